@@ -1,0 +1,2 @@
+// Placeholder for a folder that has no unit yet.
+namespace vivez { inline void emptyFolderAnchor() {} }

@@ -1,0 +1,175 @@
+#include "platform/TextoAnsi.h"
+
+#include <QSaveFile>
+
+namespace vivez {
+
+namespace {
+// Characters of bytes 0x80..0x9F; 0 marks the bytes with no character of
+// their own (they map to the control character of the same number).
+constexpr char16_t kAlto[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 88-8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 98-9F
+};
+
+constexpr qsizetype kTamanhoBuffer = 64 * 1024;
+
+char byteDe(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    if (c < 0xA0) // C1 control: only the unassigned bytes carry one
+        return kAlto[c - 0x80] == 0 ? static_cast<char>(c) : '?';
+    for (int i = 0; i < 32; ++i)
+        if (kAlto[i] == c)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+} // namespace
+
+QByteArray paraAnsi(const QString& texto)
+{
+    QByteArray r;
+    r.reserve(texto.size());
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(texto.at(i + 1).unicode())) {
+            r.append('?');
+            ++i;
+            continue;
+        }
+        r.append(byteDe(c));
+    }
+    return r;
+}
+
+QString deAnsi(const QByteArray& bytes)
+{
+    QString r(bytes.size(), Qt::Uninitialized);
+    QChar* d = r.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        char16_t c = b;
+        if (b >= 0x80 && b < 0xA0 && kAlto[b - 0x80] != 0)
+            c = kAlto[b - 0x80];
+        d[i] = QChar(c);
+    }
+    return r;
+}
+
+bool gravaArquivoSeguro(const QString& caminho, const QByteArray& dados, QString* erro)
+{
+    QSaveFile f(caminho);
+    QString motivo;
+    if (!f.open(QIODevice::WriteOnly)) {
+        motivo = f.errorString();
+    } else if (f.write(dados) != dados.size()) {
+        motivo = f.errorString();
+        f.cancelWriting();
+        f.commit(); // discards the temporary file
+    } else if (!f.commit()) {
+        motivo = f.errorString();
+    } else {
+        return true;
+    }
+    if (erro)
+        *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo);
+    return false;
+}
+
+bool gravaArquivoAnsi(const QString& caminho, const QStringList& linhas, QString* erro)
+{
+    QByteArray dados;
+    for (const QString& l : linhas) {
+        dados += paraAnsi(l);
+        dados += "\r\n";
+    }
+    return gravaArquivoSeguro(caminho, dados, erro);
+}
+
+ArquivoTextoAnsi::~ArquivoTextoAnsi()
+{
+    if (estaAberto())
+        fecha();
+}
+
+bool ArquivoTextoAnsi::abre(const QString& caminho)
+{
+    if (estaAberto())
+        fecha();
+    m_buffer.clear();
+    m_erro.clear();
+    m_arquivo.setFileName(caminho);
+    // Unbuffered: the buffer is ours, so each write error shows at once.
+    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        falha(QStringLiteral("criar"));
+        return false;
+    }
+    m_buffer.reserve(kTamanhoBuffer);
+    return true;
+}
+
+void ArquivoTextoAnsi::falha(const QString& acao)
+{
+    if (m_erro.isEmpty())
+        m_erro = QStringLiteral("Não foi possível %1 o arquivo %2: %3")
+                     .arg(acao, m_arquivo.fileName(), m_arquivo.errorString());
+}
+
+bool ArquivoTextoAnsi::acrescenta(const QByteArray& bytes)
+{
+    if (!m_erro.isEmpty())
+        return false;
+    if (!estaAberto()) {
+        m_erro = QStringLiteral("O arquivo %1 não está aberto").arg(m_arquivo.fileName());
+        return false;
+    }
+    m_buffer += bytes;
+    return m_buffer.size() < kTamanhoBuffer || descarrega();
+}
+
+bool ArquivoTextoAnsi::descarrega()
+{
+    qsizetype feito = 0;
+    while (feito < m_buffer.size()) {
+        const qint64 n = m_arquivo.write(m_buffer.constData() + feito, m_buffer.size() - feito);
+        if (n <= 0) {
+            falha(QStringLiteral("gravar"));
+            m_buffer.clear();
+            return false;
+        }
+        feito += n;
+    }
+    m_buffer.clear();
+    return true;
+}
+
+bool ArquivoTextoAnsi::escreve(const QString& texto)
+{
+    return acrescenta(paraAnsi(texto));
+}
+
+bool ArquivoTextoAnsi::escreveLinha(const QString& texto)
+{
+    QByteArray b = paraAnsi(texto);
+    b += "\r\n";
+    return acrescenta(b);
+}
+
+bool ArquivoTextoAnsi::fecha()
+{
+    if (!estaAberto())
+        return m_erro.isEmpty();
+    if (m_erro.isEmpty())
+        descarrega();
+    m_arquivo.close();
+    if (m_arquivo.error() != QFileDevice::NoError)
+        falha(QStringLiteral("fechar"));
+    m_buffer.clear();
+    return m_erro.isEmpty();
+}
+
+} // namespace vivez

@@ -1,0 +1,65 @@
+#pragma once
+// Windows-1252 ("ANSI") text: the encoding of every text file the program
+// writes (court files, INI files) and its CR LF line ends.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace vivez {
+
+// Text to Windows-1252 bytes, one byte per character. A character that has no
+// Windows-1252 byte becomes '?' (a surrogate pair counts as one character).
+// The five bytes Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// stand for the control characters of the same number, so every byte sequence
+// survives deAnsi followed by paraAnsi unchanged.
+QByteArray paraAnsi(const QString& texto);
+// Windows-1252 bytes to text.
+QString deAnsi(const QByteArray& bytes);
+
+// Writes the whole file at once: the bytes go to a temporary file beside it,
+// which then replaces the file, so a failure never leaves half a file behind.
+// Returns false and fills `erro` (when given) on failure.
+bool gravaArquivoSeguro(const QString& caminho, const QByteArray& dados, QString* erro = nullptr);
+
+// Writes `linhas` as a Windows-1252 text file, each line ended by CR LF,
+// through gravaArquivoSeguro.
+bool gravaArquivoAnsi(const QString& caminho, const QStringList& linhas, QString* erro = nullptr);
+
+// A text file written in Windows-1252 with CR LF line ends: one open stream,
+// buffered. Every failure (open, write, flush, close) is reported: the call
+// returns false and erro() says what went wrong; after a failure nothing more
+// is written and fecha() returns false too.
+class ArquivoTextoAnsi {
+public:
+    ArquivoTextoAnsi() = default;
+    explicit ArquivoTextoAnsi(const QString& caminho) { abre(caminho); }
+    ~ArquivoTextoAnsi();
+    ArquivoTextoAnsi(const ArquivoTextoAnsi&) = delete;
+    ArquivoTextoAnsi& operator=(const ArquivoTextoAnsi&) = delete;
+
+    // Creates the file, or empties an existing one.
+    bool abre(const QString& caminho);
+    bool estaAberto() const { return m_arquivo.isOpen(); }
+    bool ok() const { return m_erro.isEmpty(); }
+
+    bool escreve(const QString& texto);            // without line end
+    bool escreveLinha(const QString& texto = {});  // text + CR LF
+    // Writes out what is buffered and closes the file. True when every write
+    // since abre() reached the file.
+    bool fecha();
+
+    QString erro() const { return m_erro; }
+    QString caminho() const { return m_arquivo.fileName(); }
+
+private:
+    bool acrescenta(const QByteArray& bytes);
+    bool descarrega();
+    void falha(const QString& acao);
+
+    QFile m_arquivo;
+    QByteArray m_buffer;
+    QString m_erro;
+};
+
+} // namespace vivez

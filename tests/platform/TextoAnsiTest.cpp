@@ -1,0 +1,106 @@
+#include "platform/TextoAnsi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+QByteArray conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+} // namespace
+
+TEST(TextoAnsi, EncodesPortugueseAndTheHighRangeAsSingleBytes)
+{
+    const QString texto = QStringLiteral("AÇÃO nº 5 – “São José” €1 œ Ÿ");
+    const QByteArray esperado("A\xC7\xC3O n\xBA 5 \x96 \x93S\xE3o Jos\xE9\x94 \x80" "1 \x9C \x9F");
+    EXPECT_EQ(esperado, paraAnsi(texto));
+    EXPECT_EQ(texto, deAnsi(esperado));
+}
+
+TEST(TextoAnsi, CharactersWithoutAByteBecomeQuestionMarks)
+{
+    // Greek, a CJK character, an emoji (one '?' for its surrogate pair), a C1 control.
+    EXPECT_EQ(QByteArray("a?b?c?d?e"),
+              paraAnsi(QStringLiteral("a\u03A9b\u4E2Dc") + QString::fromUcs4(U"\U0001F600") + "d" + QChar(0x85) + "e"));
+}
+
+TEST(TextoAnsi, EveryByteSurvivesTheRoundTrip)
+{
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(static_cast<char>(b));
+    const QString texto = deAnsi(todos);
+    ASSERT_EQ(256, texto.size());
+    EXPECT_EQ(todos, paraAnsi(texto));
+}
+
+TEST(ArquivoTextoAnsi, WritesLinesWithCrLfInWindows1252)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("saida.txt");
+    ArquivoTextoAnsi arq(caminho);
+    ASSERT_TRUE(arq.estaAberto()) << arq.erro().toStdString();
+    EXPECT_TRUE(arq.escreve("000123"));
+    EXPECT_TRUE(arq.escreve(QStringLiteral("AÇÃO")));
+    EXPECT_TRUE(arq.escreveLinha("000000"));
+    EXPECT_TRUE(arq.escreveLinha());
+    EXPECT_TRUE(arq.escreve("fim"));
+    EXPECT_TRUE(arq.fecha());
+    EXPECT_EQ(QByteArray("000123A\xC7\xC3O000000\r\n\r\nfim"), conteudo(caminho));
+}
+
+TEST(ArquivoTextoAnsi, LargeOutputIsCompleteAndAnExistingFileIsEmptiedFirst)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("grande.txt");
+    ASSERT_TRUE(gravaArquivoAnsi(caminho, {QString(500000, u'x')}));
+    ArquivoTextoAnsi arq(caminho);
+    QByteArray esperado;
+    for (int i = 0; i < 20000; ++i) {
+        const QString linha = QString::number(i).rightJustified(10, u'0');
+        ASSERT_TRUE(arq.escreveLinha(linha));
+        esperado += linha.toLatin1() + "\r\n";
+    }
+    ASSERT_TRUE(arq.fecha());
+    EXPECT_EQ(esperado, conteudo(caminho));
+}
+
+TEST(ArquivoTextoAnsi, FailuresAreReportedNotLost)
+{
+    QTemporaryDir dir;
+    ArquivoTextoAnsi semPasta(dir.filePath("nao/existe/a.txt"));
+    EXPECT_FALSE(semPasta.estaAberto());
+    EXPECT_FALSE(semPasta.erro().isEmpty());
+    EXPECT_FALSE(semPasta.escreveLinha("x"));
+    EXPECT_FALSE(semPasta.fecha());
+
+    if (QFile::exists("/dev/full")) { // a device that refuses every write: a full disk
+        ArquivoTextoAnsi cheio("/dev/full");
+        ASSERT_TRUE(cheio.estaAberto());
+        bool ok = true;
+        for (int i = 0; i < 10000 && ok; ++i)
+            ok = cheio.escreveLinha(QString(100, u'x'));
+        EXPECT_FALSE(ok && cheio.fecha());
+        EXPECT_FALSE(cheio.fecha());
+        EXPECT_TRUE(cheio.erro().contains("/dev/full"));
+    }
+}
+
+TEST(GravaArquivoAnsi, ReplacesTheWholeFileOrLeavesItAsItWas)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("a.txt");
+    ASSERT_TRUE(gravaArquivoAnsi(caminho, {QStringLiteral("é"), "b"}));
+    EXPECT_EQ(QByteArray("\xE9\r\nb\r\n"), conteudo(caminho));
+
+    QString erro;
+    EXPECT_FALSE(gravaArquivoAnsi(dir.filePath("falta/a.txt"), {"x"}, &erro));
+    EXPECT_TRUE(erro.contains("falta/a.txt"));
+    EXPECT_EQ(QStringList{"a.txt"}, QDir(dir.path()).entryList(QDir::Files)); // no temporary left behind
+}

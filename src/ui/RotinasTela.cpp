@@ -1,0 +1,194 @@
+#include "ui/RotinasTela.h"
+
+#include "platform/Mensagens.h"
+#include "ui/Controles.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+namespace vivez {
+
+namespace {
+
+const QColor Cinza(0xE8, 0xE8, 0xE8);
+
+QColor corJanela()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+
+void pinta(QWidget* w, const QColor& cor)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, cor);
+    if (qobject_cast<QComboBox*>(w))
+        p.setColor(QPalette::Button, cor);
+    w->setPalette(p);
+}
+
+// Widgets that are parts of another control (the line edit of a combo box or
+// date edit, the buttons of a calendar or tab bar, a grid's cell editor).
+bool parteDeOutroControle(const QWidget* w, const QWidget* form)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p)
+            || qobject_cast<const QCalendarWidget*>(p))
+            return true;
+    }
+    return false;
+}
+
+bool nomeDeBotaoDeEdicao(const QWidget* w)
+{
+    static const QStringList nomes = {"BTNOK", "BTNCANCELAR", "BTNPASTA", "BTNPASTA1", "BTNPASTA2", "BTNPASTA3"};
+    return nomes.contains(w->objectName().toUpper());
+}
+
+bool nomeDeBotaoSimples(const QWidget* w)
+{
+    return w->objectName() == QLatin1String("btnOK") || w->objectName() == QLatin1String("btncancelar");
+}
+
+void limpa(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->clear();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->clear();
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->clear();
+}
+
+void aplicaModo(QWidget* w, bool edicao)
+{
+    const int tag = Tag(w);
+    if (qobject_cast<EditDados*>(w)) {
+        w->setEnabled(edicao);
+        pinta(w, edicao ? corJanela() : Cinza);
+    } else if (auto* d = qobject_cast<DataEditDados*>(w)) {
+        d->setEnabled(edicao);
+        d->setReadOnly(!edicao);
+        pinta(d, edicao ? corJanela() : Cinza);
+    } else if (qobject_cast<CheckDados*>(w) || qobject_cast<ComboDados*>(w)) {
+        w->setEnabled(edicao);
+    } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+        // memo, mask edit, plain edit
+        w->setEnabled(edicao);
+        pinta(w, edicao ? corJanela() : Cinza);
+        limpa(w);
+    } else if (qobject_cast<QComboBox*>(w)) {
+        if (tag == 99)
+            return;
+        const bool habilita = (tag == 66) != edicao;
+        w->setEnabled(habilita);
+        pinta(w, habilita ? corJanela() : Cinza);
+    } else if (qobject_cast<QCheckBox*>(w)) {
+        w->setEnabled(edicao);
+    } else if (qobject_cast<QToolButton*>(w)) {
+        // speed button
+        if (edicao || tag == 99)
+            w->setEnabled(true);
+    } else if (qobject_cast<BotaoBitmap*>(w)) {
+        w->setEnabled(nomeDeBotaoDeEdicao(w) == edicao);
+    } else if (qobject_cast<BotaoPacote*>(w)) {
+        w->setEnabled(edicao ? tag == 55 : !(tag == 66 || tag == 55));
+    } else if (qobject_cast<QPushButton*>(w)) {
+        w->setEnabled(nomeDeBotaoSimples(w) == edicao);
+    }
+}
+
+// A form shown as an MDI child or kept on top is not of the normal style.
+bool estiloNormal(const QWidget* form)
+{
+    if (form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return false;
+    for (const QWidget* p = form->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(p))
+            return false;
+    return true;
+}
+
+QMainWindow* janelaPrincipal(QWidget* form)
+{
+    if (auto* j = qobject_cast<QMainWindow*>(form->window()))
+        return j;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* j = qobject_cast<QMainWindow*>(w))
+            return j;
+    return nullptr;
+}
+
+void habilitaMenus(QWidget* menu, bool habilita)
+{
+    for (QAction* a : menu->actions()) {
+        a->setEnabled(habilita);
+        if (a->menu())
+            habilitaMenus(a->menu(), habilita);
+    }
+}
+
+// Browse mode gives the main window's menu back; edit mode takes its menu and
+// speed buttons away, so the user finishes the edit first.
+void trocaJanelaPrincipal(QWidget* form, bool edicao)
+{
+    QMainWindow* j = janelaPrincipal(form);
+    if (!j || !j->menuBar())
+        return;
+    habilitaMenus(j->menuBar(), !edicao);
+    if (!edicao)
+        return;
+    for (QToolButton* b : j->findChildren<QToolButton*>())
+        if (!form->isAncestorOf(b))
+            b->setEnabled(false);
+}
+
+void aplicaModoForm(QWidget* form, bool edicao)
+{
+    if (!form)
+        return;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!parteDeOutroControle(w, form))
+            aplicaModo(w, edicao);
+    }
+    if (!estiloNormal(form))
+        trocaJanelaPrincipal(form, edicao);
+}
+
+} // namespace
+
+void ModoConsulta(QWidget* form) { aplicaModoForm(form, false); }
+void ModoEdicao(QWidget* form) { aplicaModoForm(form, true); }
+
+void AbreAjuda(const QString& topico)
+{
+    Q_UNUSED(topico); // the desktop's viewer opens the file at its start page
+    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(ArquivoAjuda));
+    if (QFileInfo::exists(arquivo)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+        return;
+    }
+    Mensagens::aviso(QStringLiteral("Arquivo de Ajuda"),
+                     QStringLiteral("O Arquivo de Ajuda do VURN 8.0 (VURN9.chm), \n"
+                                    "Não foi Encontrado, Faça uma Atualização do Item "
+                                    "\"Arquivo de Ajuda do VURN 8.0\"."));
+}
+
+} // namespace vivez

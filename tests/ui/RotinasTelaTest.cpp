@@ -1,0 +1,200 @@
+#include "platform/Mensagens.h"
+#include "ui/Controles.h"
+#include "ui/RotinasTela.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+const QColor Cinza(0xE8, 0xE8, 0xE8);
+
+// A registration form in miniature: one control of each kind the modes switch.
+struct FormCadastro {
+    QDialog form;
+    template <class W>
+    W* add(const char* nome, int tag = 0)
+    {
+        auto* w = new W(&form);
+        w->setObjectName(QString::fromLatin1(nome));
+        setTag(w, tag);
+        return w;
+    }
+    FormCadastro()
+    {
+        add<EditDados>("edNome")->setText("JOSE");
+        add<DataEditDados>("edData");
+        add<CheckDados>("chkAtivo");
+        add<ComboDados>("cboCargo");
+        add<QLineEdit>("edBusca")->setText("abc");
+        auto* mask = add<QLineEdit>("edCPF");
+        mask->setInputMask("999.999.999-99");
+        mask->setText("12345678901");
+        add<QPlainTextEdit>("mmObs")->setPlainText("nota");
+        add<QComboBox>("cboFiltro");
+        add<QComboBox>("cboFixo", 99)->setEnabled(false);
+        add<QComboBox>("cboConsulta", 66);
+        add<QCheckBox>("chkSimples");
+        add<QToolButton>("spNavega");
+        add<QToolButton>("spAjuda", 99);
+        add<BotaoBitmap>("BtnOk");
+        add<BotaoBitmap>("btnPasta2");
+        add<BotaoBitmap>("BitInserir");
+        add<BotaoPacote>("BitGravar", 55);
+        add<BotaoPacote>("BitFiltro", 66);
+        add<BotaoPacote>("BitAlterar");
+        add<QPushButton>("btnOK");
+        add<QPushButton>("btnOk");   // not exactly btnOK: a command button
+        add<QPushButton>("btncancelar");
+        add<QPushButton>("btnSair");
+    }
+    QWidget* w(const char* nome) { return form.findChild<QWidget*>(QString::fromLatin1(nome)); }
+};
+
+} // namespace
+
+TEST(ModoConsultaEdicao, EnablesEachControlByClassNameAndTag)
+{
+    struct Caso {
+        const char* nome;
+        bool consulta;   // enabled in browse mode
+        bool edicao;     // enabled in edit mode
+    };
+    const Caso casos[] = {
+        {"edNome", false, true},    {"edData", false, true},      {"chkAtivo", false, true},
+        {"cboCargo", false, true},  {"edBusca", false, true},     {"edCPF", false, true},
+        {"mmObs", false, true},     {"cboFiltro", false, true},   {"cboConsulta", true, false},
+        {"chkSimples", false, true}, {"spAjuda", true, true},     {"BtnOk", false, true},
+        {"btnPasta2", false, true}, {"BitInserir", true, false},  {"BitGravar", false, true},
+        {"BitFiltro", false, false}, {"BitAlterar", true, false}, {"btnOK", false, true},
+        {"btnOk", true, false},     {"btncancelar", false, true}, {"btnSair", true, false},
+    };
+    FormCadastro f;
+    ModoConsulta(&f.form);
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.consulta, f.w(c.nome)->isEnabled()) << "browse " << c.nome;
+    ModoEdicao(&f.form);
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.edicao, f.w(c.nome)->isEnabled()) << "edit " << c.nome;
+}
+
+TEST(ModoConsultaEdicao, TagsLeaveControlsAloneWhereTheyShould)
+{
+    FormCadastro f;
+    // A speed button without tag 99 keeps its state in browse mode; tag 99 combos are never touched.
+    f.w("spNavega")->setEnabled(false);
+    ModoConsulta(&f.form);
+    EXPECT_FALSE(f.w("spNavega")->isEnabled());
+    EXPECT_FALSE(f.w("cboFixo")->isEnabled());
+    ModoEdicao(&f.form);
+    EXPECT_TRUE(f.w("spNavega")->isEnabled());
+    EXPECT_FALSE(f.w("cboFixo")->isEnabled());
+}
+
+TEST(ModoConsultaEdicao, ClearsPlainEditsAndMemosButNotDataControls)
+{
+    FormCadastro f;
+    ModoConsulta(&f.form);
+    EXPECT_EQ("JOSE", qobject_cast<QLineEdit*>(f.w("edNome"))->text());
+    EXPECT_EQ("", qobject_cast<QLineEdit*>(f.w("edBusca"))->text());
+    EXPECT_EQ("", qobject_cast<QLineEdit*>(f.w("edCPF"))->text().remove('.').remove('-').trimmed());
+    EXPECT_EQ("", qobject_cast<QPlainTextEdit*>(f.w("mmObs"))->toPlainText());
+    EXPECT_TRUE(qobject_cast<QDateEdit*>(f.w("edData"))->isReadOnly());
+    EXPECT_EQ(Cinza, f.w("edNome")->palette().color(QPalette::Base));
+    EXPECT_EQ(Cinza, f.w("edData")->palette().color(QPalette::Base));
+
+    qobject_cast<QLineEdit*>(f.w("edBusca"))->setText("x");
+    ModoEdicao(&f.form);
+    EXPECT_EQ("", qobject_cast<QLineEdit*>(f.w("edBusca"))->text());
+    EXPECT_EQ("JOSE", qobject_cast<QLineEdit*>(f.w("edNome"))->text());
+    EXPECT_FALSE(qobject_cast<QDateEdit*>(f.w("edData"))->isReadOnly());
+    const QColor janela = QApplication::palette().color(QPalette::Base);
+    EXPECT_EQ(janela, f.w("edNome")->palette().color(QPalette::Base));
+    EXPECT_EQ(Cinza, f.w("cboConsulta")->palette().color(QPalette::Base));
+}
+
+TEST(ModoConsultaEdicao, AnMdiChildSwitchesTheMainWindowMenu)
+{
+    QMainWindow j;
+    QMenu* menu = j.menuBar()->addMenu("Cadastros");
+    QAction* item = menu->addAction("Agentes");
+    QToolBar* barra = j.addToolBar("barra");
+    auto* sp = new QToolButton(barra);
+    auto* mdi = new QMdiArea(&j);
+    j.setCentralWidget(mdi);
+    auto* form = new QWidget;
+    auto* spForm = new QToolButton(form);
+    mdi->addSubWindow(form);
+
+    ModoEdicao(form);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(menu->menuAction()->isEnabled());
+    EXPECT_FALSE(sp->isEnabled());
+    EXPECT_TRUE(spForm->isEnabled());
+    ModoConsulta(form);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(menu->menuAction()->isEnabled());
+
+    // A normal form leaves the main window alone.
+    QDialog normal;
+    ModoEdicao(&normal);
+    EXPECT_TRUE(item->isEnabled());
+}
+
+namespace {
+// Catches what would go to the desktop's viewer.
+class AbridorTeste : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public slots:
+    void abre(const QUrl& u) { abertos << u; }
+};
+} // namespace
+
+TEST(AbreAjuda, OpensTheHelpFileBesideTheExecutableOrWarns)
+{
+    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath("VURN9.chm");
+    QFile::remove(arquivo);
+    AbridorTeste abridor;
+    QDesktopServices::setUrlHandler("file", &abridor, "abre");
+    {
+        GravadorMensagens g;
+        AbreAjuda("::/IDH_Topic30.htm");
+        ASSERT_EQ(1, g.mostradas().size());
+        EXPECT_EQ("Arquivo de Ajuda", g.mostradas()[0].titulo);
+        EXPECT_EQ("O Arquivo de Ajuda do VURN 8.0 (VURN9.chm), \nNão foi Encontrado, Faça uma Atualização do Item "
+                  "\"Arquivo de Ajuda do VURN 8.0\".",
+                  g.mostradas()[0].texto);
+        EXPECT_EQ(IconeMensagem::Aviso, g.mostradas()[0].icone);
+        EXPECT_TRUE(abridor.abertos.isEmpty());
+    }
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        GravadorMensagens g;
+        AbreAjuda("::/IDH_Topic30.htm");
+        QFile::remove(arquivo);
+        EXPECT_TRUE(g.mostradas().isEmpty());
+        ASSERT_EQ(1, abridor.abertos.size());
+        EXPECT_EQ(arquivo, abridor.abertos[0].toLocalFile());
+    }
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+#include "RotinasTelaTest.moc"

@@ -1,0 +1,28 @@
+-- Runs last on every database the program creates: the program's database
+-- user USRVURN8 may use every table, view, procedure and generator. Objects
+-- added by earlier scripts are covered without listing them here.
+
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+DECLARE VARIABLE NOME VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
+       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+        INTO :NOME
+  DO
+    EXECUTE STATEMENT 'GRANT ALL ON "' || NOME || '" TO USER USRVURN8';
+  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES
+       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+        INTO :NOME
+  DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE "' || NOME || '" TO USER USRVURN8';
+  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS
+       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+        INTO :NOME
+  DO
+    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE "' || NOME || '" TO USER USRVURN8';
+END^
+
+SET TERM ; ^

@@ -1,0 +1,110 @@
+#include "common/BancoTeste.h"
+
+#include "data/CriaBanco.h"
+
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+
+namespace vivez {
+
+namespace {
+
+// The empty databases of this test executable, made on first use.
+class Modelos {
+public:
+    static Modelos& instancia()
+    {
+        static Modelos m;
+        return m;
+    }
+    QString contabil()
+    {
+        if (contabil_.isEmpty()) {
+            const QString c = dir_.filePath(QStringLiteral("MODELO_VURN.FDB"));
+            CriaBancoContabil(c, false);
+            contabil_ = c;
+        }
+        return contabil_;
+    }
+    QString pcasp()
+    {
+        if (pcasp_.isEmpty()) {
+            const QString c = dir_.filePath(QStringLiteral("MODELO_TCE_PCASP.FDB"));
+            CriaBancoPCASP(c, false);
+            pcasp_ = c;
+        }
+        return pcasp_;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString contabil_;
+    QString pcasp_;
+};
+
+QString copia(const QString& modelo, const QString& destino)
+{
+    if (!QFile::copy(modelo, destino))
+        throw std::runtime_error("cannot copy the test database to " + destino.toStdString());
+    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    return destino;
+}
+
+}  // namespace
+
+BancoTeste::BancoTeste()
+{
+    contabil_ = copia(Modelos::instancia().contabil(), dir_.filePath(QStringLiteral("VURN2013.FDB")));
+}
+
+BancoTeste::~BancoTeste()
+{
+    for (const QString& nome : std::as_const(conexoes_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nome, false);
+            if (db.isOpen()) {
+                if (db.driver()->hasFeature(QSqlDriver::Transactions))
+                    db.rollback();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+}
+
+QString BancoTeste::caminhoPCASP()
+{
+    if (pcasp_.isEmpty())
+        pcasp_ = copia(Modelos::instancia().pcasp(), dir_.filePath(QStringLiteral("TCE_PCASP.FDB")));
+    return pcasp_;
+}
+
+QString BancoTeste::servidor()
+{
+    return qEnvironmentVariable("VIVEZ_TEST_SERVIDOR").trimmed();
+}
+
+QString BancoTeste::conexao(const QString& caminho)
+{
+    const QString srv = servidor();
+    return srv.isEmpty() ? caminho : srv + QLatin1Char(':') + caminho;
+}
+
+QSqlDatabase BancoTeste::abre(const QString& caminho)
+{
+    const QString nome = QStringLiteral("teste-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    conexoes_ << nome;
+    db.setDatabaseName(conexao(caminho));
+    db.setUserName(QStringLiteral("USRVURN8"));
+    if (!servidor().isEmpty())
+        db.setPassword(qEnvironmentVariable("VIVEZ_SENHA_BANCO"));
+    if (!db.open())
+        ADD_FAILURE() << "cannot open " << conexao(caminho).toStdString() << ": "
+                      << db.lastError().text().toStdString();
+    return db;
+}
+
+}  // namespace vivez

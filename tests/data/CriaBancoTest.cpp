@@ -1,0 +1,212 @@
+#include "common/BancoTeste.h"
+#include "data/CriaBanco.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+QVariant valor(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void executa(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+}  // namespace
+
+// ---- statement splitting ---------------------------------------------------
+
+struct CasoDivide {
+    const char* nome;
+    const char* script;
+    QStringList esperado;
+};
+
+class DivideScriptTest : public ::testing::TestWithParam<CasoDivide> {};
+
+TEST_P(DivideScriptTest, SplitsStatements)
+{
+    EXPECT_EQ(GetParam().esperado, DivideScript(QString::fromUtf8(GetParam().script)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DivideScriptTest,
+    ::testing::Values(
+        CasoDivide{"simples", "CREATE TABLE A (X INTEGER);\n\nINSERT INTO A VALUES (1);",
+                   {"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"}},
+        CasoDivide{"comentarios", "-- head; with a semicolon\nSELECT 1 /* a; b */ FROM T;\n-- tail",
+                   {"SELECT 1   FROM T"}},
+        CasoDivide{"terminador_em_texto", "INSERT INTO A VALUES ('a;b', 'it''s; -- no /* no */');",
+                   {"INSERT INTO A VALUES ('a;b', 'it''s; -- no /* no */')"}},
+        CasoDivide{"identificador_com_aspas", "SELECT \"A;B\" FROM T;", {"SELECT \"A;B\" FROM T"}},
+        CasoDivide{"set_term",
+                   "SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN EXIT; END^\nSET TERM ; ^\nSELECT 1 FROM T;",
+                   {"CREATE PROCEDURE P AS BEGIN EXIT; END", "SELECT 1 FROM T"}},
+        CasoDivide{"sem_terminador_final", "SELECT 1 FROM T", {"SELECT 1 FROM T"}},
+        CasoDivide{"vazio", "  \n-- nothing\n;;", {}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- creation ---------------------------------------------------------------
+
+TEST(CriaBanco, AccountingDatabaseHasTheObjectsTheProgramReads)
+{
+    BancoTeste banco;
+    QSqlDatabase db = banco.contabil();
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ("WIN1252", valor(db, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString());
+    for (const char* tabela : {"CADCLI", "TABEMPRESA", "TABUNIDADE", "DESDIS", "RECDIS", "DESCON", "DESPES",
+                               "DESSUB", "ORDPAG", "RATEIO_PAGAMENTO", "CONPLA_VURN", "CONPLA_TCE",
+                               "CONDIA_TCE", "TCEPI_AGENTEPOLITICO", "TCEPI_RESPOSANVEL", "TCEPI_GESTOR",
+                               "TCEPI_ORDENADOR"}) {
+        // Readable by the program's user: the grants of the last script apply.
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))))
+            << tabela << ": " << q.lastError().text().toStdString();
+    }
+    EXPECT_TRUE(valor(db, "SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 1) FROM RDB$DATABASE").isValid());
+    EXPECT_EQ(0, valor(db, "SELECT COUNT(*) FROM CALCULA_APAGAR('01.01.2013')").toInt());
+}
+
+TEST(CriaBanco, PcaspDatabaseHoldsTheStateSettings)
+{
+    BancoTeste banco;
+    QSqlDatabase db = banco.pcasp();
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(27, valor(db, "SELECT COUNT(*) FROM ESTADOS_PCASP").toInt());
+    EXPECT_EQ("2013", valor(db, "select exerc_inicial from ESTADOS_PCASP where uf = 'PE'").toString());
+    EXPECT_GT(valor(db, "SELECT COUNT(*) FROM TABCATEC WHERE uf = 'PE' AND ano = '2013'").toInt(), 0);
+    EXPECT_GT(valor(db, "SELECT COUNT(*) FROM tabreceita WHERE uf = 'PE' AND ano = '2013'").toInt(), 0);
+    EXPECT_GT(valor(db, "select count(*) from GRUPO where EVENTO='8.13-22' AND CONTA LIKE '2%' AND ANO='2012' "
+                        "AND UF = 'SP'").toInt(), 0);
+    // The account placeholder survives inside the stored filter texts.
+    EXPECT_TRUE(valor(db, "SELECT FIRST 1 EMPENHO_DEBITO FROM TABCATEC").toString().contains("/*CONTA*/"));
+}
+
+TEST(CriaBanco, AccentedTextRoundTripsThroughWin1252Columns)
+{
+    BancoTeste banco;
+    QSqlDatabase db = banco.contabil();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02001', ?)"));
+    q.addBindValue(QStringLiteral("Secretaria de Educação e Saúde ÇÃÕ"));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    EXPECT_EQ(QStringLiteral("Secretaria de Educação e Saúde ÇÃÕ"),
+              valor(db, "SELECT NOME FROM TABUNIDADE WHERE CODLO = '02001'").toString());
+    // A character outside Windows-1252 is refused, not stored mangled.
+    QSqlQuery r(db);
+    ASSERT_TRUE(r.prepare("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02002', ?)"));
+    r.addBindValue(QStringLiteral("Unidade \u4e2d"));
+    EXPECT_FALSE(r.exec());
+}
+
+TEST(CriaBanco, FailingScriptNamesItAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("020_ruim.sql");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE OK_1 (X INTEGER);\nCREATE TABLE RUIM (X INTEIRO);\n");
+    f.close();
+    const QString caminho = dir.filePath("ruim.fdb");
+    try {
+        CriaBancoDados(caminho, {script}, false);
+        FAIL() << "no error";
+    } catch (const ErroCriaBanco& e) {
+        EXPECT_NE(std::string(e.what()).find("020_ruim.sql"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("RUIM"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(caminho));
+}
+
+TEST(CriaBanco, RefusesToOverwriteAnExistingFile)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("x.fdb");
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+    f.close();
+    EXPECT_THROW(CriaBancoDados(caminho, {}, false), ErroCriaBanco);
+    QFile g(caminho);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ("keep", g.readAll());
+}
+
+// ---- registrations ----------------------------------------------------------
+
+struct CasoRegistro {
+    const char* tabela;
+    const char* colunas;   // besides CODIGO
+    const char* valores;
+};
+
+class RegistroTest : public ::testing::TestWithParam<CasoRegistro> {
+protected:
+    BancoTeste banco;
+};
+
+TEST_P(RegistroTest, TriggerGivesTheNextKeyToARowSentWithZero)
+{
+    QSqlDatabase db = banco.contabil();
+    executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'AGENTE')");
+    const auto& c = GetParam();
+    const QString insere = QStringLiteral("INSERT INTO %1 (CODIGO, %2) VALUES (%4, %3)")
+                               .arg(QLatin1String(c.tabela), QLatin1String(c.colunas), QLatin1String(c.valores));
+    executa(db, insere.arg("0"));
+    executa(db, insere.arg("0"));
+    executa(db, insere.arg("NULL"));
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODIGO FROM %1 ORDER BY CODIGO").arg(QLatin1String(c.tabela))));
+    QList<int> codigos;
+    while (q.next())
+        codigos << q.value(0).toInt();
+    if (QLatin1String(c.tabela) == QLatin1String("TCEPI_AGENTEPOLITICO"))
+        EXPECT_EQ((QList<int>{1, 2, 3, 4}), codigos);
+    else
+        EXPECT_EQ((QList<int>{1, 2, 3}), codigos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelas, RegistroTest,
+    ::testing::Values(CasoRegistro{"TCEPI_AGENTEPOLITICO", "NOME, TIPO", "'FULANO', '1'"},
+                      CasoRegistro{"TCEPI_RESPOSANVEL", "NOME, ATIVO", "'CONTADOR', 'S'"},
+                      CasoRegistro{"TCEPI_GESTOR", "CODIGO_AG, UNIDADE, DTINI", "1, '02001', '01.01.2013'"},
+                      CasoRegistro{"TCEPI_ORDENADOR", "CODIGO_AG, UNIDADE, DTINI", "1, '02001', '01.01.2013'"}),
+    [](const auto& info) { return std::string(info.param.tabela); });
+
+TEST(Registro, DeletingAnAgentStillReferredToFailsWithAForeignKeyError)
+{
+    BancoTeste banco;
+    QSqlDatabase db = banco.contabil();
+    executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'GESTOR')");
+    executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'ORDENADOR')");
+    executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'LIVRE')");
+    executa(db, "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, 1, '02001')");
+    executa(db, "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, 2, '02001')");
+    for (int agente : {1, 2}) {
+        QSqlQuery q(db);
+        EXPECT_FALSE(q.exec(QStringLiteral("DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = %1").arg(agente)));
+        EXPECT_TRUE(q.lastError().text().contains("FOREIGN KEY", Qt::CaseInsensitive))
+            << q.lastError().text().toStdString();
+    }
+    executa(db, "DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 3");
+    EXPECT_EQ(2, valor(db, "SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt());
+    // A manager or orderer with an agent that does not exist is refused too.
+    QSqlQuery r(db);
+    EXPECT_FALSE(r.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG) VALUES (0, 99)"));
+}

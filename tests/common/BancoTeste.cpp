@@ -19,26 +19,20 @@ public:
         static Modelos m;
         return m;
     }
-    QString contabil()
-    {
-        if (contabil_.isEmpty()) {
-            const QString c = dir_.filePath(QStringLiteral("MODELO_VURN.FDB"));
-            CriaBancoContabil(c, false);
-            contabil_ = c;
-        }
-        return contabil_;
-    }
-    QString pcasp()
-    {
-        if (pcasp_.isEmpty()) {
-            const QString c = dir_.filePath(QStringLiteral("MODELO_TCE_PCASP.FDB"));
-            CriaBancoPCASP(c, false);
-            pcasp_ = c;
-        }
-        return pcasp_;
-    }
+    QString contabil() { return modelo(contabil_, "MODELO_VURN.FDB", CriaBancoContabil); }
+    QString pcasp() { return modelo(pcasp_, "MODELO_TCE_PCASP.FDB", CriaBancoPCASP); }
 
 private:
+    QString modelo(QString& feito, const char* nome, void (*cria)(const QString&, bool))
+    {
+        if (feito.isEmpty()) {
+            const QString c = dir_.filePath(QLatin1String(nome));
+            cria(c, false);
+            feito = c;
+        }
+        return feito;
+    }
+
     QTemporaryDir dir_;
     QString contabil_;
     QString pcasp_;

@@ -21,6 +21,13 @@ QVariant valor(QSqlDatabase& db, const QString& sql)
     return q.next() ? q.value(0) : QVariant();
 }
 
+void escreve(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
 void executa(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
@@ -118,10 +125,7 @@ TEST(CriaBanco, FailingScriptNamesItAndLeavesNoFile)
 {
     QTemporaryDir dir;
     const QString script = dir.filePath("020_ruim.sql");
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("CREATE TABLE OK_1 (X INTEGER);\nCREATE TABLE RUIM (X INTEIRO);\n");
-    f.close();
+    escreve(script, "CREATE TABLE OK_1 (X INTEGER);\nCREATE TABLE RUIM (X INTEIRO);\n");
     const QString caminho = dir.filePath("ruim.fdb");
     try {
         CriaBancoDados(caminho, {script}, false);
@@ -137,10 +141,7 @@ TEST(CriaBanco, RefusesToOverwriteAnExistingFile)
 {
     QTemporaryDir dir;
     const QString caminho = dir.filePath("x.fdb");
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("keep");
-    f.close();
+    escreve(caminho, "keep");
     EXPECT_THROW(CriaBancoDados(caminho, {}, false), ErroCriaBanco);
     QFile g(caminho);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 #include "ui/UFundo.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -9,6 +10,7 @@
 namespace vivez {
 
 namespace {
+constexpr int Opacidade = 200;   // alpha of the dark grey over the screen
 TFrmFundo* g_niveis[NiveisFundo] = {};
 
 QRect areaDeTrabalho()
@@ -45,14 +47,33 @@ TFrmFundo::TFrmFundo(int nivel, QWidget* parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(83, 83, 83));   // 5460819
     setPalette(p);
-    setWindowOpacity(200.0 / 255.0);
     setGeometry(areaDeTrabalho());
+    // An X11 desktop without a compositor draws a translucent window opaque:
+    // there the form paints the screen as it was, darkened, which looks the
+    // same. Elsewhere the window system blends the form over what is behind.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QScreen* tela = QGuiApplication::primaryScreen())
+            m_tela = tela->grabWindow(0, 0, 0, width(), height());
+    }
+    if (m_tela.isNull())
+        setWindowOpacity(Opacidade / 255.0);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(nivel <= 3 ? 100 : 50);
     connect(Timer1, &QTimer::timeout, this, &TFrmFundo::Timer1Timer);
+}
+
+void TFrmFundo::paintEvent(QPaintEvent* e)
+{
+    if (m_tela.isNull()) {
+        QDialog::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_tela);
+    p.fillRect(rect(), QColor(83, 83, 83, Opacidade));
 }
 
 TFrmFundo::~TFrmFundo()

@@ -3,6 +3,7 @@
 // dark form covers the desktop's work area and the dialog comes up over it.
 // Up to five levels: a dialog shown this way may show another the same way.
 #include <QDialog>
+#include <QPixmap>
 
 class QTimer;
 
@@ -35,8 +36,10 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    QPixmap m_tela;   // the screen under the form, where the window system cannot blend
     void Timer1Timer();
     int m_nivel;
     bool m_apresentado = false;

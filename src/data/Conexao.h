@@ -1,0 +1,225 @@
+#pragma once
+// Query layer over Qt's Firebird driver (QIBASE).
+//
+// `Conexao` is one database connection: a before-connect step that builds the
+// path just before connecting, the credentials (embedded access as SYSDBA
+// without a password; through a server as USRVURN8 with the password from the
+// setting, see `SenhaBanco`), and one read-committed transaction at a time,
+// whose state the connection tracks (`InTransaction`). `Consulta` is an SQL
+// statement on a connection with named parameters (":NOME", always bound, never
+// written into the text) that reads its whole result when opened, trims CHAR
+// values to their declared length and reads NULLs as empty text or zero.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+namespace vivez {
+
+// A database failure: its text is the server's message (what `TrataErroBanco` reads).
+class ErroBanco : public std::runtime_error {
+public:
+    explicit ErroBanco(const QString& mensagem);
+    QString mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+// A value that cannot be read as the type asked for ("'x' não é um valor inteiro válido").
+class ErroConversao : public std::runtime_error {
+public:
+    explicit ErroConversao(const QString& mensagem);
+    QString mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+// The database password of the installation, from the environment variable
+// VIVEZ_SENHA_BANCO, or else from the first line of the file named by
+// VIVEZ_SENHA_ARQUIVO when only its owner may read it. Empty when neither is set.
+// Never written to a log or shown.
+QString SenhaBanco();
+
+// True when the text names a database through a server ("server:path").
+bool TemServidor(const QString& caminhoBanco);
+
+// Whether Qt's Firebird driver can be loaded. Tests may replace the check.
+bool DriverFirebirdDisponivel();
+void defineVerificacaoDriver(std::function<bool()> verifica); // empty: back to the real check
+
+class Conexao;
+
+// Transaction handle of a unit on a connection. A connection runs one transaction
+// at a time; the handle only says that its unit began the one running.
+struct Transacao {
+    Conexao* conexao = nullptr;
+};
+
+class Conexao : public QObject {
+    Q_OBJECT
+public:
+    explicit Conexao(const QString& nome, QObject* parent = nullptr);
+    ~Conexao() override;
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    QString nome() const { return m_nome; }
+
+    // Runs just before every connect; sets DatabaseName and may throw to refuse.
+    std::function<void(Conexao&)> AntesConectar;
+
+    QString DatabaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString& caminho) { m_databaseName = caminho; }
+
+    bool Connected() const;
+    void Open();   // connects (running AntesConectar) when not connected; throws ErroBanco
+    void Close();  // rolls back a running transaction, then disconnects
+    void setConnected(bool conectada) { conectada ? Open() : Close(); }
+
+    bool InTransaction() const { return m_emTransacao; }
+    void StartTransaction();                 // throws when one is already running
+    void StartTransaction(Transacao& t);
+    void Commit();                           // nothing to do when none is running
+    void Commit(Transacao& t);
+    void Rollback();
+    void Rollback(Transacao& t);
+
+    // Executes one statement with bound parameters, in the running transaction or
+    // in one of its own that it commits. Returns the rows affected.
+    int Executa(const QString& sql, const QVariantMap& parametros = {});
+
+    QSqlDatabase banco() const;  // the Qt connection (connected on demand by Open)
+
+private:
+    void iniciaTransacaoInterna();
+    void confirmaInterna();
+    void desfazInterna();
+
+    QString m_nome;
+    QString m_nomeQt;
+    QString m_databaseName;
+    bool m_emTransacao = false;
+    bool m_transacaoPropria = false; // started by Executa for a single statement
+};
+
+class Consulta;
+
+// A field of the current row of a `Consulta` (a view: valid while the query stays open).
+class Campo {
+public:
+    Campo(const Consulta* consulta, int indice) : m_consulta(consulta), m_indice(indice) {}
+
+    QString FieldName() const;
+    int Index() const { return m_indice; }
+    int Size() const;                 // declared length of a text column, in characters
+    QMetaType::Type DataType() const;
+    bool IsNull() const;
+    QVariant Value() const;           // null values as a null QVariant
+    QString AsString() const;         // null gives ""
+    int AsInteger() const;            // null gives 0
+    qlonglong AsLargeInt() const;
+    double AsFloat() const;           // null gives 0
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+
+private:
+    const Consulta* m_consulta;
+    int m_indice;
+};
+
+// A parameter of a statement, by name.
+struct Parametro {
+    QString nome;
+    QVariant valor;  // null QVariant: NULL
+
+    void setValue(const QVariant& v) { valor = v; }
+    void setAsString(const QString& v) { valor = v; }
+    void setAsInteger(int v) { valor = v; }
+    void setAsFloat(double v) { valor = v; }
+    void setAsDate(const QDate& v) { valor = v; }
+    void setAsDateTime(const QDateTime& v) { valor = v; }
+    void Clear() { valor = QVariant(); }
+    bool IsNull() const { return valor.isNull(); }
+};
+
+class Consulta {
+public:
+    explicit Consulta(Conexao* conexao = nullptr);
+    virtual ~Consulta() = default;
+
+    Conexao* conexao() const { return m_conexao; }
+    void setConexao(Conexao* c) { Close(); m_conexao = c; }
+
+    QString SQL() const { return m_sql; }
+    void setSQL(const QString& sql);     // also renews the parameter list (values kept by name)
+    void addSQL(const QString& linha);   // appends a line
+    void clearSQL() { setSQL(QString()); }
+
+    // When false, ":" starts no parameter (texts such as EXECUTE BLOCK).
+    bool ParamCheck = true;
+    QList<Parametro>& Params() { return m_params; }
+    Parametro& ParamByName(const QString& nome);  // throws ErroBanco when absent
+
+    void Open();      // runs the select and reads every row; throws ErroBanco
+    void Close();
+    bool Active() const { return m_ativa; }
+    int ExecSQL();    // runs a statement that returns no rows; returns the rows affected
+
+    bool Eof() const;
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return m_linhas.isEmpty(); }
+    int RecordCount() const { return m_linhas.size(); }
+    int RecNo() const { return m_atual + 1; }
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+
+    int FieldCount() const { return m_nomes.size(); }
+    QStringList FieldNames() const { return m_nomes; }
+    Campo Fields(int i) const;
+    Campo FieldByName(const QString& nome) const;    // throws ErroBanco when absent
+    bool FindField(const QString& nome, int* indice = nullptr) const;
+
+    // Raw access for other layers (client datasets, providers).
+    const QSqlRecord& registro() const { return m_registro; }
+    const QList<QVariantList>& linhas() const { return m_linhas; }
+    int tamanhoDeclarado(int coluna) const { return m_tamanhos.value(coluna); }
+    QVariant valor(int linha, int coluna) const;
+
+private:
+    friend class Campo;
+    QString textoPosicional(QStringList* nomes) const;
+    const QVariant& atual(int coluna) const;
+
+    Conexao* m_conexao;
+    QString m_sql;
+    QList<Parametro> m_params;
+    bool m_ativa = false;
+    QSqlRecord m_registro;
+    QStringList m_nomes;
+    QList<int> m_tamanhos;
+    QList<QVariantList> m_linhas;
+    int m_atual = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+};
+
+// Reads a Qt value as the layer gives it: CHAR values cut to `tamanho`
+// characters, text blobs as text, null as a null QVariant of no type.
+QVariant NormalizaValor(const QVariant& v, int tipoFirebird, int tamanho, bool blobTexto);
+
+// The text of a value as a field shows it: numbers with the locale's decimal
+// separator, dates "dd/MM/yyyy", null as "".
+QString TextoDoValor(const QVariant& v);
+
+} // namespace vivez

@@ -1,9 +1,10 @@
 #include "data/Conexao.h"
 
+#include "platform/Locale.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -31,8 +32,7 @@ QString textoDoErro(const QSqlError& e)
 
 QChar separadorDecimalAtual()
 {
-    const QString p = QLocale::system().decimalPoint();
-    return p.isEmpty() ? QChar('.') : p.at(0);
+    return separadorDecimal();
 }
 
 std::function<bool()>& verificacaoDriver()

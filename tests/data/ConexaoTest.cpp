@@ -2,26 +2,24 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "BancoVazio.h"
+#include "common/BancoTeste.h"
 #include "data/Conexao.h"
 
 using namespace vivez;
-using vivez::teste::BancoVazio;
 
 namespace {
 
+// Two small tables of their own in a fresh database.
 class ConexaoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(banco.erro().isEmpty()) << banco.erro().toStdString();
-        banco.executa({
-            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C CHAR(5), F CHAR(1), V VARCHAR(10),"
-            " N NUMERIC(15,2), D DATE, M BLOB SUB_TYPE 1)",
-            "CREATE TABLE FILHO (ID INTEGER NOT NULL, PAI INTEGER NOT NULL,"
-            " CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI) REFERENCES T (ID))",
-        });
-        con.setDatabaseName(banco.caminho());
+        caminho = BancoTeste::conexao(banco.caminhoContabil());
+        con.setDatabaseName(caminho);
+        con.Executa("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C CHAR(5), F CHAR(1), V VARCHAR(10),"
+                    " N NUMERIC(15,2), D DATE, M BLOB SUB_TYPE 1)");
+        con.Executa("CREATE TABLE FILHO (ID INTEGER NOT NULL, PAI INTEGER NOT NULL,"
+                    " CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI) REFERENCES T (ID))");
     }
 
     int conta(Conexao& c, const QString& where = "1=1")
@@ -32,7 +30,8 @@ protected:
         return q.FieldByName("TOT").AsInteger();
     }
 
-    BancoVazio banco;
+    BancoTeste banco;
+    QString caminho;
     Conexao con{"teste"};
 };
 
@@ -172,14 +171,14 @@ TEST_F(ConexaoTest, StatementsOutsideATransactionAreCommittedAtOnce)
 {
     con.Executa("INSERT INTO T (ID) VALUES (1)");
     Conexao outra("outra");
-    outra.setDatabaseName(banco.caminho());
+    outra.setDatabaseName(caminho);
     EXPECT_EQ(1, conta(outra));
 }
 
 TEST_F(ConexaoTest, TransactionsAreReadCommitted)
 {
     Conexao outra("outra");
-    outra.setDatabaseName(banco.caminho());
+    outra.setDatabaseName(caminho);
     con.StartTransaction();
     {
         Consulta q(&con);
@@ -202,7 +201,7 @@ TEST_F(ConexaoTest, BeforeConnectRunsAtEachConnectAndCanRefuse)
     int vezes = 0;
     c.AntesConectar = [&](Conexao& x) {
         ++vezes;
-        x.setDatabaseName(banco.caminho());
+        x.setDatabaseName(caminho);
     };
     c.Open();
     c.Open();
@@ -218,7 +217,7 @@ TEST_F(ConexaoTest, BeforeConnectRunsAtEachConnectAndCanRefuse)
     EXPECT_FALSE(recusa.Connected());
 
     Conexao ausente("ausente");
-    ausente.setDatabaseName(banco.pasta() + "/NAO_EXISTE.FDB");
+    ausente.setDatabaseName(BancoTeste::conexao(banco.pasta() + "/NAO_EXISTE.FDB"));
     EXPECT_THROW(ausente.Open(), ErroBanco);
 }
 

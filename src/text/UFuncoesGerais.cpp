@@ -1,0 +1,104 @@
+#include "text/UFuncoesGerais.h"
+
+#include "text/UFuncoesTexto.h"
+
+#include <QProcess>
+
+namespace vivez {
+
+namespace {
+// A text as the contents of an SQL string: every quote doubled.
+QString textoSql(QString texto)
+{
+    return texto.replace(u'\'', QStringLiteral("''"));
+}
+
+QString maiusculasAscii(QString texto)
+{
+    for (QChar& c : texto)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return texto;
+}
+} // namespace
+
+QString TrocaEspacos(const QString& texto)
+{
+    QString r = texto;
+    return r.replace(u' ', u'_');
+}
+
+QString TiraPontos(const QString& texto)
+{
+    QString r = texto;
+    return r.remove(u'.');
+}
+
+QString FiltroCheckList(const QStringList& itensMarcados, const QString& campo)
+{
+    if (itensMarcados.isEmpty())
+        return {};
+    QStringList partes;
+    for (const QString& item : itensMarcados)
+        partes.append(item.isEmpty() ? QStringLiteral("  %1 IS NULL").arg(campo)
+                                     : QStringLiteral("  %1 = '%2'").arg(campo, textoSql(item)));
+    return u'(' + partes.join(QStringLiteral(" or ")) + u')';
+}
+
+QString FiltroLike(const QString& campo, const QString& pesquisa)
+{
+    QStringList termos = pesquisa.split(u';');
+    for (qsizetype i = 0; i + 1 < termos.size(); ++i)
+        termos[i] = AparaTexto(termos[i]);
+    QStringList condicoes;
+    for (qsizetype i = 0; i < termos.size(); ++i) {
+        const QString termo = maiusculasAscii(textoSql(termos[i]));
+        const QString padrao = i == 0 ? termo + u'%' : u'%' + termo + u'%';
+        condicoes.append(QStringLiteral(" (Upper(%1) like '%2')").arg(campo, padrao));
+    }
+    return condicoes.join(QStringLiteral(" AND "));
+}
+
+void FechaBancosSessao() {}
+
+bool EstaEmBranco(const QString& texto)
+{
+    const qsizetype n = std::min<qsizetype>(texto.size(), 255);
+    for (qsizetype i = 0; i < n; ++i)
+        if (texto.at(i) != u' ')
+            return false;
+    return true;
+}
+
+bool EhDigito(const QString& texto)
+{
+    return !texto.isEmpty() && QStringLiteral("0123456789").contains(texto);
+}
+
+QString Direita(const QString& texto, int quantidade)
+{
+    return texto.right(std::max(quantidade, 0));
+}
+
+QString DigitosZerosEsquerda(const QString& texto, int largura)
+{
+    QString digitos;
+    for (QChar c : texto)
+        if (EhDigito(QString(c)))
+            digitos.append(c);
+    return Direita(digitos.rightJustified(largura, u'0'), largura);
+}
+
+QString ReplicaCaractere(int quantidade, QChar caractere)
+{
+    return quantidade <= 0 ? QString() : QString(quantidade, caractere);
+}
+
+bool ExecutaPrograma(const QString& programa, const QStringList& argumentos)
+{
+    if (programa.trimmed().isEmpty())
+        return false;
+    return QProcess::startDetached(programa, argumentos);
+}
+
+} // namespace vivez

@@ -1,0 +1,198 @@
+#include "text/UFuncoesTexto.h"
+
+#include "platform/Locale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace vivez {
+
+QString CompletaEspacos(int largura, const QString& texto)
+{
+    if (largura <= 0)
+        return {};
+    return texto.left(largura).leftJustified(largura, u' ');
+}
+
+QString CompletaZerosEsquerda(const QString& texto, int largura)
+{
+    if (largura <= 0)
+        return {};
+    return texto.left(largura).rightJustified(largura, u'0');
+}
+
+QString CompletaZerosDireita(const QString& texto, int largura)
+{
+    if (largura <= 0)
+        return {};
+    return texto.left(largura).leftJustified(largura, u'0');
+}
+
+QString ZerosEsquerda(const QString& texto, int largura)
+{
+    return texto.rightJustified(largura, u'0');
+}
+
+namespace {
+QString semBrancos(QString s)
+{
+    return s.remove(u' ');
+}
+} // namespace
+
+QString FormataCodigo(const QString& texto, int largura)
+{
+    QString s = texto;
+    s.remove(u'.');
+    return ZerosEsquerda(semBrancos(LimpaTexto(s)), largura);
+}
+
+QString FormataCodigoSinal(const QString& texto, int largura)
+{
+    QString s = texto;
+    s.remove(u'.');
+    if (!s.contains(u'-'))
+        return FormataCodigo(texto, largura);
+    return u'-' + ZerosEsquerda(semBrancos(LimpaTexto(s)), largura - 1);
+}
+
+QString FormataValor(double valor, int decimais)
+{
+    if (std::isnan(valor))
+        return QStringLiteral("NAN");
+    if (std::isinf(valor))
+        return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    decimais = std::clamp(decimais, 0, 18);
+
+    // The 18 significant digits D and the exponent: |valor| = D × 10^(exp − 17).
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(valor));
+    QByteArray digitos;
+    digitos.append(buf[0]);
+    digitos.append(buf + 2, 17);
+    const int exp = std::atoi(buf + 20);
+
+    // Scaled to whole units of the last decimal, rounding a half upwards.
+    QByteArray r;
+    const int desloca = exp - 17 + decimais;
+    if (desloca >= 0) {
+        r = digitos + QByteArray(desloca, '0');
+    } else if (-desloca <= 18) {
+        const int fica = 18 + desloca;
+        r = digitos.left(fica);
+        if (digitos.at(fica) >= '5') {
+            int i = r.size() - 1;
+            while (i >= 0 && r.at(i) == '9')
+                r[i--] = '0';
+            if (i >= 0)
+                r[i] = char(r.at(i) + 1);
+            else
+                r.prepend('1');
+        }
+    }
+    while (r.size() > 1 && r.at(0) == '0')
+        r.remove(0, 1);
+    const bool zero = r.count('0') == r.size();
+    if (r.size() < decimais + 1)
+        r.prepend(QByteArray(decimais + 1 - r.size(), '0'));
+
+    QString texto = QString::fromLatin1(r);
+    if (decimais > 0)
+        texto.insert(texto.size() - decimais, separadorDecimal());
+    if (valor < 0 && !zero)
+        texto.prepend(u'-');
+    return texto;
+}
+
+double ArredondaValor(double valor, int decimais)
+{
+    QString t = FormataValor(valor, decimais);
+    t.replace(separadorDecimal(), u'.');
+    return t.toDouble();
+}
+
+QString FormataDataDDMMAAAA(const QDate& data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : QString();
+}
+
+bool DataValida(const QDate& data)
+{
+    return !data.isNull() && data.isValid();
+}
+
+int UltimoDiaMes(int mes, int ano)
+{
+    if (mes < 1 || mes > 12)
+        return 0;
+    return QDate(ano, mes, 1).daysInMonth();
+}
+
+QString AparaTexto(const QString& texto)
+{
+    qsizetype i = 0, j = texto.size();
+    while (i < j && texto.at(i).unicode() <= u' ')
+        ++i;
+    while (j > i && texto.at(j - 1).unicode() <= u' ')
+        --j;
+    return texto.mid(i, j - i);
+}
+
+QString SoNumeros(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (c >= u'0' && c <= u'9')
+            r.append(c);
+    return r;
+}
+
+QString RemoveQuebraLinha(const QString& texto)
+{
+    QString r = texto;
+    r.remove(u'\r');
+    r.remove(u'\n');
+    return r;
+}
+
+QString RemoveAcentos(const QString& texto)
+{
+    static const struct { const char16_t* de; char16_t para; } tabela[] = {
+        {u"áâãàäå", u'a'}, {u"ÁÂÃÀÄÅ", u'A'}, {u"éêèë", u'e'}, {u"ÉÊÈË", u'E'},
+        {u"íîìï", u'i'},   {u"ÍÎÌÏ", u'I'},   {u"óôõòö", u'o'}, {u"ÓÔÕÒÖ", u'O'},
+        {u"úûùü", u'u'},   {u"ÚÛÙÜ", u'U'},   {u"ç", u'c'},     {u"Ç", u'C'},
+        {u"ñ", u'n'},      {u"Ñ", u'N'},      {u"ýÿ", u'y'},    {u"Ý", u'Y'},
+    };
+    QString r = texto;
+    for (QChar& c : r) {
+        if (c.unicode() < 0xC0)
+            continue;
+        for (const auto& t : tabela)
+            if (std::u16string_view(t.de).find(c.unicode()) != std::u16string_view::npos) {
+                c = QChar(t.para);
+                break;
+            }
+    }
+    return r;
+}
+
+QString LimpaTexto(const QString& texto)
+{
+    QString s = texto;
+    for (QChar c : {u'\'', u'"', u'\\', u'/', u'\r'})
+        s.replace(c, u' ');
+    for (QChar c : {u'-', u'`', u'\u00B4', u'"', u'\'', u'\u2013', u'_'})
+        s.remove(c);
+    s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    s = RemoveAcentos(s);
+    for (QChar& c : s)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return AparaTexto(s);
+}
+
+} // namespace vivez

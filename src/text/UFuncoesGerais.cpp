@@ -13,13 +13,6 @@ QString textoSql(QString texto)
     return texto.replace(u'\'', QStringLiteral("''"));
 }
 
-QString maiusculasAscii(QString texto)
-{
-    for (QChar& c : texto)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return texto;
-}
 } // namespace
 
 QString TrocaEspacos(const QString& texto)
@@ -52,7 +45,7 @@ QString FiltroLike(const QString& campo, const QString& pesquisa)
         termos[i] = AparaTexto(termos[i]);
     QStringList condicoes;
     for (qsizetype i = 0; i < termos.size(); ++i) {
-        const QString termo = maiusculasAscii(textoSql(termos[i]));
+        const QString termo = MaiusculasAscii(textoSql(termos[i]));
         const QString padrao = i == 0 ? termo + u'%' : u'%' + termo + u'%';
         condicoes.append(QStringLiteral(" (Upper(%1) like '%2')").arg(campo, padrao));
     }

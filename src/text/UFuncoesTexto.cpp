@@ -130,6 +130,15 @@ int UltimoDiaMes(int mes, int ano)
     return QDate(ano, mes, 1).daysInMonth();
 }
 
+QString MaiusculasAscii(const QString& texto)
+{
+    QString r = texto;
+    for (QChar& c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return r;
+}
+
 QString AparaTexto(const QString& texto)
 {
     qsizetype i = 0, j = texto.size();
@@ -188,11 +197,7 @@ QString LimpaTexto(const QString& texto)
         s.remove(c);
     s.replace(QStringLiteral("  "), QStringLiteral(" "));
     s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    s = RemoveAcentos(s);
-    for (QChar& c : s)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return AparaTexto(s);
+    return AparaTexto(MaiusculasAscii(RemoveAcentos(s)));
 }
 
 } // namespace vivez

@@ -40,6 +40,8 @@ bool DataValida(const QDate& data);
 // Days of the month (1 to 12) of the year; 0 for a month outside 1 to 12.
 int UltimoDiaMes(int mes, int ano);
 
+// Upper case of "a".."z" only; every other character as it is.
+QString MaiusculasAscii(const QString& texto);
 // Blanks and control characters (every character up to " ") off both ends.
 QString AparaTexto(const QString& texto);
 QString SoNumeros(const QString& texto);        // only "0".."9", in order

@@ -55,18 +55,26 @@ bool ehBancoFdb(const QString& caminho)
     throw Excecao(QStringLiteral("Não é possível criar o diretório: ") + pasta);
 }
 
-// Creates the folder with its parents when it is missing.
-void criaPastas(const QString& pasta)
+// Creates the folder with its parents when it is missing; returns it.
+QString criaPastas(const QString& pasta)
 {
     if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta))
         falhaDiretorio(pasta);
+    return pasta;
 }
 
-// Creates the last folder of the path when it is missing; its parent must exist.
-void criaPasta(const QString& pasta)
+// Creates the last folder of the path when it is missing (its parent must
+// exist); returns it.
+QString criaPasta(const QString& pasta)
 {
     if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
         falhaDiretorio(pasta);
+    return pasta;
+}
+
+QString exportaOuImporta(const QString& codigo)
+{
+    return codigo == u"DE" ? QStringLiteral("EXPORTA") : QStringLiteral("IMPORTA");
 }
 
 // The number written after a two-letter code ("DA3": 3), or 1.
@@ -167,26 +175,14 @@ QString CaminhoPorCodigo(const QString& codigo)
             return cbd + arqDe(ano - anosAtras(c)) + s;
         if (c == u"AP")
             return cbd;
-        if (c == u"BKAD" || c == u"BKAB") {
-            const QString p = cbd + arqAno + s + QStringLiteral("BCK") + s;
-            criaPastas(p);
-            return p;
-        }
-        if (c == u"TPB" || c == u"TPD") {
-            const QString p = cbd + arqAno + s + QStringLiteral("TEMP") + s;
-            criaPasta(p);
-            return p;
-        }
-        if (c == u"DE" || c == u"DI") {
-            const QString p = cbd + arqAno + s + (c == u"DE" ? QStringLiteral("EXPORTA") : QStringLiteral("IMPORTA")) + s;
-            criaPastas(p);
-            return p;
-        }
-        if (c == u"RTM") {
-            const QString p = cbd + QStringLiteral("RTM") + s;
-            criaPasta(p);
-            return p;
-        }
+        if (c == u"BKAD" || c == u"BKAB")
+            return criaPastas(cbd + arqAno + s + QStringLiteral("BCK") + s);
+        if (c == u"TPB" || c == u"TPD")
+            return criaPasta(cbd + arqAno + s + QStringLiteral("TEMP") + s);
+        if (c == u"DE" || c == u"DI")
+            return criaPastas(cbd + arqAno + s + exportaOuImporta(c) + s);
+        if (c == u"RTM")
+            return criaPasta(cbd + QStringLiteral("RTM") + s);
         const QString r = raiz(cbd);
         if (c == u"EXE")
             return r.endsWith(s) ? r : r + s;
@@ -222,9 +218,7 @@ QString CaminhoPorCodigo(const QString& codigo)
         return banco + arqDe(ano - anosAtras(c)) + s;
     if (c == u"TD") {
         const QString t = raiz(dsTabdef);
-        const QString p = (t.endsWith(l) ? t : t + l) + QStringLiteral("TABDEF") + l;
-        criaPastas(p);
-        return p;
+        return criaPastas((t.endsWith(l) ? t : t + l) + QStringLiteral("TABDEF") + l);
     }
     if (c == u"TB")
         return srvTabdef + u':' + (cbdTabdef.endsWith(s) ? cbdTabdef : cbdTabdef + s) + QStringLiteral("TABDEF") + s;
@@ -237,10 +231,8 @@ QString CaminhoPorCodigo(const QString& codigo)
     if (c == u"BKT")
         return cbd + arqAno + s + QStringLiteral("TEMP") + s;
     const QString bck = arqAno + l + QStringLiteral("BCK") + l;
-    if (c == u"BKAD") {
-        criaPastas(ds + bck);
-        return ds + bck;
-    }
+    if (c == u"BKAD")
+        return criaPastas(ds + bck);
     if (c == u"BKAB") {
         criaPastas(ds + bck);
         return cbd + bck;
@@ -248,24 +240,16 @@ QString CaminhoPorCodigo(const QString& codigo)
     if (c == u"AP")
         return ds;
     const QString temp = arqAno + l + QStringLiteral("TEMP") + l;
-    if (c == u"TPD") {
-        criaPasta(ds + temp);
-        return ds + temp;
-    }
+    if (c == u"TPD")
+        return criaPasta(ds + temp);
     if (c == u"TPB") {
         criaPasta(ds + temp);
         return cbd + temp;
     }
-    if (c == u"DE" || c == u"DI") {
-        const QString p = ds + arqAno + l + (c == u"DE" ? QStringLiteral("EXPORTA") : QStringLiteral("IMPORTA")) + l;
-        criaPastas(p);
-        return p;
-    }
-    if (c == u"RTM") {
-        const QString p = ds + QStringLiteral("RTM") + l;
-        criaPasta(p);
-        return p;
-    }
+    if (c == u"DE" || c == u"DI")
+        return criaPastas(ds + arqAno + l + exportaOuImporta(c) + l);
+    if (c == u"RTM")
+        return criaPasta(ds + QStringLiteral("RTM") + l);
     if (c == u"EXE") {
         const QString r = raiz(ds);
         return r.endsWith(l) ? r : r + l;

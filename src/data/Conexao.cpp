@@ -17,6 +17,12 @@ namespace vivez {
 
 namespace {
 
+// A value that cannot be read as the type asked for.
+class ErroLeitura : public std::invalid_argument {
+public:
+    explicit ErroLeitura(const QString& texto) : std::invalid_argument(texto.toStdString()) {}
+};
+
 // Firebird type codes as the driver reports them in QSqlField::typeID().
 constexpr int TipoChar = 452;
 constexpr int TipoBlob = 520;
@@ -188,11 +194,6 @@ QString paraPosicional(const QString& sql, QStringList* nomes)
 // ---------------------------------------------------------------------------
 
 ErroBanco::ErroBanco(const QString& mensagem)
-    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
-{
-}
-
-ErroConversao::ErroConversao(const QString& mensagem)
     : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
 {
 }
@@ -715,7 +716,7 @@ qlonglong Campo::AsLargeInt() const
     const QString s = TextoDoValor(v).trimmed();
     const qlonglong r = s.toLongLong(&ok);
     if (!ok)
-        throw ErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
+        throw ErroLeitura(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
     return r;
 }
 
@@ -733,7 +734,7 @@ double Campo::AsFloat() const
     bool ok = false;
     const double r = s.toDouble(&ok);
     if (!ok)
-        throw ErroConversao(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(s));
+        throw ErroLeitura(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(s));
     return r;
 }
 
@@ -751,7 +752,7 @@ QDateTime Campo::AsDateTime() const
     if (!d.isValid())
         d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy")).startOfDay();
     if (!d.isValid())
-        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(s));
+        throw ErroLeitura(QStringLiteral("'%1' não é uma data válida").arg(s));
     return d;
 }
 

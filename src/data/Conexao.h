@@ -33,16 +33,6 @@ private:
     QString m_mensagem;
 };
 
-// A value that cannot be read as the type asked for ("'x' não é um valor inteiro válido").
-class ErroConversao : public std::runtime_error {
-public:
-    explicit ErroConversao(const QString& mensagem);
-    QString mensagem() const { return m_mensagem; }
-
-private:
-    QString m_mensagem;
-};
-
 // The database password of the installation, from the environment variable
 // VIVEZ_SENHA_BANCO, or else from the first line of the file named by
 // VIVEZ_SENHA_ARQUIVO when only its owner may read it. Empty when neither is set.

@@ -138,3 +138,12 @@ TEST_F(ArquivoIniTest, AFailedWriteIsReported)
     EXPECT_EQ(kArquivo, conteudo());
     EXPECT_EQ(QStringList{"VURN.INI"}, QDir(dir.path()).entryList(QDir::Files));
 }
+
+TEST_F(ArquivoIniTest, AWriteKeepsTheFilePermissions)
+{
+    grava(kArquivo);
+    const auto soDono = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(caminho, soDono));
+    ASSERT_TRUE(ArquivoIni(caminho).escreveTexto("VURN", "Ano", "2014"));
+    EXPECT_EQ(soDono, QFile::permissions(caminho) & (soDono | QFile::ReadGroup | QFile::ReadOther));
+}

@@ -17,12 +17,6 @@ namespace vivez {
 
 namespace {
 
-// A value that cannot be read as the type asked for.
-class ErroLeitura : public std::invalid_argument {
-public:
-    explicit ErroLeitura(const QString& texto) : std::invalid_argument(texto.toStdString()) {}
-};
-
 // Firebird type codes as the driver reports them in QSqlField::typeID().
 constexpr int TipoChar = 452;
 constexpr int TipoBlob = 520;
@@ -192,11 +186,6 @@ QString paraPosicional(const QString& sql, QStringList* nomes)
 } // namespace
 
 // ---------------------------------------------------------------------------
-
-ErroBanco::ErroBanco(const QString& mensagem)
-    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
-{
-}
 
 QString SenhaBanco()
 {
@@ -716,7 +705,7 @@ qlonglong Campo::AsLargeInt() const
     const QString s = TextoDoValor(v).trimmed();
     const qlonglong r = s.toLongLong(&ok);
     if (!ok)
-        throw ErroLeitura(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
+        throw ErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
     return r;
 }
 
@@ -734,7 +723,7 @@ double Campo::AsFloat() const
     bool ok = false;
     const double r = s.toDouble(&ok);
     if (!ok)
-        throw ErroLeitura(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(s));
+        throw ErroConversao(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(s));
     return r;
 }
 
@@ -752,7 +741,7 @@ QDateTime Campo::AsDateTime() const
     if (!d.isValid())
         d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy")).startOfDay();
     if (!d.isValid())
-        throw ErroLeitura(QStringLiteral("'%1' não é uma data válida").arg(s));
+        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(s));
     return d;
 }
 

@@ -21,16 +21,15 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/Excecao.h"
+
 namespace vivez {
 
 // A database failure: its text is the server's message (what `TrataErroBanco` reads).
-class ErroBanco : public std::runtime_error {
+class ErroBanco : public Excecao {
 public:
-    explicit ErroBanco(const QString& mensagem);
-    QString mensagem() const { return m_mensagem; }
-
-private:
-    QString m_mensagem;
+    using Excecao::Excecao;
+    QString mensagem() const { return texto(); }
 };
 
 // The database password of the installation, from the environment variable
@@ -117,7 +116,7 @@ public:
     QString AsString() const;         // null gives ""
     int AsInteger() const;            // null gives 0
     qlonglong AsLargeInt() const;
-    double AsFloat() const;           // null gives 0
+    double AsFloat() const;           // null gives 0; text that is no number: ErroConversao
     QDate AsDate() const;
     QDateTime AsDateTime() const;
 

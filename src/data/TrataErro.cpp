@@ -1,0 +1,132 @@
+#include "data/TrataErro.h"
+
+#include "data/Conexao.h"
+#include "data/Configuracao.h"
+#include "data/Encerramento.h"
+#include "platform/ArquivoIni.h"
+#include "platform/Mensagens.h"
+#include "text/UFuncoesTexto.h"
+
+#include <QCoreApplication>
+
+namespace vivez {
+
+namespace {
+
+const QString Atencao3 = QStringLiteral("Atenção!!! ");
+
+void caixaErro(const QString& texto)
+{
+    QCoreApplication::processEvents();
+    Mensagens::erro(QStringLiteral("Erro"), texto);
+}
+
+// The blocking columns of the client record, read on a connection of its own.
+// False when the database could not be read.
+bool checagemManutencao(const QString& m)
+{
+    Conexao conexao(QStringLiteral("ConexaoManutencao"));
+    try {
+        const ArquivoIni ini(PastaIni(QStringLiteral("VURN.INI")) + QStringLiteral("VURN.INI"));
+        const QString ano = ini.leTexto(QStringLiteral("VURN"), QStringLiteral("Ano"));
+        conexao.setDatabaseName(CaminhoPorCodigo(QStringLiteral("B")) + QStringLiteral("VURN") + ano
+                                + QStringLiteral(".FDB"));
+        Consulta q(&conexao);
+        q.setSQL(QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
+        q.Open();
+        const QString bloqueado = q.FieldByName(QStringLiteral("BLOQBANCO")).AsString();
+        const QString nome = q.FieldByName(QStringLiteral("BLOQNOME")).AsString();
+        const QString msg = q.FieldByName(QStringLiteral("BLOQMSG")).AsString();
+        q.Close();
+        conexao.Close();
+        if (bloqueado == QStringLiteral("S"))
+            caixaErro(Atencao3 + QStringLiteral("\n\nOperação não permitida, banco de dados bloqueado para manutenção!"
+                                                "\n\nA Operação será cancelada.\n\nUsuário responsável pelo bloqueio: ")
+                      + nome + QStringLiteral("\nMensagem do usuário: ") + msg + QStringLiteral("\n\nErro:") + m);
+        else
+            caixaErro(m);
+        return true;
+    } catch (...) {
+        try {
+            conexao.Close();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+QString ExtraiAteAspas(int posicao, const QString& mensagem)
+{
+    const int inicio = posicao - 1;
+    if (inicio < 0 || inicio >= mensagem.size())
+        return QStringLiteral("\n");
+    const int aspas = mensagem.indexOf('"', inicio);
+    const int fim = aspas < 0 ? mensagem.size() : aspas + 1;
+    return '\n' + mensagem.mid(inicio, fim - inicio);
+}
+
+void TrataErroBanco(const QString& m)
+{
+    try {
+        const QString u = MaiusculasAscii(m);
+        bool achou = false;
+        bool checagemFalhou = false;
+
+        if (u.contains(QStringLiteral("DEADLOCK"))) {
+            achou = true;
+            QCoreApplication::processEvents();
+            Mensagens::aviso(QStringLiteral("Atenção"),
+                             QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\n\n"
+                                            "Tente novamente! Se persistir o problema entre em contato com seu "
+                                            "representante ou suporte técnico, informando o problema abaixo.\n\n"
+                                            "Descrição do problema: \n")
+                                 + m);
+            EncerraPrograma();
+        }
+        if (const int p = u.indexOf(QStringLiteral("VALOR_MENOR_ANULADO")); p >= 0) {
+            achou = true;
+            caixaErro(Atencao3 + QStringLiteral("\n\nErro de checagem! Com essa alteração o valor poderá ficar "
+                                                "negativo devido já existir uma anulação! \nA Operação será "
+                                                "cancelada.\n\n Checagem:")
+                      + ExtraiAteAspas(p + 1, m));
+        }
+        if (const int p = u.indexOf(QStringLiteral("FK_")); p >= 0) {
+            achou = true;
+            caixaErro(Atencao3 + QStringLiteral("\n\nExistem Registros que dependem do Registro que você está "
+                                                "tentando alterar ou excluir...\nA Operação será cancelada.\n\n"
+                                                " Erro de chave estrangeira:")
+                      + ExtraiAteAspas(p + 1, m));
+        }
+        if (u.contains(QStringLiteral("UNIQUE INDEX")) || u.contains(QStringLiteral("PK_"))) {
+            achou = true;
+            caixaErro(Atencao3 + QStringLiteral("\n\nViolação de Chave Primária! Registro já Existe...\n\n"
+                                                "A Operação será cancelada.\n")
+                      + u);
+        }
+        if (u.contains(QStringLiteral("MUST HAVE A VALUE"))) {
+            achou = true;
+            caixaErro(Atencao3 + QStringLiteral("\n\nCampo de Preencimento Obrigatório!!!\n\nFavor Informar um Valor"));
+        }
+        if (u.contains(QStringLiteral("COLUMN UNKNOWN"))) {
+            achou = true;
+            caixaErro(Atencao3 + QStringLiteral("\n\nCampo não encontrado na Tabela do Banco de Dados...\n"
+                                                "Efetuar Atualização do TABDEF...\n\n"
+                                                "Pode ser Necessário Atualizar o Banco do Exercicio Anterior\n\n"
+                                                "Erro Campo Não Encontrado:")
+                      + u);
+        }
+        if (u.contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!"))
+            || u.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
+            achou = true;
+            checagemFalhou = !checagemManutencao(m);
+        }
+        if (!achou || checagemFalhou)
+            caixaErro(QStringLiteral("Ocorreram Problemas...\n") + m);
+    } catch (...) {
+        // The translator itself never fails its caller.
+    }
+}
+
+} // namespace vivez

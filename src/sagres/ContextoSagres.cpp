@@ -1,0 +1,56 @@
+#include "sagres/ContextoSagres.h"
+
+#include "platform/Mensagens.h"
+#include "text/UFuncoesTexto.h"
+
+#include <QCoreApplication>
+
+namespace vivez {
+
+void ContextoSagres::definePeriodo(int m, const QString& ano)
+{
+    mes = m;
+    AnoExercicio = ano;
+    const int a = ano.toInt();
+    const int ultimo = UltimoDiaMes(m, a);
+    DtIni = m == 1 ? QDate(a, 1, 2) : QDate(a, m, 1);
+    DtFim = QDate(a, m, ultimo);
+    const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    sDtIni = QStringLiteral("'01.%1.%2'").arg(mm, ano);
+    sDtFim = QStringLiteral("'%1.%2.%3'").arg(ultimo, 2, 10, QLatin1Char('0')).arg(mm, ano);
+}
+
+bool ContextoSagres::definePrefixo(const QString& unidade, const QString& pasta)
+{
+    const QString u = unidade.trimmed();
+    bool soDigitos = !u.isEmpty();
+    for (const QChar c : u)
+        soDigitos = soDigitos && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!soDigitos) {
+        Mensagens::aviso(QStringLiteral("Atenção"),
+                         QStringLiteral("A Unidade Gestora (%1) deve conter somente números!").arg(unidade));
+        return false;
+    }
+    edUnidade = u;
+    edCaminho = pasta;
+    // MMYYYY: the month and year of the last day of the month.
+    PREFIXO = ZerosEsquerda(u, 6) + TiraPontos(sDtFim.mid(4, 7));
+    CaminhoTXT = edCaminho + PREFIXO;
+    return true;
+}
+
+QString ContextoSagres::filtroEmpresa(const QString& alias) const
+{
+    QString f = FILTRO_EMPRESA;
+    return f.replace(QStringLiteral("TABEMPRESA"), alias);
+}
+
+void ContextoSagres::processa() const
+{
+    if (processaEventos)
+        processaEventos();
+    else
+        QCoreApplication::processEvents();
+}
+
+} // namespace vivez

@@ -1,0 +1,65 @@
+#pragma once
+// What every SAGRES generator reads: the connection, the period, the entity
+// filter, the file-name prefix and folder, the options of the run, the status
+// list, the error log and the cancel request. The run fills it before the
+// first generator.
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+namespace vivez {
+
+class ElementosDespesa;
+class ListaStatusSagres;
+class LogErrosSagres;
+
+struct ContextoSagres {
+    QSqlDatabase conexao;          // the current year's database
+
+    QString AnoExercicio;          // fiscal year, four digits
+    int mes = 0;                   // reference month, 1 to 12
+    QDate DtIni, DtFim;            // first (2 January in January) and last day of the month
+    QString sDtIni, sDtFim;        // 'dd.mm.yyyy' literals of the first and last day
+
+    QString TipoNEMPG;             // commitment-number format of the client record
+    QString FILTRO_EMPRESA;        // entity filter around the table name TABEMPRESA
+    QString FILTRO_EMPRESA_IN;     // "(0,a,b,...)" of the city-hall case
+
+    QString edCaminho;             // output folder, ending with "/"
+    QString edUnidade;             // managing unit (SAGRES code of the entity)
+    QString PREFIXO;               // unit (at least six digits) + MMYYYY
+    QString CaminhoTXT;            // edCaminho + PREFIXO
+    QString zeros = QStringLiteral("000000");
+
+    bool chINICIAL = false;        // "Não Exportar Arquivos Iniciais"
+    bool chElenco = true;          // "Exportar Elenco Contábil"
+    bool rzChEmpresa = false;      // "Exportar Somente Dados da Prefeitura"
+
+    const ElementosDespesa* cdsElemXML = nullptr;   // court element list (may be unloaded)
+    ListaStatusSagres* status = nullptr;
+    LogErrosSagres* log = nullptr;
+
+    bool ARQUIVOEXPORTAR = false;  // some selection returned rows
+    bool Parar = false;            // "Cancelar" was pressed
+    // Lets pending window messages through (so "Cancelar" is seen); by default
+    // QCoreApplication::processEvents.
+    std::function<void()> processaEventos;
+
+    // The period of reference month `mes` of `ano`, as the month choice sets it.
+    void definePeriodo(int mes, const QString& ano);
+    // The month digits of sDtIni are "01".
+    bool janeiro() const { return sDtIni.mid(4, 2) == QLatin1String("01"); }
+
+    // PREFIXO and CaminhoTXT from the managing unit and the output folder.
+    // The unit becomes part of every file name, so it must hold digits only:
+    // anything else is refused with a message and false.
+    bool definePrefixo(const QString& unidade, const QString& pasta);
+
+    // FILTRO_EMPRESA for a query whose entity column belongs to `alias`.
+    QString filtroEmpresa(const QString& alias) const;
+
+    void processa() const;
+};
+
+} // namespace vivez

@@ -1,0 +1,248 @@
+#include "sagres/GeradorSagres.h"
+
+#include "sagres/LogErrosSagres.h"
+#include "sagres/StatusSagres.h"
+#include "text/UFuncoesTexto.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vivez {
+
+// ---- RegistroSagres --------------------------------------------------------
+
+RegistroSagres& RegistroSagres::zeros()
+{
+    m_texto += CompletaEspacos(6, QStringLiteral("000000"));
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::fixo(const QString& literal, int largura)
+{
+    m_texto += CompletaEspacos(largura, literal);
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::branco(const QString& valor, int largura)
+{
+    m_texto += CompletaEspacos(largura, valor);
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::texto(const QString& valor, int largura)
+{
+    m_texto += CompletaEspacos(largura, LimpaTexto(valor));
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::codigo(const QString& valor, int largura)
+{
+    m_texto += CompletaEspacos(largura, FormataCodigo(valor, largura));
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::codigoSinal(const QString& valor, int largura)
+{
+    m_texto += CompletaEspacos(largura, FormataCodigoSinal(valor, largura));
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::zerosEsquerda(const QString& valor, int largura)
+{
+    m_texto += CompletaEspacos(largura, CompletaZerosEsquerda(valor, largura));
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::zerosDireita(const QString& valor, int largura)
+{
+    m_texto += CompletaEspacos(largura, CompletaZerosDireita(valor, largura));
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::valor(double v, int largura)
+{
+    // A comma as decimal separator stays in the field; a full stop is taken
+    // out by FormataCodigo, and the two decimals are then implied.
+    m_texto += CompletaEspacos(largura, FormataCodigo(FormataValor(v, 2), largura));
+    return *this;
+}
+
+RegistroSagres& RegistroSagres::data(const QDate& d)
+{
+    m_texto += CompletaEspacos(8, FormataDataDDMMAAAA(d));
+    return *this;
+}
+
+// ---- ConsultaSagres --------------------------------------------------------
+
+ConsultaSagres::ConsultaSagres(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw ErroSagres(q.lastError().text());
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    m_larguraTexto.resize(n);
+    for (int i = 0; i < n; ++i) {
+        m_colunas.insert(rec.fieldName(i).toUpper(), i);
+        const QSqlField f = rec.field(i);
+        m_larguraTexto[i] = f.metaType().id() == QMetaType::QString && f.length() > 0 ? f.length() : 0;
+    }
+    while (q.next()) {
+        QVector<QVariant> linha(n);
+        for (int i = 0; i < n; ++i)
+            linha[i] = q.value(i);
+        m_linhas.append(std::move(linha));
+    }
+    if (q.lastError().isValid())
+        throw ErroSagres(q.lastError().text());
+}
+
+int ConsultaSagres::coluna(const char* campo) const
+{
+    const auto it = m_colunas.constFind(QString::fromLatin1(campo).toUpper());
+    if (it == m_colunas.cend())
+        throw ErroSagres(QStringLiteral("Campo %1 não encontrado na seleção.").arg(QLatin1String(campo)));
+    return *it;
+}
+
+QVariant ConsultaSagres::Linha::valor(const char* campo) const
+{
+    return m_c.m_linhas.at(m_i).at(m_c.coluna(campo));
+}
+
+QString ConsultaSagres::Linha::texto(const char* campo) const
+{
+    const int c = m_c.coluna(campo);
+    const QVariant v = m_c.m_linhas.at(m_i).at(c);
+    if (v.isNull())
+        return {};
+    QString s = v.toString();
+    // The driver pads fixed-width text beyond its declared width.
+    const int largura = m_c.m_larguraTexto.at(c);
+    if (largura > 0 && s.size() > largura)
+        s.truncate(largura);
+    return s;
+}
+
+double ConsultaSagres::Linha::numero(const char* campo) const
+{
+    const QVariant v = valor(campo);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QDate ConsultaSagres::Linha::data(const char* campo) const
+{
+    const QVariant v = valor(campo);
+    if (v.isNull())
+        return QDate(1899, 12, 30);
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QDate d = v.toDate();
+    return d.isValid() ? d : QDate(1899, 12, 30);
+}
+
+// ---- ArquivoSagres ---------------------------------------------------------
+
+ArquivoSagres::ArquivoSagres(ContextoSagres& ctx, int numero)
+    : m_ctx(ctx), m_item(ItemCatalogo(numero))
+{
+    if (m_ctx.status)
+        m_ctx.status->ESCREVE_ESTATUS(ARQ(), QStringLiteral("2"));
+    const QString c = caminho();
+    if (QFile::exists(c) && !QFile::remove(c))
+        throw ErroSagres(QStringLiteral("Não foi possível apagar o arquivo %1 para gerá-lo novamente.").arg(c));
+    if (!m_arquivo.abre(c))
+        throw ErroSagres(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(c, m_arquivo.erro()));
+    if (m_ctx.status)
+        m_ctx.status->mostraTitulo(m_item.titulo);
+}
+
+void ArquivoSagres::iniciaLinhas(int linhas)
+{
+    m_ctx.ARQUIVOEXPORTAR = true;
+    if (m_ctx.status)
+        m_ctx.status->iniciaParte(linhas);
+}
+
+void ArquivoSagres::erro(int seq, const QString& tipo, const QString& id, const QString& erro,
+                         const QString& solucao)
+{
+    if (m_ctx.log)
+        m_ctx.log->ESCREVE_ERRO(seq, tipo, id, erro, solucao);
+    m_status = QStringLiteral("0");
+}
+
+void ArquivoSagres::escreve(const RegistroSagres& r)
+{
+    const QString& t = r.conteudo();
+    if (t.size() != m_item.tamanhoRegistro)
+        throw ErroSagres(QStringLiteral("Registro de %1 com %2 caracteres em vez de %3.")
+                             .arg(m_item.arquivo).arg(t.size()).arg(m_item.tamanhoRegistro));
+    const bool ok = m_item.quebraLinha ? m_arquivo.escreveLinha(t) : m_arquivo.escreve(t);
+    if (!ok)
+        throw ErroSagres(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho(), m_arquivo.erro()));
+    if (m_ctx.status)
+        m_ctx.status->avancaParte();
+}
+
+void ArquivoSagres::conclui()
+{
+    if (m_ctx.status)
+        m_ctx.status->avancaTodos();
+    if (!m_arquivo.fecha())
+        throw ErroSagres(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho(), m_arquivo.erro()));
+    if (m_ctx.status)
+        m_ctx.status->ESCREVE_ESTATUS(ARQ(), m_status);
+    m_ctx.processa();
+    if (m_ctx.Parar)
+        throw CancelamentoSagres{};
+}
+
+// ---- GeradorSagres ---------------------------------------------------------
+
+GeradorSagres::Metodo GeradorSagres::gerador(int numero)
+{
+    // Files of later groups join the run when their generator is listed here.
+    switch (numero) {
+    case 1: return &GeradorSagres::Orcamento;
+    case 2: return &GeradorSagres::UnidadeOrcamentaria;
+    case 3: return &GeradorSagres::Programas;
+    case 4: return &GeradorSagres::Acao;
+    case 5: return &GeradorSagres::Dotacao;
+    case 6: return &GeradorSagres::ElencoContas;
+    case 7: return &GeradorSagres::CadastroContas;
+    default: return nullptr;
+    }
+}
+
+void GeradorSagres::geraArquivo(int numero)
+{
+    if (const Metodo m = gerador(numero))
+        (this->*m)();
+}
+
+ResultadoGeracao GeradorSagres::executa()
+{
+    m_mensagemErro.clear();
+    try {
+        for (const ItemCatalogoSagres& item : CatalogoSagres())
+            geraArquivo(item.numero);
+    } catch (const CancelamentoSagres&) {
+        return ResultadoGeracao::Cancelada;
+    } catch (const ErroSagres& e) {
+        m_mensagemErro = e.mensagem();
+        return ResultadoGeracao::Falhou;
+    } catch (const std::exception& e) {
+        m_mensagemErro = QString::fromLocal8Bit(e.what());
+        return ResultadoGeracao::Falhou;
+    }
+    return ResultadoGeracao::Concluida;
+}
+
+} // namespace vivez

@@ -1,0 +1,140 @@
+#include "sagres/StatusSagres.h"
+
+#include "platform/Locale.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace vivez {
+
+QString legendaEstado(EstadoArquivoSagres e)
+{
+    switch (e) {
+    case EstadoArquivoSagres::ComErros: return QStringLiteral("Dados incorretos no arquivo");
+    case EstadoArquivoSagres::Sucesso: return QStringLiteral("Gerado com Sucesso");
+    case EstadoArquivoSagres::Preenchendo: return QStringLiteral("Sendo Preenchido");
+    case EstadoArquivoSagres::SemInformacao: return QStringLiteral("Nenhuma Informação Encontrada");
+    }
+    return {};
+}
+
+int ContaLinhas(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int linhas = 0;
+    bool pendente = false;   // characters after the last line break
+    char buf[65536];
+    qint64 n;
+    while ((n = f.read(buf, sizeof buf)) > 0) {
+        for (qint64 i = 0; i < n; ++i) {
+            if (buf[i] == '\n') {
+                ++linhas;
+                pendente = false;
+            } else {
+                pendente = true;
+            }
+        }
+    }
+    return linhas + (pendente ? 1 : 0);
+}
+
+QString TamanhoArquivoKb(const QString& caminho)
+{
+    const QFileInfo fi(caminho);
+    if (!fi.exists())
+        return QStringLiteral("1 Kb");
+    // Rounded to two decimals and shown in its shortest form: 12,5 Kb.
+    const double kb = std::round(double(fi.size()) / 1024.0 * 100.0) / 100.0;
+    QString t = QString::number(kb, 'f', 2);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    t.replace(QLatin1Char('.'), separadorDecimal());
+    return t + QStringLiteral(" Kb");
+}
+
+QString PrimeiroCaractere(const QString& texto)
+{
+    return texto.left(1);
+}
+
+void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO)
+{
+    if (CONDICAO == QLatin1String("2")) {
+        LinhaStatusSagres l;
+        l.arquivo = ARQ;
+        l.estado = EstadoArquivoSagres::Preenchendo;
+        m_linhas.append(l);
+        m_atual = m_linhas.size() - 1;
+        emit linhaAcrescentada(m_atual);
+        return;
+    }
+    if (m_atual < 0 || m_atual >= m_linhas.size())
+        return;
+    LinhaStatusSagres& l = m_linhas[m_atual];
+    if (CONDICAO == QLatin1String("1") || CONDICAO == QLatin1String("0")) {
+        const QString caminho = m_pasta + ARQ;
+        const int n = ContaLinhas(caminho);
+        if (n < 1) {
+            l.estado = EstadoArquivoSagres::SemInformacao;
+        } else {
+            l.linhas = QString::number(n);
+            l.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+            l.tamanho = TamanhoArquivoKb(caminho);
+            l.caminho = caminho;
+            l.estado = CONDICAO == QLatin1String("1") ? EstadoArquivoSagres::Sucesso
+                                                      : EstadoArquivoSagres::ComErros;
+        }
+    } else if (CONDICAO == QLatin1String("3")) {
+        l.estado = EstadoArquivoSagres::SemInformacao;
+    } else {
+        return;
+    }
+    emit linhaAlterada(m_atual);
+}
+
+void ListaStatusSagres::limpa()
+{
+    m_linhas.clear();
+    m_atual = -1;
+    emit listaLimpa();
+}
+
+void ListaStatusSagres::mostraTitulo(const QString& titulo)
+{
+    m_titulo = titulo;
+    emit tituloMudou(titulo);
+}
+
+void ListaStatusSagres::iniciaParte(int maximo)
+{
+    m_parte = 0;
+    emit parteIniciada(maximo);
+}
+
+void ListaStatusSagres::avancaParte()
+{
+    emit parteAvancou(++m_parte);
+}
+
+void ListaStatusSagres::avancaTodos()
+{
+    emit todosAvancou(++m_todos);
+}
+
+void ListaStatusSagres::zeraProgresso()
+{
+    m_parte = 0;
+    m_todos = 0;
+    m_titulo.clear();
+    emit tituloMudou(QString());
+    emit parteIniciada(0);
+    emit todosAvancou(0);
+}
+
+} // namespace vivez

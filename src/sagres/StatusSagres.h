@@ -1,0 +1,89 @@
+#pragma once
+// The status list of a SAGRES run: one row per file with its state, line
+// count, date, size and path, plus the title and progress of the file in hand.
+// The work area shows it; tests read its rows.
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace vivez {
+
+// State images of a status row.
+enum class EstadoArquivoSagres {
+    ComErros = 0,        // "Dados incorretos no arquivo"
+    Sucesso = 1,         // "Gerado com Sucesso"
+    Preenchendo = 2,     // "Sendo Preenchido"
+    SemInformacao = 3,   // "Nenhuma Informação Encontrada"
+};
+
+QString legendaEstado(EstadoArquivoSagres e);
+
+struct LinhaStatusSagres {
+    QString arquivo;     // "Arquivo Gerado": prefix + file name
+    EstadoArquivoSagres estado = EstadoArquivoSagres::Preenchendo;
+    QString linhas;      // "Linhas"
+    QString data;        // "Data", dd/mm/yyyy
+    QString tamanho;     // "Tamanho", e.g. "12,5 Kb"
+    QString caminho;     // "Arquivo Gerado em...": the full path
+};
+
+class ListaStatusSagres : public QObject {
+    Q_OBJECT
+public:
+    explicit ListaStatusSagres(QObject* parent = nullptr) : QObject(parent) {}
+
+    // The output folder (edCaminho, ending with "/"): a status row's path is
+    // this folder followed by its ARQ.
+    void definePasta(const QString& pasta) { m_pasta = pasta; }
+    QString pasta() const { return m_pasta; }
+
+    // CONDICAO "2" adds a row for ARQ (the row in hand); "1" and "0" complete
+    // it from the file on disk (a file without lines shows no information
+    // found); "3" marks it as no information found.
+    void ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO);
+
+    const QList<LinhaStatusSagres>& linhas() const { return m_linhas; }
+    void limpa();
+
+    // Title and progress of the file in hand (lblStatus, GParte, GTodos).
+    void mostraTitulo(const QString& titulo);
+    QString titulo() const { return m_titulo; }
+    void iniciaParte(int maximo);
+    void avancaParte();
+    void avancaTodos();
+    int posicaoTodos() const { return m_todos; }
+    void zeraProgresso();
+    // Wait window while a slow selection opens.
+    void aguarda(bool ativo) { emit aguardando(ativo); }
+
+signals:
+    void linhaAcrescentada(int indice);
+    void linhaAlterada(int indice);
+    void listaLimpa();
+    void tituloMudou(const QString& titulo);
+    void parteIniciada(int maximo);
+    void parteAvancou(int posicao);
+    void todosAvancou(int posicao);
+    void aguardando(bool ativo);
+
+private:
+    QString m_pasta;
+    QList<LinhaStatusSagres> m_linhas;
+    int m_atual = -1;
+    QString m_titulo;
+    int m_parte = 0;
+    int m_todos = 0;
+};
+
+// Number of lines of a text file; a last line without a line break counts.
+// 0 when the file cannot be read.
+int ContaLinhas(const QString& caminho);
+
+// Size shown in the status list: kilobytes with at most two decimals, the
+// locale's decimal separator, and " Kb" ("1 Kb" when the file is missing).
+QString TamanhoArquivoKb(const QString& caminho);
+
+// The first character of a text (empty for an empty text).
+QString PrimeiroCaractere(const QString& texto);
+
+} // namespace vivez

@@ -1,0 +1,460 @@
+// Files 1 to 7 on a small accounting database: whole records computed by
+// hand, under a comma and under a full stop as decimal separator.
+#include "common/BancoTeste.h"
+#include "sagres/CatalogoSagres.h"
+#include "sagres/ElementosDespesa.h"
+#include "sagres/GeradorSagres.h"
+#include "sagres/LogErrosSagres.h"
+#include "sagres/StatusSagres.h"
+
+#include "platform/Locale.h"
+#include "platform/TextoAnsi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+// `s` padded with blanks on the right to `n` characters.
+QString esp(const QString& s, int n)
+{
+    EXPECT_LE(s.size(), n) << s.toStdString();
+    return s + QString(n - s.size(), QLatin1Char(' '));
+}
+
+const QString Z6 = QStringLiteral("000000");
+const QString Z38 = QString(38, QLatin1Char('0'));
+const QString SemDescricao = QStringLiteral("SEM DESCRICAO INFORMADA");
+const QString Nome75 = QStringLiteral("ABCDEFGHIJKLMNO").repeated(5);
+const QString FiltroPrefeitura = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,1,2) OR TABEMPRESA.EMPRESA IS NULL) ");
+
+void executa(QSqlDatabase db, const QStringList& comandos)
+{
+    for (const QString& c : comandos) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(c)) << c.toStdString() << "\n" << q.lastError().text().toStdString();
+    }
+}
+
+void carregaOrcamento(QSqlDatabase db)
+{
+    executa(db, {
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', '1', 2)",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CÂMARA', '2', 150)",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (3, 'FUNDO', '3', NULL)",
+
+        "INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (1, 'PPA', 'NV', '123/2009', '2013-01-10')",
+        "INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (2, 'LDO', 'NV', '45', '2012-07-01')",
+        "INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (3, 'LDO', 'AL', '99', '2012-08-01')",
+        "INSERT INTO PARAMORC (ID, LEI) VALUES (1, '2.345')",
+
+        "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02001', 'SECRETARIA DE EDUCAÇÃO', '2013-01-01')",
+        "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02002', NULL, '2013-03-05')",
+        "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('03001', 'CÂMARA MUNICIPAL', '2013-03-10')",
+
+        "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0010', 'EDUCAÇÃO BÁSICA 1º GRAU', '2013-01-01')",
+        "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0020', '" + Nome75 + "', '2013-03-05')",
+        "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0001', NULL, '2013-03-10')",
+        "INSERT INTO PPATABPROGRAMAS (PROGRAMA, OBJETIVOS) VALUES ('0010', 'Ampliar o acesso à educação \"básica\"')",
+        "INSERT INTO PPATABPROGRAMAS (PROGRAMA, OBJETIVOS) VALUES ('0020', 'Gestão' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Pública')",
+
+        "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2001', 'MANUTENÇÃO DO ENSINO FUNDAMENTAL', '2', '2013-01-01')",
+        "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('1001', 'CONSTRUÇÃO DE ESCOLA', '1', '2013-03-05')",
+        "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2002', 'MANUTENÇÃO DA CÂMARA', '4', '2013-03-10')",
+        "INSERT INTO DESORC (CODLO, PROJATIV, EMPRESA, VALOR) VALUES ('02001', '2001', 1, 10)",
+        "INSERT INTO DESORC (CODLO, PROJATIV, EMPRESA, VALOR) VALUES ('02002', '2001', 1, 10)",
+
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) VALUES ('01', '001', 'PRÓPRIOS', '13')",
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) VALUES ('02', '002', 'FUNDEB', '5')",
+
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, EXTRA, BALCO, DT_INSERIR) VALUES "
+        "(1, 1, '02001', '12', '361', '0010', '2001', '3', '3', '90', '30', '01', '001', 1234.50, 'N', NULL, '2013-01-01')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, EXTRA, BALCO, DT_INSERIR) VALUES "
+        "(2, 1, '02001', '12', '361', '0010', '2001', '3', '3', '90', '30', '01', '001', 100.25, 'N', NULL, '2013-01-01')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, EXTRA, BALCO, DT_INSERIR) VALUES "
+        "(3, 1, '02002', '30', '122', '0020', '1001', '4', '4', '90', '00', '01', '001', 5000, 'N', NULL, '2013-03-05')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, EXTRA, BALCO, DT_INSERIR) VALUES "
+        "(4, 2, '03001', '01', '031', '0001', '2002', '3', '1', '90', '77', '02', '002', 98765.43, 'N', NULL, '2013-03-10')",
+        // Extra-budget: left out of files 2 and 5.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, EXTRA, BALCO, DT_INSERIR) VALUES "
+        "(5, 1, '02001', '99', '361', '0010', '2001', '3', '3', '90', '30', '01', '001', 777, 'S', NULL, '2013-03-01')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, EXTRA, BALCO, DT_INSERIR) VALUES "
+        "(6, 1, '02001', NULL, 'S', '321110000', '2013-03-01')",
+        // An entity outside the filter.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, EXTRA, BALCO, DT_INSERIR) VALUES "
+        "(7, 3, '03001', '45', '122', '0001', '2002', '3', '1', '90', '30', '02', '002', 10, 'N', NULL, '2013-03-10')",
+        // A carried-over commitment of unit 02002 and one whose former unit no longer exists.
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) VALUES (10, 10, 6, '2012-05-10', 500, '02002')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) VALUES (11, 11, 1, '2013-01-15', 10, '09001')",
+
+        "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, ESCRITURACAO, TIPO, FUNCAO, GRUPO) VALUES "
+        "('111110100', 'CAIXA', 'D', 'S', 'A', 'Registra o caixa' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'da entidade', 'P')",
+        "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, ESCRITURACAO, TIPO, FUNCAO, GRUPO) VALUES "
+        "('305000000', 'TESTE D0D', 'C', 'N', 'S', NULL, 'O')",
+
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('12345-6', 1, '001', '1234', 'CONTA MOVIMENTO', '111110200', '1', '2013-03-02')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('99', 2, '000', NULL, 'ab', '111110300', NULL, '2013-03-15')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('CX1', 1, NULL, NULL, 'CAIXA', '111110100', '1', '2013-03-01')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('55555', 1, '104', '0001', 'CONTA FUNDEB', '111110600', '2', '2013-01-01')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('77777', 3, '001', '1', 'FUNDO', '111110700', '1', '2013-03-01')",
+    });
+}
+
+class ArquivosSagres : public TesteComBanco {
+protected:
+    void SetUp() override
+    {
+        ctx.conexao = banco.contabil();
+        ctx.FILTRO_EMPRESA = FiltroPrefeitura;
+        ctx.status = &status;
+        ctx.log = &log;
+        elementos.define({{"30", "MATERIAL DE CONSUMO"}, {"39", "OUTROS SERVIÇOS"}});
+        ctx.cdsElemXML = &elementos;
+        ctx.processaEventos = [] {};
+        preparaMes(3);
+    }
+    void TearDown() override { fixaSeparadorDecimal(QChar()); }
+
+    void preparaMes(int mes)
+    {
+        ctx.definePeriodo(mes, "2013");
+        ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
+        status.definePasta(ctx.edCaminho);
+    }
+
+    QString caminho(int n) const { return ctx.CaminhoTXT + ItemCatalogo(n).arquivo; }
+
+    // The records of file n, each checked for its length and line break.
+    QStringList registros(int n)
+    {
+        const ItemCatalogoSagres& item = ItemCatalogo(n);
+        QFile f(caminho(n));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << item.arquivo.toStdString();
+        const QByteArray bytes = f.readAll();
+        QStringList r;
+        if (!item.quebraLinha) {
+            if (!bytes.isEmpty())
+                r << deAnsi(bytes);
+        } else {
+            EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith("\r\n")) << item.arquivo.toStdString();
+            for (const QByteArray& b : bytes.split('\n')) {
+                if (b.isEmpty())
+                    continue;
+                EXPECT_TRUE(b.endsWith('\r')) << item.arquivo.toStdString();
+                r << deAnsi(b.chopped(1));
+            }
+        }
+        for (const QString& s : std::as_const(r))
+            EXPECT_EQ(item.tamanhoRegistro, s.size()) << item.arquivo.toStdString() << ": " << s.toStdString();
+        return r;
+    }
+    QStringList ordenados(int n)
+    {
+        QStringList r = registros(n);
+        r.sort();
+        return r;
+    }
+    EstadoArquivoSagres estado(int n) const
+    {
+        for (const LinhaStatusSagres& l : status.linhas())
+            if (l.arquivo == ctx.PREFIXO + ItemCatalogo(n).arquivo)
+                return l.estado;
+        ADD_FAILURE() << "no status row for file " << n;
+        return EstadoArquivoSagres::Preenchendo;
+    }
+    QStringList erros() const
+    {
+        QStringList r;
+        for (const LinhaLogErros& l : log.linhas())
+            r << QStringLiteral("%1|%2|%3|%4").arg(l.SEQ).arg(l.TIPO, l.ID, l.ERRO);
+        return r;
+    }
+
+    QTemporaryDir saida;
+    ContextoSagres ctx;
+    ListaStatusSagres status;
+    LogErrosSagres log;
+    ElementosDespesa elementos;
+};
+
+QString valor(double v, QChar separador)
+{
+    // The amount with two decimals, zeros on the left to 16 characters; a
+    // comma stays, a full stop is taken out.
+    QString t = QString::number(v, 'f', 2);
+    t = separador == QLatin1Char(',') ? t.replace('.', ',') : t.remove('.');
+    return QString(16 - t.size(), QLatin1Char('0')) + t;
+}
+
+// Records of the March fixture.
+QString unidade02002() { return Z6 + "0000002002" + esp("", 50) + "000002" + Z6; }
+QString unidade03001() { return Z6 + "0000003001" + esp("CAMARA MUNICIPAL", 50) + "000150" + Z6; }
+QString programa0020() { return Z6 + "0020" + Nome75.left(69) + " " + esp("GESTAO PUBLICA", 150) + Z6; }
+QString programa0001() { return Z6 + "0001" + esp("", 70) + esp("NADA INFORMADO", 150) + Z6; }
+QString acao1001() { return Z6 + "001001" + esp("CONSTRUCAO DE ESCOLA", 70) + "1" + Z6; }
+QString acao2002() { return Z6 + "002002" + esp("MANUTENCAO DA CAMARA", 70) + "9" + Z6; }
+QString dotacao3(QChar s) { return Z6 + "2013" + "0000002002" + "30" + "122" + "0020" + "001001" + "1" + "13" + Z6 + "4" + "4" + "90" + "99" + valor(5000, s) + Z38; }
+QString dotacao4(QChar s) { return Z6 + "2013" + "0000003001" + "01" + "031" + "0001" + "002002" + "9" + "05" + Z6 + "3" + "1" + "90" + "77" + valor(98765.43, s) + Z38; }
+QString conta12345() { return Z6 + "000000123456" + "001" + "001234" + esp("CONTA MOVIMENTO", 60) + "11111020000000000000" + "1" + "000002" + Z6; }
+QString conta99() { return Z6 + "000000000099" + "000" + "000000" + esp("AB", 60) + "11111030000000000000" + " " + "000150" + Z6; }
+QString orcamento() { return Z6 + "2013" + "10012013" + "023452013" + "01072012" + "000452013" + "10012013" + "123200920" + Z6; }
+
+QString elenco(const QString& balco20, const QString& titulo, const QString& descricao, const QString& natureza,
+               const QString& escrituracao, const QString& sistema, const QString& superior, const QString& nivel)
+{
+    return Z6 + "2013" + balco20 + esp(titulo, 80) + balco20.left(8) + esp(descricao, 120) + natureza
+           + esp(descricao, 200) + escrituracao + sistema + balco20.left(1) + superior + nivel + Z6;
+}
+
+class ArquivosSagresSeparador : public ArquivosSagres, public ::testing::WithParamInterface<QChar> {};
+
+} // namespace
+
+TEST_P(ArquivosSagresSeparador, MarchRecordsOfFilesOneToSeven)
+{
+    const QChar s = GetParam();
+    fixaSeparadorDecimal(s);
+    carregaOrcamento(ctx.conexao);
+    ctx.chINICIAL = false;
+    GeradorSagres g(ctx);
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
+
+    // 1: one record of 67 characters without line break; the law number of
+    // seven digits pushes the year out of its field.
+    QFile f1(caminho(1));
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly));
+    EXPECT_EQ(orcamento().toLatin1(), f1.readAll());
+    EXPECT_EQ(EstadoArquivoSagres::Sucesso, estado(1));
+
+    EXPECT_EQ(QStringList({unidade02002(), unidade03001()}), ordenados(2));
+    EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(2));
+    EXPECT_EQ(QStringList({programa0001(), programa0020()}), ordenados(3));
+    EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(3));
+    EXPECT_EQ(QStringList({acao1001(), acao2002()}), ordenados(4));
+    EXPECT_EQ(EstadoArquivoSagres::Sucesso, estado(4));
+    EXPECT_EQ(QStringList({dotacao3(s), dotacao4(s)}), ordenados(5));
+    EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(5));
+    EXPECT_EQ(QStringList({conta12345(), conta99()}), ordenados(7));
+    EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(7));
+
+    // 6: the court chart with the fixed accounts, by account; no cash records outside January.
+    const QStringList elencoContas = registros(6);
+    ASSERT_EQ(2 + 22, elencoContas.size());
+    QStringList contas;
+    for (const QString& r : elencoContas)
+        contas << r.mid(10, 20);
+    QStringList ordem = contas;
+    ordem.sort();
+    EXPECT_EQ(ordem, contas);
+    EXPECT_TRUE(elencoContas.contains(elenco("11111010000000000000", "CAIXA", "REGISTRA O CAIXADA ENTIDADE", "0", "S", "3",
+                                             "11111000000000000000", "06")));
+    EXPECT_TRUE(elencoContas.contains(elenco("30500000000000000000", "TESTE D0D", SemDescricao, "1", "N", "1",
+                                             "30000000000000000000", "02")));
+    EXPECT_TRUE(elencoContas.contains(elenco("62213990000000000000", "() OUTROS CREDITOS UTILIZADOS", SemDescricao, "0",
+                                             "S", "1", "62213000000000000000", "06")));
+    EXPECT_EQ(EstadoArquivoSagres::Sucesso, estado(6));
+
+    EXPECT_EQ(QStringList({
+                  "2|UNIDADE ORCAMENTARIA|(02002)|DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO",
+                  "3|PROGRAMAS|0001|DENOMINACAO DO PROGRAMA INVALIDO",
+                  "22|DOTAÇÃO|CATEC: 3.1.90.77  - UNIDADE: 03001|ELEMENTO DE DESPESA INVÁLIDO",
+                  "6|DOTAÇÃO|\"ENTIDADE \"1, \"FICHA. \"3, \"FUNCAO. \"30|CODIGO DA FUNÇÃO INVÁLIDO-CONFORME TABELA INTERNA 05 DO VIV-EZ",
+                  "7|CADASTRO DE CONTA BANCARIA|99|NUMERO DO BANCO INVALIDO",
+              }),
+              erros());
+    EXPECT_TRUE(ctx.ARQUIVOEXPORTAR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separadores, ArquivosSagresSeparador, ::testing::Values(QChar(','), QChar('.')),
+                         [](const auto& info) { return info.param == QChar(',') ? std::string("Virgula") : std::string("Ponto"); });
+
+TEST_F(ArquivosSagres, JanuaryTakesEveryRowWhateverItsSendMonthAndAddsTheCashAccounts)
+{
+    fixaSeparadorDecimal(QLatin1Char(','));
+    carregaOrcamento(ctx.conexao);
+    preparaMes(1);
+    GeradorSagres g(ctx);
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
+
+    EXPECT_EQ(QStringList({Z6 + "0000002001" + esp("SECRETARIA DE EDUCACAO", 50) + "000002" + Z6, unidade02002(),
+                           unidade03001(), Z6 + "0000009001" + esp("", 50) + "000002" + Z6}),
+              ordenados(2));
+    EXPECT_EQ(QStringList({programa0001(),
+                           Z6 + "0010" + esp("EDUCACAO BASICA 1º GRAU", 70) + esp("AMPLIAR O ACESSO A EDUCACAO BASICA", 150) + Z6,
+                           programa0020()}),
+              ordenados(3));
+    EXPECT_EQ(QStringList({acao1001(), Z6 + "002001" + esp("MANUTENCAO DO ENSINO FUNDAMENTAL", 70) + "2" + Z6, acao2002()}),
+              ordenados(4));
+    // Allocations 1 and 2 share their classification: one record with their sum.
+    EXPECT_EQ(QStringList({Z6 + "2013" + "0000002001" + "12" + "361" + "0010" + "002001" + "2" + "13" + Z6 + "3" + "3"
+                               + "90" + "30" + "0000000001334,75" + Z38,
+                           dotacao3(QLatin1Char(',')), dotacao4(QLatin1Char(','))}),
+              ordenados(5));
+    EXPECT_EQ(QStringList({conta12345(),
+                           Z6 + "000000055555" + "104" + "000001" + esp("CONTA FUNDEB", 60) + "11111060000000000000" + "2"
+                               + "000002" + Z6,
+                           conta99()}),
+              ordenados(7));
+
+    const QString caixa = QStringLiteral("REGISTRA O SOMATORIO DE NUMERARIOS EM ESPECIE E OUTROS VALORES EM TESOURARIA - SAGRES");
+    const QStringList elencoContas = registros(6);
+    ASSERT_EQ(2 + 22 + 2, elencoContas.size());
+    EXPECT_EQ(elenco("11111980000000000000", "CAIXA SAGRES 000002", caixa, "0", "S", "3", "11111000000000000000", "06")
+                  .replace(110, 8, "11111010"),
+              elencoContas.at(24));
+    EXPECT_EQ(elenco("11111500000000000000", "CAIXA SAGRES 000150", caixa, "0", "S", "3", "11111000000000000000", "06")
+                  .replace(110, 8, "11111010"),
+              elencoContas.at(25));
+
+    // The unit of a carried-over commitment that no longer exists.
+    EXPECT_TRUE(erros().contains("2|UNIDADE ORCAMENTARIA||CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"));
+}
+
+TEST_F(ArquivosSagres, FilesAreWindows1252)
+{
+    carregaOrcamento(ctx.conexao);
+    preparaMes(1);
+    GeradorSagres g(ctx);
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa());
+    QFile f(caminho(3));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // "º" survives the text cleaning and is written as its single byte.
+    EXPECT_TRUE(f.readAll().contains(QByteArray("EDUCACAO BASICA 1\xBA GRAU", 23)));
+}
+
+TEST_F(ArquivosSagres, EmptySelectionsGiveEmptyFilesWithNoInformationFound)
+{
+    ctx.chElenco = false;   // file 6 skipped
+    GeradorSagres g(ctx);
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa());
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_TRUE(QFile::exists(caminho(n))) << n;
+        EXPECT_EQ(0, QFileInfo(caminho(n)).size()) << n;
+        EXPECT_EQ(EstadoArquivoSagres::SemInformacao, estado(n)) << n;
+    }
+    for (const LinhaStatusSagres& l : status.linhas())
+        EXPECT_TRUE(l.linhas.isEmpty() && l.data.isEmpty() && l.tamanho.isEmpty() && l.caminho.isEmpty());
+    // No budget law registered is reported; nothing else.
+    EXPECT_EQ(QStringList({"1|PPA/LDO|0|CADASTRO NÃO ENCONTRADO"}), erros());
+    EXPECT_FALSE(ctx.ARQUIVOEXPORTAR);
+}
+
+TEST_F(ArquivosSagres, OnlyTheFilesWithAGeneratorAreWritten)
+{
+    GeradorSagres g(ctx);
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa());
+    QStringList esperados;
+    for (const ItemCatalogoSagres& i : CatalogoSagres())
+        if (GeradorSagres::gerador(i.numero))
+            esperados << ctx.PREFIXO + i.arquivo;
+    QStringList escritos = QDir(saida.path()).entryList(QDir::Files, QDir::Name);
+    esperados.sort();
+    EXPECT_EQ(esperados, escritos);
+    EXPECT_EQ(esperados.size(), status.linhas().size());
+    EXPECT_EQ(esperados.size(), status.posicaoTodos());
+}
+
+TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFile)
+{
+    carregaOrcamento(ctx.conexao);
+    int arquivos = 0;
+    // "Cancelar" is pressed while file 3 is written: it acts once file 3 is complete.
+    ctx.processaEventos = [this, &arquivos] {
+        if (++arquivos == 3)
+            ctx.Parar = true;
+    };
+    GeradorSagres g(ctx);
+    EXPECT_EQ(ResultadoGeracao::Cancelada, g.executa());
+    EXPECT_EQ(QStringList({programa0001(), programa0020()}), ordenados(3));
+    EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(3));
+    for (int n = 4; n <= 7; ++n)
+        EXPECT_FALSE(QFile::exists(caminho(n))) << n;
+    EXPECT_EQ(3, status.linhas().size());
+}
+
+TEST_F(ArquivosSagres, MissingElementListEndsTheRunWithAMessage)
+{
+    carregaOrcamento(ctx.conexao);
+    ElementosDespesa naoCarregada;
+    ctx.cdsElemXML = &naoCarregada;
+    GeradorSagres g(ctx);
+    EXPECT_EQ(ResultadoGeracao::Falhou, g.executa());
+    EXPECT_TRUE(g.mensagemErro().contains("VIVEZ_ELEMENTODESP_2012.XML")) << g.mensagemErro().toStdString();
+    EXPECT_TRUE(g.mensagemErro().contains("Dotacao.txt"));
+    EXPECT_FALSE(QFile::exists(caminho(6)));
+}
+
+TEST_F(ArquivosSagres, ElementsZeroOrBlankNeedNoList)
+{
+    // Only allocations with element 00 in the month: the list is not consulted.
+    executa(ctx.conexao, {
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', '1', 2)",
+        "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02001', 'EDUCAÇÃO', '2013-03-01')",
+        "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2001', 'MANUTENÇÃO', '2', '2013-03-01')",
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('01', '001', '13')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, EXTRA, DT_INSERIR) VALUES "
+        "(1, 1, '02001', '12', '361', '0010', '2001', '3', '3', '90', NULL, '01', '001', 0.5, 'N', '2013-03-01')",
+    });
+    ElementosDespesa naoCarregada;
+    ctx.cdsElemXML = &naoCarregada;
+    fixaSeparadorDecimal(QLatin1Char('.'));
+    GeradorSagres g(ctx);
+    g.geraArquivo(5);
+    EXPECT_EQ(QStringList({Z6 + "2013" + "0000002001" + "12" + "361" + "0010" + "002001" + "2" + "13" + Z6 + "3" + "3"
+                           + "90" + "99" + "0000000000000050" + Z38}),
+              registros(5));
+}
+
+TEST_F(ArquivosSagres, BudgetLawChecks)
+{
+    const struct {
+        const char* caso;
+        QStringList dados;
+        bool inicial;
+        QStringList erros;
+        EstadoArquivoSagres estado;
+    } casos[] = {
+        {"invalid plan date and no directive law: one log row",
+         {"INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (1, 'PPA', 'NV', '10', '2011-12-31')",
+          "INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (2, 'LDO', 'NV', NULL, '2012-07-01')",
+          "INSERT INTO PARAMORC (ID, LEI) VALUES (1, '20')"},
+         false, {"1|PPA/LDO||DATA DA APROVAÇÃO DO PPA INVALIDA"}, EstadoArquivoSagres::ComErros},
+        {"no budget law",
+         {"INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (1, 'PPA', 'NV', '10', '2012-12-31')",
+          "INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (2, 'LDO', 'NV', '11', '2012-07-01')"},
+         false, {"1|ORÇAMENTO||NUMERO DA LEI ORÇAMENTARIA INVALIDO"}, EstadoArquivoSagres::ComErros},
+        {"initial files not sent", {}, true, {}, EstadoArquivoSagres::SemInformacao},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        BancoTeste outro;
+        ctx.conexao = outro.contabil();
+        executa(ctx.conexao, c.dados);
+        log.limpa();
+        status.limpa();
+        ctx.chINICIAL = c.inicial;
+        GeradorSagres g(ctx);
+        g.geraArquivo(1);
+        EXPECT_EQ(c.erros, erros());
+        EXPECT_EQ(c.estado, estado(1));
+        EXPECT_EQ(c.inicial ? 0 : 67, QFileInfo(caminho(1)).size());
+    }
+}

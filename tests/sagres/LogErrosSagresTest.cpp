@@ -1,0 +1,49 @@
+#include "sagres/LogErrosSagres.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+TEST(LogErrosSagres, OneRowPerKindAndKeyWhateverTheCaseAndTheFirstTextsStay)
+{
+    LogErrosSagres log;
+    QSignalSpy acrescentadas(&log, &LogErrosSagres::linhaAcrescentada);
+    EXPECT_FALSE(log.HouveErro());
+
+    EXPECT_TRUE(log.ESCREVE_ERRO(7, "CADASTRO DE CONTA BANCARIA", "12345", "NUMERO DO BANCO INVALIDO", "A"));
+    EXPECT_FALSE(log.ESCREVE_ERRO(7, "cadastro de conta bancaria", "12345", "NUMERO DA AGENCIA INVALIDO", "B"));
+    EXPECT_TRUE(log.ESCREVE_ERRO(7, "CADASTRO DE CONTA BANCARIA", "12346", "NUMERO DA AGENCIA INVALIDO", "B"));
+    EXPECT_TRUE(log.ESCREVE_ERRO(5, "DOTAÇÃO", "", "X", "Y"));
+    EXPECT_FALSE(log.ESCREVE_ERRO(6, "dotação", "", "Z", "W"));
+
+    ASSERT_EQ(3, log.quantidade());
+    EXPECT_EQ(3, acrescentadas.count());
+    EXPECT_TRUE(log.HouveErro());
+    const LinhaLogErros& l = log.linhas().at(0);
+    EXPECT_EQ(7, l.SEQ);
+    EXPECT_EQ("E", l.STATUS);
+    EXPECT_EQ("NUMERO DO BANCO INVALIDO", l.ERRO);
+    EXPECT_EQ("A", l.SOLUCAO);
+    EXPECT_EQ(5, log.linhas().at(2).SEQ);
+
+    log.limpa();
+    EXPECT_EQ(0, log.quantidade());
+    EXPECT_FALSE(log.HouveErro());
+    EXPECT_TRUE(log.ESCREVE_ERRO(7, "CADASTRO DE CONTA BANCARIA", "12345", "again", "A"));
+}
+
+TEST(LogErrosSagres, KeepsItsColumnWidths)
+{
+    LogErrosSagres log;
+    const QString longo = QString(70, QLatin1Char('K'));
+    log.ESCREVE_ERRO(1, QString(65, QLatin1Char('T')), longo, QString(300, QLatin1Char('E')), QString(400, QLatin1Char('S')));
+    const LinhaLogErros& l = log.linhas().at(0);
+    EXPECT_EQ(60, l.TIPO.size());
+    EXPECT_EQ(60, l.ID.size());
+    EXPECT_EQ(256, l.ERRO.size());
+    EXPECT_EQ(400, l.SOLUCAO.size());
+    EXPECT_EQ(250, l.CORRIGIR().size());
+    // A key that differs only beyond the stored width is the same row.
+    EXPECT_FALSE(log.ESCREVE_ERRO(1, QString(65, QLatin1Char('T')), longo.left(60) + "ZZ", "x", "y"));
+}

@@ -1,0 +1,85 @@
+#include "sagres/StatusSagres.h"
+
+#include "platform/Locale.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+void grava(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class StatusSagresTest : public ::testing::Test {
+protected:
+    void TearDown() override { fixaSeparadorDecimal(QChar()); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(StatusSagresTest, ContaLinhasCountsALastLineWithoutBreak)
+{
+    const struct { QByteArray bytes; int linhas; } casos[] = {
+        {"", 0}, {"abc", 1}, {"abc\r\n", 1}, {"a\r\nb\r\n", 2}, {"a\r\nb", 2},
+    };
+    for (const auto& c : casos) {
+        const QString p = dir.filePath("f.txt");
+        grava(p, c.bytes);
+        EXPECT_EQ(c.linhas, ContaLinhas(p)) << c.bytes.constData();
+    }
+    EXPECT_EQ(0, ContaLinhas(dir.filePath("nao-existe.txt")));
+}
+
+TEST_F(StatusSagresTest, SizeInKilobytesWithTheLocaleSeparator)
+{
+    const QString p = dir.filePath("f.txt");
+    grava(p, QByteArray(12800, 'x'));           // 12.5 KB
+    fixaSeparadorDecimal(QLatin1Char(','));
+    EXPECT_EQ("12,5 Kb", TamanhoArquivoKb(p));
+    fixaSeparadorDecimal(QLatin1Char('.'));
+    EXPECT_EQ("12.5 Kb", TamanhoArquivoKb(p));
+    grava(p, QByteArray(2048, 'x'));
+    EXPECT_EQ("2 Kb", TamanhoArquivoKb(p));
+    // Large files too (two megabytes and a little).
+    grava(p, QByteArray(2 * 1024 * 1024 + 10, 'x'));
+    fixaSeparadorDecimal(QLatin1Char(','));
+    EXPECT_EQ("2048,01 Kb", TamanhoArquivoKb(p));
+    EXPECT_EQ("1 Kb", TamanhoArquivoKb(dir.filePath("nao-existe.txt")));
+}
+
+TEST_F(StatusSagresTest, RowStatesFollowTheFileOnDisk)
+{
+    ListaStatusSagres lista;
+    lista.definePasta(dir.path() + "/");
+    grava(dir.filePath("000002012013Vazio.txt"), "");
+    grava(dir.filePath("000002012013Cheio.txt"), "a\r\nb\r\n");
+
+    lista.ESCREVE_ESTATUS("000002012013Vazio.txt", "2");
+    EXPECT_EQ(EstadoArquivoSagres::Preenchendo, lista.linhas().at(0).estado);
+    lista.ESCREVE_ESTATUS("000002012013Vazio.txt", "1");
+    lista.ESCREVE_ESTATUS("000002012013Cheio.txt", "2");
+    lista.ESCREVE_ESTATUS("000002012013Cheio.txt", "0");
+    lista.ESCREVE_ESTATUS("000002012013Outro.txt", "2");
+    lista.ESCREVE_ESTATUS("000002012013Outro.txt", "3");
+
+    ASSERT_EQ(3, lista.linhas().size());
+    const LinhaStatusSagres& vazio = lista.linhas().at(0);
+    EXPECT_EQ(EstadoArquivoSagres::SemInformacao, vazio.estado);
+    EXPECT_TRUE(vazio.linhas.isEmpty() && vazio.data.isEmpty() && vazio.tamanho.isEmpty() && vazio.caminho.isEmpty());
+    const LinhaStatusSagres& cheio = lista.linhas().at(1);
+    EXPECT_EQ(EstadoArquivoSagres::ComErros, cheio.estado);
+    EXPECT_EQ("2", cheio.linhas);
+    EXPECT_EQ(QDate::currentDate().toString("dd/MM/yyyy"), cheio.data);
+    EXPECT_EQ(dir.filePath("000002012013Cheio.txt"), cheio.caminho);
+    EXPECT_EQ(EstadoArquivoSagres::SemInformacao, lista.linhas().at(2).estado);
+    EXPECT_EQ("Nenhuma Informação Encontrada", legendaEstado(EstadoArquivoSagres::SemInformacao));
+}

@@ -12,6 +12,16 @@ namespace {
 const QString TipoAcaoSql = QStringLiteral(
     "CASE WHEN %1.TIPO = '1' THEN '1' WHEN %1.TIPO = '2' THEN '2' ELSE '9' END");
 
+QString texto(const Consulta& c, const char* campo)
+{
+    return c.FieldByName(QLatin1String(campo)).AsString();
+}
+
+QDate data(const Consulta& c, const char* campo)
+{
+    return c.FieldByName(QLatin1String(campo)).AsDate();
+}
+
 bool soZeros(const QString& s)
 {
     for (const QChar c : s)
@@ -32,30 +42,29 @@ void GeradorSagres::Orcamento()
         arq.conclui();
         return;
     }
-    const ConsultaSagres c(m_ctx.conexao, QStringLiteral(
+    Consulta c = seleciona(QStringLiteral(
         "SELECT P.LEI AS LEI_PPA, P.DTAPROV AS DTVIGENCIA_PPA, "
         "(SELECT O.LEI FROM PARAMORC O) AS LEI_ORC, "
         "P.DTAPROV AS DTVIGENCIA_LOA, "
         "(SELECT L.LEI FROM PPA_CADASTRO L WHERE L.TIPO_LANC = 'NV' AND L.MODULO = 'LDO') AS LEI_LDO, "
         "(SELECT L.DTAPROV FROM PPA_CADASTRO L WHERE L.TIPO_LANC = 'NV' AND L.MODULO = 'LDO') AS DTVIGENCIA_LDO "
         "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'"));
-    if (c.vazia()) {
+    if (c.IsEmpty()) {
         arq.erro(1, QStringLiteral("PPA/LDO"), QStringLiteral("0"), QStringLiteral("CADASTRO NÃO ENCONTRADO"),
                  QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
         arq.semInformacao();
         arq.conclui();
         return;
     }
-    arq.iniciaLinhas(c.tamanho());
+    arq.iniciaLinhas(c.RecordCount());
     // Only the first row is used.
-    const auto l = c.linha(0);
     const int ano = m_ctx.AnoExercicio.toInt();
-    const QDate dtPpa = l.data("DTVIGENCIA_PPA");
-    const QDate dtLdo = l.data("DTVIGENCIA_LDO");
-    const QDate dtLoa = l.data("DTVIGENCIA_LOA");
-    const QString leiPpa = l.texto("LEI_PPA");
-    const QString leiLdo = l.texto("LEI_LDO");
-    const QString leiOrc = l.texto("LEI_ORC");
+    const QDate dtPpa = data(c, "DTVIGENCIA_PPA");
+    const QDate dtLdo = data(c, "DTVIGENCIA_LDO");
+    const QDate dtLoa = data(c, "DTVIGENCIA_LOA");
+    const QString leiPpa = texto(c, "LEI_PPA");
+    const QString leiLdo = texto(c, "LEI_LDO");
+    const QString leiOrc = texto(c, "LEI_ORC");
     const auto dataInvalida = [ano](const QDate& d) { return !DataValida(d) || d.year() <= ano - 2; };
     const QString ppaLdo = QStringLiteral("PPA/LDO");
     if (dataInvalida(dtPpa))
@@ -124,20 +133,13 @@ void GeradorSagres::UnidadeOrcamentaria()
         "LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
         "WHERE (D.BALCO LIKE '3211%') AND (C.VADEM > 0) AND (COALESCE(P.CODLO_ANT, '') <> '') %3 %4"
         ") U").arg(nome, codigo, filtro, envio, m_ctx.sDtIni);
-    const ConsultaSagres c(m_ctx.conexao, sql);
-    if (c.vazia()) {
-        arq.semInformacao();
-        arq.conclui();
-        return;
-    }
-    arq.iniciaLinhas(c.tamanho());
+    Consulta c = seleciona(sql);
     const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
-    for (int i = 0; i < c.tamanho(); ++i) {
-        const auto l = c.linha(i);
-        const QString unidade = l.texto("UNIDADE");
-        const QString nomeUnidade = l.texto("NOME");
+    arq.porLinha(c, [&] {
+        const QString unidade = texto(c, "UNIDADE");
+        const QString nomeUnidade = texto(c, "NOME");
         if (!unidade.isEmpty()) {
-            if (l.numero("CADASTRADA") == 0)
+            if (c.FieldByName("CADASTRADA").AsInteger() == 0)
                 arq.erro(2, tipo, QString(), QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
                          QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
             else if (nomeUnidade.trimmed().isEmpty())
@@ -152,10 +154,10 @@ void GeradorSagres::UnidadeOrcamentaria()
         r.zeros()
             .zerosEsquerda(unidade, 10)
             .texto(nomeUnidade, 50)
-            .codigo(l.texto("CODAUDESP"), 6)
+            .codigo(texto(c, "CODAUDESP"), 6)
             .zeros();
         arq.escreve(r);
-    }
+    });
     arq.conclui();
 }
 
@@ -169,18 +171,11 @@ void GeradorSagres::Programas()
         "LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA ");
     if (!m_ctx.janeiro())
         sql += QStringLiteral(" WHERE (A.DT_INSERIR >= %1 AND A.DT_INSERIR <= %2)").arg(m_ctx.sDtIni, m_ctx.sDtFim);
-    const ConsultaSagres c(m_ctx.conexao, sql);
-    if (c.vazia()) {
-        arq.semInformacao();
-        arq.conclui();
-        return;
-    }
-    arq.iniciaLinhas(c.tamanho());
-    for (int i = 0; i < c.tamanho(); ++i) {
-        const auto l = c.linha(i);
-        const QString programa = l.texto("PROGRAMA");
-        const QString nome = l.texto("NOME");
-        QString objetivos = l.texto("OBJETIVOS");
+    Consulta c = seleciona(sql);
+    arq.porLinha(c, [&] {
+        const QString programa = texto(c, "PROGRAMA");
+        const QString nome = texto(c, "NOME");
+        QString objetivos = texto(c, "OBJETIVOS");
         if (nome.trimmed().isEmpty())
             arq.erro(3, QStringLiteral("PROGRAMAS"), programa, QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
                      QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
@@ -194,7 +189,7 @@ void GeradorSagres::Programas()
             .branco(RemoveQuebraLinha(LimpaTexto(objetivos)).left(149), 150)
             .zeros();
         arq.escreve(r);
-    }
+    });
     arq.conclui();
 }
 
@@ -210,17 +205,10 @@ void GeradorSagres::Acao()
     if (!m_ctx.janeiro())
         sql += QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= %1 AND TABPROJATIV.DT_INSERIR <= %2)")
                    .arg(m_ctx.sDtIni, m_ctx.sDtFim);
-    const ConsultaSagres c(m_ctx.conexao, sql);
-    if (c.vazia()) {
-        arq.semInformacao();
-        arq.conclui();
-        return;
-    }
-    arq.iniciaLinhas(c.tamanho());
-    for (int i = 0; i < c.tamanho(); ++i) {
-        const auto l = c.linha(i);
-        const QString projativ = l.texto("PROJATIV");
-        const QString nome = l.texto("NOME");
+    Consulta c = seleciona(sql);
+    arq.porLinha(c, [&] {
+        const QString projativ = texto(c, "PROJATIV");
+        const QString nome = texto(c, "NOME");
         if (nome.trimmed().isEmpty())
             arq.erro(4, QStringLiteral("ACAO"), projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
                      QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, PROJETO"));
@@ -228,10 +216,10 @@ void GeradorSagres::Acao()
         r.zeros()
             .codigo(projativ, 6)
             .texto(nome, 70)
-            .branco(l.texto("TIPO_ACAO"), 1)
+            .branco(texto(c, "TIPO_ACAO"), 1)
             .zeros();
         arq.escreve(r);
-    }
+    });
     arq.conclui();
 }
 
@@ -245,7 +233,7 @@ void GeradorSagres::Dotacao()
         ? QStringLiteral(" AND (D.EXTRA = 'N') ")
         : QStringLiteral(" AND (D.DT_INSERIR>= %1 AND D.DT_INSERIR<= %2) AND (D.EXTRA = 'N') ")
               .arg(m_ctx.sDtIni, m_ctx.sDtFim);
-    const ConsultaSagres c(m_ctx.conexao, QStringLiteral(
+    Consulta c = seleciona(QStringLiteral(
         "SELECT T.CODLO AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEGORIA, "
         "D.GRUPO, D.MODALIDADE, D.ELEMENTO, V.VINCODIGO_TCE, %1 AS TIPO_ACAO, "
         "SUM(COALESCE(D.DOTAC, 0)) AS VALOR "
@@ -256,60 +244,53 @@ void GeradorSagres::Dotacao()
         "WHERE (NOT D.FUNCAO IS NULL) %2 %3 "
         "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11")
         .arg(TipoAcaoSql.arg(QStringLiteral("A")), filtro, envio));
-    if (c.vazia()) {
-        arq.semInformacao();
-    } else {
-        arq.iniciaLinhas(c.tamanho());
-        for (int i = 0; i < c.tamanho(); ++i) {
-            const auto l = c.linha(i);
-            const QString unidade = l.texto("UNIDADE");
-            QString elemento = l.texto("ELEMENTO").trimmed();
-            if (elemento.isEmpty() || elemento == QLatin1String("00")) {
-                elemento = QStringLiteral("99");
-            } else {
-                if (!m_ctx.cdsElemXML || !m_ctx.cdsElemXML->carregada())
-                    throw ErroSagres(QStringLiteral(
-                        "A lista de elementos de despesa do SAGRES (%1) não foi carregada.\n"
-                        "Sem ela o arquivo %2 não pode ser gerado: faça o Download do Módulo "
-                        "Arquivos Auxiliares (Tabdef) e gere os arquivos novamente.")
-                        .arg(ElementosDespesa::nomeArquivo(), arq.item().arquivo));
-                if (!m_ctx.cdsElemXML->contem(elemento))
-                    arq.erro(22, QStringLiteral("DOTAÇÃO"),
-                             QStringLiteral("CATEC: ") + l.texto("CATEGORIA") + QLatin1Char('.') + l.texto("GRUPO")
-                                 + QLatin1Char('.') + l.texto("MODALIDADE") + QLatin1Char('.') + elemento
-                                 + QStringLiteral("  - UNIDADE: ") + unidade,
-                             QStringLiteral("ELEMENTO DE DESPESA INVÁLIDO"),
-                             QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
-            }
-            RegistroSagres r;
-            r.zeros()
-                .branco(m_ctx.AnoExercicio, 4)
-                .zerosEsquerda(unidade, 10)
-                .codigo(l.texto("FUNCAO"), 2)
-                .codigo(l.texto("SUBFUNCAO"), 3)
-                .codigo(l.texto("PROGRAMA"), 4)
-                .codigo(l.texto("PROJATIV"), 6)
-                .codigo(l.texto("TIPO_ACAO"), 1)
-                .codigo(l.texto("VINCODIGO_TCE"), 2)
-                .zeros()
-                .branco(l.texto("CATEGORIA"), 1)
-                .branco(l.texto("GRUPO"), 1)
-                .codigo(l.texto("MODALIDADE"), 2)
-                .codigo(elemento, 2)
-                .valor(l.numero("VALOR"), 16)
-                .fixo(FormataCodigo(QStringLiteral("0"), 38), 38);
-            arq.escreve(r);
+    arq.porLinha(c, [&] {
+        const QString unidade = texto(c, "UNIDADE");
+        QString elemento = texto(c, "ELEMENTO").trimmed();
+        if (elemento.isEmpty() || elemento == QLatin1String("00")) {
+            elemento = QStringLiteral("99");
+        } else {
+            if (!m_ctx.cdsElemXML || !m_ctx.cdsElemXML->carregada())
+                throw ErroSagres(QStringLiteral(
+                    "A lista de elementos de despesa do SAGRES (%1) não foi carregada.\n"
+                    "Sem ela o arquivo %2 não pode ser gerado: faça o Download do Módulo "
+                    "Arquivos Auxiliares (Tabdef) e gere os arquivos novamente.")
+                    .arg(ElementosDespesa::nomeArquivo(), arq.item().arquivo));
+            if (!m_ctx.cdsElemXML->contem(elemento))
+                arq.erro(22, QStringLiteral("DOTAÇÃO"),
+                         QStringLiteral("CATEC: ") + texto(c, "CATEGORIA") + QLatin1Char('.') + texto(c, "GRUPO")
+                             + QLatin1Char('.') + texto(c, "MODALIDADE") + QLatin1Char('.') + elemento
+                             + QStringLiteral("  - UNIDADE: ") + unidade,
+                         QStringLiteral("ELEMENTO DE DESPESA INVÁLIDO"),
+                         QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
         }
-    }
+        RegistroSagres r;
+        r.zeros()
+            .branco(m_ctx.AnoExercicio, 4)
+            .zerosEsquerda(unidade, 10)
+            .codigo(texto(c, "FUNCAO"), 2)
+            .codigo(texto(c, "SUBFUNCAO"), 3)
+            .codigo(texto(c, "PROGRAMA"), 4)
+            .codigo(texto(c, "PROJATIV"), 6)
+            .codigo(texto(c, "TIPO_ACAO"), 1)
+            .codigo(texto(c, "VINCODIGO_TCE"), 2)
+            .zeros()
+            .branco(texto(c, "CATEGORIA"), 1)
+            .branco(texto(c, "GRUPO"), 1)
+            .codigo(texto(c, "MODALIDADE"), 2)
+            .codigo(elemento, 2)
+            .valor(c.FieldByName("VALOR").AsFloat(), 16)
+            .fixo(FormataCodigo(QStringLiteral("0"), 38), 38);
+        arq.escreve(r);
+    });
 
     // Function codes above 28 (99 aside) are reported per allocation; a code
     // that is not a whole number is reported the same way.
-    const ConsultaSagres f(m_ctx.conexao, QStringLiteral(
+    Consulta f = seleciona(QStringLiteral(
         "SELECT DISTINCT D.EMPRESA, D.FICHA, D.FUNCAO, D.DOTAC FROM DESDIS D "
         "WHERE (NOT D.FUNCAO IS NULL) %1 %2").arg(filtro, envio));
-    for (int i = 0; i < f.tamanho(); ++i) {
-        const auto l = f.linha(i);
-        const QString funcao = l.texto("FUNCAO");
+    for (f.First(); !f.Eof(); f.Next()) {
+        const QString funcao = texto(f, "FUNCAO");
         if (funcao.isEmpty())
             continue;
         bool numero = false;
@@ -317,8 +298,8 @@ void GeradorSagres::Dotacao()
         if (numero && (n <= 28 || n == 99))
             continue;
         arq.erro(6, QStringLiteral("DOTAÇÃO"),
-                 QStringLiteral("\"ENTIDADE \"") + l.texto("EMPRESA") + QStringLiteral(", \"FICHA. \"")
-                     + l.texto("FICHA") + QStringLiteral(", \"FUNCAO. \"") + funcao,
+                 QStringLiteral("\"ENTIDADE \"") + texto(f, "EMPRESA") + QStringLiteral(", \"FICHA. \"")
+                     + texto(f, "FICHA") + QStringLiteral(", \"FUNCAO. \"") + funcao,
                  QStringLiteral("CODIGO DA FUNÇÃO INVÁLIDO-CONFORME TABELA INTERNA 05 DO VIV-EZ"),
                  QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
     }
@@ -426,9 +407,9 @@ void GeradorSagres::ElencoContas()
 
     if (m_ctx.status)
         m_ctx.status->aguarda(true);
-    std::unique_ptr<ConsultaSagres> c;
+    Consulta c;
     try {
-        c = std::make_unique<ConsultaSagres>(m_ctx.conexao, sql);
+        c = seleciona(sql);
     } catch (...) {
         if (m_ctx.status)
             m_ctx.status->aguarda(false);
@@ -437,44 +418,37 @@ void GeradorSagres::ElencoContas()
     if (m_ctx.status)
         m_ctx.status->aguarda(false);
 
-    if (c->vazia()) {
-        arq.semInformacao();
-    } else {
-        arq.iniciaLinhas(c->tamanho());
-        for (int i = 0; i < c->tamanho(); ++i) {
-            const auto l = c->linha(i);
-            const QString balco = l.texto("BALCO");
-            QString descricao = LimpaTexto(RemoveQuebraLinha(l.texto("FUNCAO"))).left(200);
-            if (descricao.isEmpty())
-                descricao = QStringLiteral("SEM DESCRIÇÃO INFORMADA");
-            RegistroSagres r;
-            r.zeros()
-                .branco(m_ctx.AnoExercicio, 4)
-                .zerosDireita(balco, 20)
-                .texto(l.texto("TITCO"), 80)
-                .branco(balco.left(8), 8)
-                .texto(descricao, 120)
-                .branco(l.texto("NATUREZA"), 1)
-                .texto(descricao, 200)
-                .branco(l.texto("ESCRITURACAO"), 1)
-                .branco(l.texto("SISTEMA"), 1)
-                .branco(PrimeiroCaractere(balco), 1)
-                .zerosDireita(ContaSuperior(balco), 20)
-                .codigo(QString::number(NivelConta(balco)), 2)
-                .zeros();
-            arq.escreve(r);
-        }
-    }
+    arq.porLinha(c, [&] {
+        const QString balco = texto(c, "BALCO");
+        QString descricao = LimpaTexto(RemoveQuebraLinha(texto(c, "FUNCAO"))).left(200);
+        if (descricao.isEmpty())
+            descricao = QStringLiteral("SEM DESCRIÇÃO INFORMADA");
+        RegistroSagres r;
+        r.zeros()
+            .branco(m_ctx.AnoExercicio, 4)
+            .zerosDireita(balco, 20)
+            .texto(texto(c, "TITCO"), 80)
+            .branco(balco.left(8), 8)
+            .texto(descricao, 120)
+            .branco(texto(c, "NATUREZA"), 1)
+            .texto(descricao, 200)
+            .branco(texto(c, "ESCRITURACAO"), 1)
+            .branco(texto(c, "SISTEMA"), 1)
+            .branco(PrimeiroCaractere(balco), 1)
+            .zerosDireita(ContaSuperior(balco), 20)
+            .codigo(QString::number(NivelConta(balco)), 2)
+            .zeros();
+        arq.escreve(r);
+    });
 
     if (m_ctx.janeiro()) {
         // The cash account of every entity with a SAGRES code.
-        const ConsultaSagres e(m_ctx.conexao, QStringLiteral(
-            "SELECT DISTINCT CAST(E.CODAUDESP AS VARCHAR(20)) AS CODAUDESP FROM TABEMPRESA E "
-            "WHERE (E.CODAUDESP IS NOT NULL) AND (CAST(E.CODAUDESP AS VARCHAR(20)) <> '') ORDER BY 1"));
+        Consulta e = seleciona(QStringLiteral(
+            "SELECT DISTINCT E.CODAUDESP FROM TABEMPRESA E WHERE (E.CODAUDESP IS NOT NULL) ORDER BY 1"));
         const QString descricao = QStringLiteral(
             "REGISTRA O SOMATORIO DE NUMERARIOS EM ESPECIE E OUTROS VALORES EM TESOURARIA - SAGRES");
-        for (int i = 0; i < e.tamanho(); ++i) {
-            const QString codigo = ZerosEsquerda(e.linha(i).texto("CODAUDESP").trimmed(), 6);
+        for (e.First(); !e.Eof(); e.Next()) {
+            const QString codigo = ZerosEsquerda(texto(e, "CODAUDESP"), 6);
             const QString balco = QStringLiteral("11111") + QString::number(100 - codigo.right(2).toInt()).left(2)
                                   + QString(13, QLatin1Char('0'));
             RegistroSagres r;
@@ -513,22 +487,15 @@ void GeradorSagres::CadastroContas()
         sql += QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' AND (DESCON.DT_INSERIR >= %1 "
                               "AND DESCON.DT_INSERIR<= %2)").arg(m_ctx.sDtIni, m_ctx.sDtFim);
     sql += m_ctx.filtroEmpresa(QStringLiteral("DESCON"));
-    const ConsultaSagres c(m_ctx.conexao, sql);
-    if (c.vazia()) {
-        arq.semInformacao();
-        arq.conclui();
-        return;
-    }
-    arq.iniciaLinhas(c.tamanho());
+    Consulta c = seleciona(sql);
     const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
     const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
-    for (int i = 0; i < c.tamanho(); ++i) {
-        const auto l = c.linha(i);
-        const QString conta = l.texto("CONTA");
-        const QString banco = l.texto("BANCO");
-        const QString agencia = l.texto("AGENCIA");
-        const QString recur = l.texto("RECUR");
-        const QString balcoTce = l.texto("BALCO_TCE");
+    arq.porLinha(c, [&] {
+        const QString conta = texto(c, "CONTA");
+        const QString banco = texto(c, "BANCO");
+        const QString agencia = texto(c, "AGENCIA");
+        const QString recur = texto(c, "RECUR");
+        const QString balcoTce = texto(c, "BALCO_TCE");
         const QString digitosBanco = SoNumeros(banco);
         // A bank number made only of zeros is no bank, however many digits it has.
         if (!digitosBanco.isEmpty() && soZeros(digitosBanco) && !balcoTce.startsWith(QLatin1String("111110100")))
@@ -541,7 +508,7 @@ void GeradorSagres::CadastroContas()
             arq.erro(7, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
         if (recur.size() < 5)
             arq.erro(7, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
-        if (l.texto("CLASSPI").isEmpty())
+        if (texto(c, "CLASSPI").isEmpty())
             arq.erro(7, tipo, conta, QStringLiteral("CLASSIF. PE NÃO INFORMADA"), solucao);
         RegistroSagres r;
         r.zeros()
@@ -550,11 +517,11 @@ void GeradorSagres::CadastroContas()
             .codigo(agencia, 6)
             .texto(recur, 60)
             .zerosDireita(balcoTce, 20)
-            .branco(l.texto("CLASSPI"), 1)
-            .codigo(l.texto("CODAUDESP"), 6)
+            .branco(texto(c, "CLASSPI"), 1)
+            .codigo(texto(c, "CODAUDESP"), 6)
             .zeros();
         arq.escreve(r);
-    }
+    });
     arq.conclui();
 }
 

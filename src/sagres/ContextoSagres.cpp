@@ -1,6 +1,7 @@
 #include "sagres/ContextoSagres.h"
 
 #include "platform/Mensagens.h"
+#include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
 
 #include <QCoreApplication>

@@ -4,18 +4,18 @@
 // list, the error log and the cancel request. The run fills it before the
 // first generator.
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
 namespace vivez {
 
+class Conexao;
 class ElementosDespesa;
 class ListaStatusSagres;
 class LogErrosSagres;
 
 struct ContextoSagres {
-    QSqlDatabase conexao;          // the current year's database
+    Conexao* conexao = nullptr;    // the current year's database
 
     QString AnoExercicio;          // fiscal year, four digits
     int mes = 0;                   // reference month, 1 to 12

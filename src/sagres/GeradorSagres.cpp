@@ -4,12 +4,7 @@
 #include "sagres/StatusSagres.h"
 #include "text/UFuncoesTexto.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace vivez {
 
@@ -73,78 +68,8 @@ RegistroSagres& RegistroSagres::valor(double v, int largura)
 
 RegistroSagres& RegistroSagres::data(const QDate& d)
 {
-    m_texto += CompletaEspacos(8, FormataDataDDMMAAAA(d));
+    m_texto += CompletaEspacos(8, FormataDataDDMMAAAA(d.isNull() ? QDate(1899, 12, 30) : d));
     return *this;
-}
-
-// ---- ConsultaSagres --------------------------------------------------------
-
-ConsultaSagres::ConsultaSagres(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw ErroSagres(q.lastError().text());
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    m_larguraTexto.resize(n);
-    for (int i = 0; i < n; ++i) {
-        m_colunas.insert(rec.fieldName(i).toUpper(), i);
-        const QSqlField f = rec.field(i);
-        m_larguraTexto[i] = f.metaType().id() == QMetaType::QString && f.length() > 0 ? f.length() : 0;
-    }
-    while (q.next()) {
-        QVector<QVariant> linha(n);
-        for (int i = 0; i < n; ++i)
-            linha[i] = q.value(i);
-        m_linhas.append(std::move(linha));
-    }
-    if (q.lastError().isValid())
-        throw ErroSagres(q.lastError().text());
-}
-
-int ConsultaSagres::coluna(const char* campo) const
-{
-    const auto it = m_colunas.constFind(QString::fromLatin1(campo).toUpper());
-    if (it == m_colunas.cend())
-        throw ErroSagres(QStringLiteral("Campo %1 não encontrado na seleção.").arg(QLatin1String(campo)));
-    return *it;
-}
-
-QVariant ConsultaSagres::Linha::valor(const char* campo) const
-{
-    return m_c.m_linhas.at(m_i).at(m_c.coluna(campo));
-}
-
-QString ConsultaSagres::Linha::texto(const char* campo) const
-{
-    const int c = m_c.coluna(campo);
-    const QVariant v = m_c.m_linhas.at(m_i).at(c);
-    if (v.isNull())
-        return {};
-    QString s = v.toString();
-    // The driver pads fixed-width text beyond its declared width.
-    const int largura = m_c.m_larguraTexto.at(c);
-    if (largura > 0 && s.size() > largura)
-        s.truncate(largura);
-    return s;
-}
-
-double ConsultaSagres::Linha::numero(const char* campo) const
-{
-    const QVariant v = valor(campo);
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-QDate ConsultaSagres::Linha::data(const char* campo) const
-{
-    const QVariant v = valor(campo);
-    if (v.isNull())
-        return QDate(1899, 12, 30);
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QDate d = v.toDate();
-    return d.isValid() ? d : QDate(1899, 12, 30);
 }
 
 // ---- ArquivoSagres ---------------------------------------------------------
@@ -238,11 +163,23 @@ ResultadoGeracao GeradorSagres::executa()
     } catch (const ErroSagres& e) {
         m_mensagemErro = e.mensagem();
         return ResultadoGeracao::Falhou;
+    } catch (const ErroBanco& e) {
+        m_mensagemErro = e.mensagem();
+        return ResultadoGeracao::Falhou;
     } catch (const std::exception& e) {
         m_mensagemErro = QString::fromLocal8Bit(e.what());
         return ResultadoGeracao::Falhou;
     }
     return ResultadoGeracao::Concluida;
+}
+
+Consulta GeradorSagres::seleciona(const QString& sql) const
+{
+    Consulta c(m_ctx.conexao);
+    c.ParamCheck = false;   // the selections carry no parameters
+    c.setSQL(sql);
+    c.Open();
+    return c;
 }
 
 } // namespace vivez

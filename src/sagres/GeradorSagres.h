@@ -8,15 +8,11 @@
 #include "sagres/CatalogoSagres.h"
 #include "sagres/ContextoSagres.h"
 
+#include "data/Conexao.h"
 #include "platform/TextoAnsi.h"
 
 #include <QDate>
-#include <QHash>
-#include <QList>
-#include <QSqlDatabase>
 #include <QString>
-#include <QVariant>
-#include <QVector>
 #include <stdexcept>
 
 namespace vivez {
@@ -49,46 +45,13 @@ public:
     RegistroSagres& zerosEsquerda(const QString& valor, int largura);
     RegistroSagres& zerosDireita(const QString& valor, int largura);
     RegistroSagres& valor(double v, int largura);               // two decimals, no sign
-    RegistroSagres& data(const QDate& d);                       // ddmmyyyy
+    // ddmmyyyy; a date the row does not hold is the zero date 30/12/1899.
+    RegistroSagres& data(const QDate& d);
 
     const QString& conteudo() const { return m_texto; }
 
 private:
     QString m_texto;
-};
-
-// The rows of one selection, read at once (so their count is known before
-// the first record is written).
-class ConsultaSagres {
-public:
-    // Runs `sql` on `db`; a database error becomes an ErroSagres.
-    ConsultaSagres(const QSqlDatabase& db, const QString& sql);
-
-    int tamanho() const { return int(m_linhas.size()); }
-    bool vazia() const { return m_linhas.isEmpty(); }
-
-    class Linha {
-    public:
-        Linha(const ConsultaSagres& c, int i) : m_c(c), m_i(i) {}
-        QVariant valor(const char* campo) const;
-        bool nulo(const char* campo) const { return valor(campo).isNull(); }
-        QString texto(const char* campo) const;   // null gives ""
-        double numero(const char* campo) const;   // null gives 0
-        // A date; null gives the zero date 30/12/1899, which DataValida refuses.
-        QDate data(const char* campo) const;
-
-    private:
-        const ConsultaSagres& m_c;
-        int m_i;
-    };
-    Linha linha(int i) const { return Linha(*this, i); }
-
-private:
-    int coluna(const char* campo) const;
-
-    QHash<QString, int> m_colunas;
-    QVector<int> m_larguraTexto;        // declared width of text columns, 0 when unknown
-    QVector<QVector<QVariant>> m_linhas;
 };
 
 // One file in the hands of its generator (steps of the frame).
@@ -107,6 +70,19 @@ public:
     void semInformacao() { m_status = QStringLiteral("3"); }
     // The selection returned `linhas` rows.
     void iniciaLinhas(int linhas);
+    // Calls `linha` for every row of the selection, in its order, with the
+    // row current; no row: status "3".
+    template <class F>
+    void porLinha(Consulta& c, F&& linha)
+    {
+        if (c.IsEmpty()) {
+            semInformacao();
+            return;
+        }
+        iniciaLinhas(c.RecordCount());
+        for (c.First(); !c.Eof(); c.Next())
+            linha();
+    }
     // A failed validation: a log entry (one per kind and key) and status "0".
     void erro(int seq, const QString& tipo, const QString& id, const QString& erro,
               const QString& solucao);
@@ -159,6 +135,9 @@ public:
     static QString ContaSuperior(const QString& conta);
 
 private:
+    // Opens the selection of a file on the run's connection (every row read).
+    Consulta seleciona(const QString& sql) const;
+
     ContextoSagres& m_ctx;
     QString m_mensagemErro;
 };

@@ -1,6 +1,7 @@
 // Files 1 to 7 on a small accounting database: whole records computed by
 // hand, under a comma and under a full stop as decimal separator.
 #include "common/BancoTeste.h"
+#include "data/Conexao.h"
 #include "sagres/CatalogoSagres.h"
 #include "sagres/ElementosDespesa.h"
 #include "sagres/GeradorSagres.h"
@@ -12,14 +13,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// Readable failures.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace vivez;
 
 namespace {
+
+QStringList ordena(QStringList l)
+{
+    l.sort();
+    return l;
+}
 
 // `s` padded with blanks on the right to `n` characters.
 QString esp(const QString& s, int n)
@@ -34,15 +42,18 @@ const QString SemDescricao = QStringLiteral("SEM DESCRICAO INFORMADA");
 const QString Nome75 = QStringLiteral("ABCDEFGHIJKLMNO").repeated(5);
 const QString FiltroPrefeitura = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,1,2) OR TABEMPRESA.EMPRESA IS NULL) ");
 
-void executa(QSqlDatabase db, const QStringList& comandos)
+void executa(Conexao& con, const QStringList& comandos)
 {
     for (const QString& c : comandos) {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(c)) << c.toStdString() << "\n" << q.lastError().text().toStdString();
+        try {
+            con.Executa(c);
+        } catch (const ErroBanco& e) {
+            FAIL() << c.toStdString() << "\n" << e.mensagem().toStdString();
+        }
     }
 }
 
-void carregaOrcamento(QSqlDatabase db)
+void carregaOrcamento(Conexao& db)
 {
     executa(db, {
         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', '1', 2)",
@@ -121,7 +132,8 @@ class ArquivosSagres : public TesteComBanco {
 protected:
     void SetUp() override
     {
-        ctx.conexao = banco.contabil();
+        con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
+        ctx.conexao = &con;
         ctx.FILTRO_EMPRESA = FiltroPrefeitura;
         ctx.status = &status;
         ctx.log = &log;
@@ -188,6 +200,7 @@ protected:
     }
 
     QTemporaryDir saida;
+    Conexao con{"sagres"};
     ContextoSagres ctx;
     ListaStatusSagres status;
     LogErrosSagres log;
@@ -231,7 +244,7 @@ TEST_P(ArquivosSagresSeparador, MarchRecordsOfFilesOneToSeven)
 {
     const QChar s = GetParam();
     fixaSeparadorDecimal(s);
-    carregaOrcamento(ctx.conexao);
+    carregaOrcamento(con);
     ctx.chINICIAL = false;
     GeradorSagres g(ctx);
     ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
@@ -243,15 +256,15 @@ TEST_P(ArquivosSagresSeparador, MarchRecordsOfFilesOneToSeven)
     EXPECT_EQ(orcamento().toLatin1(), f1.readAll());
     EXPECT_EQ(EstadoArquivoSagres::Sucesso, estado(1));
 
-    EXPECT_EQ(QStringList({unidade02002(), unidade03001()}), ordenados(2));
+    EXPECT_EQ(ordena({unidade02002(), unidade03001()}), ordenados(2));
     EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(2));
-    EXPECT_EQ(QStringList({programa0001(), programa0020()}), ordenados(3));
+    EXPECT_EQ(ordena({programa0001(), programa0020()}), ordenados(3));
     EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(3));
-    EXPECT_EQ(QStringList({acao1001(), acao2002()}), ordenados(4));
+    EXPECT_EQ(ordena({acao1001(), acao2002()}), ordenados(4));
     EXPECT_EQ(EstadoArquivoSagres::Sucesso, estado(4));
-    EXPECT_EQ(QStringList({dotacao3(s), dotacao4(s)}), ordenados(5));
+    EXPECT_EQ(ordena({dotacao3(s), dotacao4(s)}), ordenados(5));
     EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(5));
-    EXPECT_EQ(QStringList({conta12345(), conta99()}), ordenados(7));
+    EXPECT_EQ(ordena({conta12345(), conta99()}), ordenados(7));
     EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(7));
 
     // 6: the court chart with the fixed accounts, by account; no cash records outside January.
@@ -288,26 +301,26 @@ INSTANTIATE_TEST_SUITE_P(Separadores, ArquivosSagresSeparador, ::testing::Values
 TEST_F(ArquivosSagres, JanuaryTakesEveryRowWhateverItsSendMonthAndAddsTheCashAccounts)
 {
     fixaSeparadorDecimal(QLatin1Char(','));
-    carregaOrcamento(ctx.conexao);
+    carregaOrcamento(con);
     preparaMes(1);
     GeradorSagres g(ctx);
     ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
 
-    EXPECT_EQ(QStringList({Z6 + "0000002001" + esp("SECRETARIA DE EDUCACAO", 50) + "000002" + Z6, unidade02002(),
+    EXPECT_EQ(ordena({Z6 + "0000002001" + esp("SECRETARIA DE EDUCACAO", 50) + "000002" + Z6, unidade02002(),
                            unidade03001(), Z6 + "0000009001" + esp("", 50) + "000002" + Z6}),
               ordenados(2));
-    EXPECT_EQ(QStringList({programa0001(),
+    EXPECT_EQ(ordena({programa0001(),
                            Z6 + "0010" + esp("EDUCACAO BASICA 1º GRAU", 70) + esp("AMPLIAR O ACESSO A EDUCACAO BASICA", 150) + Z6,
                            programa0020()}),
               ordenados(3));
-    EXPECT_EQ(QStringList({acao1001(), Z6 + "002001" + esp("MANUTENCAO DO ENSINO FUNDAMENTAL", 70) + "2" + Z6, acao2002()}),
+    EXPECT_EQ(ordena({acao1001(), Z6 + "002001" + esp("MANUTENCAO DO ENSINO FUNDAMENTAL", 70) + "2" + Z6, acao2002()}),
               ordenados(4));
     // Allocations 1 and 2 share their classification: one record with their sum.
-    EXPECT_EQ(QStringList({Z6 + "2013" + "0000002001" + "12" + "361" + "0010" + "002001" + "2" + "13" + Z6 + "3" + "3"
+    EXPECT_EQ(ordena({Z6 + "2013" + "0000002001" + "12" + "361" + "0010" + "002001" + "2" + "13" + Z6 + "3" + "3"
                                + "90" + "30" + "0000000001334,75" + Z38,
                            dotacao3(QLatin1Char(',')), dotacao4(QLatin1Char(','))}),
               ordenados(5));
-    EXPECT_EQ(QStringList({conta12345(),
+    EXPECT_EQ(ordena({conta12345(),
                            Z6 + "000000055555" + "104" + "000001" + esp("CONTA FUNDEB", 60) + "11111060000000000000" + "2"
                                + "000002" + Z6,
                            conta99()}),
@@ -329,7 +342,7 @@ TEST_F(ArquivosSagres, JanuaryTakesEveryRowWhateverItsSendMonthAndAddsTheCashAcc
 
 TEST_F(ArquivosSagres, FilesAreWindows1252)
 {
-    carregaOrcamento(ctx.conexao);
+    carregaOrcamento(con);
     preparaMes(1);
     GeradorSagres g(ctx);
     ASSERT_EQ(ResultadoGeracao::Concluida, g.executa());
@@ -373,7 +386,7 @@ TEST_F(ArquivosSagres, OnlyTheFilesWithAGeneratorAreWritten)
 
 TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFile)
 {
-    carregaOrcamento(ctx.conexao);
+    carregaOrcamento(con);
     int arquivos = 0;
     // "Cancelar" is pressed while file 3 is written: it acts once file 3 is complete.
     ctx.processaEventos = [this, &arquivos] {
@@ -382,7 +395,7 @@ TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFi
     };
     GeradorSagres g(ctx);
     EXPECT_EQ(ResultadoGeracao::Cancelada, g.executa());
-    EXPECT_EQ(QStringList({programa0001(), programa0020()}), ordenados(3));
+    EXPECT_EQ(ordena({programa0001(), programa0020()}), ordenados(3));
     EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(3));
     for (int n = 4; n <= 7; ++n)
         EXPECT_FALSE(QFile::exists(caminho(n))) << n;
@@ -391,7 +404,7 @@ TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFi
 
 TEST_F(ArquivosSagres, MissingElementListEndsTheRunWithAMessage)
 {
-    carregaOrcamento(ctx.conexao);
+    carregaOrcamento(con);
     ElementosDespesa naoCarregada;
     ctx.cdsElemXML = &naoCarregada;
     GeradorSagres g(ctx);
@@ -404,7 +417,7 @@ TEST_F(ArquivosSagres, MissingElementListEndsTheRunWithAMessage)
 TEST_F(ArquivosSagres, ElementsZeroOrBlankNeedNoList)
 {
     // Only allocations with element 00 in the month: the list is not consulted.
-    executa(ctx.conexao, {
+    executa(*ctx.conexao, {
         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', '1', 2)",
         "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02001', 'EDUCAÇÃO', '2013-03-01')",
         "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2001', 'MANUTENÇÃO', '2', '2013-03-01')",
@@ -418,7 +431,7 @@ TEST_F(ArquivosSagres, ElementsZeroOrBlankNeedNoList)
     fixaSeparadorDecimal(QLatin1Char('.'));
     GeradorSagres g(ctx);
     g.geraArquivo(5);
-    EXPECT_EQ(QStringList({Z6 + "2013" + "0000002001" + "12" + "361" + "0010" + "002001" + "2" + "13" + Z6 + "3" + "3"
+    EXPECT_EQ(ordena({Z6 + "2013" + "0000002001" + "12" + "361" + "0010" + "002001" + "2" + "13" + Z6 + "3" + "3"
                            + "90" + "99" + "0000000000000050" + Z38}),
               registros(5));
 }
@@ -446,8 +459,10 @@ TEST_F(ArquivosSagres, BudgetLawChecks)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         BancoTeste outro;
-        ctx.conexao = outro.contabil();
-        executa(ctx.conexao, c.dados);
+        Conexao outra{"sagres-lei"};
+        outra.setDatabaseName(BancoTeste::conexao(outro.caminhoContabil()));
+        ctx.conexao = &outra;
+        executa(*ctx.conexao, c.dados);
         log.limpa();
         status.limpa();
         ctx.chINICIAL = c.inicial;

@@ -1,6 +1,5 @@
 #include "sagres/LogErrosSagres.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace vivez;
@@ -8,7 +7,8 @@ using namespace vivez;
 TEST(LogErrosSagres, OneRowPerKindAndKeyWhateverTheCaseAndTheFirstTextsStay)
 {
     LogErrosSagres log;
-    QSignalSpy acrescentadas(&log, &LogErrosSagres::linhaAcrescentada);
+    int acrescentadas = 0;
+    QObject::connect(&log, &LogErrosSagres::linhaAcrescentada, [&acrescentadas] { ++acrescentadas; });
     EXPECT_FALSE(log.HouveErro());
 
     EXPECT_TRUE(log.ESCREVE_ERRO(7, "CADASTRO DE CONTA BANCARIA", "12345", "NUMERO DO BANCO INVALIDO", "A"));
@@ -18,7 +18,7 @@ TEST(LogErrosSagres, OneRowPerKindAndKeyWhateverTheCaseAndTheFirstTextsStay)
     EXPECT_FALSE(log.ESCREVE_ERRO(6, "dotação", "", "Z", "W"));
 
     ASSERT_EQ(3, log.quantidade());
-    EXPECT_EQ(3, acrescentadas.count());
+    EXPECT_EQ(3, acrescentadas);
     EXPECT_TRUE(log.HouveErro());
     const LinhaLogErros& l = log.linhas().at(0);
     EXPECT_EQ(7, l.SEQ);

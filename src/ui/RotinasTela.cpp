@@ -1,5 +1,6 @@
 #include "ui/RotinasTela.h"
 
+#include "data/Configuracao.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
 
@@ -9,9 +10,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -180,7 +179,7 @@ void ModoEdicao(QWidget* form) { aplicaModoForm(form, true); }
 void AbreAjuda(const QString& topico)
 {
     Q_UNUSED(topico); // the desktop's viewer opens the file at its start page
-    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(ArquivoAjuda));
+    const QString arquivo = PastaPrograma() + QString::fromLatin1(ArquivoAjuda);
     if (QFileInfo::exists(arquivo)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
         return;

@@ -15,7 +15,7 @@ void ModoConsulta(QWidget* form);
 // memos cleared; buttons switched by class, name and tag.
 void ModoEdicao(QWidget* form);
 
-// The help file beside the executable.
+// The help file, in the program folder.
 inline constexpr const char* ArquivoAjuda = "VURN9.chm";
 
 // Opens the help file at a topic (such as "::/IDH_Topic30.htm"); when the file

@@ -1,13 +1,17 @@
 #include "common/AoMostrar.h"
+#include "data/Configuracao.h"
+#include "platform/ArquivoIni.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
 #include "ui/UAguardeVista.h"
+#include "ui/UCaminhoNotas.h"
 #include "ui/UFundo.h"
 #include "ui/UHelp.h"
 #include "ui/UOpenDiretorio.h"
 #include "ui/f_Aguarde.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -162,4 +166,33 @@ TEST(TFrmHelp, ShowsTheExplanationAndLeavesWithVoltar)
     EXPECT_TRUE(h.lblExplicacao->text().contains("localize a Conta \"1 - Caixa\" que já vem pré cadastrada no SAGRES"));
     AoMostrar voltar(&h, [&h] { h.btnVoltar->click(); });
     EXPECT_EQ(mrCancel, MostraFormModal(&h));
+}
+
+TEST(TfrmCaminhoNotas, ShowsAndSavesTheEditorKeyOfVurnIni)
+{
+    QTemporaryDir programa;
+    FixaPastaPrograma(programa.path());
+    const QString ini = programa.path() + "/VURN.INI";
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[VURN]\r\nAno=2013\r\n[VIVEZ]\r\nBLOCO_NOTAS=/usr/bin/mousepad\r\n");
+    }
+    TfrmCaminhoNotas d;
+    d.show();
+    EXPECT_EQ("/usr/bin/mousepad", d.edCaminho->text());
+    d.edCaminho->setText("/usr/bin/gedit");
+    GravadorMensagens g;
+    d.btnSalvar->click();
+    EXPECT_EQ(QStringList{"VIV-EZ | Parâmetro Salvo Com Sucesso!"}, g.textos());
+    EXPECT_TRUE(d.isVisible());   // the dialog stays open
+    EXPECT_EQ("/usr/bin/gedit", ArquivoIni(ini).leTexto("VIVEZ", "BLOCO_NOTAS"));
+    EXPECT_EQ("2013", ArquivoIni(ini).leTexto("VURN", "Ano"));
+
+    // No INI file yet: the edit starts empty.
+    QFile::remove(ini);
+    TfrmCaminhoNotas vazio;
+    vazio.show();
+    EXPECT_EQ("", vazio.edCaminho->text());
+    FixaPastaPrograma({});
 }

@@ -1,3 +1,4 @@
+#include "data/Configuracao.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
 #include "ui/RotinasTela.h"
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -168,8 +170,9 @@ public slots:
 
 TEST(AbreAjuda, OpensTheHelpFileBesideTheExecutableOrWarns)
 {
-    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath("VURN9.chm");
-    QFile::remove(arquivo);
+    QTemporaryDir programa;
+    FixaPastaPrograma(programa.path());
+    const QString arquivo = programa.path() + "/VURN9.chm";
     AbridorTeste abridor;
     QDesktopServices::setUrlHandler("file", &abridor, "abre");
     {
@@ -189,12 +192,12 @@ TEST(AbreAjuda, OpensTheHelpFileBesideTheExecutableOrWarns)
         f.close();
         GravadorMensagens g;
         AbreAjuda("::/IDH_Topic30.htm");
-        QFile::remove(arquivo);
         EXPECT_TRUE(g.mostradas().isEmpty());
         ASSERT_EQ(1, abridor.abertos.size());
         EXPECT_EQ(arquivo, abridor.abertos[0].toLocalFile());
     }
     QDesktopServices::unsetUrlHandler("file");
+    FixaPastaPrograma({});
 }
 
 #include "RotinasTelaTest.moc"

@@ -18,6 +18,12 @@ struct CasoApagar {
     Saldos esperado;
 };
 
+void PrintTo(const CasoApagar& c, std::ostream* os)
+{
+    *os << c.data;
+}
+
+
 class CalculaApagarTest : public ::testing::TestWithParam<CasoApagar> {
 protected:
     void SetUp() override

@@ -44,6 +44,12 @@ struct CasoDivide {
     QStringList esperado;
 };
 
+void PrintTo(const CasoDivide& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+
 class DivideScriptTest : public ::testing::TestWithParam<CasoDivide> {};
 
 TEST_P(DivideScriptTest, SplitsStatements)
@@ -155,6 +161,12 @@ struct CasoRegistro {
     const char* colunas;   // besides CODIGO
     const char* valores;
 };
+
+void PrintTo(const CasoRegistro& c, std::ostream* os)
+{
+    *os << c.tabela;
+}
+
 
 class RegistroTest : public ::testing::TestWithParam<CasoRegistro> {
 protected:

@@ -1,8 +1,29 @@
 -- Runs last on every database the program creates: the program's database
--- user USRVURN8 may use every table, view, procedure and generator. Objects
--- added by earlier scripts are covered without listing them here.
+-- user USRVURN8 may use every table, view, procedure and generator, and, like
+-- the accounting product that keeps these databases, add and change tables,
+-- views, procedures and generators. Objects added by earlier scripts are
+-- covered without listing them here.
 
 SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+DECLARE VARIABLE TIPO VARCHAR(20);
+BEGIN
+  FOR SELECT T FROM (SELECT 'TABLE' AS T FROM RDB$DATABASE
+                     UNION ALL SELECT 'VIEW' FROM RDB$DATABASE
+                     UNION ALL SELECT 'PROCEDURE' FROM RDB$DATABASE
+                     UNION ALL SELECT 'GENERATOR' FROM RDB$DATABASE
+                     UNION ALL SELECT 'DOMAIN' FROM RDB$DATABASE
+                     UNION ALL SELECT 'EXCEPTION' FROM RDB$DATABASE)
+        INTO :TIPO
+  DO
+  BEGIN
+    EXECUTE STATEMENT 'GRANT CREATE ' || TIPO || ' TO USER USRVURN8';
+    EXECUTE STATEMENT 'GRANT ALTER ANY ' || TIPO || ' TO USER USRVURN8';
+    EXECUTE STATEMENT 'GRANT DROP ANY ' || TIPO || ' TO USER USRVURN8';
+  END
+END^
 
 EXECUTE BLOCK
 AS

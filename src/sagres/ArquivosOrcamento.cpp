@@ -423,15 +423,17 @@ void GeradorSagres::ElencoContas()
         QString descricao = LimpaTexto(RemoveQuebraLinha(texto(c, "FUNCAO"))).left(200);
         if (descricao.isEmpty())
             descricao = QStringLiteral("SEM DESCRIÇÃO INFORMADA");
+        // Fields 6 and 8 both hold the description in the text form.
+        const QString descricaoTexto = LimpaTexto(descricao);
         RegistroSagres r;
         r.zeros()
             .branco(m_ctx.AnoExercicio, 4)
             .zerosDireita(balco, 20)
             .texto(texto(c, "TITCO"), 80)
             .branco(balco.left(8), 8)
-            .texto(descricao, 120)
+            .branco(descricaoTexto, 120)
             .branco(texto(c, "NATUREZA"), 1)
-            .texto(descricao, 200)
+            .branco(descricaoTexto, 200)
             .branco(texto(c, "ESCRITURACAO"), 1)
             .branco(texto(c, "SISTEMA"), 1)
             .branco(PrimeiroCaractere(balco), 1)

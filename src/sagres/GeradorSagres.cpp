@@ -79,6 +79,8 @@ ArquivoSagres::ArquivoSagres(ContextoSagres& ctx, int numero)
 {
     if (m_ctx.status)
         m_ctx.status->ESCREVE_ESTATUS(ARQ(), QStringLiteral("2"));
+    // The new row is shown at once; a "Cancelar" seen here acts once this file is complete.
+    m_ctx.processa();
     const QString c = caminho();
     if (QFile::exists(c) && !QFile::remove(c))
         throw ErroSagres(QStringLiteral("Não foi possível apagar o arquivo %1 para gerá-lo novamente.").arg(c));

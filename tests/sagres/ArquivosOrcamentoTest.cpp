@@ -387,10 +387,9 @@ TEST_F(ArquivosSagres, OnlyTheFilesWithAGeneratorAreWritten)
 TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFile)
 {
     carregaOrcamento(con);
-    int arquivos = 0;
     // "Cancelar" is pressed while file 3 is written: it acts once file 3 is complete.
-    ctx.processaEventos = [this, &arquivos] {
-        if (++arquivos == 3)
+    ctx.processaEventos = [this] {
+        if (status.linhas().size() == 3)
             ctx.Parar = true;
     };
     GeradorSagres g(ctx);

@@ -9,6 +9,7 @@ PACKAGES=(
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils
+  fonts-liberation
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,131 @@
+#pragma once
+// Lays a report out: walks its rows, breaks groups, accumulates sums and
+// variables, builds every band for its row and places the result on pages.
+// Internal to the report layer.
+#include "platform/report/Relatorio.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <unordered_map>
+
+namespace vivez {
+
+// Text sizes in millimetres, measured at the resolution of the PDF export.
+class MedidorTexto {
+public:
+    static MedidorTexto& instancia();
+    double largura(const FonteTexto& fonte, const QString& texto);
+    double alturaLinha(const FonteTexto& fonte);
+    // Word-wraps at blanks (a word wider than the line is cut); '\n', '\r'
+    // and "\r\n" break lines; blanks that open a paragraph are kept.
+    QStringList quebra(const FonteTexto& fonte, const QString& texto, double largura);
+    // The longest start of `texto` that fits `largura`.
+    QString recorta(const FonteTexto& fonte, const QString& texto, double largura);
+
+private:
+    MedidorTexto();
+    const QFontMetricsF& metricas(const FonteTexto& fonte);
+    QImage m_dispositivo;
+    QHash<QString, QFontMetricsF*> m_cache;
+};
+
+// Items that move to another page together, y relative to the band top.
+struct Bloco {
+    double topo = 0;
+    double base = 0;
+    std::vector<ItemColocado> itens;
+};
+
+// A column of blocks inside a band: a stretching memo, a sub-report, what
+// follows them, or the band's fixed components. Columns of one band break
+// across pages each on its own.
+struct Fluxo {
+    std::vector<Bloco> blocos;
+};
+
+struct InstanciaBanda {
+    const Banda* banda = nullptr;
+    double altura = 0;       // whole height, as if the page had no end
+    std::vector<Fluxo> fluxos;
+    QColor fundo;
+    bool vazia() const { return banda == nullptr; }
+};
+
+class Diagramador {
+public:
+    // `xBase` is the report's left edge on the paper, `largura` its width.
+    Diagramador(Relatorio& relatorio, double xBase, double largura);
+
+    Documento paginado();
+    // A sub-report: its bands one under the other as blocks, y from 0.
+    std::vector<Bloco> continuo();
+
+private:
+    struct Acumulador {
+        Componente* componente = nullptr;
+        int grupo = -1;          // reset when this group starts
+        QString banda;           // or when this band prints
+        int coluna = -1;
+        double soma = 0;
+        qint64 contagem = 0;
+        QVariant ultimo;
+        QVariant valor;          // variables
+    };
+
+    // traversal
+    void percorre();
+    void abreGrupo(int nivel, int linha);
+    void fechaGrupo(int nivel, int linha);
+    int fimDoGrupo(int nivel, int linha) const;
+    void acumula(int linha);
+    void reinicia(Acumulador& a);
+    void preparaBanda(const Banda& banda, const Contexto& ctx);
+    Contexto contexto(int linha) const;
+
+    // bands
+    InstanciaBanda constroi(Banda& banda, const Contexto& ctx);
+    double mede(Banda& banda, int linha);
+    double medeGrupo(int nivel, int inicio, int fim);
+    void coloca(Banda& banda, int linha);
+    QString textoComponente(const Componente& c, const Contexto& ctx);
+    QVariant valorAcumulado(const Componente& c) const;
+
+    // pages
+    void novaPagina();
+    void finalizaPagina();
+    void colocaDireto(const InstanciaBanda& inst, double y);
+    void colocaPaginado(InstanciaBanda inst, Banda& banda, int linha);
+    double disponivel() const { return m_yFim - m_y; }
+
+    Relatorio& m_rel;
+    const FonteLinhas* m_dados;
+    int m_nLinhas = 0;
+    double m_xBase;
+    double m_largura;
+    bool m_continuo = false;
+
+    std::vector<std::vector<QVariant>> m_chaves;   // per group level, per row
+    std::vector<int> m_nivelQuebra;                // first level that breaks at a row
+    std::vector<Acumulador> m_acumuladores;
+    std::unordered_map<const Componente*, size_t> m_indiceAcumulador;
+
+    int m_linhaAtual = -1;
+    int m_indiceDetalhe = -1;
+    std::vector<int> m_gruposAbertos;
+
+    // paged output
+    Documento m_doc;
+    double m_y = 0;
+    double m_yFim = 0;
+    bool m_corpoVazio = true;     // nothing placed yet below the page header
+    bool m_temDetalhe = false;    // a detail or group band already on this page
+    int m_ultimaLinhaNaPagina = -1;
+
+    // continuous output
+    std::vector<Bloco> m_blocos;
+    double m_yContinuo = 0;
+    std::vector<size_t> m_inicioJunto;
+};
+
+} // namespace vivez

@@ -1,0 +1,76 @@
+#pragma once
+// The result of laying a report out: pages of placed items. Painting to the
+// screen, the printer or a PDF works only from this, and so do tests.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vivez {
+
+struct FonteTexto {
+    QString familia = QStringLiteral("Arial");
+    double tamanho = 8;          // points
+    bool negrito = false;
+    bool italico = false;
+    bool sublinhado = false;
+    QColor cor = Qt::black;
+
+    QFont qfont() const;         // the font at `tamanho` points
+    bool operator==(const FonteTexto& o) const;
+};
+
+enum class Alinhamento { Esquerda, Centro, Direita };
+
+enum class TipoItem { Texto, Linha, Retangulo, Imagem };
+
+struct ItemColocado {
+    TipoItem tipo = TipoItem::Texto;
+    QRectF area;                 // mm from the top left corner of the paper
+    QString texto;
+    FonteTexto fonte;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    QString banda;               // name of the band that printed it
+    QString componente;          // name of the component (empty for band shading)
+    double espessura = 0;        // lines and borders, points
+    QColor corLinha;
+    QColor corFundo;
+    bool vertical = false;
+    QImage imagem;
+    bool manterProporcao = true;
+    bool numeroPagina = false;   // `texto` is the pattern until the pages are counted
+};
+
+struct PaginaDoc {
+    std::vector<ItemColocado> itens;
+};
+
+struct Achado {
+    int pagina;                  // from 0
+    const ItemColocado* item;
+};
+
+class Documento {
+public:
+    QString nome;
+    QString tituloJanela;
+    QSizeF tamanhoPapel;         // mm
+    bool paisagem = false;
+    std::vector<PaginaDoc> paginas;
+
+    int totalPaginas() const { return int(paginas.size()); }
+    // Every item printed by the named component (case-insensitive), page by page.
+    std::vector<Achado> procura(const QString& componente) const;
+    // The texts of a component, in print order.
+    QStringList textos(const QString& componente) const;
+    // Every text of a page, top to bottom and left to right.
+    QStringList textosPagina(int pagina) const;
+    // One line per text: page;band;component;x;y;text (mm, one decimal).
+    QStringList comoTexto() const;
+};
+
+} // namespace vivez

@@ -675,6 +675,16 @@ double Diagramador::medeGrupo(int nivel, int inicio, int fim)
     return h + mede(g.rodape, fim - 1);
 }
 
+ItemColocado Diagramador::sombra(const QColor& cor, const QString& banda, double y, double altura) const
+{
+    ItemColocado i;
+    i.tipo = TipoItem::Retangulo;
+    i.area = QRectF(m_xBase, y, m_largura, altura);
+    i.corFundo = cor;
+    i.banda = banda;
+    return i;
+}
+
 void Diagramador::coloca(Banda& banda, int linha)
 {
     const Contexto ctx = contexto(linha);
@@ -685,22 +695,8 @@ void Diagramador::coloca(Banda& banda, int linha)
 
     if (m_continuo) {
         const double y0 = m_yContinuo;
-        if (inst.fundo.isValid()) {
-            Bloco b{y0, y0 + inst.altura, {}};
-            ItemColocado i;
-            i.tipo = TipoItem::Retangulo;
-            i.area = QRectF(m_xBase, y0, m_largura, inst.altura);
-            i.corFundo = inst.fundo;
-            i.banda = banda.nome;
-            b.itens.push_back(std::move(i));
-            for (Fluxo& f : inst.fluxos)
-                for (Bloco& bl : f.blocos)
-                    for (ItemColocado& it : bl.itens) {
-                        it.area.translate(0, y0);
-                        b.itens.push_back(std::move(it));
-                    }
-            m_blocos.push_back(std::move(b));
-        } else if (inst.fluxos.size() == 1) {
+        if (inst.fluxos.size() == 1 && !inst.fundo.isValid()) {
+            // One column keeps its own break points (memo lines).
             for (Bloco& bl : inst.fluxos.front().blocos) {
                 bl.topo += y0;
                 bl.base += y0;
@@ -710,6 +706,8 @@ void Diagramador::coloca(Banda& banda, int linha)
             }
         } else {
             Bloco b{y0, y0 + inst.altura, {}};
+            if (inst.fundo.isValid())
+                b.itens.push_back(sombra(inst.fundo, banda.nome, y0, inst.altura));
             for (Fluxo& f : inst.fluxos)
                 for (Bloco& bl : f.blocos)
                     for (ItemColocado& it : bl.itens) {
@@ -784,14 +782,8 @@ void Diagramador::colocaPaginado(InstanciaBanda inst, Banda& banda, int linha)
         if (!resta && !primeira)
             altura = std::max(altura, consumo);
         auto& itens = m_doc.paginas.back().itens;
-        if (inst.fundo.isValid()) {
-            ItemColocado i;
-            i.tipo = TipoItem::Retangulo;
-            i.area = QRectF(m_xBase, m_y, m_largura, altura);
-            i.corFundo = inst.fundo;
-            i.banda = banda.nome;
-            itens.push_back(std::move(i));
-        }
+        if (inst.fundo.isValid())
+            itens.push_back(sombra(inst.fundo, banda.nome, m_y, altura));
         for (ItemColocado& i : parte)
             itens.push_back(std::move(i));
         m_y += altura;
@@ -808,14 +800,8 @@ void Diagramador::colocaPaginado(InstanciaBanda inst, Banda& banda, int linha)
 void Diagramador::colocaDireto(const InstanciaBanda& inst, double y)
 {
     auto& itens = m_doc.paginas.back().itens;
-    if (inst.fundo.isValid()) {
-        ItemColocado i;
-        i.tipo = TipoItem::Retangulo;
-        i.area = QRectF(m_xBase, y, m_largura, inst.altura);
-        i.corFundo = inst.fundo;
-        i.banda = inst.banda->nome;
-        itens.push_back(std::move(i));
-    }
+    if (inst.fundo.isValid())
+        itens.push_back(sombra(inst.fundo, inst.banda->nome, y, inst.altura));
     for (const Fluxo& f : inst.fluxos)
         for (const Bloco& b : f.blocos)
             for (const ItemColocado& i : b.itens) {

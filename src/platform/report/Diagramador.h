@@ -94,6 +94,8 @@ private:
     // pages
     void novaPagina();
     void finalizaPagina();
+    // The shading of a band across the report's width.
+    ItemColocado sombra(const QColor& cor, const QString& banda, double y, double altura) const;
     void colocaDireto(const InstanciaBanda& inst, double y);
     void colocaPaginado(InstanciaBanda inst, Banda& banda, int linha);
     double disponivel() const { return m_yFim - m_y; }

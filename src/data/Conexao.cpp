@@ -213,9 +213,10 @@ QString SenhaBanco()
 
 bool TemServidor(const QString& caminhoBanco)
 {
-    const int p = caminhoBanco.indexOf(':');
-    // "C:\..." is a drive letter, not a server; a local Linux path starts with "/".
-    return p > 1 && !caminhoBanco.left(p).contains('/') && !caminhoBanco.left(p).contains('\\');
+    // "server:path" or "server/port:path"; "C:\..." is a drive letter and a
+    // local Linux path starts with "/".
+    static const QRegularExpression servidor(QStringLiteral(R"(^[^/\\:]{2,}(/[A-Za-z0-9_]+)?:)"));
+    return servidor.match(caminhoBanco).hasMatch();
 }
 
 bool DriverFirebirdDisponivel()

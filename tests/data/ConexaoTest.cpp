@@ -236,6 +236,7 @@ TEST(ConexaoServidor, ServerNamesAreToldFromLocalPaths)
     const Caso casos[] = {
         {"/dados/VURN_8/ARQ2013/VURN2013.FDB", false},
         {"localhost:/dados/VURN2013.FDB", true},
+        {"localhost/3051:/dados/VURN2013.FDB", true},
         {"srv:C:\\VURN_8\\ARQ2013\\VURN2013.FDB", true},
         {"C:\\VURN_8\\VURN2013.FDB", false},
         {"/dados/a:b/VURN2013.FDB", false},

@@ -1,0 +1,25 @@
+#pragma once
+// Exceptions of the client-dataset layer.
+#include "platform/Excecao.h"
+
+namespace vivez {
+
+// A dataset operation that cannot be done (field missing, value that does not
+// fit the field, required field empty, database error while fetching...).
+// Its text is shown to the user by whoever catches it at the top.
+class ErroDataSet : public Excecao {
+public:
+    using Excecao::Excecao;
+};
+
+// The silent abort: an event handler throws it (through Abort()) to stop the
+// operation in progress without any message. Whoever catches exceptions at
+// the top of an action ignores it.
+class EAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] inline void Abort() { throw EAbort(); }
+
+} // namespace vivez

@@ -1,0 +1,528 @@
+#include "platform/DataPacket.h"
+
+#include "platform/ClientDataSetErro.h"
+#include "platform/TextoAnsi.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <cmath>
+
+namespace vivez {
+
+QMetaType tipoValor(FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::FixedChar:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::WideMemo:
+        return QMetaType::fromType<QString>();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return QMetaType::fromType<int>();
+    case FieldType::LargeInt:
+        return QMetaType::fromType<qlonglong>();
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return QMetaType::fromType<double>();
+    case FieldType::Date:
+        return QMetaType::fromType<QDate>();
+    case FieldType::Time:
+        return QMetaType::fromType<QTime>();
+    case FieldType::DateTime:
+        return QMetaType::fromType<QDateTime>();
+    case FieldType::Boolean:
+        return QMetaType::fromType<bool>();
+    case FieldType::Blob:
+        return QMetaType::fromType<QByteArray>();
+    }
+    return QMetaType::fromType<QString>();
+}
+
+bool ehTexto(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::FixedChar || t == FieldType::WideString
+        || t == FieldType::Memo || t == FieldType::WideMemo;
+}
+
+bool ehNumero(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::AutoInc:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ehBlob(FieldType t)
+{
+    return t == FieldType::Memo || t == FieldType::WideMemo || t == FieldType::Blob;
+}
+
+int DataPacket::indexOf(const QString& fieldName) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- reading
+
+QString decodificaUtf8OuAnsi(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8(bytes);
+    if (!utf8.hasError())
+        return texto;
+    return deAnsi(bytes);
+}
+
+// The bytes of a packet as text, by its byte-order mark or declared encoding.
+QString decodificaPacote(const QByteArray& xml)
+{
+    if (xml.startsWith("\xEF\xBB\xBF"))
+        return decodificaUtf8OuAnsi(xml.mid(3));
+    if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) {
+        QStringDecoder d(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
+        return d(xml);
+    }
+    QString nome;
+    if (xml.startsWith("<?xml")) {
+        const int fim = xml.indexOf("?>");
+        if (fim > 0) {
+            static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
+            const auto m = re.match(QString::fromLatin1(xml.left(fim)));
+            if (m.hasMatch())
+                nome = m.captured(1).trimmed().toLower();
+        }
+    }
+    if (nome.isEmpty() || nome == u"utf-8" || nome == u"utf8")
+        return decodificaUtf8OuAnsi(xml);
+    // ISO-8859-1 is read as Windows-1252: files declared Latin-1 are written by
+    // Windows programs and carry its dashes and quotes in 0x80-0x9F.
+    if (nome == u"iso-8859-1" || nome == u"latin1" || nome == u"latin-1" || nome == u"iso8859-1"
+        || nome == u"windows-1252" || nome == u"cp1252" || nome == u"us-ascii" || nome == u"ascii"
+        || nome == u"ansi")
+        return deAnsi(xml);
+    QStringDecoder d(nome.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+    if (!d.isValid())
+        throw ErroDataSet(QStringLiteral("Unsupported encoding in data packet: %1").arg(nome));
+    return d(xml);
+}
+
+FieldDef leCampo(const QXmlStreamAttributes& a, QString* atributo)
+{
+    FieldDef f;
+    *atributo = a.value(QLatin1String("attrname")).toString();
+    f.name = a.hasAttribute(QLatin1String("fieldname")) ? a.value(QLatin1String("fieldname")).toString()
+                                                         : *atributo;
+    const QString tipo = a.value(QLatin1String("fieldtype")).toString().trimmed().toLower();
+    const QString sub = a.value(QLatin1String("SUBTYPE")).toString().trimmed().toLower();
+    const int largura = a.value(QLatin1String("WIDTH")).toString().trimmed().toInt();
+    const int decimais = a.value(QLatin1String("DECIMALS")).toString().trimmed().toInt();
+    const auto simNao = [&](const char* nome) {
+        return a.value(QLatin1String(nome)).toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    };
+    f.required = simNao("required");
+    f.readOnly = simNao("readonly");
+
+    if (tipo == u"string") {
+        f.type = sub == u"fixedchar" ? FieldType::FixedChar : FieldType::String;
+        f.size = largura;
+    } else if (tipo == u"string.uni") {
+        f.type = FieldType::WideString;
+        f.size = largura / 2;
+    } else if (tipo == u"i1" || tipo == u"ui1" || tipo == u"i2" || tipo == u"ui2") {
+        f.type = FieldType::SmallInt;
+    } else if (tipo == u"i4" || tipo == u"ui4") {
+        f.type = sub == u"autoinc" ? FieldType::AutoInc : FieldType::Integer;
+    } else if (tipo == u"i8" || tipo == u"ui8") {
+        f.type = FieldType::LargeInt;
+    } else if (tipo == u"r8" || tipo == u"r4") {
+        f.type = sub == u"money" ? FieldType::Currency : FieldType::Float;
+    } else if (tipo == u"fixed" || tipo == u"fixedfmt") {
+        f.type = FieldType::Bcd;
+        f.size = decimais;
+        f.precision = largura;
+    } else if (tipo == u"date") {
+        f.type = FieldType::Date;
+    } else if (tipo == u"time") {
+        f.type = FieldType::Time;
+    } else if (tipo == u"datetime" || tipo == u"sqldatetime" || tipo == u"sqldatetimeoffset") {
+        f.type = FieldType::DateTime;
+    } else if (tipo == u"boolean") {
+        f.type = FieldType::Boolean;
+    } else if (tipo == u"bin.hex") {
+        f.type = sub == u"text" ? FieldType::Memo : sub == u"widetext" ? FieldType::WideMemo : FieldType::Blob;
+    } else {
+        f.type = FieldType::String;
+        f.size = largura;
+    }
+    return f;
+}
+
+[[noreturn]] void valorInvalido(const FieldDef& f, const QString& texto)
+{
+    throw ErroDataSet(QStringLiteral("Invalid value '%1' for field '%2' in data packet").arg(texto, f.name));
+}
+
+double leNumero(const FieldDef& f, QString texto)
+{
+    if (!texto.contains(u'.'))
+        texto.replace(u',', u'.');
+    bool ok = false;
+    const double v = texto.toDouble(&ok);
+    if (!ok)
+        valorInvalido(f, texto);
+    return v;
+}
+
+QTime leHora(const QString& t)
+{
+    // hh:mm:ss followed by three digits of milliseconds, with or without a dot
+    QTime h = QTime::fromString(t.left(8), QStringLiteral("HH:mm:ss"));
+    if (!h.isValid())
+        h = QTime::fromString(t.left(5), QStringLiteral("HH:mm"));
+    if (h.isValid() && t.size() > 8) {
+        QString ms = t.mid(8);
+        if (ms.startsWith(u'.') || ms.startsWith(u','))
+            ms.remove(0, 1);
+        bool ok = false;
+        const int n = ms.left(3).toInt(&ok);
+        if (ok)
+            h = h.addMSecs(n);
+    }
+    return h;
+}
+
+QDate leData(const QString& t)
+{
+    QDate d = QDate::fromString(t.left(8), QStringLiteral("yyyyMMdd"));
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QVariant leValor(const FieldDef& f, const QString& bruto)
+{
+    if (ehTexto(f.type) && !ehBlob(f.type)) {
+        // blank-padded values of fixed-width columns lose their padding
+        int n = bruto.size();
+        while (n > 0 && bruto.at(n - 1) == u' ')
+            --n;
+        return bruto.left(n);
+    }
+    const QString t = bruto.trimmed();
+    if (t.isEmpty())
+        return QVariant(tipoValor(f.type));
+    switch (f.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        if (!ok)
+            valorInvalido(f, t);
+        return v;
+    }
+    case FieldType::LargeInt: {
+        bool ok = false;
+        const qlonglong v = t.toLongLong(&ok);
+        if (!ok)
+            valorInvalido(f, t);
+        return v;
+    }
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return leNumero(f, t);
+    case FieldType::Date: {
+        const QDate d = leData(t);
+        if (!d.isValid())
+            valorInvalido(f, t);
+        return d;
+    }
+    case FieldType::Time: {
+        const QTime h = leHora(t);
+        if (!h.isValid())
+            valorInvalido(f, t);
+        return h;
+    }
+    case FieldType::DateTime: {
+        const QDate d = leData(t);
+        if (!d.isValid())
+            valorInvalido(f, t);
+        const int sep = t.indexOf(u'T');
+        const QTime h = sep > 0 ? leHora(t.mid(sep + 1)) : QTime(0, 0);
+        return QDateTime(d, h.isValid() ? h : QTime(0, 0));
+    }
+    case FieldType::Boolean: {
+        const QString u = t.toUpper();
+        if (u == u"TRUE" || u == u"1" || u == u"T")
+            return true;
+        if (u == u"FALSE" || u == u"0" || u == u"F")
+            return false;
+        valorInvalido(f, t);
+    }
+    case FieldType::Memo:
+        return decodificaUtf8OuAnsi(QByteArray::fromBase64(t.toLatin1()));
+    case FieldType::WideMemo: {
+        QStringDecoder d(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        return QString(d(QByteArray::fromBase64(t.toLatin1())));
+    }
+    case FieldType::Blob:
+        return QByteArray::fromBase64(t.toLatin1());
+    default:
+        return t;
+    }
+}
+
+bool mesmoNome(QStringView a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------- writing
+
+void escapa(QString& saida, const QString& texto)
+{
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case '&': saida += QLatin1String("&amp;"); break;
+        case '<': saida += QLatin1String("&lt;"); break;
+        case '>': saida += QLatin1String("&gt;"); break;
+        case '"': saida += QLatin1String("&quot;"); break;
+        case '\'': saida += QLatin1String("&apos;"); break;
+        case '\t': saida += QLatin1String("&#9;"); break;
+        case '\n': saida += QLatin1String("&#10;"); break;
+        case '\r': saida += QLatin1String("&#13;"); break;
+        default:
+            // other control characters cannot stand in XML 1.0
+            if (c.unicode() >= 0x20)
+                saida += c;
+        }
+    }
+}
+
+void atributo(QString& saida, const char* nome, const QString& valor)
+{
+    saida += u' ';
+    saida += QLatin1String(nome);
+    saida += QLatin1String("=\"");
+    escapa(saida, valor);
+    saida += u'"';
+}
+
+void escreveCampo(QString& s, const FieldDef& f)
+{
+    s += QLatin1String("<FIELD");
+    atributo(s, "attrname", f.name);
+    QString tipo;
+    QString sub;
+    int largura = 0;
+    int decimais = -1;
+    switch (f.type) {
+    case FieldType::String: tipo = QStringLiteral("string"); largura = f.size; break;
+    case FieldType::FixedChar: tipo = QStringLiteral("string"); sub = QStringLiteral("FixedChar"); largura = f.size; break;
+    case FieldType::WideString: tipo = QStringLiteral("string.uni"); largura = f.size * 2; break;
+    case FieldType::SmallInt: tipo = QStringLiteral("i2"); break;
+    case FieldType::Integer: tipo = QStringLiteral("i4"); break;
+    case FieldType::AutoInc: tipo = QStringLiteral("i4"); sub = QStringLiteral("Autoinc"); break;
+    case FieldType::LargeInt: tipo = QStringLiteral("i8"); break;
+    case FieldType::Float: tipo = QStringLiteral("r8"); break;
+    case FieldType::Currency: tipo = QStringLiteral("r8"); sub = QStringLiteral("Money"); break;
+    case FieldType::Bcd: tipo = QStringLiteral("fixed"); decimais = f.size; largura = f.precision > 0 ? f.precision : 18; break;
+    case FieldType::Date: tipo = QStringLiteral("date"); break;
+    case FieldType::Time: tipo = QStringLiteral("time"); break;
+    case FieldType::DateTime: tipo = QStringLiteral("dateTime"); break;
+    case FieldType::Boolean: tipo = QStringLiteral("boolean"); break;
+    case FieldType::Memo: tipo = QStringLiteral("bin.hex"); sub = QStringLiteral("Text"); break;
+    case FieldType::WideMemo: tipo = QStringLiteral("bin.hex"); sub = QStringLiteral("WideText"); break;
+    case FieldType::Blob: tipo = QStringLiteral("bin.hex"); sub = QStringLiteral("Binary"); break;
+    }
+    atributo(s, "fieldtype", tipo);
+    if (f.readOnly || f.type == FieldType::AutoInc)
+        atributo(s, "readonly", QStringLiteral("true"));
+    if (f.required)
+        atributo(s, "required", QStringLiteral("true"));
+    if (!sub.isEmpty())
+        atributo(s, "SUBTYPE", sub);
+    if (decimais >= 0)
+        atributo(s, "DECIMALS", QString::number(decimais));
+    if (largura > 0)
+        atributo(s, "WIDTH", QString::number(largura));
+    s += QLatin1String("/>");
+}
+
+QString escreveValor(const FieldDef& f, const QVariant& v)
+{
+    switch (f.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::LargeInt:
+        return QString::number(v.toLongLong());
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:sszzz"));
+    case FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyyMMdd'T'HH:mm:sszzz"));
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Memo:
+        return QString::fromLatin1(v.toString().toUtf8().toBase64());
+    case FieldType::WideMemo: {
+        const QString t = v.toString();
+        QByteArray b;
+        b.reserve(t.size() * 2);
+        for (const QChar c : t) {
+            b.append(char(c.unicode() & 0xFF));
+            b.append(char(c.unicode() >> 8));
+        }
+        return QString::fromLatin1(b.toBase64());
+    }
+    case FieldType::Blob:
+        return QString::fromLatin1(v.toByteArray().toBase64());
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+DataPacket DataPacket::fromXml(const QByteArray& xml)
+{
+    const QString texto = decodificaPacote(xml);
+    // Read from text, so the declaration's encoding is not applied twice.
+    QXmlStreamReader r(texto);
+    DataPacket p;
+    QStringList atributos; // row attribute name of each field
+    bool achouRaiz = false;
+    bool achouCampos = false;
+
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const QStringView nome = r.name();
+        if (!achouRaiz) {
+            if (!mesmoNome(nome, "DATAPACKET"))
+                break;
+            achouRaiz = true;
+        } else if (mesmoNome(nome, "FIELDS")) {
+            achouCampos = true;
+            while (r.readNextStartElement()) {
+                if (mesmoNome(r.name(), "FIELD")) {
+                    QString atributo;
+                    p.fields.append(leCampo(r.attributes(), &atributo));
+                    atributos.append(atributo);
+                }
+                r.skipCurrentElement(); // nested FIELDS of a nested dataset
+            }
+        } else if (mesmoNome(nome, "PARAMS")) {
+            for (const QXmlStreamAttribute& a : r.attributes())
+                p.params.append({a.name().toString(), a.value().toString()});
+            r.skipCurrentElement();
+        } else if (mesmoNome(nome, "ROW")) {
+            const QXmlStreamAttributes a = r.attributes();
+            const int estado = a.value(QLatin1String("RowState")).toInt();
+            QVariantList linha;
+            linha.reserve(p.fields.size());
+            for (int i = 0; i < p.fields.size(); ++i) {
+                const QStringView v = a.value(atributos[i]);
+                if (v.isNull())
+                    linha.append(QVariant(tipoValor(p.fields[i].type)));
+                else
+                    linha.append(leValor(p.fields[i], v.toString()));
+            }
+            r.skipCurrentElement();
+            // A packet saved with its change log: deleted rows (2) are left out
+            // and a new version (8) replaces the values of the row before it.
+            if (estado & 2)
+                continue;
+            if ((estado & 8) && !p.rows.isEmpty()) {
+                QVariantList& anterior = p.rows.last();
+                for (int i = 0; i < p.fields.size(); ++i)
+                    if (a.hasAttribute(atributos[i]))
+                        anterior[i] = linha[i];
+                continue;
+            }
+            p.rows.append(std::move(linha));
+        }
+    }
+    if (r.hasError() || !achouRaiz || !achouCampos)
+        throw ErroDataSet(QStringLiteral("Invalid data packet%1")
+                              .arg(r.hasError() ? QStringLiteral(": ") + r.errorString() : QString()));
+    return p;
+}
+
+QByteArray DataPacket::toXml() const
+{
+    QString s;
+    s.reserve(256 + rows.size() * qMax<qsizetype>(1, fields.size()) * 16);
+    s += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    for (const FieldDef& f : fields)
+        escreveCampo(s, f);
+    s += QLatin1String("</FIELDS><PARAMS");
+    for (const auto& [nome, valor] : params) {
+        s += u' ';
+        s += nome;
+        s += QLatin1String("=\"");
+        escapa(s, valor);
+        s += u'"';
+    }
+    s += QLatin1String("/></METADATA><ROWDATA>");
+    for (const QVariantList& linha : rows) {
+        s += QLatin1String("<ROW");
+        for (int i = 0; i < fields.size() && i < linha.size(); ++i) {
+            const QVariant& v = linha[i];
+            if (v.isNull())
+                continue;
+            s += u' ';
+            s += fields[i].name;
+            s += QLatin1String("=\"");
+            escapa(s, escreveValor(fields[i], v));
+            s += u'"';
+        }
+        s += QLatin1String("/>");
+    }
+    s += QLatin1String("</ROWDATA></DATAPACKET>");
+    return s.toUtf8();
+}
+
+DataPacket DataPacket::loadFromFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroDataSet(QStringLiteral("Cannot open file %1: %2").arg(path, f.errorString()));
+    return fromXml(f.readAll());
+}
+
+void DataPacket::saveToFile(const QString& path, DataPacketFormat) const
+{
+    QString erro;
+    if (!gravaArquivoSeguro(path, toXml(), &erro))
+        throw ErroDataSet(erro);
+}
+
+} // namespace vivez

@@ -1,0 +1,90 @@
+#pragma once
+// Data packets: the table a client dataset loads and saves, as plain data
+// (column definitions and rows of typed values), and its XML form:
+//
+//   <DATAPACKET Version="2.0">
+//     <METADATA><FIELDS><FIELD attrname=".." fieldtype=".." WIDTH=".."/>...</FIELDS><PARAMS/></METADATA>
+//     <ROWDATA><ROW COL="value" .../>...</ROWDATA>
+//   </DATAPACKET>
+//
+// The writer produces the standalone packet in one line, UTF-8, encoding
+// declared. The reader takes packets from outside: any declared encoding
+// (UTF-8, ISO-8859-1 read as its superset Windows-1252, Windows-1252...), no
+// declaration (UTF-8, or Windows-1252 when the bytes are not UTF-8), columns in
+// any order, row attributes that no FIELD declares (ignored), blank-padded
+// values (trimmed), FIELD elements without WIDTH or SUBTYPE.
+//
+// Binary packets are not supported: a packet asked for in the binary format
+// is written and read as XML.
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace vivez {
+
+enum class FieldType {
+    String,     // variable-length text of up to `size` characters
+    FixedChar,  // fixed-length text (CHAR)
+    WideString,
+    SmallInt,
+    Integer,
+    LargeInt,
+    AutoInc,
+    Float,      // double
+    Currency,   // amount kept to 4 decimals
+    Bcd,        // exact decimal: `precision` digits, `size` of them decimals
+    Date,
+    Time,
+    DateTime,
+    Boolean,
+    Memo,       // long text
+    WideMemo,
+    Blob,       // bytes
+};
+
+// A column of a packet.
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;        // characters of a text column (0: no limit); decimals of a Bcd column
+    int precision = 0;   // digits of a Bcd column
+    bool required = false;
+    bool readOnly = false;
+    // Where a column read from the database came from (not kept in packets):
+    // its table, or nothing for an expression of the query.
+    QString origin;
+    bool expression = false;
+};
+
+// Metatype of the values a column of this type holds (QString, int, qlonglong,
+// double, QDate, QTime, QDateTime, bool, QByteArray).
+QMetaType tipoValor(FieldType type);
+bool ehTexto(FieldType type);     // String, FixedChar, WideString, Memo, WideMemo
+bool ehNumero(FieldType type);
+bool ehBlob(FieldType type);      // Memo, WideMemo, Blob
+
+enum class DataPacketFormat { Binary, XML, XMLUTF8 };
+
+struct DataPacket {
+    QList<FieldDef> fields;
+    QList<QVariantList> rows;                 // one value per field; a null QVariant is null
+    QList<QPair<QString, QString>> params;    // attributes of PARAMS, kept as read
+
+    int indexOf(const QString& fieldName) const; // case-insensitive; -1 when absent
+
+    // Raises ErroDataSet when the bytes are not a data packet.
+    static DataPacket fromXml(const QByteArray& xml);
+    QByteArray toXml() const;
+
+    // Reading a file raises ErroDataSet (missing file, not a packet); writing
+    // goes through the project's safe file writer and raises on failure.
+    static DataPacket loadFromFile(const QString& path);
+    void saveToFile(const QString& path, DataPacketFormat format = DataPacketFormat::Binary) const;
+};
+
+} // namespace vivez
+
+Q_DECLARE_METATYPE(vivez::DataPacket)

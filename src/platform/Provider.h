@@ -1,0 +1,91 @@
+#pragma once
+// The dataset provider: reads the rows of its SQL text (or the client's) into
+// a data packet, and applies a client dataset's pending changes to one table
+// of the database.
+//
+// Changes run on the provider's connection inside whatever transaction the
+// caller holds: the caller begins it, commits or rolls back. Values are
+// always bound; one statement is prepared per statement shape and reused for
+// every row of that shape.
+#include "platform/ClientDataSet.h"
+
+#include <QSqlDatabase>
+#include <functional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace vivez {
+
+enum class UpdateMode {
+    WhereAll,     // WHERE on every where-field with its original value
+    WhereChanged, // WHERE on the key and on the changed where-fields
+    WhereKeyOnly, // WHERE on the key fields only
+};
+
+enum class ResolverResponse {
+    Skip,  // report the failed row back to the client dataset, go on
+    Abort, // report it and stop applying
+};
+
+class DataSetProvider {
+public:
+    explicit DataSetProvider(const QSqlDatabase& db = QSqlDatabase());
+
+    QSqlDatabase Database() const { return m_db; }
+    void SetDatabase(const QSqlDatabase& db) { m_db = db; }
+
+    // The provider's SQL text; a client dataset's own command text, when set,
+    // replaces it.
+    QString CommandText() const { return m_comando; }
+    void SetCommandText(const QString& sql);
+    ParamList& Params() { return m_params; }
+
+    UpdateMode GetUpdateMode() const { return m_modo; }
+    void SetUpdateMode(UpdateMode m) { m_modo = m; }
+    // The table changes are written to; when empty, the first table after
+    // FROM in the SQL text.
+    QString UpdateTableName() const { return m_tabela; }
+    void SetUpdateTableName(const QString& t) { m_tabela = t; }
+
+    // Called for each row the database refused, before it goes back to the
+    // client dataset's reconcile handler.
+    std::function<void(ErroReconcile& erro, UpdateKind kind, ResolverResponse& response)> OnUpdateError;
+    // Called each time an apply prepares a statement (its SQL text).
+    std::function<void(const QString& sql)> AoPreparar;
+
+    // ---- used by ClientDataSet
+    struct Alteracao {
+        UpdateKind tipo = UpdateKind::Modify;
+        const QVariantList* antigos = nullptr; // original values (modify, delete)
+        const QVariantList* novos = nullptr;   // new values (modify, insert)
+    };
+    struct Resultado {
+        enum Estado { NaoTentada, Aplicada, Falhou } estado = NaoTentada;
+        QString erro;
+    };
+    // Runs the SQL text (the client's when given) with the parameters bound
+    // by name (the client's values first, then the provider's).
+    DataPacket Busca(const QString& comandoCliente, const ParamList& paramsCliente);
+    // Applies the changes in order; stops after more than maxErros failures
+    // (-1: no limit) or when OnUpdateError answers Abort.
+    std::vector<Resultado> Aplica(const ClientDataSet& ds, const std::vector<Alteracao>& alteracoes, int maxErros);
+
+    // The rows of an executed query as a packet: field definitions from its
+    // record (CHAR values cut to their declared length, text blobs as memos).
+    static DataPacket PacoteDaConsulta(QSqlQuery& query);
+    // The first table after FROM in an SQL text (empty when none).
+    static QString NomeTabela(const QString& sql);
+    // A database error as the text shown to the user.
+    static QString TextoErro(const QSqlQuery& query);
+
+private:
+    QSqlDatabase m_db;
+    QString m_comando;
+    QString m_ultimoComando;
+    ParamList m_params;
+    UpdateMode m_modo = UpdateMode::WhereAll;
+    QString m_tabela;
+};
+
+} // namespace vivez

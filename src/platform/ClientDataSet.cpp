@@ -120,10 +120,21 @@ bool iguais(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// Rounds half away from zero on the decimal digits of the shortest text of
+// the value, so 10.005 gives 10.01 although its binary value lies below.
 double arredonda(double v, int decimais)
 {
-    const double f = std::pow(10.0, decimais);
-    return std::round(v * f) / f;
+    if (!std::isfinite(v) || decimais < 0)
+        return v;
+    const QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    const qsizetype ponto = t.indexOf(u'.');
+    if (ponto < 0 || t.size() - ponto - 1 <= decimais)
+        return v;
+    const bool sobe = t.at(ponto + 1 + decimais) >= u'5';
+    double r = t.left(decimais > 0 ? ponto + 1 + decimais : ponto).toDouble();
+    if (sobe)
+        r += (v < 0 ? -1.0 : 1.0) / std::pow(10.0, decimais);
+    return QString::number(r, 'f', decimais).toDouble();
 }
 
 QString textoNumero(double v)
@@ -754,6 +765,7 @@ void ClientDataSet::carrega(const DataPacket& p, bool)
 {
     std::vector<int> origem;
     montaCampos(p.fields, &origem);
+    m_paramsPacote = p.params;
 
     const size_t n = m_campos.size();
     std::vector<bool> converter(n, false);
@@ -919,6 +931,7 @@ DataPacket ClientDataSet::Data() const
 {
     exigeAtivo();
     DataPacket p;
+    p.params = m_paramsPacote;
     std::vector<int> indices;
     for (const auto& f : m_campos)
         if (f->Kind() != FieldKind::Calculated) {
@@ -1027,9 +1040,12 @@ void ClientDataSet::reconstroiVisao(Registro* manter)
 
 // Puts a record whose values changed at its place in the current order, or
 // takes it out when the filter no longer accepts it.
-void ClientDataSet::posicionaNaVisao(Registro* r)
+void ClientDataSet::posicionaNaVisao(Registro* r, bool novo)
 {
-    auto it = std::find(m_visao.begin(), m_visao.end(), r);
+    auto it = novo ? m_visao.end()
+        : m_pos >= 0 && m_pos < int(m_visao.size()) && m_visao[size_t(m_pos)] == r
+        ? m_visao.begin() + m_pos
+        : std::find(m_visao.begin(), m_visao.end(), r);
     int antes = -1;
     if (it != m_visao.end()) {
         antes = int(it - m_visao.begin());
@@ -1445,6 +1461,7 @@ void ClientDataSet::Append()
         cancelaInsercao();
         throw;
     }
+    m_modificado = false; // the defaults alone do not make a record to post
     notifica(EventoDataSet::Estado);
     notifica(EventoDataSet::Registro);
     if (AfterInsert)
@@ -1537,7 +1554,7 @@ void ClientDataSet::Post()
                                 [&](const std::unique_ptr<Registro>& x) { return x.get() == m_inserirAntes; });
         m_registros.insert(onde, std::move(novo));
         m_estado = DataSetState::Browse;
-        posicionaNaVisao(r);
+        posicionaNaVisao(r, true);
         m_inserirAntes = nullptr;
         m_bof = m_eof = false;
         if (m_visao.empty())
@@ -1958,6 +1975,26 @@ QVariant ClientDataSet::ValorNaLinha(int linha, int campo) const
     if (linha == m_pos && m_estado == DataSetState::Edit && campo < m_buffer.size())
         return m_buffer[campo];
     return m_visao[size_t(linha)]->valores.value(campo);
+}
+
+QString ClientDataSet::TextoNaLinha(int linha, int campo) const
+{
+    if (!Active() || linha < 0 || linha >= int(m_visao.size()) || campo < 0 || campo >= int(m_campos.size()))
+        return {};
+    if (linha == m_pos && (m_estado == DataSetState::Edit))
+        return m_campos[size_t(campo)]->DisplayText();
+    auto* self = const_cast<ClientDataSet*>(this);
+    QVariantList* anterior = self->m_calculando;
+    self->m_calculando = &m_visao[size_t(linha)]->valores;
+    QString texto;
+    try {
+        texto = m_campos[size_t(campo)]->DisplayText();
+    } catch (...) {
+        self->m_calculando = anterior;
+        throw;
+    }
+    self->m_calculando = anterior;
+    return texto;
 }
 
 } // namespace vivez

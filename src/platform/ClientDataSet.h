@@ -379,6 +379,9 @@ public:
     // Value of a field in the record shown at a row (0-based) of the current
     // order; the edit buffer for the record being edited.
     QVariant ValorNaLinha(int linha, int campo) const;
+    // The field's DisplayText in the record at that row (its OnGetText reads
+    // the other fields of that record).
+    QString TextoNaLinha(int linha, int campo) const;
     int LinhaAtual() const { return m_pos; } // 0-based row of the current record, -1 when none
 
 private:
@@ -396,7 +399,7 @@ private:
     void calcula(QVariantList& valores);
     bool aceita(Registro* r);
     void reconstroiVisao(Registro* manter);
-    void posicionaNaVisao(Registro* r);
+    void posicionaNaVisao(Registro* r, bool novo = false);
     std::vector<Chave> chavesIndice() const;
     std::vector<Chave> chavesCampos(const QString& campos, LocateOptions opcoes) const;
     int compara(const std::vector<Chave>& chaves, const QVariantList& a, const QVariantList& b) const;
@@ -431,6 +434,7 @@ private:
     QString m_comando;
     ParamList m_params;
     QString m_arquivo;
+    QList<QPair<QString, QString>> m_paramsPacote; // PARAMS of the packet loaded, written back
     std::vector<IndexDef> m_indices;
     QString m_nomeIndice;
     QString m_camposIndice;

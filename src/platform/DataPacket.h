@@ -17,6 +17,9 @@
 // Binary packets are not supported: a packet asked for in the binary format
 // is written and read as XML.
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QList>
 #include <QMetaType>
 #include <QPair>

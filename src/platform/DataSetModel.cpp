@@ -1,0 +1,190 @@
+#include "platform/DataSetModel.h"
+
+#include "platform/Mensagens.h"
+
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace vivez {
+
+DataSetModel::DataSetModel(ClientDataSet* dataSet, QObject* parent)
+    : QAbstractTableModel(parent), m_ds(dataSet)
+{
+    montaColunas();
+    m_observador = m_ds->AdicionaObservador([this](EventoDataSet e) { aoEvento(e); });
+}
+
+DataSetModel::~DataSetModel()
+{
+    m_ds->RemoveObservador(m_observador);
+}
+
+void DataSetModel::montaColunas()
+{
+    m_colunas.clear();
+    for (int i = 0; i < m_ds->FieldCount(); ++i)
+        if (m_ds->Fields(i).Visible())
+            m_colunas.push_back(i);
+}
+
+Field* DataSetModel::campoDaColuna(int coluna) const
+{
+    if (coluna < 0 || coluna >= int(m_colunas.size()) || m_colunas[size_t(coluna)] >= m_ds->FieldCount())
+        return nullptr;
+    return &m_ds->Fields(m_colunas[size_t(coluna)]);
+}
+
+int DataSetModel::colunaDoCampo(const QString& nome) const
+{
+    for (size_t c = 0; c < m_colunas.size(); ++c)
+        if (m_colunas[c] < m_ds->FieldCount()
+            && m_ds->Fields(m_colunas[c]).FieldName().compare(nome, Qt::CaseInsensitive) == 0)
+            return int(c);
+    return -1;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_ds->RecordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    const Field* f = campoDaColuna(index.column());
+    if (!f || index.row() >= m_ds->RecordCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_ds->TextoNaLinha(index.row(), f->Index());
+    case Qt::EditRole:
+        return m_ds->ValorNaLinha(index.row(), f->Index());
+    case Qt::TextAlignmentRole:
+        if (ehNumero(f->DataType()))
+            return QVariant::fromValue<int>(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue<int>(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const Field* f = campoDaColuna(section);
+    return f ? QVariant(f->DisplayLabel()) : QVariant();
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    const Field* f = campoDaColuna(index.column());
+    if (!f)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (m_ds->CanModify() && !f->ReadOnly() && !f->IsCalculated())
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+void DataSetModel::mostraErro(const QString& texto) const
+{
+    Mensagens::erro(QGuiApplication::applicationDisplayName(), texto);
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    Field* f = campoDaColuna(index.column());
+    if (role != Qt::EditRole || !f || !(flags(index) & Qt::ItemIsEditable) || index.row() >= m_ds->RecordCount())
+        return false;
+    try {
+        if (m_ds->LinhaAtual() != index.row())
+            m_ds->SetRecNo(index.row() + 1);
+        m_ds->Edit();
+        f->SetValue(value);
+        m_ds->Post();
+        return true;
+    } catch (const EAbort&) {
+    } catch (const Excecao& e) {
+        m_ds->Cancel();
+        mostraErro(e.texto());
+        return false;
+    }
+    m_ds->Cancel();
+    return false;
+}
+
+void DataSetModel::aoEvento(EventoDataSet e)
+{
+    switch (e) {
+    case EventoDataSet::AntesMudanca:
+        if (m_resetando++ == 0)
+            beginResetModel();
+        break;
+    case EventoDataSet::DepoisMudanca:
+        if (m_resetando == 0)
+            beginResetModel();
+        else
+            --m_resetando;
+        if (m_resetando == 0) {
+            montaColunas();
+            endResetModel();
+            emit linhaAtualMudou(m_ds->LinhaAtual());
+        }
+        break;
+    case EventoDataSet::Registro: {
+        const int linha = m_ds->LinhaAtual();
+        if (m_resetando == 0 && linha >= 0 && linha < rowCount() && !m_colunas.empty())
+            emit dataChanged(index(linha, 0), index(linha, int(m_colunas.size()) - 1));
+        break;
+    }
+    case EventoDataSet::Rolagem:
+        if (m_resetando == 0)
+            emit linhaAtualMudou(m_ds->LinhaAtual());
+        break;
+    case EventoDataSet::Estado:
+        break;
+    }
+}
+
+void DataSetModel::acompanha(QTableView* view)
+{
+    if (view->model() != this)
+        view->setModel(this);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual, const QModelIndex&) {
+                if (m_sincronizando || !atual.isValid() || atual.row() == m_ds->LinhaAtual())
+                    return;
+                m_sincronizando = true;
+                try {
+                    m_ds->SetRecNo(atual.row() + 1);
+                } catch (const EAbort&) {
+                } catch (const Excecao& e) {
+                    mostraErro(e.texto());
+                }
+                m_sincronizando = false;
+            });
+    const auto segue = [this, view](int linha) {
+        if (m_sincronizando)
+            return;
+        m_sincronizando = true;
+        if (linha < 0) {
+            view->selectionModel()->clearCurrentIndex();
+        } else {
+            const int coluna = qMax(0, view->currentIndex().column());
+            view->setCurrentIndex(index(linha, coluna));
+        }
+        m_sincronizando = false;
+    };
+    connect(this, &DataSetModel::linhaAtualMudou, view, segue);
+    segue(m_ds->LinhaAtual());
+}
+
+} // namespace vivez

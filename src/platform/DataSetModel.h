@@ -1,0 +1,54 @@
+#pragma once
+// A grid's view of a client dataset: one row per record in the dataset's
+// current order (index and filter applied), one column per visible field,
+// headed by its display label. Editing a cell moves the dataset to the row,
+// edits the field and posts the record. The grid and the dataset follow each
+// other's current row once acompanha() joined them.
+#include "platform/ClientDataSet.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+class QTableView;
+
+namespace vivez {
+
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(ClientDataSet* dataSet, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    ClientDataSet* DataSet() const { return m_ds; }
+    // The field shown in a column (null when out of range), and the column of
+    // a field (-1 when hidden or absent).
+    Field* campoDaColuna(int coluna) const;
+    int colunaDoCampo(const QString& nome) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Shows the dataset in the view and keeps the view's current row and the
+    // dataset's current record together, both ways.
+    void acompanha(QTableView* view);
+
+signals:
+    void linhaAtualMudou(int linha); // the dataset's current record is now at this row
+
+private:
+    void aoEvento(EventoDataSet e);
+    void montaColunas();
+    void mostraErro(const QString& texto) const;
+
+    ClientDataSet* m_ds;
+    int m_observador = 0;
+    std::vector<int> m_colunas; // field index of each column
+    int m_resetando = 0;
+    bool m_sincronizando = false;
+};
+
+} // namespace vivez

@@ -1,0 +1,206 @@
+#include "platform/ClientDataSet.h"
+#include "platform/DataPacket.h"
+#include "platform/TextoAnsi.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+ClientDataSet& listaDeCodigos(ClientDataSet& cds)
+{
+    cds.AddField("CODIGO", FieldType::FixedChar, 256);
+    cds.AddField("DESCRICAO", FieldType::FixedChar, 256);
+    cds.CreateDataSet();
+    cds.AppendRecord({"10000053", "Consignações – ISS"});
+    cds.AppendRecord({"10000054", "A & B <\"c\"> 'd'"});
+    return cds;
+}
+
+} // namespace
+
+TEST(DataPacket, WritesTheStandalonePacketInOneLine)
+{
+    ClientDataSet cds;
+    listaDeCodigos(cds);
+    const QByteArray esperado =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
+        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
+        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW CODIGO=\"10000053\" DESCRICAO=\"Consigna\xC3\xA7\xC3\xB5" "es \xE2\x80\x93 ISS\"/>"
+        "<ROW CODIGO=\"10000054\" DESCRICAO=\"A &amp; B &lt;&quot;c&quot;&gt; &apos;d&apos;\"/>"
+        "</ROWDATA></DATAPACKET>";
+    EXPECT_EQ(esperado, cds.XMLData());
+}
+
+TEST(DataPacket, EveryTypeSurvivesARoundTrip)
+{
+    ClientDataSet cds;
+    cds.AddField("S", FieldType::String, 20, true);
+    cds.AddField("I", FieldType::Integer);
+    cds.AddField("L", FieldType::LargeInt);
+    cds.AddField("F", FieldType::Float);
+    cds.AddField("M", FieldType::Currency);
+    cds.AddField("B", FieldType::Bcd, 2);
+    cds.AddField("D", FieldType::Date);
+    cds.AddField("H", FieldType::Time);
+    cds.AddField("DH", FieldType::DateTime);
+    cds.AddField("V", FieldType::Boolean);
+    cds.AddField("T", FieldType::Memo);
+    cds.AddField("W", FieldType::WideMemo);
+    cds.AddField("X", FieldType::Blob);
+    cds.CreateDataSet();
+    const QVariantList cheio = {"linha\r\n\"dois\"\tç", 42, qlonglong(9000000000LL), 0.1, 1234.5678, 1234.56,
+                                QDate(2013, 12, 31), QTime(23, 59, 58, 7), QDateTime(QDate(2013, 1, 2), QTime(3, 4, 5, 600)),
+                                true, "memória – texto", "wide ✓", QByteArray("\x00\x01\xFF", 3)};
+    cds.AppendRecord(cheio);
+    cds.AppendRecord({"só nulos"});
+
+    ClientDataSet lido;
+    lido.SetXMLData(cds.XMLData());
+    ASSERT_EQ(cds.FieldCount(), lido.FieldCount());
+    for (int i = 0; i < cds.FieldCount(); ++i) {
+        EXPECT_EQ(cds.Fields(i).DataType(), lido.Fields(i).DataType()) << i;
+        EXPECT_EQ(cds.Fields(i).Size(), lido.Fields(i).Size()) << i;
+    }
+    EXPECT_TRUE(lido.FieldByName("S").Required());
+    lido.First();
+    for (int i = 0; i < cheio.size(); ++i)
+        EXPECT_EQ(cheio[i], lido.Fields(i).Value()) << lido.Fields(i).FieldName().toStdString();
+    lido.Next();
+    EXPECT_EQ("só nulos", lido.FieldByName("S").AsString());
+    for (int i = 1; i < lido.FieldCount(); ++i)
+        EXPECT_TRUE(lido.Fields(i).IsNull()) << i;
+}
+
+// A list published by someone else: Latin-1 declared (with a Windows dash),
+// columns in another order, a column nobody reads, blank-padded values,
+// fields without WIDTH, a row attribute no field declares.
+TEST(DataPacket, ReadsAnOutsidePacket)
+{
+    const QByteArray xml = paraAnsi(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+        "<DATAPACKET Version=\"2.0\">\r\n"
+        " <METADATA><FIELDS>\r\n"
+        "  <FIELD attrname=\"TIPO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"1\"/>\r\n"
+        "  <FIELD attrname=\"DESCRICAO\" fieldtype=\"string\"/>\r\n"
+        "  <FIELD attrname=\"EXTRA\" fieldtype=\"i4\"/>\r\n"
+        "  <FIELD attrname=\"CODIGO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"20\"/>\r\n"
+        " </FIELDS><PARAMS LCID=\"1046\"/></METADATA>\r\n"
+        " <ROWDATA>\r\n"
+        "  <ROW CODIGO=\"1112     \" DESCRICAO=\"Receita Tributária – Impostos   \" TIPO=\"S\" EXTRA=\" 7 \" OUTRA=\"x\"/>\r\n"
+        "  <ROW CODIGO=\"11120401\" DESCRICAO=\"Imposto sobre a Renda\"/>\r\n"
+        " </ROWDATA>\r\n"
+        "</DATAPACKET>\r\n"));
+    ClientDataSet cds;
+    cds.SetXMLData(xml);
+    EXPECT_EQ(2, cds.RecordCount());
+    EXPECT_EQ(4, cds.FieldCount());
+    cds.SetIndexFieldNames("CODIGO");
+    ASSERT_TRUE(cds.Locate("CODIGO", QString("1112")));
+    EXPECT_EQ("Receita Tributária – Impostos", cds.FieldByName("DESCRICAO").AsString());
+    EXPECT_EQ(7, cds.FieldByName("EXTRA").AsInteger());
+    EXPECT_EQ("S", cds.FieldByName("TIPO").AsString());
+    ASSERT_TRUE(cds.Locate("CODIGO", QString("1112"), loPartialKey));
+    cds.Next();
+    EXPECT_TRUE(cds.FieldByName("TIPO").IsNull());
+    EXPECT_TRUE(cds.FieldByName("EXTRA").IsNull());
+    EXPECT_EQ((QList<QPair<QString, QString>>{{"LCID", "1046"}}), cds.Data().params);
+}
+
+struct CasoCodificacao {
+    const char* nome;
+    QByteArray xml;
+};
+
+class Codificacao : public ::testing::TestWithParam<CasoCodificacao> {};
+
+TEST_P(Codificacao, DecodesTheDeclaredOrDetectedEncoding)
+{
+    const DataPacket p = DataPacket::fromXml(GetParam().xml);
+    ASSERT_EQ(1, p.rows.size());
+    EXPECT_EQ(QStringLiteral("Ação – ok"), p.rows[0][0].toString());
+}
+
+namespace {
+const QByteArray kCorpo1252 = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                              "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW D=\"A\xE7\xE3o \x96 ok\"/></ROWDATA></DATAPACKET>";
+const QByteArray kCorpoUtf8 = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                              "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW D=\"A\xC3\xA7\xC3\xA3o \xE2\x80\x93 ok\"/></ROWDATA></DATAPACKET>";
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Codificacao,
+    ::testing::Values(
+        CasoCodificacao{"Utf8Declared", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + kCorpoUtf8},
+        CasoCodificacao{"Utf8WithBom", "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + kCorpoUtf8},
+        CasoCodificacao{"Latin1Declared", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + kCorpo1252},
+        CasoCodificacao{"Windows1252Declared", "<?xml version='1.0' encoding='windows-1252'?>" + kCorpo1252},
+        CasoCodificacao{"UndeclaredAnsi", "<?xml version=\"1.0\" standalone=\"yes\"?>  " + kCorpo1252},
+        CasoCodificacao{"NoDeclarationUtf8", kCorpoUtf8}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(DataPacket, RefusesWhatIsNotAPacket)
+{
+    for (const QByteArray& xml : {QByteArray(""), QByteArray("<html/>"), QByteArray("<DATAPACKET><METADATA>"),
+                                  QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"N\" "
+                                             "fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW N=\"x1\"/></ROWDATA></DATAPACKET>")})
+        EXPECT_THROW(DataPacket::fromXml(xml), ErroDataSet) << xml.constData();
+}
+
+TEST(DataPacket, ReadsTheCurrentValuesOfAPacketSavedWithItsChangeLog)
+{
+    const QByteArray xml =
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS><PARAMS CHANGE_LOG=\"1 0 8 2 0 2\"/></METADATA>"
+        "<ROWDATA><ROW RowState=\"1\" N=\"1\" T=\"a\"/><ROW RowState=\"8\" T=\"b\"/><ROW RowState=\"2\" N=\"2\"/>"
+        "<ROW N=\"3\" T=\"c\"/></ROWDATA></DATAPACKET>";
+    const DataPacket p = DataPacket::fromXml(xml);
+    ASSERT_EQ(2, p.rows.size());
+    EXPECT_EQ((QVariantList{1, "b"}), p.rows[0]);
+    EXPECT_EQ((QVariantList{3, "c"}), p.rows[1]);
+}
+
+TEST(DataPacket, BinaryFilesAreWrittenAndReadAsXml)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("LC101_RCL1.XML");
+    ClientDataSet cds;
+    listaDeCodigos(cds);
+    cds.SaveToFile(caminho, DataPacketFormat::Binary);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<?xml"));
+
+    ClientDataSet lido;
+    lido.LoadFromFile(caminho);
+    EXPECT_EQ(2, lido.RecordCount());
+    lido.Last();
+    EXPECT_EQ(cds.FieldByName("DESCRICAO").AsString(), lido.FieldByName("DESCRICAO").AsString());
+    EXPECT_THROW(lido.LoadFromFile(dir.filePath("falta.xml")), ErroDataSet);
+}
+
+// A dataset with a file name saves itself when closed with changes, and
+// opens from the file.
+TEST(DataPacket, FileNameSavesOnCloseWithChanges)
+{
+    QTemporaryDir dir;
+    ClientDataSet log;
+    log.SetFileName(dir.filePath("LOG_ERROS.XML"));
+    log.AddField("SEQ", FieldType::Integer);
+    log.CreateDataSet();
+    log.Close();
+    EXPECT_FALSE(QFile::exists(log.FileName()));
+
+    log.CreateDataSet();
+    log.AppendRecord({1});
+    log.Close();
+    ASSERT_TRUE(QFile::exists(log.FileName()));
+    log.Open();
+    EXPECT_EQ(1, log.RecordCount());
+    EXPECT_EQ(1, log.FieldByName("SEQ").AsInteger());
+}

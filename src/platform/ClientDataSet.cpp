@@ -318,19 +318,7 @@ QString Field::AsString() const
 
 int Field::AsInteger() const
 {
-    const QVariant v = Value();
-    if (v.isNull())
-        return 0;
-    if (ehTexto(m_def.type)) {
-        bool ok = false;
-        const int n = v.toString().trimmed().toInt(&ok);
-        if (!ok)
-            throw ErroDataSet(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-        return n;
-    }
-    if (m_def.type == FieldType::Float || m_def.type == FieldType::Currency || m_def.type == FieldType::Bcd)
-        return int(std::lround(v.toDouble()));
-    return v.toInt();
+    return int(AsLargeInt());
 }
 
 qlonglong Field::AsLargeInt() const

@@ -239,6 +239,7 @@ Conexao::Conexao(const QString& nome, QObject* parent)
     static QAtomicInt contador;
     m_nomeQt = QStringLiteral("vivez:%1:%2").arg(nome).arg(contador.fetchAndAddRelaxed(1));
     setObjectName(nome);
+    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeQt);
 }
 
 Conexao::~Conexao()
@@ -247,8 +248,7 @@ Conexao::~Conexao()
         Close();
     } catch (...) {
     }
-    if (QSqlDatabase::contains(m_nomeQt))
-        QSqlDatabase::removeDatabase(m_nomeQt);
+    QSqlDatabase::removeDatabase(m_nomeQt);
 }
 
 QSqlDatabase Conexao::banco() const
@@ -258,7 +258,7 @@ QSqlDatabase Conexao::banco() const
 
 bool Conexao::Connected() const
 {
-    return QSqlDatabase::contains(m_nomeQt) && banco().isOpen();
+    return banco().isOpen();
 }
 
 void Conexao::Open()
@@ -267,9 +267,7 @@ void Conexao::Open()
         return;
     if (AntesConectar)
         AntesConectar(*this);
-    QSqlDatabase db = QSqlDatabase::contains(m_nomeQt)
-        ? banco()
-        : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeQt);
+    QSqlDatabase db = banco();
     db.setDatabaseName(m_databaseName);
     if (TemServidor(m_databaseName)) {
         db.setUserName(QStringLiteral("USRVURN8"));
@@ -290,8 +288,6 @@ void Conexao::Open()
 
 void Conexao::Close()
 {
-    if (!QSqlDatabase::contains(m_nomeQt))
-        return;
     QSqlDatabase db = banco();
     if (db.isOpen() && m_emTransacao)
         db.rollback();
@@ -335,7 +331,7 @@ void Conexao::StartTransaction()
     iniciaTransacaoInterna();
 }
 
-void Conexao::StartTransaction(Transacao& t)
+void Conexao::StartTransaction(DescTransacao& t)
 {
     StartTransaction();
     t.conexao = this;
@@ -348,7 +344,7 @@ void Conexao::Commit()
     m_emTransacao = false;
 }
 
-void Conexao::Commit(Transacao& t)
+void Conexao::Commit(DescTransacao& t)
 {
     t.conexao = nullptr;
     Commit();
@@ -361,7 +357,7 @@ void Conexao::Rollback()
     m_emTransacao = false;
 }
 
-void Conexao::Rollback(Transacao& t)
+void Conexao::Rollback(DescTransacao& t)
 {
     t.conexao = nullptr;
     Rollback();

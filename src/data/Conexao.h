@@ -47,9 +47,10 @@ void defineVerificacaoDriver(std::function<bool()> verifica); // empty: back to 
 
 class Conexao;
 
-// Transaction handle of a unit on a connection. A connection runs one transaction
-// at a time; the handle only says that its unit began the one running.
-struct Transacao {
+// Transaction handle of a unit on a connection (the data module's `Transacao`,
+// a form unit's own). A connection runs one transaction at a time; the handle
+// only says that its unit began the one running.
+struct DescTransacao {
     Conexao* conexao = nullptr;
 };
 
@@ -76,17 +77,19 @@ public:
 
     bool InTransaction() const { return m_emTransacao; }
     void StartTransaction();                 // throws when one is already running
-    void StartTransaction(Transacao& t);
+    void StartTransaction(DescTransacao& t);
     void Commit();                           // nothing to do when none is running
-    void Commit(Transacao& t);
+    void Commit(DescTransacao& t);
     void Rollback();
-    void Rollback(Transacao& t);
+    void Rollback(DescTransacao& t);
 
     // Executes one statement with bound parameters, in the running transaction or
     // in one of its own that it commits. Returns the rows affected.
     int Executa(const QString& sql, const QVariantMap& parametros = {});
 
-    QSqlDatabase banco() const;  // the Qt connection (connected on demand by Open)
+    // The Qt connection, the same shared handle for the connection's whole life
+    // (connected on demand by Open): other layers may keep a copy of it.
+    QSqlDatabase banco() const;
 
 private:
     void iniciaTransacaoInterna();

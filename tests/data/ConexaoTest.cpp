@@ -148,7 +148,7 @@ TEST_F(ConexaoTest, ServerErrorsCarryTheServerText)
 TEST_F(ConexaoTest, TransactionBeginsOnlyWhenNoneIsActiveAndRollsBackEverything)
 {
     EXPECT_FALSE(con.InTransaction());
-    Transacao t;
+    DescTransacao t;
     con.StartTransaction(t);
     EXPECT_TRUE(con.InTransaction());
     EXPECT_EQ(&con, t.conexao);

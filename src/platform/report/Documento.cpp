@@ -58,6 +58,16 @@ QStringList Documento::textosPagina(int pagina) const
     return r;
 }
 
+namespace {
+// A field of a line separated by ';': quoted when it holds ';' or '"'.
+QString campoCsv(const QString& t)
+{
+    if (!t.contains(';') && !t.contains('"'))
+        return t;
+    return '"' + QString(t).replace(QLatin1String("\""), QLatin1String("\"\"")) + '"';
+}
+} // namespace
+
 QStringList Documento::comoTexto() const
 {
     QStringList r;
@@ -66,10 +76,10 @@ QStringList Documento::comoTexto() const
             if (i.tipo == TipoItem::Texto)
                 r << QStringLiteral("%1;%2;%3;%4;%5;%6")
                          .arg(p + 1)
-                         .arg(i.banda, i.componente)
+                         .arg(campoCsv(i.banda), campoCsv(i.componente))
                          .arg(i.area.left(), 0, 'f', 1)
                          .arg(i.area.top(), 0, 'f', 1)
-                         .arg(i.texto);
+                         .arg(campoCsv(i.texto));
     return r;
 }
 

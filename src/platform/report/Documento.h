@@ -69,7 +69,8 @@ public:
     QStringList textos(const QString& componente) const;
     // Every text of a page, top to bottom and left to right.
     QStringList textosPagina(int pagina) const;
-    // One line per text: page;band;component;x;y;text (mm, one decimal).
+    // One line per text: page;band;component;x;y;text (mm, one decimal; a
+    // field holding ';' or '"' is quoted, its quotes doubled).
     QStringList comoTexto() const;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/report/PintorRelatorio.h"
 
+#include "platform/TextoAnsi.h"
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -91,23 +94,38 @@ void PintaPagina(QPainter& p, const Documento& doc, int pagina, double pxPorMm, 
     p.restore();
 }
 
-bool ExportaPdf(const Documento& doc, const QString& arquivo)
+bool ExportaPdf(const Documento& doc, const QString& arquivo, QString* erro)
 {
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(1200);
-    pdf.setTitle(doc.tituloJanela.isEmpty() ? doc.nome : doc.tituloJanela);
-    pdf.setCreator(QStringLiteral("VIV-EZ"));
-    pdf.setPageLayout(layoutDe(doc));
-    QPainter p;
-    if (!p.begin(&pdf))
-        return false;
-    const double pxPorMm = pdf.resolution() / 25.4;
-    for (int i = 0; i < doc.totalPaginas(); ++i) {
-        if (i > 0)
-            pdf.newPage();
-        PintaPagina(p, doc, i, pxPorMm);
+    // Written whole in memory, then put in place at once: a failure never
+    // leaves half a PDF behind.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(1200);
+        pdf.setTitle(doc.tituloJanela.isEmpty() ? doc.nome : doc.tituloJanela);
+        pdf.setCreator(QStringLiteral("VIV-EZ"));
+        pdf.setPageLayout(layoutDe(doc));
+        QPainter p;
+        if (!p.begin(&pdf)) {
+            if (erro)
+                *erro = QStringLiteral("Não foi possível gerar o PDF.");
+            return false;
+        }
+        const double pxPorMm = pdf.resolution() / 25.4;
+        for (int i = 0; i < doc.totalPaginas(); ++i) {
+            if (i > 0)
+                pdf.newPage();
+            PintaPagina(p, doc, i, pxPorMm);
+        }
+        p.end();
     }
-    return p.end();
+    return gravaArquivoSeguro(arquivo, buffer.data(), erro);
+}
+
+bool ExportaTexto(const Documento& doc, const QString& arquivo, QString* erro)
+{
+    return gravaArquivoAnsi(arquivo, doc.comoTexto(), erro);
 }
 
 bool ImprimeDocumento(const Documento& doc, QPrinter& impressora)

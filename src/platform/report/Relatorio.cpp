@@ -305,7 +305,9 @@ void Relatorio::visualiza(QWidget* pai)
             arquivo = QDir(g_destinoPasta)
                           .filePath(QStringLiteral("%1_%2.pdf").arg(++g_destinoSequencia, 3, 10, QChar('0')).arg(base));
         } while (QFileInfo::exists(arquivo));
-        ExportaPdf(doc, arquivo);
+        QString erro;
+        if (!ExportaPdf(doc, arquivo, &erro))
+            qWarning("Visualização não gravada em %s: %s", qPrintable(arquivo), qPrintable(erro));
         if (g_destinoAviso)
             g_destinoAviso(arquivo);
         return;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,7 +68,7 @@ TelaVisualizacao::TelaVisualizacao(Documento documento, QWidget* pai)
         return b;
     };
     auto* btnImprimir = botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
-    auto* btnPdf = botao(QStringLiteral("btnSalvarPdf"), QStringLiteral("Salvar PDF"));
+    auto* btnSalvar = botao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar como..."));
     m_btnPrimeira = botao(QStringLiteral("btnPrimeira"), QStringLiteral("|<"));
     m_btnAnterior = botao(QStringLiteral("btnAnterior"), QStringLiteral("<"));
     m_btnProxima = botao(QStringLiteral("btnProxima"), QStringLiteral(">"));
@@ -83,7 +84,7 @@ TelaVisualizacao::TelaVisualizacao(Documento documento, QWidget* pai)
 
     auto* barra = new QHBoxLayout;
     barra->addWidget(btnImprimir);
-    barra->addWidget(btnPdf);
+    barra->addWidget(btnSalvar);
     barra->addSpacing(16);
     barra->addWidget(m_btnPrimeira);
     barra->addWidget(m_btnAnterior);
@@ -107,7 +108,7 @@ TelaVisualizacao::TelaVisualizacao(Documento documento, QWidget* pai)
     layout->addWidget(m_rolagem, 1);
 
     connect(btnImprimir, &QPushButton::clicked, this, &TelaVisualizacao::imprime);
-    connect(btnPdf, &QPushButton::clicked, this, &TelaVisualizacao::salvaPdfPerguntando);
+    connect(btnSalvar, &QPushButton::clicked, this, &TelaVisualizacao::salvaPerguntando);
     connect(m_btnPrimeira, &QPushButton::clicked, this, [this] { mostraPagina(0); });
     connect(m_btnAnterior, &QPushButton::clicked, this, [this] { mostraPagina(m_pagina - 1); });
     connect(m_btnProxima, &QPushButton::clicked, this, [this] { mostraPagina(m_pagina + 1); });
@@ -177,21 +178,30 @@ void TelaVisualizacao::imprime()
         Mensagens::erro(QStringLiteral("Erro"), QStringLiteral("Não foi possível imprimir o relatório."));
 }
 
-bool TelaVisualizacao::salvaPdf(const QString& arquivo)
+bool TelaVisualizacao::salva(const QString& arquivo, QString* erro)
 {
-    return ExportaPdf(m_doc, arquivo);
+    const QString ext = QFileInfo(arquivo).suffix().toLower();
+    if (ext == QLatin1String("csv") || ext == QLatin1String("txt"))
+        return ExportaTexto(m_doc, arquivo, erro);
+    return ExportaPdf(m_doc, arquivo, erro);
 }
 
-void TelaVisualizacao::salvaPdfPerguntando()
+void TelaVisualizacao::salvaPerguntando()
 {
-    QString nome = m_doc.nome.isEmpty() ? QStringLiteral("relatorio") : m_doc.nome;
-    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
-                                                         nome + QStringLiteral(".pdf"),
-                                                         QStringLiteral("Documento PDF (*.pdf)"));
+    const QString nome = m_doc.nome.isEmpty() ? QStringLiteral("relatorio") : m_doc.nome;
+    const QString filtroPdf = QStringLiteral("Documento PDF (*.pdf)");
+    const QString filtroTexto = QStringLiteral("Texto separado por ponto e vírgula (*.csv)");
+    QString filtro = filtroPdf;
+    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"), nome + QStringLiteral(".pdf"),
+                                                   filtroPdf + QStringLiteral(";;") + filtroTexto, &filtro);
     if (arquivo.isEmpty())
         return;
-    if (!salvaPdf(arquivo))
-        Mensagens::erro(QStringLiteral("Erro"), QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += filtro == filtroTexto ? QStringLiteral(".csv") : QStringLiteral(".pdf");
+    QString erro;
+    if (!salva(arquivo, &erro))
+        Mensagens::erro(QStringLiteral("Erro"),
+                        QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral("\n") + erro);
 }
 
 } // namespace vivez

@@ -1,6 +1,6 @@
 #pragma once
 // The print preview: one page at a time at 100 % (or another zoom), with page
-// navigation, printing and saving as PDF.
+// navigation, printing, and saving as PDF (or as text).
 #include "platform/report/Documento.h"
 
 #include <QDialog>
@@ -25,15 +25,16 @@ public:
     void mostraPagina(int pagina);
     double zoom() const;
 
-    // Writes the PDF the "Salvar PDF" button would, without asking for a name.
-    bool salvaPdf(const QString& arquivo);
+    // Saves as "Salvar como..." would, without asking for a name: a PDF, or
+    // the placed texts for a name ending in .csv or .txt.
+    bool salva(const QString& arquivo, QString* erro = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void imprime();
-    void salvaPdfPerguntando();
+    void salvaPerguntando();
     void aplicaZoom();
 
     Documento m_doc;

@@ -1,4 +1,5 @@
 #include "AmostraRelatorio.h"
+#include "common/BancoTeste.h"
 
 #include "platform/Mensagens.h"
 #include "platform/TextoAnsi.h"
@@ -13,11 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ibase.h>
 
 using namespace vivez;
 
@@ -216,35 +215,21 @@ TEST_F(ModeloRelatorioTest, ModeloGravadoEmLatin1TambemEhLido)
     EXPECT_EQ(QStringList({QStringLiteral("ORÇAMENTÁRIO")}), r.prepara().textos("lblTitulo"));
 }
 
-TEST(RelatorioSaida, DadosDeUmaConsultaAoBanco)
+class RelatorioBanco : public TesteComBanco {};
+
+TEST_F(RelatorioBanco, DadosDeUmaConsultaAoBanco)
 {
-    QTemporaryDir dir;
-    const QByteArray path = dir.filePath("relatorio.fdb").toLocal8Bit();
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    const QByteArray sql = "CREATE DATABASE '" + path + "' USER 'SYSDBA' DEFAULT CHARACTER SET WIN1252";
-    ASSERT_EQ(0, isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr));
-    isc_detach_database(status, &db);
-    {
-        auto con = QSqlDatabase::addDatabase("QIBASE", "relatorio");
-        con.setDatabaseName(QString::fromLocal8Bit(path));
-        con.setUserName("SYSDBA");
-        ASSERT_TRUE(con.open());
-        QSqlQuery q(con);
-        ASSERT_TRUE(q.exec("SELECT 'A' AS CONTA, CAST(10.50 AS NUMERIC(14,2)) AS VALOR FROM RDB$DATABASE "
-                           "UNION ALL SELECT 'A', CAST(2.25 AS NUMERIC(14,2)) FROM RDB$DATABASE "
-                           "UNION ALL SELECT 'B', CAST(-1 AS NUMERIC(14,2)) FROM RDB$DATABASE"));
-        Relatorio r("Consulta");
-        r.defineDados(std::make_shared<TabelaMemoria>(TabelaMemoria::deQuery(q)));
-        Grupo& g = r.adicionaGrupo("Conta", "conta");   // field names in any case
-        g.rodape.altura = 5;
-        g.rodape.adicionaSoma("Soma", "valor", 0, 0, 30, 5, "#,0.00;-#,0.00");
-        r.detalhe.altura = 5;
-        EXPECT_EQ(QStringList({"12,75", "-1,00"}), r.prepara().textos("Soma"));
-        con.close();
-    }
-    QSqlDatabase::removeDatabase("relatorio");
+    QSqlQuery q(banco.contabil());
+    ASSERT_TRUE(q.exec("SELECT 'A' AS CONTA, CAST(10.50 AS NUMERIC(14,2)) AS VALOR FROM RDB$DATABASE "
+                       "UNION ALL SELECT 'A', CAST(2.25 AS NUMERIC(14,2)) FROM RDB$DATABASE "
+                       "UNION ALL SELECT 'B', CAST(-1 AS NUMERIC(14,2)) FROM RDB$DATABASE"));
+    Relatorio r("Consulta");
+    r.defineDados(std::make_shared<TabelaMemoria>(TabelaMemoria::deQuery(q)));
+    Grupo& g = r.adicionaGrupo("Conta", "conta");   // field names in any case
+    g.rodape.altura = 5;
+    g.rodape.adicionaSoma("Soma", "valor", 0, 0, 30, 5, "#,0.00;-#,0.00");
+    r.detalhe.altura = 5;
+    EXPECT_EQ(QStringList({"12,75", "-1,00"}), r.prepara().textos("Soma"));
 }
 
 // Not run by default (a benchmark, not a test):

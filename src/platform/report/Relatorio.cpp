@@ -1,6 +1,7 @@
 #include "platform/report/Relatorio.h"
 
 #include "platform/report/Diagramador.h"
+#include "platform/report/FonteClientDataSet.h"
 #include "platform/report/ModeloRelatorio.h"
 #include "platform/report/PintorRelatorio.h"
 #include "platform/report/TelaVisualizacao.h"
@@ -197,6 +198,11 @@ Relatorio::Relatorio(const QString& n)
 
 Relatorio::~Relatorio() = default;
 
+void Relatorio::defineDados(const ClientDataSet& dataset)
+{
+    m_dados = std::make_shared<FonteClientDataSet>(dataset);
+}
+
 Grupo& Relatorio::adicionaGrupo(const QString& n, const QString& campo)
 {
     m_grupos.push_back(std::make_unique<Grupo>(n));
@@ -253,7 +259,7 @@ void Relatorio::defineTexto(const QString& n, const QString& texto)
 {
     Componente* c = componente(n);
     if (!c)
-        throw std::invalid_argument(("Componente não encontrado no relatório: " + n).toStdString());
+        throw ErroRelatorio(QStringLiteral("Componente não encontrado no relatório: ") + n);
     c->texto = texto;
 }
 
@@ -261,7 +267,7 @@ void Relatorio::defineVisivel(const QString& n, bool visivel)
 {
     Componente* c = componente(n);
     if (!c)
-        throw std::invalid_argument(("Componente não encontrado no relatório: " + n).toStdString());
+        throw ErroRelatorio(QStringLiteral("Componente não encontrado no relatório: ") + n);
     c->visivel = visivel;
 }
 

@@ -18,6 +18,7 @@
 //     r.aplicaModelo(pastaModelos, "FrmAnexo_IV");
 //     r.defineTexto("Nome", cliente);
 //     r.visualiza();
+#include "platform/Excecao.h"
 #include "platform/report/Documento.h"
 #include "platform/report/FonteLinhas.h"
 
@@ -28,7 +29,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class QPrinter;
@@ -36,7 +36,14 @@ class QWidget;
 
 namespace vivez {
 
+class ClientDataSet;
 class Relatorio;
+
+// A report asked for a component it does not have.
+class ErroRelatorio : public Excecao {
+public:
+    using Excecao::Excecao;
+};
 class Banda;
 
 // What a condition or a calculation sees: the row in hand, the page, the report.
@@ -143,7 +150,9 @@ public:
     bool visivel = true;
     QColor corFundo;             // shaded band
     QColor corAlternada;         // detail: shading of every second row
-    // Called before the band prints for a row; may change the band and its components.
+    // Called before the band prints for a row; may change the band and its
+    // components. Also called when a group kept together is measured, so it
+    // may run more than once for a row and should only set the band up.
     std::function<void(Banda&, const Contexto&)> antesDeImprimir;
 
     Componente& adiciona(TipoComponente tipo, const QString& nome, double x, double y, double larg, double alt);
@@ -224,6 +233,8 @@ public:
 
     // Without a data source the detail band prints once; with an empty one, never.
     void defineDados(std::shared_ptr<const FonteLinhas> dados) { m_dados = std::move(dados); }
+    // The records of an open client dataset, which must outlive the layout.
+    void defineDados(const ClientDataSet& dataset);
     const FonteLinhas* dados() const { return m_dados.get(); }
 
     Grupo& adicionaGrupo(const QString& nome, const QString& campo = QString());
@@ -235,7 +246,7 @@ public:
     Banda* banda(const QString& nome);
     std::vector<Banda*> bandas();
     std::vector<const Banda*> bandas() const;
-    // Throw std::invalid_argument when the component does not exist.
+    // Throw ErroRelatorio when the component does not exist.
     void defineTexto(const QString& nome, const QString& texto);
     void defineVisivel(const QString& nome, bool visivel);
 

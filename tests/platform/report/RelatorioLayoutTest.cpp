@@ -1,3 +1,4 @@
+#include "platform/ClientDataSet.h"
 #include "platform/report/Relatorio.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST(RelatorioLayout, VisibilidadePorLinhaEPorCodigo)
     ASSERT_EQ(1u, d.procura("Regua").size());
     EXPECT_DOUBLE_EQ(d.procura("NOME")[1].item->area.top(), d.procura("Regua")[0].item->area.top());
     EXPECT_TRUE(d.procura("Oculto").empty());
-    EXPECT_THROW(r.defineTexto("NaoExiste", "x"), std::invalid_argument);
+    EXPECT_THROW(r.defineTexto("NaoExiste", "x"), ErroRelatorio);
 }
 
 TEST(RelatorioLayout, AntesDeImprimirMudaABandaPorLinha)
@@ -448,6 +449,36 @@ TEST(RelatorioLayout, CampoLongoCortadoNaLarguraERotuloInteiro)
     EXPECT_TRUE(QString("FORNECEDOR DE MATERIAL DE EXPEDIENTE LTDA").startsWith(cortado));
     EXPECT_LT(cortado.size(), 41);
     EXPECT_EQ(QStringList({QStringLiteral("um rótulo sempre inteiro")}), d.textos("Rotulo"));
+}
+
+TEST(RelatorioLayout, DadosDeUmClientDataSetNaOrdemEFiltroAtuais)
+{
+    ClientDataSet cds;
+    cds.AddField("CONTA", FieldType::String, 10);
+    cds.AddField("VALOR", FieldType::Float);
+    cds.AddField("DOBRO", FieldType::Float, 0, false, FieldKind::Calculated);
+    cds.OnCalcFields = [](ClientDataSet& d) {
+        d.FieldByName("DOBRO").SetValue(d.FieldByName("VALOR").AsFloat() * 2);
+    };
+    cds.CreateDataSet();
+    cds.AppendRecord({"B", 5.0});
+    cds.AppendRecord({"A", 10.0});
+    cds.AppendRecord({"A", 2.5});
+    cds.AppendRecord({"C", 100.0});
+    cds.SetIndexFieldNames("CONTA");
+    cds.SetFilter([](ClientDataSet& d) { return d.FieldByName("CONTA").AsString() != "C"; });
+    cds.SetFiltered(true);
+
+    Relatorio r("Cds");
+    r.defineDados(cds);
+    Grupo& g = r.adicionaGrupo("Conta", "conta");
+    g.rodape.altura = 5;
+    g.rodape.adicionaSoma("Soma", "dobro", 0, 0, 30, 5, "#,0.00");
+    r.detalhe.altura = 5;
+    r.detalhe.adicionaCampo("Conta", "CONTA", 0, 0, 10, 5);
+    const Documento d = r.prepara();
+    EXPECT_EQ(QStringList({"A", "A", "B"}), d.textos("Conta"));
+    EXPECT_EQ(QStringList({"25,00", "10,00"}), d.textos("Soma"));
 }
 
 } // namespace

@@ -57,6 +57,8 @@ const QFontMetricsF& MedidorTexto::metricas(const FonteTexto& f)
                               .arg(int(f.italico))
                               .arg(int(f.sublinhado));
     auto it = m_cache.find(chave);
+    // Kept for the whole run on purpose: freeing font data after the
+    // application object is gone at exit is not safe.
     if (it == m_cache.end())
         it = m_cache.insert(chave, new QFontMetricsF(f.qfont(), &m_dispositivo));
     return **it;

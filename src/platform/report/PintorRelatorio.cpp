@@ -84,7 +84,8 @@ void PintaPagina(QPainter& p, const Documento& doc, int pagina, double pxPorMm, 
             QRectF alvo = r;
             if (i.manterProporcao) {
                 QSizeF s = QSizeF(i.imagem.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                alvo = QRectF(r.topLeft(), s);
+                alvo = QRectF(QPointF(0, 0), s);
+                alvo.moveCenter(r.center());
             }
             p.drawImage(alvo, i.imagem);
             break;

@@ -32,6 +32,11 @@ std::unique_ptr<Relatorio> relatorioAmostra(int linhas)
 
     Banda& cab = r->cabecalhoPagina;
     cab.altura = 38;
+    QImage brasao(60, 80, QImage::Format_RGB32);
+    brasao.fill(QColor(40, 90, 160));
+    cab.adicionaImagem("imgBrasao", 125, 0, 12, 14, brasao);
+    Componente& moldura = cab.adicionaRetangulo("retBrasao", 124, -0.5, 14, 15);
+    moldura.espessura = 0.5;
     cab.adicionaRotulo("lblEstado", 0, 0, 120, 5, QStringLiteral("ESTADO DE PERNAMBUCO")).fonte.tamanho = 10;
     Componente& tc = cab.adicionaRotulo("lblTribunal", 0, 5, 120, 5, QStringLiteral("TRIBUNAL DE CONTAS"));
     tc.fonte.tamanho = 10;

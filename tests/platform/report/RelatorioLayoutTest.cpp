@@ -54,6 +54,7 @@ TEST(RelatorioLayout, TotaisPorGrupoEGerais)
     g.rodape.adicionaSoma("TotUnid", "VALOR", 100, 0, 30, 5, "#,0.00;-#,0.00");
     g.rodape.adicionaContagem("QtdUnid", 140, 0, 10, 5);
     g.rodape.adicionaCampo("UltValor", "VALOR", 160, 0, 30, 5, "#,0.00");   // the group's last row
+    g.rodape.adicionaSoma("UltCalc", "VALOR", 160, 0, 30, 5, "#,0.00").calculo = TipoCalculo::Ultimo;
     r.detalhe.altura = 5;
     r.detalhe.adicionaCampo("VALOR", "VALOR", 100, 0, 30, 5, "#,0.00;-#,0.00").alinhamento = Alinhamento::Direita;
     r.sumario.altura = 5;
@@ -67,6 +68,7 @@ TEST(RelatorioLayout, TotaisPorGrupoEGerais)
     EXPECT_EQ(QStringList({"30,50", "9,25", "0,00"}), d.textos("TotUnid"));
     EXPECT_EQ(QStringList({"2", "3", "1"}), d.textos("QtdUnid"));
     EXPECT_EQ(QStringList({"20,50", "3,00", ""}), d.textos("UltValor"));
+    EXPECT_EQ(QStringList({"20,50", "3,00", ""}), d.textos("UltCalc"));
     EXPECT_EQ(QStringList({"39,75"}), d.textos("TotGeral"));
     EXPECT_EQ(QStringList({"6"}), d.textos("Qtd"));
     EXPECT_EQ(QStringList({"5"}), d.textos("QtdValores"));

@@ -52,6 +52,10 @@ TEST(RelatorioSaida, AmostraEmPdfComTodasAsPaginas)
     const Documento d = r->prepara();
     ASSERT_GT(d.totalPaginas(), 5);
     EXPECT_EQ(QStringLiteral("Página 1 de %1").arg(d.totalPaginas()), d.textos("lblPagina").value(0));
+    const auto brasao = d.procura("imgBrasao");
+    ASSERT_EQ(size_t(d.totalPaginas()), brasao.size());
+    EXPECT_EQ(TipoItem::Imagem, brasao[0].item->tipo);
+    EXPECT_EQ(QRectF(135, 10, 12, 14), brasao[0].item->area);
 
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("amostra.pdf");

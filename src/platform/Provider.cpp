@@ -65,7 +65,8 @@ void DataSetProvider::SetCommandText(const QString& sql)
 QString DataSetProvider::TextoErro(const QSqlQuery& query)
 {
     const QSqlError e = query.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.driverText() : t;
 }
 
 QString DataSetProvider::NomeTabela(const QString& sql)
@@ -91,6 +92,9 @@ DataPacket DataSetProvider::PacoteDaConsulta(QSqlQuery& q)
         const QSqlField f = rec.field(i);
         FieldDef d;
         d.name = f.name();
+        // a repeated column name gets a suffix
+        for (int k = 1; p.indexOf(d.name) >= 0; ++k)
+            d.name = f.name() + u'_' + QString::number(k);
         d.origin = f.tableName();
         d.expression = d.origin.isEmpty();
         d.required = f.requiredStatus() == QSqlField::Required && !d.expression;

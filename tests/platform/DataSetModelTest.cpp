@@ -1,0 +1,109 @@
+#include "platform/DataSetModel.h"
+#include "platform/Mensagens.h"
+
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+class ModeloTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cds.AddField("CODIGO", FieldType::Integer).SetDisplayLabel("COD");
+        cds.AddField("NOME", FieldType::String, 20);
+        cds.AddField("INTERNO", FieldType::Integer).SetVisible(false);
+        cds.AddField("DATA", FieldType::Date);
+        cds.CreateDataSet();
+        cds.AppendRecord({1, "Ana", 9, QDate(2013, 1, 2)});
+        cds.AppendRecord({2, "Bia", 9, QVariant()});
+        cds.AppendRecord({3, "Caio", 9, QDate(2013, 3, 4)});
+        cds.MergeChangeLog();
+        cds.First();
+    }
+
+    QString texto(int linha, int coluna) { return modelo.data(modelo.index(linha, coluna)).toString(); }
+
+    ClientDataSet cds;
+    DataSetModel modelo{&cds};
+};
+
+} // namespace
+
+TEST_F(ModeloTest, ShowsVisibleFieldsUnderTheirLabels)
+{
+    EXPECT_EQ(3, modelo.rowCount());
+    ASSERT_EQ(3, modelo.columnCount());
+    EXPECT_EQ("COD", modelo.headerData(0, Qt::Horizontal).toString());
+    EXPECT_EQ("NOME", modelo.headerData(1, Qt::Horizontal).toString());
+    EXPECT_EQ("DATA", modelo.headerData(2, Qt::Horizontal).toString());
+    EXPECT_EQ(2, modelo.colunaDoCampo("data"));
+    EXPECT_EQ(-1, modelo.colunaDoCampo("INTERNO"));
+    EXPECT_EQ("02/01/2013", texto(0, 2));
+    EXPECT_EQ("", texto(1, 2));
+    EXPECT_EQ(QDate(2013, 3, 4), modelo.data(modelo.index(2, 2), Qt::EditRole).toDate());
+
+    // a display handler reads the other fields of the row it shows
+    cds.FieldByName("NOME").OnGetText = [](const Field& f) {
+        return f.DataSet().FieldByName("CODIGO").AsString() + "-" + f.AsString();
+    };
+    EXPECT_EQ("3-Caio", texto(2, 1));
+    EXPECT_EQ(1, cds.FieldByName("CODIGO").AsInteger()); // the current record did not move
+}
+
+TEST_F(ModeloTest, FollowsSortAndFilter)
+{
+    cds.AddIndex("desc", "CODIGO", ixDescending);
+    cds.SetIndexName("desc");
+    EXPECT_EQ("Caio", texto(0, 1));
+    cds.SetFilter([](ClientDataSet& d) { return d.FieldByName("NOME").AsString() != "Bia"; });
+    cds.SetFiltered(true);
+    EXPECT_EQ(2, modelo.rowCount());
+    EXPECT_EQ("Ana", texto(1, 1));
+}
+
+TEST_F(ModeloTest, EditingACellPostsTheRecord)
+{
+    ASSERT_TRUE(modelo.flags(modelo.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(modelo.setData(modelo.index(1, 1), "Beatriz"));
+    EXPECT_EQ(DataSetState::Browse, cds.State());
+    EXPECT_EQ(2, cds.RecNo());
+    EXPECT_EQ("Beatriz", cds.FieldByName("NOME").AsString());
+    EXPECT_EQ(1, cds.ChangeCount());
+
+    GravadorMensagens gravador;
+    EXPECT_FALSE(modelo.setData(modelo.index(0, 2), "31/02/2013"));
+    ASSERT_EQ(1, gravador.mostradas().size());
+    EXPECT_TRUE(gravador.mostradas()[0].texto.contains("not a valid date"));
+    EXPECT_EQ(DataSetState::Browse, cds.State());
+    EXPECT_EQ(QDate(2013, 1, 2), cds.FieldByName("DATA").AsDate());
+
+    cds.FieldByName("NOME").SetReadOnly(true);
+    EXPECT_FALSE(modelo.flags(modelo.index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(ModeloTest, GridAndDatasetShareTheCurrentRow)
+{
+    QTableView grade;
+    modelo.acompanha(&grade);
+    EXPECT_EQ(0, grade.currentIndex().row());
+
+    cds.Last();
+    EXPECT_EQ(2, grade.currentIndex().row());
+
+    grade.setCurrentIndex(modelo.index(1, 1));
+    EXPECT_EQ(2, cds.RecNo());
+
+    // after a change of order the grid still shows the same record
+    cds.SetIndexFieldNames("NOME");
+    cds.AddIndex("desc", "NOME", ixDescending);
+    cds.SetIndexName("desc");
+    EXPECT_EQ("Bia", cds.FieldByName("NOME").AsString());
+    EXPECT_EQ(cds.RecNo() - 1, grade.currentIndex().row());
+
+    cds.Close();
+    EXPECT_EQ(0, modelo.rowCount());
+    EXPECT_FALSE(grade.currentIndex().isValid());
+}

@@ -261,6 +261,13 @@ void CriaBancoDados(const QString& caminho, const QStringList& scripts, bool gra
     }
 }
 
+void DefineGravacaoSincrona(const QString& caminho, bool sincrona)
+{
+    Sessao sessao;
+    sessao.conecta(QFile::encodeName(caminho), sincrona);
+    sessao.desconecta();
+}
+
 void CriaBancoContabil(const QString& caminho, bool gravacaoSincrona)
 {
     CriaBancoDados(caminho, ScriptsDe(QStringLiteral("contabil")), gravacaoSincrona);

@@ -34,6 +34,10 @@ QStringList DivideScript(const QString& texto);
 // tests). Throws ErroCriaBanco; a half-made file is removed.
 void CriaBancoDados(const QString& caminho, const QStringList& scripts, bool gravacaoSincrona = true);
 
+// Turns synchronous writes of an existing database on or off (a database
+// filled in bulk is written faster without them, then switched back on).
+void DefineGravacaoSincrona(const QString& caminho, bool sincrona);
+
 // The accounting database of a fiscal year, without rows.
 void CriaBancoContabil(const QString& caminho, bool gravacaoSincrona = true);
 

@@ -1,6 +1,7 @@
 #include "data/uTPCASPDataVURN.h"
 
 #include "data/Conexao.h"
+#include "platform/ClientDataSet.h"
 
 namespace vivez {
 
@@ -8,22 +9,25 @@ DadosConsulta TPCASPDataVURN::ExecutaConsulta(const QString& sql, const QVariant
 {
     DadosConsulta d;
     try {
-        Consulta q(&m_conexao);
-        q.setSQL(sql);
+        m_cds.Close();
+        m_cds.SetCommandText(sql);
         for (auto it = parametros.begin(); it != parametros.end(); ++it)
-            q.ParamByName(it.key()).setValue(it.value());
-        q.Open();
-        d.campos = q.FieldNames();
-        for (q.First(); !q.Eof(); q.Next()) {
+            m_cds.Params().ParamByName(it.key()).SetValue(it.value());
+        m_cds.Open();
+        for (int i = 0; i < m_cds.FieldCount(); ++i)
+            d.campos << m_cds.Fields(i).FieldName();
+        for (m_cds.First(); !m_cds.Eof(); m_cds.Next()) {
             QStringList linha;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                linha << q.Fields(i).AsString();
+            for (int i = 0; i < m_cds.FieldCount(); ++i)
+                linha << m_cds.Fields(i).AsString();
             d.linhas << linha;
         }
     } catch (...) {
+        m_cds.Close();
         m_conexao.Close();
         throw;
     }
+    m_cds.Close();
     m_conexao.Close();
     return d;
 }

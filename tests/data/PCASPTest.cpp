@@ -4,6 +4,8 @@
 #include "data/Conexao.h"
 #include "data/uTPCASP.h"
 #include "data/uTPCASPDataVURN.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Provider.h"
 #include "platform/Excecao.h"
 
 using namespace vivez;
@@ -180,15 +182,22 @@ TEST(PCASP, CounterpartIsTheRowAfterADebitRow)
 // The engine on a real PCASP database, through the data access of the program.
 class PCASPBancoTest : public TesteComBanco {
 protected:
-    void SetUp() override { conexao.setDatabaseName(BancoTeste::conexao(banco.caminhoPCASP())); }
+    void SetUp() override
+    {
+        conexao.setDatabaseName(BancoTeste::conexao(banco.caminhoPCASP()));
+        cds.SetProvider(&dsp);
+        cds.BeforeOpen = [this](ClientDataSet&) { conexao.Open(); };
+    }
     Conexao conexao{"ConexaoPCASP"};
+    DataSetProvider dsp{conexao.banco()};
+    ClientDataSet cds;
 };
 
 TEST_F(PCASPBancoTest, ReadsTheStateAndAnswersWithoutStayingAttached)
 {
     int conexoes = 0;
     conexao.AntesConectar = [&](Conexao&) { ++conexoes; };
-    TPCASP pcasp("PE", "2013", std::make_shared<TPCASPDataVURN>(conexao));
+    TPCASP pcasp("PE", "2013", std::make_shared<TPCASPDataVURN>(cds, conexao));
     EXPECT_EQ(1, conexoes);
     EXPECT_FALSE(conexao.Connected());
     EXPECT_EQ("PE", pcasp.UFReceita());
@@ -209,8 +218,8 @@ TEST_F(PCASPBancoTest, ReadsTheStateAndAnswersWithoutStayingAttached)
 
 TEST_F(PCASPBancoTest, AFailedQuestionLeavesTheDatabaseDetached)
 {
-    TPCASPDataVURN acesso(conexao);
-    EXPECT_THROW(acesso.ExecutaConsulta("select NAO_EXISTE from ESTADOS_PCASP"), ErroBanco);
+    TPCASPDataVURN acesso(cds, conexao);
+    EXPECT_THROW(acesso.ExecutaConsulta("select NAO_EXISTE from ESTADOS_PCASP"), ErroDataSet);
     EXPECT_FALSE(conexao.Connected());
 }
 

@@ -1,0 +1,217 @@
+#include "data/BaseDados.h"
+
+#include "data/Configuracao.h"
+#include "data/Encerramento.h"
+#include "data/TrataErro.h"
+#include "data/uTPCASP.h"
+#include "data/uTPCASPDataVURN.h"
+#include "platform/ArquivoIni.h"
+#include "platform/Conversao.h"
+#include "platform/Mensagens.h"
+
+namespace vivez {
+
+Tdm* dm = nullptr;
+QString AnoExercicio;
+QString NomeExecutavel;
+DescTransacao Transacao;
+
+namespace {
+
+const QString TituloErroBase = QStringLiteral("Erro na Base de Dados");
+
+QString anoDoIni()
+{
+    const ArquivoIni ini(PastaIni(QStringLiteral("VURN.INI")) + QStringLiteral("VURN.INI"));
+    return ini.leTexto(QStringLiteral("VURN"), QStringLiteral("Ano"));
+}
+
+// Shows the fatal message, asks the program to end and stops the step in progress.
+[[noreturn]] void finaliza(const QString& texto)
+{
+    Mensagens::erro(TituloErroBase, texto);
+    EncerraPrograma();
+    throw FimDoPrograma();
+}
+
+// Without Qt's Firebird driver no connection can be made.
+void verificaDriver()
+{
+    if (!DriverFirebirdDisponivel())
+        finaliza(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
+                                "encontrado (dbxfb.dlll) !!! \n\nSOLUÇÃO:\nFaça atualização do sistema utilizando "
+                                "o atualizador automático e marque a opção \"Biblioteca para Conexão Nova\" ."
+                                "\n\nO Sistema será finalizado."));
+}
+
+// Registration datasets: a new row carries CODIGO 0 until the database gives
+// its key; post errors go to the error translator; a refused delete comes
+// back, any other refused change stays pending, without a message.
+void configuraCadastro(ClientDataSet& cds)
+{
+    cds.OnNewRecord = [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(0); };
+    cds.OnPostError = [](ClientDataSet&, const ErroDataSet& e, DataAction&) { TrataErroBanco(e.texto()); };
+    cds.OnReconcileError = [](ClientDataSet&, ErroReconcile&, UpdateKind tipo, ReconcileAction& acao) {
+        acao = tipo == UpdateKind::Delete ? ReconcileAction::Cancel : ReconcileAction::Correct;
+    };
+    Field& codigo = cds.AddField(QStringLiteral("CODIGO"), FieldType::Integer, 0, true);
+    codigo.SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
+    cds.Params().CreateParam(QStringLiteral("CODIGO"));
+}
+
+// Columns of the joined tables, shown but never written.
+void soLeitura(ClientDataSet& cds, const QStringList& campos)
+{
+    for (const QString& c : campos)
+        cds.AddField(c, FieldType::String, 60).SetProviderFlags(0);
+}
+
+QString juncaoAgente(const QString& tabela, const QString& a)
+{
+    // The unit is joined on its full code, as every writer stores it.
+    return QStringLiteral("SELECT\n"
+                          "    %2.CODIGO,\n"
+                          "    %2.CODIGO_AG, A.CPF, A.NOME,\n"
+                          "    %2.UNIDADE, T.NOME AS \"NOME_UNIDADE\",\n"
+                          "    %2.DTINI,\n"
+                          "    %2.DTFIM\n"
+                          "FROM %1 %2\n"
+                          "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = %2.CODIGO_AG\n"
+                          "LEFT JOIN TABUNIDADE T ON T.CODLO = %2.UNIDADE\n"
+                          "WHERE %2.CODIGO =:CODIGO")
+        .arg(tabela, a);
+}
+
+} // namespace
+
+Tdm::Tdm(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dm"));
+    dm = this;
+    try {
+        criaDatasets();
+        DataModuleCreate();
+    } catch (...) {
+        dm = nullptr;
+        throw;
+    }
+}
+
+Tdm::~Tdm()
+{
+    // The members go in reverse order: datasets and providers, which hold
+    // copies of the connections' handles, before the connections.
+    if (dm == this)
+        dm = nullptr;
+}
+
+void Tdm::criaDatasets()
+{
+    Conexao = std::make_unique<vivez::Conexao>(QStringLiteral("Conexao"));
+    ConexaoAnt = std::make_unique<vivez::Conexao>(QStringLiteral("ConexaoAnt"));
+    ConexaoPCASP = std::make_unique<vivez::Conexao>(QStringLiteral("ConexaoPCASP"));
+    Conexao->AntesConectar = [this](vivez::Conexao& c) { AntesConectarConexao(c); };
+    ConexaoAnt->AntesConectar = [this](vivez::Conexao& c) { AntesConectarConexaoAnt(c); };
+    ConexaoPCASP->AntesConectar = [this](vivez::Conexao& c) { AntesConectarConexaoPCASP(c); };
+
+    qrAtualiza = std::make_unique<Consulta>(Conexao.get());
+    qrAux = std::make_unique<Consulta>(Conexao.get());
+    QrPcasp = std::make_unique<Consulta>(ConexaoPCASP.get());
+
+    // A client dataset over a provider on one of the connections, which is
+    // connected (with its before-connect step) when the dataset opens.
+    auto cadeia = [](std::unique_ptr<DataSetProvider>& dsp, std::unique_ptr<ClientDataSet>& cds,
+                     vivez::Conexao& con, const QString& nome, const QString& sql) {
+        dsp = std::make_unique<DataSetProvider>(con.banco());
+        dsp->SetCommandText(sql);
+        cds = std::make_unique<ClientDataSet>();
+        cds->SetName(nome);
+        cds->SetProvider(dsp.get());
+        cds->BeforeOpen = [&con](ClientDataSet&) { con.Open(); };
+    };
+    cadeia(dspCliente, qrCliente, *Conexao, QStringLiteral("qrCliente"), QStringLiteral("SELECT * FROM CADCLI"));
+    cadeia(dspAux, cdsAux, *Conexao, QStringLiteral("cdsAux"), QString());
+    cadeia(dspAuxAnt, cdsAuxAnt, *ConexaoAnt, QStringLiteral("cdsAuxAnt"), QString());
+    cadeia(dspEntidade, CdsEntidade, *Conexao, QStringLiteral("CdsEntidade"),
+           QStringLiteral("select * from tabempresa order by empresa ascending"));
+    cadeia(dspAGENTE, cdsAGENTE, *Conexao, QStringLiteral("cdsAGENTE"),
+           QStringLiteral("SELECT * FROM TCEPI_AGENTEPOLITICO AG\nWHERE CODIGO =:CODIGO"));
+    cadeia(dspORDENADOR, cdsORDENADOR, *Conexao, QStringLiteral("cdsORDENADOR"),
+           juncaoAgente(QStringLiteral("TCEPI_ORDENADOR"), QStringLiteral("O")));
+    cadeia(dspGESTOR, cdsGESTOR, *Conexao, QStringLiteral("cdsGESTOR"),
+           juncaoAgente(QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G")));
+    cadeia(dspRESPO, cdsRESPO, *Conexao, QStringLiteral("cdsRESPO"),
+           QStringLiteral("SELECT * FROM TCEPI_RESPOSANVEL\nWHERE CODIGO =:CODIGO"));
+    cadeia(dspPCASP, cdsPCASP, *ConexaoPCASP, QStringLiteral("cdsPCASP"), QString());
+    cdsXML = std::make_unique<ClientDataSet>();
+    cdsXML->SetName(QStringLiteral("cdsXML"));
+
+    for (ClientDataSet* cds : {cdsAGENTE.get(), cdsORDENADOR.get(), cdsGESTOR.get(), cdsRESPO.get()})
+        configuraCadastro(*cds);
+    for (ClientDataSet* cds : {cdsORDENADOR.get(), cdsGESTOR.get()})
+        soLeitura(*cds, {QStringLiteral("CPF"), QStringLiteral("NOME"), QStringLiteral("NOME_UNIDADE")});
+    for (DataSetProvider* dsp : {dspAGENTE.get(), dspORDENADOR.get(), dspGESTOR.get(), dspRESPO.get()})
+        dsp->SetUpdateMode(UpdateMode::WhereKeyOnly);
+    dspORDENADOR->SetUpdateTableName(QStringLiteral("TCEPI_ORDENADOR"));
+    dspGESTOR->SetUpdateTableName(QStringLiteral("TCEPI_GESTOR"));
+    // The agents' provider reports each refused row; the reconcile event then applies.
+    dspAGENTE->OnUpdateError = [](ErroReconcile& e, UpdateKind, ResolverResponse&) { TrataErroBanco(e.message); };
+}
+
+void Tdm::DataModuleCreate()
+{
+    qrCliente->Open();
+    auto acesso = std::make_shared<TPCASPDataVURN>(*cdsPCASP, *ConexaoPCASP);
+    PCASP_OBJ = std::make_shared<TPCASP>(qrCliente->FieldByName(QStringLiteral("EST")).AsString(),
+                                         qrCliente->FieldByName(QStringLiteral("MEXER")).AsString(), acesso);
+}
+
+bool Tdm::TestaConexaoBanco(const QString& arquivo, const QString& codigo)
+{
+    vivez::Conexao teste(QStringLiteral("TestaConexaoBanco"));
+    try {
+        QString c = codigo;
+        const int d = c.indexOf(u'D');
+        if (d >= 0)
+            c[d] = u'B';
+        teste.setDatabaseName(CaminhoPorCodigo(c) + arquivo);
+        teste.Open();
+        teste.Close();
+        return true;
+    } catch (const std::exception&) {
+        teste.Close();
+        return false;
+    }
+}
+
+void Tdm::AntesConectarConexao(vivez::Conexao& c)
+{
+    verificaDriver();
+    const QString ano = anoDoIni();
+    if (!TestaConexaoBanco(QStringLiteral("VURN") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
+        finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    c.setDatabaseName(CaminhoPorCodigo(QStringLiteral("B")) + QStringLiteral("VURN") + ano + QStringLiteral(".FDB"));
+}
+
+void Tdm::AntesConectarConexaoAnt(vivez::Conexao& c)
+{
+    const QString anterior = QString::number(paraInteiro(anoDoIni()) - 1);
+    const QString arquivo = QStringLiteral("VURN") + anterior + QStringLiteral(".FDB");
+    if (!TestaConexaoBanco(arquivo, QStringLiteral("DA")))
+        Mensagens::aviso(QStringLiteral("Atençao"),
+                         QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios "
+                                        "ficarão incompletos sem essas informações!"));
+    c.setDatabaseName(CaminhoPorCodigo(QStringLiteral("BA")) + arquivo);
+}
+
+void Tdm::AntesConectarConexaoPCASP(vivez::Conexao& c)
+{
+    verificaDriver();
+    const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
+    if (!TestaConexaoBanco(arquivo, QStringLiteral("TD")))
+        finaliza(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo
+                 + QStringLiteral("!!! O Sistema será finalizado."));
+    c.setDatabaseName(CaminhoPorCodigo(QStringLiteral("TB")) + arquivo);
+}
+
+} // namespace vivez

@@ -1,0 +1,90 @@
+#pragma once
+// The data module: the three Firebird connections (current year, previous
+// year, PCASP database), the client record, the scratch datasets every part
+// fills with its own SQL, the datasets of the court registrations and the
+// PCASP rules engine. One instance, `dm`, created first at start-up and kept
+// for the whole run.
+//
+// Start-up: the program entry creates Tdm before the main window. When the
+// current year's database or the PCASP database is missing, or Qt's Firebird
+// driver is unavailable, the message has been shown when the constructor
+// throws FimDoPrograma; the entry then ends the program (nothing has been
+// written to any database).
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "data/Conexao.h"
+#include "data/uIPCASP.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Provider.h"
+
+namespace vivez {
+
+// The program is ending after a fatal database failure whose message was
+// shown (EncerraPrograma was called). A silent abort for every other handler.
+class FimDoPrograma : public EAbort {
+public:
+    const char* what() const noexcept override { return "Program ending"; }
+};
+
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    // Builds the module and runs its creation: opens the client record (which
+    // connects `Conexao`) and builds the PCASP engine (which reads its state
+    // settings through `ConexaoPCASP`). Sets `dm` to itself.
+    explicit Tdm(QObject* parent = nullptr);
+    ~Tdm() override;
+
+    // True when a Firebird database at the folder of the path code (its first
+    // "D" turned into "B") followed by the file name can be opened. Shows nothing.
+    static bool TestaConexaoBanco(const QString& arquivo, const QString& codigo);
+
+    // Declared before the datasets that use them, so destroyed after them.
+    std::unique_ptr<vivez::Conexao> Conexao;       // current year: B + VURN<Ano>.FDB
+    std::unique_ptr<vivez::Conexao> ConexaoAnt;    // previous year: BA + VURN<Ano-1>.FDB, on first use
+    std::unique_ptr<vivez::Conexao> ConexaoPCASP;  // TB + TCE_PCASP.FDB, for each engine question
+
+    // Scratch queries on `Conexao`: the caller sets the SQL text, then opens or executes.
+    std::unique_ptr<Consulta> qrAtualiza;
+    std::unique_ptr<Consulta> qrAux;
+    std::unique_ptr<Consulta> QrPcasp;  // on ConexaoPCASP
+
+    // Providers of the client datasets below.
+    std::unique_ptr<DataSetProvider> dspCliente, dspAux, dspAuxAnt, dspEntidade, dspAGENTE,
+        dspORDENADOR, dspGESTOR, dspRESPO, dspPCASP;
+
+    std::unique_ptr<ClientDataSet> qrCliente;    // "SELECT * FROM CADCLI": the client record
+    std::unique_ptr<ClientDataSet> cdsAux;       // scratch: the caller sets the command text
+    std::unique_ptr<ClientDataSet> cdsAuxAnt;    // scratch on the previous year's database
+    std::unique_ptr<ClientDataSet> cdsXML;       // no provider: loaded from and saved to files
+    std::unique_ptr<ClientDataSet> CdsEntidade;  // the accounting entities
+    std::unique_ptr<ClientDataSet> cdsAGENTE;    // TCEPI_AGENTEPOLITICO by CODIGO
+    std::unique_ptr<ClientDataSet> cdsORDENADOR; // TCEPI_ORDENADOR with agent and unit, by CODIGO
+    std::unique_ptr<ClientDataSet> cdsGESTOR;    // TCEPI_GESTOR with agent and unit, by CODIGO
+    std::unique_ptr<ClientDataSet> cdsRESPO;     // TCEPI_RESPOSANVEL by CODIGO
+    std::unique_ptr<ClientDataSet> cdsPCASP;     // the engine's questions, on ConexaoPCASP
+
+    std::shared_ptr<IPCASP> PCASP_OBJ;
+
+private:
+    void AntesConectarConexao(vivez::Conexao& c);
+    void AntesConectarConexaoAnt(vivez::Conexao& c);
+    void AntesConectarConexaoPCASP(vivez::Conexao& c);
+    void criaDatasets();
+    void DataModuleCreate();
+};
+
+extern Tdm* dm;
+
+// Set by the SAGRES work area: the fiscal year (the client's MEXER) and the name
+// that its grid layout files carry.
+extern QString AnoExercicio;
+extern QString NomeExecutavel;
+
+// The transaction on `Conexao` shared by the SAGRES numbering and the forms
+// that save through the data module; begun when `Conexao` is not in one.
+extern DescTransacao Transacao;
+
+} // namespace vivez

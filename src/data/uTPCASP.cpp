@@ -279,9 +279,4 @@ QString TPCASP::ContaContrapartida(const QString& conta)
     return QString();
 }
 
-QVariant TPCASP::CamposContaCorrente(int, const QString&)
-{
-    return QVariant();
-}
-
 } // namespace vivez

@@ -224,3 +224,61 @@ TEST_F(PCASPBancoTest, AFailedQuestionLeavesTheDatabaseDetached)
 }
 
 } // namespace
+
+namespace {
+
+// An engine whose chart state is the state itself (no standard chart).
+QVariant campos(const char* uf, int tipo, const char* modo, const char* ano = "2014")
+{
+    Motor m(uf, ano, estado("N", "N", "N", "2014"));
+    return m.pcasp->CamposContaCorrente(tipo, modo);
+}
+
+TEST(PCASPContaCorrente, CatalogueAnswersByChartStateTypeAndMode)
+{
+    const QString isf = "COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)";
+    const QStringList padrao{"UG", "BALCO", "ISF"};
+    for (int tipo : {7, -5, 99}) {
+        EXPECT_EQ(QVariant(padrao), campos("BA", tipo, "A")) << tipo;
+        EXPECT_EQ(QVariant("CONDIA_TCE.UG||CONDIA_TCE.BALCO||" + isf), campos("BA", tipo, "G")) << tipo;
+    }
+    EXPECT_EQ(QVariant("CONDIA_TCE.UG, CONDIA_TCE.BALCO, " + isf + " AS ISF"), campos("BA", 0, "S"));
+
+    struct SemValor { const char* uf; int tipo; const char* modo; };
+    const SemValor nenhum[] = {
+        {"PR", 1, "A"}, {"PR", 1, "S"}, {"PR", 1, "G"}, {"PR", 2, "G"}, {"RO", 1, "G"}, {"RO", 5, "A"},
+        {"SP", 36, "A"}, {"PI", 0, "G"}, {"PE", -1, "A"}, {"PE", 0, "a"}, {"PE", 0, "AS"},
+    };
+    for (const SemValor& c : nenhum)
+        EXPECT_FALSE(campos(c.uf, c.tipo, c.modo).isValid()) << c.uf << c.tipo << c.modo;
+
+    EXPECT_EQ(14, campos("SP", 8, "A", "2013").toStringList().size());
+    const QStringList sp2014 = campos("SP", 8, "A", "2014").toStringList();
+    EXPECT_EQ((QStringList{"DATA_XML", "NUMEROATO", "TIPOATO"}), sp2014.mid(13));
+    EXPECT_TRUE(campos("SP", 8, "S", "2014").toString().endsWith("CONDIA_TCE.NUMEROATO, CONDIA_TCE.TIPOATO"));
+    EXPECT_THROW(campos("SP", 8, "A", "20x4"), ErroConversao);
+    EXPECT_EQ(QVariant(QStringList{"UG", "BALCO", "ISF"}), campos("SP", 0, "A", "20x4"));
+
+    const QString fongrupo = "CAST(COALESCE(CONDIA_TCE.FONGRUPO,0) AS INTEGER)";
+    EXPECT_EQ(QVariant("CONDIA_TCE.UG, CONDIA_TCE.BALCO, " + fongrupo + " AS \"FONGRUPO\", " + isf + " AS ISF"),
+              campos("PI", 1, "S"));
+    EXPECT_EQ(QVariant("CONDIA_TCE.UG, CONDIA_TCE.BALCO, " + fongrupo + ", " + isf), campos("PI", 1, "G"));
+
+    EXPECT_EQ(QVariant("'Sem conta corrente'"), campos("PB", 0, "G"));
+    EXPECT_EQ(QVariant("VINCODIGO.VINCODIGO_TCE"), campos("PE", 7, "G"));
+    EXPECT_EQ(QVariant(QStringList{"UG", "BALCO", "FORN_TIPO", "FORN_IDENT"}), campos("MT", 3, "A"));
+    EXPECT_EQ(QVariant("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_IDENT"), campos("MT", 3, "S"));
+    EXPECT_EQ(campos("PI", 16, "A"), campos("RR", 15, "A"));
+    EXPECT_EQ(campos("PI", 15, "S"), campos("RR", 16, "S"));
+    EXPECT_EQ(QVariant("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO, " + isf),
+              campos("PR", 0, "G"));
+}
+
+TEST(PCASPContaCorrente, StandardChartStatesUseTheCatalogueOfSP)
+{
+    Motor pe("PE", "2013", estado("N", "N", "N", "2013"));  // SP's chart before 2014
+    EXPECT_TRUE(pe.pcasp->CamposContaCorrente(35, "A").isValid());
+    EXPECT_FALSE(pe.pcasp->CamposContaCorrente(35, "G").isValid());
+}
+
+} // namespace

@@ -345,7 +345,7 @@ TEST_F(ArquivosSagres, FilesAreWindows1252)
     carregaOrcamento(con);
     preparaMes(1);
     GeradorSagres g(ctx);
-    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa());
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
     QFile f(caminho(3));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     // "º" survives the text cleaning and is written as its single byte.
@@ -356,7 +356,7 @@ TEST_F(ArquivosSagres, EmptySelectionsGiveEmptyFilesWithNoInformationFound)
 {
     ctx.chElenco = false;   // file 6 skipped
     GeradorSagres g(ctx);
-    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa());
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
     for (int n = 1; n <= 7; ++n) {
         EXPECT_TRUE(QFile::exists(caminho(n))) << n;
         EXPECT_EQ(0, QFileInfo(caminho(n)).size()) << n;
@@ -372,7 +372,7 @@ TEST_F(ArquivosSagres, EmptySelectionsGiveEmptyFilesWithNoInformationFound)
 TEST_F(ArquivosSagres, OnlyTheFilesWithAGeneratorAreWritten)
 {
     GeradorSagres g(ctx);
-    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa());
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
     QStringList esperados;
     for (const ItemCatalogoSagres& i : CatalogoSagres())
         if (GeradorSagres::gerador(i.numero))

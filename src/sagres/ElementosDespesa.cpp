@@ -1,6 +1,42 @@
 #include "sagres/ElementosDespesa.h"
 
+#include "platform/ClientDataSetErro.h"
+#include "platform/DataPacket.h"
+
+#include <QFile>
+
 namespace vivez {
+
+bool ElementosDespesa::carrega(const QString& caminho, QString* erro)
+{
+    descarrega();
+    const auto falha = [erro](const QString& texto) {
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    if (!QFile::exists(caminho))
+        return falha(QStringLiteral("Arquivo %1 não encontrado.").arg(caminho));
+    DataPacket p;
+    try {
+        p = DataPacket::loadFromFile(caminho);
+    } catch (const ErroDataSet& e) {
+        return falha(e.texto());
+    }
+    const int codigo = p.indexOf(QStringLiteral("CODIGO"));
+    if (codigo < 0)
+        return falha(QStringLiteral("Arquivo %1 sem a coluna CODIGO.").arg(caminho));
+    const int descricao = p.indexOf(QStringLiteral("DESCRICAO"));
+    QHash<QString, QString> codigos;
+    codigos.reserve(p.rows.size());
+    for (const QVariantList& linha : std::as_const(p.rows)) {
+        const QString c = linha.at(codigo).toString();
+        if (!codigos.contains(c))
+            codigos.insert(c, descricao >= 0 ? linha.at(descricao).toString() : QString());
+    }
+    define(codigos);
+    return true;
+}
 
 void ElementosDespesa::define(const QHash<QString, QString>& codigos)
 {

@@ -10,6 +10,10 @@ class ElementosDespesa {
 public:
     static QString nomeArquivo() { return QStringLiteral("VIVEZ_ELEMENTODESP_2012.XML"); }
 
+    // Loads the list from its XML data packet (columns CODIGO and DESCRICAO,
+    // read by name). False, with `erro` filled, when the file is missing or
+    // is not such a packet; the list is then not loaded.
+    bool carrega(const QString& caminho, QString* erro = nullptr);
     // Fills the list from code/description pairs (tests, and lists built in memory).
     void define(const QHash<QString, QString>& codigos);
     void descarrega();

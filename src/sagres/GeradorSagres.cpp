@@ -162,14 +162,11 @@ ResultadoGeracao GeradorSagres::executa()
             geraArquivo(item.numero);
     } catch (const CancelamentoSagres&) {
         return ResultadoGeracao::Cancelada;
-    } catch (const ErroSagres& e) {
-        m_mensagemErro = e.mensagem();
-        return ResultadoGeracao::Falhou;
-    } catch (const ErroBanco& e) {
-        m_mensagemErro = e.mensagem();
+    } catch (const Excecao& e) {
+        m_mensagemErro = e.texto();
         return ResultadoGeracao::Falhou;
     } catch (const std::exception& e) {
-        m_mensagemErro = QString::fromLocal8Bit(e.what());
+        m_mensagemErro = QString::fromUtf8(e.what());
         return ResultadoGeracao::Falhou;
     }
     return ResultadoGeracao::Concluida;

@@ -9,27 +9,22 @@
 #include "sagres/ContextoSagres.h"
 
 #include "data/Conexao.h"
+#include "platform/Excecao.h"
 #include "platform/TextoAnsi.h"
 
 #include <QDate>
 #include <QString>
-#include <stdexcept>
 
 namespace vivez {
 
 // "Cancelar" was pressed: raised after a complete file, caught by the run.
 struct CancelamentoSagres {};
 
-// A failure that ends the run (database error, file error, missing list);
-// its text is shown to the user.
-class ErroSagres : public std::runtime_error {
+// A failure that ends the run (file error, missing list); its text is shown
+// to the user. Database errors arrive as ErroBanco.
+class ErroSagres : public Excecao {
 public:
-    explicit ErroSagres(const QString& mensagem)
-        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
-    QString mensagem() const { return m_mensagem; }
-
-private:
-    QString m_mensagem;
+    using Excecao::Excecao;
 };
 
 // One fixed-width record, built field after field; every form ends with the

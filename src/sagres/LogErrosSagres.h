@@ -1,6 +1,10 @@
 #pragma once
-// The error log of a SAGRES run (cdsXML_Erros): one row per kind of record
-// and key, whatever the case of either; the first entry's texts stay.
+// The error log of a SAGRES run, the client dataset cdsXML_Erros: one row per
+// kind of record and key, whatever the case of either; the first entry's texts
+// stay. The rows live in the dataset (which the work area shows and saves as
+// LOG_ERROS.XML); a hash of the keys answers whether a row exists.
+#include "platform/ClientDataSet.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -11,11 +15,11 @@ namespace vivez {
 struct LinhaLogErros {
     int SEQ = 0;
     QString STATUS;    // always "E"
-    QString TIPO;      // kind of record in error (60 characters at most)
-    QString ID;        // key of the row, may be empty (60 characters at most)
-    QString ERRO;      // what is wrong (256 characters at most)
+    QString TIPO;      // kind of record in error
+    QString ID;        // key of the row, may be empty
+    QString ERRO;      // what is wrong
     QString SOLUCAO;   // what to do
-    QString CORRIGIR() const { return SOLUCAO.left(250); }   // shown in the grid
+    QString CORRIGIR;  // the first 250 characters of SOLUCAO (shown in the grid)
 };
 
 class LogErrosSagres : public QObject {
@@ -24,16 +28,21 @@ public:
     static constexpr int TamanhoTIPO = 60;
     static constexpr int TamanhoID = 60;
     static constexpr int TamanhoERRO = 256;
+    static constexpr int TamanhoCORRIGIR = 250;
 
-    explicit LogErrosSagres(QObject* parent = nullptr) : QObject(parent) {}
+    // Opens an empty log.
+    explicit LogErrosSagres(QObject* parent = nullptr);
 
     // Adds a row unless one with the same TIPO and ID (case aside) exists.
     // Returns true when the row was added; then HouveErro() is true.
     bool ESCREVE_ERRO(int SEQ, const QString& TIPO, const QString& ID,
                       const QString& Erro, const QString& Solucao);
 
-    const QList<LinhaLogErros>& linhas() const { return m_linhas; }
-    int quantidade() const { return m_linhas.size(); }
+    // The dataset: SEQ, STATUS, TIPO, ID, ERRO, SOLUCAO and the calculated CORRIGIR.
+    ClientDataSet& cdsXML_Erros() { return m_cds; }
+
+    QList<LinhaLogErros> linhas() const;   // in the order they were added
+    int quantidade() const { return int(m_chaves.size()); }
     bool contem(const QString& TIPO, const QString& ID) const;
 
     // HouveErro: set by every added row; the run clears it at its start
@@ -41,18 +50,20 @@ public:
     bool HouveErro() const { return m_houveErro; }
     void defineHouveErro(bool v) { m_houveErro = v; }
 
-    // Empties the log at the start of a run (HouveErro cleared too).
-    void limpa();
+    // Closes the dataset (a caller that gave it a FileName gets its rows
+    // saved there), rebuilds its fields and opens it empty; HouveErro cleared.
+    void recria();
 
 signals:
     void linhaAcrescentada(int indice);   // the work area opens its error pane
-    void limpo();
+    void recriado();
 
 private:
     static QString chave(const QString& tipo, const QString& id);
+    void defineCampos();
 
-    QList<LinhaLogErros> m_linhas;
-    QHash<QString, int> m_indice;
+    ClientDataSet m_cds;
+    QHash<QString, int> m_chaves;
     bool m_houveErro = false;
 };
 

@@ -462,7 +462,7 @@ TEST_F(ArquivosSagres, BudgetLawChecks)
         outra.setDatabaseName(BancoTeste::conexao(outro.caminhoContabil()));
         ctx.conexao = &outra;
         executa(*ctx.conexao, c.dados);
-        log.limpa();
+        log.recria();
         status.limpa();
         ctx.chINICIAL = c.inicial;
         GeradorSagres g(ctx);

@@ -1,35 +1,26 @@
 #include "sagres/ElementosDespesa.h"
 
+#include "platform/TextoAnsi.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vivez;
 
-namespace {
-
-void grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
-
 TEST(ElementosDespesa, LoadsTheCourtListByColumnName)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(ElementosDespesa::nomeArquivo());
     // As the court publishes it: fixed-width columns, padded values, Windows-1252.
-    grava(p, "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>"
+    ASSERT_TRUE(gravaArquivoSeguro(p, "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>"
              "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
              "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
              "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
              "</FIELDS><PARAMS/></METADATA><ROWDATA>"
              "<ROW DESCRICAO=\"MATERIAL DE CONSUMO   \" CODIGO=\"30   \"/>"
              "<ROW DESCRICAO=\"SERVI\xC7OS\" CODIGO=\"39\"/>"
-             "</ROWDATA></DATAPACKET>");
+             "</ROWDATA></DATAPACKET>"));
     ElementosDespesa e;
     QString erro;
     ASSERT_TRUE(e.carrega(p, &erro)) << erro.toStdString();
@@ -43,10 +34,10 @@ TEST(ElementosDespesa, LoadsTheCourtListByColumnName)
 TEST(ElementosDespesa, AMissingOrBrokenFileLeavesTheListUnloaded)
 {
     QTemporaryDir dir;
-    grava(dir.filePath("quebrado.XML"), "<DATAPACKET><METADATA>");
-    grava(dir.filePath("semcodigo.XML"), "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    ASSERT_TRUE(gravaArquivoSeguro(dir.filePath("quebrado.XML"), "<DATAPACKET><METADATA>"));
+    ASSERT_TRUE(gravaArquivoSeguro(dir.filePath("semcodigo.XML"), "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                                          "<FIELD attrname=\"X\" fieldtype=\"string\" WIDTH=\"5\"/>"
-                                         "</FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>");
+                                         "</FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>"));
     for (const char* nome : {"nao-existe.XML", "quebrado.XML", "semcodigo.XML"}) {
         ElementosDespesa e;
         e.define({{"30", "x"}});

@@ -3,6 +3,8 @@
 #include "platform/Locale.h"
 
 #include <QDate>
+#include "platform/TextoAnsi.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,13 +12,6 @@
 using namespace vivez;
 
 namespace {
-
-void grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class StatusSagresTest : public ::testing::Test {
 protected:
@@ -33,7 +28,7 @@ TEST_F(StatusSagresTest, ContaLinhasCountsALastLineWithoutBreak)
     };
     for (const auto& c : casos) {
         const QString p = dir.filePath("f.txt");
-        grava(p, c.bytes);
+        ASSERT_TRUE(gravaArquivoSeguro(p, c.bytes));
         EXPECT_EQ(c.linhas, ContaLinhas(p)) << c.bytes.constData();
     }
     EXPECT_EQ(0, ContaLinhas(dir.filePath("nao-existe.txt")));
@@ -42,15 +37,15 @@ TEST_F(StatusSagresTest, ContaLinhasCountsALastLineWithoutBreak)
 TEST_F(StatusSagresTest, SizeInKilobytesWithTheLocaleSeparator)
 {
     const QString p = dir.filePath("f.txt");
-    grava(p, QByteArray(12800, 'x'));           // 12.5 KB
+    ASSERT_TRUE(gravaArquivoSeguro(p, QByteArray(12800, 'x')));   // 12.5 KB
     fixaSeparadorDecimal(QLatin1Char(','));
     EXPECT_EQ("12,5 Kb", TamanhoArquivoKb(p));
     fixaSeparadorDecimal(QLatin1Char('.'));
     EXPECT_EQ("12.5 Kb", TamanhoArquivoKb(p));
-    grava(p, QByteArray(2048, 'x'));
+    ASSERT_TRUE(gravaArquivoSeguro(p, QByteArray(2048, 'x')));
     EXPECT_EQ("2 Kb", TamanhoArquivoKb(p));
     // Large files too (two megabytes and a little).
-    grava(p, QByteArray(2 * 1024 * 1024 + 10, 'x'));
+    ASSERT_TRUE(gravaArquivoSeguro(p, QByteArray(2 * 1024 * 1024 + 10, 'x')));
     fixaSeparadorDecimal(QLatin1Char(','));
     EXPECT_EQ("2048,01 Kb", TamanhoArquivoKb(p));
     EXPECT_EQ("1 Kb", TamanhoArquivoKb(dir.filePath("nao-existe.txt")));
@@ -60,8 +55,8 @@ TEST_F(StatusSagresTest, RowStatesFollowTheFileOnDisk)
 {
     ListaStatusSagres lista;
     lista.definePasta(dir.path() + "/");
-    grava(dir.filePath("000002012013Vazio.txt"), "");
-    grava(dir.filePath("000002012013Cheio.txt"), "a\r\nb\r\n");
+    ASSERT_TRUE(gravaArquivoSeguro(dir.filePath("000002012013Vazio.txt"), ""));
+    ASSERT_TRUE(gravaArquivoSeguro(dir.filePath("000002012013Cheio.txt"), "a\r\nb\r\n"));
 
     lista.ESCREVE_ESTATUS("000002012013Vazio.txt", "2");
     EXPECT_EQ(EstadoArquivoSagres::Preenchendo, lista.linhas().at(0).estado);

@@ -1,8 +1,15 @@
+// Program entry: the start-up, the main window maximized, the message loop.
+#include "app/Inicio.h"
+#include "app/PrincipalPE.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("VIV-EZ"));
-    return 0;
+    auto principal = vivez::iniciaPrograma(QCoreApplication::arguments());
+    if (!principal)
+        return 1;
+    principal->showMaximized();
+    return app.exec();
 }

@@ -1,2 +1,0 @@
-#include <cstdio>
-int main() { std::puts("vivez-driver: not built yet"); return 1; }

@@ -2,6 +2,9 @@
 
 #include "app/Comandos.h"
 #include "platform/Mensagens.h"
+#include "ui/Controles.h"
+#include "ui/RotinasTela.h"
+#include "ui/UFundo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +43,7 @@ const QString HintAnexos = QStringLiteral("Impressão dos Anexos");
 
 constexpr int TagPintores = 99; // left alone by the focus-colour painter
 
-void marcaTag99(QObject* o) { o->setProperty("Tag", TagPintores); }
+void marcaTag99(QObject* o) { setTag(o, TagPintores); }
 
 QString pastaExecutavel()
 {
@@ -105,7 +108,7 @@ public:
 private:
     static bool pintavel(QWidget* w)
     {
-        if (!w || w->property("Tag").toInt() == TagPintores)
+        if (!w || Tag(w) == TagPintores)
             return false;
         return w->inherits("QLineEdit") || w->inherits("QAbstractSpinBox") || w->inherits("QComboBox")
             || w->inherits("QTextEdit") || w->inherits("QPlainTextEdit");
@@ -525,8 +528,12 @@ void TFrmPrincipalPE2013::aoComando(const DefComando& def)
     QWidget* form = fabrica(this);
     if (!form)
         return;
-    if (auto* dlg = qobject_cast<QDialog*>(form))
-        dlg->exec();
+    if (auto* dlg = qobject_cast<QDialog*>(form)) {
+        if (def.abertura == Abertura::Fundo)
+            MostraFormModal(dlg);
+        else
+            dlg->exec();
+    }
     delete form;
 }
 
@@ -541,9 +548,7 @@ void TFrmPrincipalPE2013::spSairClick()
     close();
 }
 
-void TFrmPrincipalPE2013::BitHelpClick()
-{
-}
+void TFrmPrincipalPE2013::BitHelpClick() { AbreAjuda(QStringLiteral("::/IDH_Topic30.htm")); }
 
 void TFrmPrincipalPE2013::AcertaCadastrosDuplicadosClick()
 {

@@ -82,6 +82,19 @@ private:
     int* m_fechamentos;
 };
 
+// A dialog that accepts itself as soon as it is shown.
+class DialogoQueSeFecha : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        QMetaObject::invokeMethod(this, "accept", Qt::QueuedConnection);
+    }
+};
+
 class PrincipalPE : public ::testing::Test {
 protected:
     void TearDown() override
@@ -170,9 +183,7 @@ TEST_F(PrincipalPE, ACommandIsEnabledOnlyOnceItsFormIsRegistered)
     int criados = 0;
     registraComando(QStringLiteral("Cadastro de Agentes Políticos"), [&criados](QWidget* dono) {
         ++criados;
-        auto* d = new QDialog(dono);
-        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-        return d;
+        return new DialogoQueSeFecha(dono);
     });
     TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
     EXPECT_TRUE(w.comando(QStringLiteral("Cadastro de Agentes Políticos"))->isEnabled());

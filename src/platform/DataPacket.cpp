@@ -328,10 +328,43 @@ void atributo(QString& saida, const char* nome, const QString& valor)
     saida += u'"';
 }
 
-void escreveCampo(QString& s, const FieldDef& f)
+// A field name that cannot be an XML attribute name is written with its
+// unfit characters replaced, and the real name in "fieldname".
+bool nomeXmlValido(const QString& n)
+{
+    if (n.isEmpty() || !(n.at(0).isLetter() || n.at(0) == u'_') || n.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
+        return false;
+    for (const QChar c : n)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'))
+            return false;
+    return true;
+}
+
+QStringList nomesAtributos(const QList<FieldDef>& campos)
+{
+    QStringList nomes;
+    for (const FieldDef& f : campos) {
+        QString n = f.name;
+        if (!nomeXmlValido(n)) {
+            for (QChar& c : n)
+                if (!(c.isLetterOrNumber() || c == u'_'))
+                    c = u'_';
+            n = QStringLiteral("_") + n;
+        }
+        const QString base = n;
+        for (int k = 1; nomes.contains(n, Qt::CaseInsensitive); ++k)
+            n = base + QString::number(k);
+        nomes.append(n);
+    }
+    return nomes;
+}
+
+void escreveCampo(QString& s, const FieldDef& f, const QString& nomeAtributo)
 {
     s += QLatin1String("<FIELD");
-    atributo(s, "attrname", f.name);
+    atributo(s, "attrname", nomeAtributo);
+    if (nomeAtributo != f.name)
+        atributo(s, "fieldname", f.name);
     QString tipo;
     QString sub;
     int largura = 0;
@@ -481,8 +514,9 @@ QByteArray DataPacket::toXml() const
     QString s;
     s.reserve(256 + rows.size() * qMax<qsizetype>(1, fields.size()) * 16);
     s += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-    for (const FieldDef& f : fields)
-        escreveCampo(s, f);
+    const QStringList atributos = nomesAtributos(fields);
+    for (int i = 0; i < fields.size(); ++i)
+        escreveCampo(s, fields[i], atributos[i]);
     s += QLatin1String("</FIELDS><PARAMS");
     for (const auto& [nome, valor] : params) {
         s += u' ';
@@ -499,7 +533,7 @@ QByteArray DataPacket::toXml() const
             if (v.isNull())
                 continue;
             s += u' ';
-            s += fields[i].name;
+            s += atributos[i];
             s += QLatin1String("=\"");
             escapa(s, escreveValor(fields[i], v));
             s += u'"';

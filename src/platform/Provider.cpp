@@ -205,6 +205,8 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
                                                                 int maxErros)
 {
     std::vector<Resultado> resultados(alteracoes.size());
+    if (!m_db.isOpen())
+        throw ErroDataSet(QStringLiteral("Database not connected"));
     QString tabela = m_tabela;
     if (tabela.isEmpty())
         tabela = NomeTabela(m_ultimoComando.isEmpty() ? m_comando : m_ultimoComando);

@@ -204,3 +204,19 @@ TEST(DataPacket, FileNameSavesOnCloseWithChanges)
     EXPECT_EQ(1, log.RecordCount());
     EXPECT_EQ(1, log.FieldByName("SEQ").AsInteger());
 }
+
+TEST(DataPacket, FieldNamesThatAreNoXmlNamesSurvive)
+{
+    DataPacket p;
+    p.fields = {FieldDef{"1TRIM", FieldType::Integer}, FieldDef{"VALOR TOTAL", FieldType::Float},
+                FieldDef{"_1TRIM", FieldType::Integer}};
+    p.rows = {{1, 2.5, 3}};
+    const QByteArray xml = p.toXml();
+    EXPECT_TRUE(xml.contains("fieldname=\"VALOR TOTAL\"")) << xml.constData();
+    const DataPacket lido = DataPacket::fromXml(xml);
+    ASSERT_EQ(3, lido.fields.size());
+    EXPECT_EQ("1TRIM", lido.fields[0].name);
+    EXPECT_EQ("VALOR TOTAL", lido.fields[1].name);
+    EXPECT_EQ("_1TRIM", lido.fields[2].name);
+    EXPECT_EQ(p.rows, lido.rows);
+}

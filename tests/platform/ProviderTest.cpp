@@ -2,6 +2,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -354,4 +355,50 @@ TEST_F(ProviderTest, ADatabaseErrorWhileOpeningIsRaised)
         EXPECT_TRUE(e.texto().toUpper().contains("COLUMN UNKNOWN")) << e.texto().toStdString();
     }
     EXPECT_FALSE(cds.Active());
+}
+
+// Not run by default (a benchmark, not a test):
+//   test_platform --gtest_also_run_disabled_tests --gtest_filter='*VinteCincoMil*'
+TEST_F(ProviderTest, DISABLED_VinteCincoMilLinhas)
+{
+    abre(UpdateMode::WhereKeyOnly);
+    const int n = 25000;
+    QElapsedTimer t;
+    t.start();
+    cds.DisableControls();
+    for (int i = 0; i < n; ++i)
+        cds.AppendRecord({100 + i, QString::number(i % 977), QString("Nome %1").arg((i * 7919) % n), i * 0.01,
+                          QDate(2013, 1, 1).addDays(i % 365)});
+    cds.EnableControls();
+    const qint64 acrescimo = t.restart();
+    ASSERT_TRUE(db.transaction());
+    EXPECT_EQ(0, cds.ApplyUpdates(-1));
+    ASSERT_TRUE(db.commit());
+    const qint64 insercao = t.restart();
+    cds.Close();
+    cds.Open();
+    const qint64 leitura = t.restart();
+    cds.SetIndexFieldNames("NOME;VALOR");
+    const qint64 ordem = t.restart();
+    int achados = 0;
+    for (int i = 0; i < 10000; ++i)
+        achados += cds.Locate("NOME", QString("Nome %1").arg(i)) ? 1 : 0;
+    const qint64 buscas = t.restart();
+    cds.SetFilter([](ClientDataSet& d) { return d.FieldByName("COD").AsString().startsWith(u'1'); });
+    cds.SetFiltered(true);
+    const qint64 filtro = t.restart();
+    cds.SetFiltered(false);
+    for (cds.First(); !cds.Eof(); cds.Next()) {
+        cds.Edit();
+        cds.FieldByName("VALOR").SetAsFloat(1);
+        cds.Post();
+    }
+    const qint64 edicao = t.restart();
+    ASSERT_TRUE(db.transaction());
+    EXPECT_EQ(0, cds.ApplyUpdates(-1));
+    ASSERT_TRUE(db.commit());
+    const qint64 atualizacao = t.restart();
+    std::printf("%d linhas: acréscimo %lld ms, inserção %lld ms, leitura %lld ms, ordem %lld ms, "
+                "10000 buscas %lld ms (%d), filtro %lld ms, edição %lld ms, atualização %lld ms\n",
+                n, acrescimo, insercao, leitura, ordem, buscas, achados, filtro, edicao, atualizacao);
 }

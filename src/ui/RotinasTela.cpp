@@ -1,6 +1,8 @@
 #include "ui/RotinasTela.h"
 
 #include "data/Configuracao.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
 
@@ -12,12 +14,14 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
@@ -175,6 +179,58 @@ void aplicaModoForm(QWidget* form, bool edicao)
 
 void ModoConsulta(QWidget* form) { aplicaModoForm(form, false); }
 void ModoEdicao(QWidget* form) { aplicaModoForm(form, true); }
+
+void CriaIndicesColuna(const QString& campo, ClientDataSet* cds)
+{
+    cds->ClearIndexDefs();
+    cds->AddIndex(QStringLiteral("idx") + campo + QStringLiteral("Asc"), campo);
+    cds->AddIndex(QStringLiteral("idx") + campo + QStringLiteral("Dec"), campo, ixDescending);
+    cds->SetIndexName(QStringLiteral("idx") + campo + QStringLiteral("Asc"));
+}
+
+void OrdenaPorColuna(DataSetModel* fonte, int coluna)
+{
+    ClientDataSet* cds = fonte ? fonte->DataSet() : nullptr;
+    const Field* campo = fonte ? fonte->campoDaColuna(coluna) : nullptr;
+    if (!cds || !cds->Active() || !campo)
+        return;
+    const QString f = campo->FieldName();
+    if (!cds->IndexDefs().empty()) {
+        if (cds->IndexName().isEmpty())
+            CriaIndicesColuna(f, cds);
+        const IndexDef* selecionado = nullptr;
+        for (const IndexDef& d : cds->IndexDefs())
+            if (d.name.compare(cds->IndexName(), Qt::CaseInsensitive) == 0)
+                selecionado = &d;
+        if (!selecionado || selecionado->fields.compare(f, Qt::CaseInsensitive) != 0)
+            CriaIndicesColuna(f, cds);
+        else if (!(selecionado->options & ixDescending))
+            cds->SetIndexName(QStringLiteral("idx") + f + QStringLiteral("Dec"));
+        else
+            cds->SetIndexName(QStringLiteral("idx") + f + QStringLiteral("Asc"));
+    } else {
+        const QString campos = cds->IndexFieldNames();
+        if (!campos.isEmpty() && campos.compare(f, Qt::CaseInsensitive) == 0) {
+            // The first click on the column the list was ordered by sorts it descending.
+            CriaIndicesColuna(campos, cds);
+            cds->SetIndexName(QStringLiteral("idx") + campos + QStringLiteral("Dec"));
+        } else {
+            CriaIndicesColuna(f, cds);
+        }
+    }
+    cds->First();
+}
+
+void OrdenaPeloTitulo(QTableView* grade, DataSetModel* fonte)
+{
+    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade, [fonte](int coluna) {
+        ClientDataSet* cds = fonte->DataSet();
+        const Field* campo = fonte->campoDaColuna(coluna);
+        if (cds && cds->Active() && !cds->IsEmpty() && campo && campo->Kind() == FieldKind::Data
+            && !ehBlob(campo->DataType()))
+            OrdenaPorColuna(fonte, coluna);
+    });
+}
 
 void AbreAjuda(const QString& topico)
 {

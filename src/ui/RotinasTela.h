@@ -4,9 +4,13 @@
 // topic of the help file.
 #include <QString>
 
+class QTableView;
 class QWidget;
 
 namespace vivez {
+
+class ClientDataSet;
+class DataSetModel;
 
 // Browse mode: data controls disabled and grey (date edits read-only), plain
 // edits and memos cleared; buttons switched by class, name and tag.
@@ -14,6 +18,17 @@ void ModoConsulta(QWidget* form);
 // Edit mode: data controls enabled with the window colour, plain edits and
 // memos cleared; buttons switched by class, name and tag.
 void ModoEdicao(QWidget* form);
+
+// Clears the dataset's index definitions, adds "idx" + field + "Asc"
+// (ascending) and "idx" + field + "Dec" (descending) and selects the first.
+void CriaIndicesColuna(const QString& campo, ClientDataSet* cds);
+// Sorts the grid's dataset by the field of a column: ascending on the first
+// click, then toggling between descending and ascending; the dataset then
+// goes to its first record.
+void OrdenaPorColuna(DataSetModel* fonte, int coluna);
+// Sorts a grid by its clicked column title, when the list has a current row
+// and the column shows a data field that is not a blob or memo.
+void OrdenaPeloTitulo(QTableView* grade, DataSetModel* fonte);
 
 // The help file, in the program folder.
 inline constexpr const char* ArquivoAjuda = "VURN9.chm";

@@ -1,4 +1,6 @@
 #include "data/Configuracao.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
 #include "ui/RotinasTela.h"
@@ -201,3 +203,65 @@ TEST(AbreAjuda, OpensTheHelpFileBesideTheExecutableOrWarns)
 }
 
 #include "RotinasTelaTest.moc"
+
+namespace {
+// A small list: NOME in no order, CODIGO in another.
+void preenche(ClientDataSet& cds)
+{
+    cds.AddField("CODIGO", FieldType::Integer);
+    cds.AddField("NOME", FieldType::String, 20);
+    cds.CreateDataSet();
+    for (auto [c, n] : {std::pair{2, "beta"}, {3, "Alfa"}, {1, "gama"}})
+        cds.AppendRecord({c, QString::fromLatin1(n)});
+}
+
+QStringList coluna(ClientDataSet& cds, const char* campo)
+{
+    QStringList r;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        r << cds.FieldByName(campo).AsString();
+    return r;
+}
+} // namespace
+
+TEST(OrdenaPorColuna, TogglesAscendingAndDescendingOnTheClickedColumn)
+{
+    ClientDataSet cds;
+    preenche(cds);
+    DataSetModel modelo(&cds);
+    const int codigo = modelo.colunaDoCampo("CODIGO");
+    const int nome = modelo.colunaDoCampo("NOME");
+
+    const QStringList asc = {"1", "2", "3"}, desc = {"3", "2", "1"};
+    OrdenaPorColuna(&modelo, codigo);
+    EXPECT_EQ(asc, coluna(cds, "CODIGO"));
+    EXPECT_EQ("idxCODIGOAsc", cds.IndexName());
+    OrdenaPorColuna(&modelo, codigo);
+    EXPECT_EQ(desc, coluna(cds, "CODIGO"));
+    OrdenaPorColuna(&modelo, codigo);
+    EXPECT_EQ(asc, coluna(cds, "CODIGO"));
+
+    // Another column: ascending on it, case-sensitive.
+    OrdenaPorColuna(&modelo, nome);
+    EXPECT_EQ(QStringList({"Alfa", "beta", "gama"}), coluna(cds, "NOME"));
+    EXPECT_EQ(2, int(cds.IndexDefs().size()));
+    cds.Last();
+    OrdenaPorColuna(&modelo, nome);
+    EXPECT_EQ(1, cds.RecNo());   // back on the first record
+    EXPECT_EQ("gama", cds.FieldByName("NOME").AsString());
+}
+
+TEST(OrdenaPorColuna, FirstClickOnTheColumnTheListIsOrderedBySortsDescending)
+{
+    ClientDataSet cds;
+    preenche(cds);
+    cds.SetIndexFieldNames("CODIGO");
+    DataSetModel modelo(&cds);
+    OrdenaPorColuna(&modelo, modelo.colunaDoCampo("CODIGO"));
+    EXPECT_EQ(QStringList({"3", "2", "1"}), coluna(cds, "CODIGO"));
+
+    ClientDataSet fechado;
+    DataSetModel vazio(&fechado);
+    OrdenaPorColuna(&vazio, 0);   // a closed dataset: nothing happens
+    EXPECT_TRUE(fechado.IndexDefs().empty());
+}

@@ -1,18 +1,40 @@
 #include "app/Inicio.h"
 
+#include "app/Aplicacao.h"
 #include "app/Comandos.h"
 #include "app/PrincipalPE.h"
+#include "data/BaseDados.h"
 
 #include <QApplication>
 
 namespace vivez {
 
-std::unique_ptr<TFrmPrincipalPE2013> iniciaPrograma(const QStringList& argumentos)
+Programa::Programa() = default;
+Programa::Programa(Programa&&) noexcept = default;
+Programa& Programa::operator=(Programa&&) noexcept = default;
+
+Programa::~Programa()
+{
+    principal.reset();
+    modulo.reset();
+}
+
+bool iniciaPrograma(const QStringList& argumentos, Programa& programa)
 {
     QCoreApplication::setApplicationName(TituloAplicacao);
     QGuiApplication::setApplicationDisplayName(TituloAplicacao);
     registraComandosDoPrograma();
-    return std::make_unique<TFrmPrincipalPE2013>(argumentos);
+    try {
+        // A database missing at start-up shows its message and throws the
+        // silent FimDoPrograma; any other failure is shown here. Either way
+        // the program ends without writing anything.
+        programa.modulo = std::make_unique<Tdm>();
+    } catch (...) {
+        MostraExcecaoAtual();
+        return false;
+    }
+    programa.principal = std::make_unique<TFrmPrincipalPE2013>(argumentos);
+    return true;
 }
 
 } // namespace vivez

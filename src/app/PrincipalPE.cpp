@@ -1,6 +1,9 @@
 #include "app/PrincipalPE.h"
 
+#include "app/Aplicacao.h"
 #include "app/Comandos.h"
+#include "data/BaseDados.h"
+#include "data/Configuracao.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
 #include "ui/RotinasTela.h"
@@ -22,8 +25,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -45,26 +46,23 @@ constexpr int TagPintores = 99; // left alone by the focus-colour painter
 
 void marcaTag99(QObject* o) { setTag(o, TagPintores); }
 
-QString pastaExecutavel()
+// Runs one statement of the data module's scratch query.
+void executa(Consulta& q, const QString& sql)
 {
-    QString p = QCoreApplication::applicationDirPath();
-    if (!p.endsWith(QLatin1Char('/')))
-        p += QLatin1Char('/');
-    return p;
+    q.Close();
+    q.setSQL(sql);
+    q.ExecSQL();
 }
 
-// A statement of the start-up that failed: its text goes to the user.
-struct ErroBanco {
-    QString texto;
-};
-
-QSqlQuery executa(const QSqlDatabase& db, const QString& sql)
+// Opens a select of the scratch query and gives its first column as text.
+QString abre(Consulta& q, const QString& sql)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw ErroBanco{q.lastError().text()};
-    return q;
+    q.Close();
+    q.setSQL(sql);
+    q.Open();
+    const QString v = q.Fields(0).AsString();
+    q.Close();
+    return v;
 }
 
 // The title band: the program's picture across the top of the window.
@@ -212,7 +210,7 @@ TFrmPrincipalPE2013::TFrmPrincipalPE2013(const QStringList& argumentos, QWidget*
     new PintorFoco(this);
 
     // 1. The caption tells the date of the installed program.
-    const QFileInfo programa(pastaExecutavel() + NomeArquivoPrograma);
+    const QFileInfo programa(PastaPrograma() + NomeArquivoPrograma);
     if (programa.exists()) {
         setWindowTitle(TituloAplicacao + QStringLiteral(" - Atualizado dia ")
                        + QLocale::system().toString(programa.lastModified(), QLocale::ShortFormat)
@@ -552,7 +550,7 @@ void TFrmPrincipalPE2013::BitHelpClick() { AbreAjuda(QStringLiteral("::/IDH_Topi
 
 void TFrmPrincipalPE2013::AcertaCadastrosDuplicadosClick()
 {
-    const QString pasta = pastaExecutavel();
+    const QString pasta = PastaPrograma();
     const QString caminho = pasta + NomeMesclador;
     const QString problema = QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\n\n")
                              + QString(15, QLatin1Char(' ')) + QStringLiteral("Favor Verificar !!!")
@@ -573,64 +571,65 @@ void TFrmPrincipalPE2013::AcertaCadastrosDuplicadosClick()
 
 bool TFrmPrincipalPE2013::verificaEstruturaGestores()
 {
+    if (!dm)
+        return true;
     try {
-        QSqlQuery q = executa(m_conexao, QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR"));
-        if (!q.next() || q.value(0).toInt() <= 0)
+        Consulta& q = *dm->qrAtualiza;
+        if (abre(q, QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR")).toInt() <= 0)
             return true;
-        q = executa(m_conexao, QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR WHERE UNIDADE IS NULL OR UNIDADE = ''"));
-        if (!q.next() || q.value(0).toInt() <= 0)
+        if (abre(q, QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR WHERE UNIDADE IS NULL OR UNIDADE = ''")).toInt() <= 0)
             return true;
         Mensagens::texto(QCoreApplication::applicationName(),
                          QStringLiteral("Foi Necessário mudar a Estrutura do Arquivo de Gestores,\n"
                                         "agora os Gestores são cadastros como os Ordenadores de despesa\n"
                                         "por Período e por Unidade Orçamentária, Portanto será necessário refazer esse Cadastro!\n"
                                         "Clique no Botão \"Excluir Todos\""));
-        executa(m_conexao, QStringLiteral("DELETE FROM TCEPI_GESTOR"));
+        executa(q, QStringLiteral("DELETE FROM TCEPI_GESTOR"));
         return true;
-    } catch (const ErroBanco& e) {
-        Mensagens::erro(QCoreApplication::applicationName(), e.texto);
+    } catch (...) {
+        MostraExcecaoAtual();
         return false;
     }
 }
 
 bool TFrmPrincipalPE2013::FormShow()
 {
-    if (!m_conexao.isValid())
-        return true; // no database given
+    if (!dm)
+        return true;
     try {
         // 1. The current year's connection.
-        if (!m_conexao.isOpen() && !m_conexao.open())
-            throw ErroBanco{m_conexao.lastError().text()};
+        dm->Conexao->Open();
         // 2. Fiscal year, client and the type of the client's own entity.
-        {
-            QSqlQuery q = executa(m_conexao, QStringLiteral(
-                "SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI "
-                "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
-            if (q.next()) {
-                if (q.value(0).toString() == QStringLiteral("2"))
-                    EntidadeTipo2 = true;
-                m_paineis[0]->setText(q.value(2).toString());
-                m_paineis[1]->setText(q.value(1).toString());
-            }
+        Consulta& aux = *dm->qrAux;
+        aux.Close();
+        aux.setSQL(QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI "
+                                  "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
+        aux.Open();
+        if (!aux.IsEmpty()) {
+            if (aux.FieldByName(QStringLiteral("TIPO")).AsString() == QStringLiteral("2"))
+                EntidadeTipo2 = true;
+            m_paineis[0]->setText(aux.FieldByName(QStringLiteral("MEXER")).AsString());
+            m_paineis[1]->setText(aux.FieldByName(QStringLiteral("CLNT1")).AsString());
         }
+        aux.Close();
         // 3. Orderers without a budget unit keep a null, not a blank.
-        executa(m_conexao, QStringLiteral("UPDATE TCEPI_ORDENADOR SET UNIDADE = NULL WHERE UNIDADE = ''"));
-        // 4 and 5. Court codes of an older release move from BALCO_TCE to COD_TCE,
-        // once: a table where some row has a COD_TCE is left alone.
+        executa(aux, QStringLiteral("UPDATE TCEPI_ORDENADOR SET UNIDADE = NULL WHERE UNIDADE = ''"));
+        // 4 and 5. Court codes of an older release move from BALCO_TCE to
+        // COD_TCE, once: a table where some row has a COD_TCE is left alone.
         for (const QString& tabela : {QStringLiteral("DESDIS"), QStringLiteral("RECDIS")}) {
-            QSqlQuery q = executa(m_conexao, QStringLiteral("SELECT COUNT(*) AS TOT FROM %1 WHERE COALESCE(COD_TCE, '') <> ''").arg(tabela));
-            if (q.next() && q.value(0).toString() == QStringLiteral("0")) {
-                executa(m_conexao, QStringLiteral("UPDATE %1 SET COD_TCE = BALCO_TCE").arg(tabela));
-                executa(m_conexao, QStringLiteral("UPDATE %1 SET BALCO_TCE = NULL").arg(tabela));
+            const QString tot = abre(*dm->qrAtualiza,
+                QStringLiteral("SELECT COUNT(*) AS TOT FROM %1 WHERE COALESCE(COD_TCE, '') <> ''").arg(tabela));
+            if (tot == QStringLiteral("0")) {
+                executa(aux, QStringLiteral("UPDATE %1 SET COD_TCE = BALCO_TCE").arg(tabela));
+                executa(aux, QStringLiteral("UPDATE %1 SET BALCO_TCE = NULL").arg(tabela));
             }
         }
         return true;
-    } catch (const ErroBanco& e) {
-        Mensagens::erro(QCoreApplication::applicationName(), e.texto);
+    } catch (...) {
+        MostraExcecaoAtual();
         return false;
     }
 }
-
 void TFrmPrincipalPE2013::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);

@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSqlDatabase>
 #include <QStringList>
 
 class QAction;
@@ -52,14 +51,11 @@ public:
                                  QWidget* parent = nullptr);
     ~TFrmPrincipalPE2013() override;
 
-    // The first-show steps (connection, status panels, entity type, start-up
-    // writes). Run once by the first showEvent; a database error shows its
-    // text and skips the remaining steps. Returns false on such an error.
+    // The first-show steps on the data module's current year's connection
+    // (connection, status panels, entity type, start-up writes). Run once by
+    // the first showEvent; a database error shows its text and skips the
+    // remaining steps (returns false). Nothing to do without a data module.
     bool FormShow();
-    // The connection of the current year's database used by the first show
-    // and the managers' check.
-    void defineConexao(const QSqlDatabase& db) { m_conexao = db; }
-    QSqlDatabase conexao() const { return m_conexao; }
 
     // Every command (menu items and command-bar buttons) by its caption;
     // nullptr when there is none.
@@ -118,7 +114,6 @@ private:
     QHash<QString, QWidget*> m_conteudoGrupo;   // command-bar group -> its buttons
     QHash<QString, QToolButton*> m_cabecalhoGrupo;
     QHash<QString, QMenu*> m_menus;
-    QSqlDatabase m_conexao;
     bool m_mostrada = false;
 };
 

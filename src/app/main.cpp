@@ -1,15 +1,14 @@
 // Program entry: the start-up, the main window maximized, the message loop.
+#include "app/Aplicacao.h"
 #include "app/Inicio.h"
 #include "app/PrincipalPE.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    auto principal = vivez::iniciaPrograma(QCoreApplication::arguments());
-    if (!principal)
+    vivez::TApplication app(argc, argv);
+    vivez::Programa programa;
+    if (!vivez::iniciaPrograma(QCoreApplication::arguments(), programa))
         return 1;
-    principal->showMaximized();
+    programa.principal->showMaximized();
     return app.exec();
 }

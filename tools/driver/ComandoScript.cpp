@@ -43,8 +43,13 @@ public:
         m_timer.start();
         QEventLoop loop;
         m_loop = &loop;
-        loop.exec();
+        const int r = loop.exec();
         m_loop = nullptr;
+        // Left by the program's end (a fatal database failure) rather than by the script.
+        if (!m_terminado) {
+            m_timer.stop();
+            return r != 0 ? r : 1;
+        }
         return m_codigo;
     }
 

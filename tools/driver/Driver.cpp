@@ -2,7 +2,10 @@
 // answerer, window and widget lookup, and the entry point.
 #include "Driver.h"
 
+#include "app/Aplicacao.h"
 #include "app/Inicio.h"
+#include "data/Configuracao.h"
+#include "data/Encerramento.h"
 #include "app/PrincipalPE.h"
 #include "platform/Mensagens.h"
 
@@ -33,11 +36,12 @@ QQueue<QString>& respostas()
     static QQueue<QString> r;
     return r;
 }
-std::unique_ptr<TFrmPrincipalPE2013>& janelaPrincipal()
+Programa& programa()
 {
-    static std::unique_ptr<TFrmPrincipalPE2013> w;
-    return w;
+    static Programa p;
+    return p;
 }
+bool g_iniciado = false;
 bool g_falhou = false;
 QStringList g_argumentosPrograma{QStringLiteral("vivez")};
 
@@ -103,18 +107,18 @@ void respondeProxima(const QString& resposta) { respostas().enqueue(resposta); }
 
 void marcaFalha() { g_falhou = true; }
 
-TFrmPrincipalPE2013* principal() { return janelaPrincipal().get(); }
+TFrmPrincipalPE2013* principal() { return programa().principal.get(); }
 
 TFrmPrincipalPE2013* iniciaPrincipal()
 {
-    if (!janelaPrincipal()) {
-        janelaPrincipal() = iniciaPrograma(g_argumentosPrograma);
-        if (!janelaPrincipal())
+    if (!g_iniciado) {
+        g_iniciado = true;
+        if (!iniciaPrograma(g_argumentosPrograma, programa()))
             return nullptr;
-        janelaPrincipal()->showMaximized();
+        programa().principal->showMaximized();
         QCoreApplication::processEvents();
     }
-    return janelaPrincipal().get();
+    return principal();
 }
 
 QWidget* janelaAtivaTopo()
@@ -164,13 +168,13 @@ int main(int argc, char** argv)
     // Offscreen unless the caller chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vivez::TApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
     QStringList args = QCoreApplication::arguments().mid(1);
     while (args.size() >= 2 && args[0].startsWith(QStringLiteral("--"))) {
         if (args[0] == QStringLiteral("--dir"))
-            pasta() = QDir(args[1]).absolutePath();
+            pasta() = QDir(args[1]).absolutePath() + QLatin1Char('/');
         else if (args[0] == QStringLiteral("--operador")) // the program's second argument
             g_argumentosPrograma = {QStringLiteral("vivez"), QStringLiteral("VIVEZ"), args[1]};
         else
@@ -181,9 +185,15 @@ int main(int argc, char** argv)
         uso();
         return 2;
     }
+    vivez::FixaPastaPrograma(pasta());
     vivez::Mensagens::instalaRespondedor(responde);
+    // A fatal database failure ends the run after its message.
+    vivez::defineEncerramento([] {
+        marcaFalha();
+        QCoreApplication::exit(1);
+    });
 
     const int codigo = comandos().value(args[0])(args.mid(1));
-    janelaPrincipal().reset();
+    programa() = vivez::Programa();
     return codigo != 0 ? codigo : (g_falhou ? 1 : 0);
 }

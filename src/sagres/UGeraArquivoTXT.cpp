@@ -1,0 +1,722 @@
+// The SAGRES work area: its screen, the month, entity and folder choices, the
+// status list and the error log. The run itself is in UGeraArquivoTXTExecucao.cpp.
+#include "sagres/UGeraArquivoTXT.h"
+
+#include "sagres/CatalogoSagres.h"
+#include "sagres/LogErrosSagres.h"
+#include "sagres/ModeloLogErros.h"
+#include "sagres/StatusSagres.h"
+
+#include "data/Conexao.h"
+#include "data/Configuracao.h"
+#include "platform/ArquivoIni.h"
+#include "platform/Mensagens.h"
+#include "text/UFuncoesGerais.h"
+#include "text/UFuncoesTexto.h"
+#include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
+#include "ui/UFundo.h"
+#include "ui/UOpenDiretorio.h"
+#include "ui/f_Aguarde.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vivez {
+
+QPointer<TfrmGeraArquivoTXT> frmGeraArquivoTXT;
+
+namespace {
+
+const QString Atencao = QStringLiteral("Atenção");
+const QString LancamentoInterrompido = QStringLiteral("Lançamento interrompido!!!");
+
+const char* const NomesMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                    "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+// Columns of the status list.
+enum ColunaStatus { ColArquivo = 0, ColLinhas, ColData, ColTamanho, ColCaminho };
+
+// The four state images of the status list, drawn once.
+QIcon iconeEstado(EstadoArquivoSagres e)
+{
+    static QIcon icones[4];
+    const int i = int(e);
+    if (!icones[i].isNull())
+        return icones[i];
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QColor cores[4] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 160, 0), QColor(130, 130, 130)};
+    g.setBrush(cores[i]);
+    g.setPen(cores[i].darker(130));
+    g.drawEllipse(QRectF(1, 1, 14, 14));
+    QPen traco(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    g.setPen(traco);
+    switch (e) {
+    case EstadoArquivoSagres::ComErros:
+        g.drawLine(QPointF(5, 5), QPointF(11, 11));
+        g.drawLine(QPointF(11, 5), QPointF(5, 11));
+        break;
+    case EstadoArquivoSagres::Sucesso:
+        g.drawPolyline(QPolygonF{QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5.5)});
+        break;
+    case EstadoArquivoSagres::Preenchendo:
+        g.drawLine(QPointF(8, 4), QPointF(8, 9));
+        g.drawPoint(QPointF(8, 12));
+        break;
+    case EstadoArquivoSagres::SemInformacao:
+        g.drawLine(QPointF(5, 8), QPointF(11, 8));
+        break;
+    }
+    g.end();
+    icones[i] = QIcon(p);
+    return icones[i];
+}
+
+// The error pane's grid: its columns by field, with their titles and widths.
+struct ColunaGrade {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+const ColunaGrade ColunasLog[] = {
+    {"STATUS", "...", 24}, {"SEQ", "SEQ", 40},       {"TIPO", "TIPO", 220},
+    {"ID", "CHAVE", 150},  {"ERRO", "ERRO", 380}, {"CORRIGIR", "SOLUÇÃO", 420},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Unit routines
+
+QString FormataNumeroEmpenho(const QString& numero, const QString& formato)
+{
+    const int n = int(numero.size());
+    if (n < 6)
+        return numero;
+    if (formato == QLatin1String("D")) {
+        if (n == 6)
+            return numero;
+        if (n == 7)
+            return numero.at(3) == QLatin1Char('0') ? QStringLiteral("0") + numero.left(3) + numero.mid(4, 3)
+                                                     : numero;
+        return numero.left(4) + numero.mid(5, 3);
+    }
+    if (formato == QLatin1String("M"))
+        return n == 6 ? QStringLiteral("0") + numero : numero;
+    return numero;
+}
+
+QString CaminhoTCEPEPARAM()
+{
+    return CaminhoPorCodigo(QStringLiteral("D")) + QStringLiteral("TCEPEPARAM.ini");
+}
+
+QString NomeExecutavelPrograma()
+{
+    QString nome = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper();
+    const int i = int(nome.indexOf(QLatin1String(".EXE")));
+    if (i >= 0)
+        nome.remove(i, 4);
+    return nome;
+}
+
+QString TfrmGeraArquivoTXT::arquivoLayoutGrade()
+{
+    return PastaPrograma() + NomeExecutavelPrograma() + QStringLiteral("_DBGridLog.GRD");
+}
+
+// ---------------------------------------------------------------------------
+// Screen
+
+TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Conexao* conexao, QWidget* parent)
+    : QWidget(parent)
+    , m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("frmGeraArquivoTXT"));
+    setWindowTitle(QStringLiteral("Gerar Arquivos - SAGRES"));
+    cdsXML_Erros = new LogErrosSagres(this);
+    cdsXML_Erros->setObjectName(QStringLiteral("cdsXML_Erros"));
+    status = new ListaStatusSagres(this);
+    ctx.conexao = m_conexao;
+    ctx.status = status;
+    ctx.log = cdsXML_Erros;
+    ctx.cdsElemXML = &cdsElemXML;
+    montaTela();
+    ligaStatus();
+    frmGeraArquivoTXT = this;
+}
+
+TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
+{
+    // Closing the log saves its rows, also when the work area is freed
+    // without its close step.
+    fechaLogErros();
+    if (frmGeraArquivoTXT == this)
+        frmGeraArquivoTXT = nullptr;
+}
+
+void TfrmGeraArquivoTXT::montaTela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+
+    // Title band.
+    pTitulo = new QFrame(this);
+    pTitulo->setObjectName(QStringLiteral("pTitulo"));
+    pTitulo->setFrameShape(QFrame::StyledPanel);
+    pTitulo->setAutoFillBackground(true);
+    QPalette pal = pTitulo->palette();
+    pal.setColor(QPalette::Window, QColor(40, 70, 120));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pTitulo->setPalette(pal);
+    auto* lt = new QHBoxLayout(pTitulo);
+    lblTitulo = new QLabel(QStringLiteral("S A G R E S  -  "), pTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont ft = lblTitulo->font();
+    ft.setPointSize(ft.pointSize() + 6);
+    ft.setBold(true);
+    lblTitulo->setFont(ft);
+    lblVersaoLayout = new QLabel(QStringLiteral("Sagres Versão Layout 1.4 [2013]"), pTitulo);
+    lblVersaoLayout->setObjectName(QStringLiteral("lblVersaoLayout"));
+    lt->addWidget(lblTitulo);
+    lt->addStretch();
+    lt->addWidget(lblVersaoLayout);
+    raiz->addWidget(pTitulo);
+
+    // Choices of the run.
+    auto* painel = new QFrame(this);
+    painel->setObjectName(QStringLiteral("pParametros"));
+    painel->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(painel);
+    g->setColumnStretch(3, 1);
+
+    auto rotulo = [painel](const QString& t) { return new QLabel(t, painel); };
+
+    cboMesSAGRES = new QComboBox(painel);
+    cboMesSAGRES->setObjectName(QStringLiteral("cboMesSAGRES"));
+    for (int m = 0; m < 12; ++m)
+        cboMesSAGRES->addItem(QStringLiteral("%1 - %2").arg(m + 1, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(NomesMeses[m])));
+    cboMesSAGRES->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
+    cboMesSAGRES->setCurrentIndex(-1);
+    cboMesSAGRES->setMinimumWidth(170);
+    g->addWidget(rotulo(QStringLiteral("Mês de Referência:")), 0, 0);
+    g->addWidget(cboMesSAGRES, 0, 1, 1, 2);
+
+    edEmpresa = new QLineEdit(painel);
+    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    edEmpresa->setMaximumWidth(80);
+    // Entity codes are whole numbers; the run checks the text again.
+    edEmpresa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edEmpresa));
+    edEmpresa->installEventFilter(this);
+    btnEntidade = new QPushButton(QStringLiteral("..."), painel);
+    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    btnEntidade->setMaximumWidth(30);
+    lblNome = new QLabel(painel);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    QFont fn = lblNome->font();
+    fn.setBold(true);
+    lblNome->setFont(fn);
+    g->addWidget(rotulo(QStringLiteral("Selecione a Entidade Contábil:")), 1, 0);
+    g->addWidget(edEmpresa, 1, 1);
+    g->addWidget(btnEntidade, 1, 2);
+    g->addWidget(lblNome, 1, 3);
+
+    edUnidade = new QLineEdit(painel);
+    edUnidade->setObjectName(QStringLiteral("edUnidade"));
+    edUnidade->setMaximumWidth(80);
+    g->addWidget(rotulo(QStringLiteral("Unidade Gestora:")), 2, 0);
+    g->addWidget(edUnidade, 2, 1);
+
+    edCaminho = new QLineEdit(painel);
+    edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    btnAbrir = new QPushButton(QStringLiteral("..."), painel);
+    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
+    btnAbrir->setMaximumWidth(30);
+    auto* linhaCaminho = new QHBoxLayout;
+    linhaCaminho->addWidget(edCaminho, 1);
+    linhaCaminho->addWidget(btnAbrir);
+    g->addWidget(rotulo(QStringLiteral("Salvo Arquivos em:")), 3, 0);
+    g->addLayout(linhaCaminho, 3, 1, 1, 3);
+
+    auto* opcoes = new QVBoxLayout;
+    chINICIAL = new QCheckBox(QStringLiteral("Não Exportar Arquivos Iniciais"), painel);
+    chINICIAL->setObjectName(QStringLiteral("chINICIAL"));
+    chINICIAL->setToolTip(QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL"));
+    chElenco = new QCheckBox(QStringLiteral("Exportar Elenco Contábil"), painel);
+    chElenco->setObjectName(QStringLiteral("chElenco"));
+    rzChEmpresa = new QCheckBox(QStringLiteral("Exportar Somente Dados da Prefeitura"), painel);
+    rzChEmpresa->setObjectName(QStringLiteral("rzChEmpresa"));
+    rzChEmpresa->setVisible(false);
+    chConsolidado = new QCheckBox(QStringLiteral("Exportar Dados Consolidados"), painel);
+    chConsolidado->setObjectName(QStringLiteral("chConsolidado"));
+    chConsolidado->setVisible(false);
+    chObra = new QCheckBox(painel);
+    chObra->setObjectName(QStringLiteral("chObra"));
+    chObra->setVisible(false);
+    opcoes->addWidget(chINICIAL);
+    opcoes->addWidget(chElenco);
+    opcoes->addWidget(rzChEmpresa);
+    opcoes->addWidget(chConsolidado);
+    opcoes->addWidget(chObra);
+    opcoes->addStretch();
+    g->addLayout(opcoes, 0, 4, 3, 1);
+
+    BitVerificacao = new QPushButton(QStringLiteral("Verificar Unidade Orçamentária"), painel);
+    BitVerificacao->setObjectName(QStringLiteral("BitVerificacao"));
+    g->addWidget(BitVerificacao, 3, 4);
+
+    auto* botoes = new QVBoxLayout;
+    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), painel);
+    btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
+    btnGeraArq->setMinimumHeight(34);
+    btnGeraArq->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnVisualizar = new QPushButton(QStringLiteral("Imprimir Erros"), painel);
+    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
+    btnVisualizar->setVisible(false);
+    BitParar = new QPushButton(QStringLiteral("Cancelar"), painel);
+    BitParar->setObjectName(QStringLiteral("BitParar"));
+    BitParar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    spHelp = new QPushButton(QStringLiteral("Ajuda"), painel);
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    botoes->addWidget(btnGeraArq);
+    botoes->addWidget(BitParar);
+    botoes->addWidget(btnVisualizar);
+    botoes->addWidget(spHelp);
+    botoes->addStretch();
+    g->addLayout(botoes, 0, 5, 4, 1);
+    raiz->addWidget(painel);
+
+    // Progress of the run.
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    QFont fs = lblStatus->font();
+    fs.setBold(true);
+    lblStatus->setFont(fs);
+    GParte = new QProgressBar(this);
+    GParte->setObjectName(QStringLiteral("GParte"));
+    GParte->setRange(0, 0 + 1);
+    GParte->setValue(0);
+    GTodos = new QProgressBar(this);
+    GTodos->setObjectName(QStringLiteral("GTodos"));
+    GTodos->setRange(0, TotalArquivosSagres);
+    GTodos->setValue(0);
+    raiz->addWidget(lblStatus);
+    raiz->addWidget(GParte);
+    raiz->addWidget(GTodos);
+
+    // Status list above, error log below.
+    RzSplitter1 = new QSplitter(Qt::Vertical, this);
+    RzSplitter1->setObjectName(QStringLiteral("RzSplitter1"));
+    RzSplitter1->setChildrenCollapsible(true);
+
+    auto* cima = new QWidget(RzSplitter1);
+    auto* lc = new QVBoxLayout(cima);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lstStatus = new QTreeWidget(cima);
+    lstStatus->setObjectName(QStringLiteral("lstStatus"));
+    lstStatus->setRootIsDecorated(false);
+    lstStatus->setUniformRowHeights(true);
+    lstStatus->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
+                                QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
+    const int larguras[] = {330, 75, 90, 95, 200};
+    for (int c = 0; c < 5; ++c)
+        lstStatus->setColumnWidth(c, larguras[c]);
+    lc->addWidget(lstStatus, 1);
+    auto* legenda = new QHBoxLayout;
+    for (EstadoArquivoSagres e : {EstadoArquivoSagres::ComErros, EstadoArquivoSagres::Sucesso,
+                                  EstadoArquivoSagres::Preenchendo, EstadoArquivoSagres::SemInformacao}) {
+        auto* img = new QLabel(cima);
+        img->setPixmap(iconeEstado(e).pixmap(16, 16));
+        legenda->addWidget(img);
+        legenda->addWidget(new QLabel(legendaEstado(e), cima));
+        legenda->addSpacing(16);
+    }
+    legenda->addStretch();
+    lc->addLayout(legenda);
+
+    auto* baixo = new QWidget(RzSplitter1);
+    auto* lb = new QVBoxLayout(baixo);
+    lb->setContentsMargins(0, 0, 0, 0);
+    auto* titLog = new QLabel(QStringLiteral("Loq de Erros - Arquivos Exportados"), baixo);
+    titLog->setObjectName(QStringLiteral("lblLogErros"));
+    titLog->setFont(fs);
+    lb->addWidget(titLog);
+    DBGridLog = new QTableView(baixo);
+    DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
+    m_modeloLog = new ModeloLogErros(cdsXML_Erros, DBGridLog);
+    DBGridLog->setModel(m_modeloLog);
+    aplicaListaListrada(DBGridLog, CoresListra{15856098, 14474424, 9812223});
+    DBGridLog->horizontalHeader()->setSectionsMovable(true);
+    DBGridLog->verticalHeader()->setVisible(false);
+    for (int c = 0; c < ModeloLogErros::Colunas; ++c)
+        DBGridLog->setColumnWidth(c, ColunasLog[c].largura);
+    lb->addWidget(DBGridLog, 1);
+
+    RzSplitter1->addWidget(cima);
+    RzSplitter1->addWidget(baixo);
+    raiz->addWidget(RzSplitter1, 1);
+
+    connect(RzSplitter1, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> s = RzSplitter1->sizes();
+        const int total = s.value(0) + s.value(1);
+        if (total > 0)
+            m_percentual = qRound(100.0 * s.value(0) / total);
+    });
+
+    connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
+    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
+    connect(spHelp, &QPushButton::clicked, this, [this] { spHelpClick(); });
+    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
+}
+
+// The status list and the progress follow the run's status sink.
+void TfrmGeraArquivoTXT::ligaStatus()
+{
+    auto preenche = [this](int i) {
+        QTreeWidgetItem* item = lstStatus->topLevelItem(i);
+        if (!item || i >= status->linhas().size())
+            return;
+        const LinhaStatusSagres& l = status->linhas().at(i);
+        item->setText(ColArquivo, l.arquivo);
+        item->setText(ColLinhas, l.linhas);
+        item->setText(ColData, l.data);
+        item->setText(ColTamanho, l.tamanho);
+        item->setText(ColCaminho, l.caminho);
+        item->setIcon(ColArquivo, iconeEstado(l.estado));
+        item->setToolTip(ColArquivo, legendaEstado(l.estado));
+    };
+    connect(status, &ListaStatusSagres::linhaAcrescentada, this, [this, preenche](int i) {
+        auto* item = new QTreeWidgetItem(lstStatus);
+        Q_UNUSED(item);
+        preenche(i);
+        lstStatus->scrollToBottom();
+        QCoreApplication::processEvents();
+        lstStatus->setFocus();
+    });
+    connect(status, &ListaStatusSagres::linhaAlterada, this, preenche);
+    connect(status, &ListaStatusSagres::listaLimpa, lstStatus, &QTreeWidget::clear);
+    connect(status, &ListaStatusSagres::tituloMudou, this, [this](const QString& t) {
+        lblStatus->setText(t);
+        lblStatus->repaint();
+    });
+    connect(status, &ListaStatusSagres::parteIniciada, this, [this](int maximo) {
+        GParte->setRange(0, qMax(1, maximo));
+        GParte->setValue(0);
+    });
+    connect(status, &ListaStatusSagres::parteAvancou, this, [this](int p) {
+        GParte->setValue(qMin(p, GParte->maximum()));
+    });
+    connect(status, &ListaStatusSagres::todosAvancou, this, [this](int p) {
+        GTodos->setValue(qMin(p, GTodos->maximum()));
+    });
+    connect(status, &ListaStatusSagres::aguardando, this, [this](bool ativo) {
+        if (ativo) {
+            if (!m_aguarde) {
+                m_aguarde = new TFrmAguarde(this);
+                m_aguarde->lblCaption->setText(lblStatus->text());
+                m_aguarde->show();
+                QCoreApplication::processEvents();
+            }
+        } else if (m_aguarde) {
+            delete m_aguarde;
+            m_aguarde = nullptr;
+        }
+    });
+    connect(cdsXML_Erros, &LogErrosSagres::linhaAcrescentada, this, [this] {
+        m_logAlterado = true;
+        abrePainelErros();
+    });
+}
+
+void TfrmGeraArquivoTXT::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+    aplicaPercentual();
+}
+
+void TfrmGeraArquivoTXT::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    aplicaPercentual();
+}
+
+void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* e)
+{
+    if (m_executando) {
+        // The run is in the middle of a file: it stops at the next file.
+        ctx.Parar = true;
+        e->ignore();
+        return;
+    }
+    ArquivoIni(CaminhoTCEPEPARAM()).escreveInteiro(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), m_percentual);
+    salvaLayoutGrade();
+    fechaLogErros();
+    e->accept();
+}
+
+bool TfrmGeraArquivoTXT::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == edEmpresa && e->type() == QEvent::FocusOut) {
+        // Leaving the field for another control of the window; a message box
+        // or a dialog taking the focus is no exit.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !m_executando)
+            QTimer::singleShot(0, this, [this] { edEmpresaExit(); });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TfrmGeraArquivoTXT::definePercentualSplitter(int percentual)
+{
+    m_percentual = qBound(0, percentual, 100);
+    aplicaPercentual();
+}
+
+void TfrmGeraArquivoTXT::aplicaPercentual()
+{
+    const int total = RzSplitter1->orientation() == Qt::Vertical ? RzSplitter1->height() : RzSplitter1->width();
+    if (total <= 0)
+        return;
+    const int cima = total * m_percentual / 100;
+    RzSplitter1->setSizes({cima, total - cima});
+}
+
+void TfrmGeraArquivoTXT::abrePainelErros()
+{
+    const QString p = ArquivoIni(CaminhoTCEPEPARAM()).leTexto(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"));
+    bool ok = false;
+    const int v = p.trimmed().toInt(&ok);
+    definePercentualSplitter(ok && p.trimmed() != QLatin1String("99") ? v : 70);
+}
+
+void TfrmGeraArquivoTXT::FormShow()
+{
+    Consulta cli(m_conexao);
+    cli.setSQL(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    cli.Open();
+    ctx.AnoExercicio = cli.FieldByName(QStringLiteral("MEXER")).AsString();
+    cli.Close();
+    lblTitulo->setText(QStringLiteral("S A G R E S  -  ") + ctx.AnoExercicio);
+
+    const ArquivoIni ini(CaminhoTCEPEPARAM());
+    edCaminho->setText(ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO")));
+    edUnidade->setText(ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("UNIDADE")));
+    definePercentualSplitter(100);
+    carregaLayoutGrade();
+
+    {
+        const QSignalBlocker b(cboMesSAGRES);
+        cboMesSAGRES->setCurrentIndex(QDate::currentDate().month() - 1);
+    }
+    cboMesSAGRESChange();
+}
+
+void TfrmGeraArquivoTXT::cboMesSAGRESChange()
+{
+    const int i = cboMesSAGRES->currentIndex();
+    if (i < 0)
+        return;
+    ctx.definePeriodo(i + 1, ctx.AnoExercicio);
+    chINICIAL->setChecked(i != 0);
+    chElenco->setChecked(true);
+}
+
+void TfrmGeraArquivoTXT::btnAbrirClick()
+{
+    TfrmOpenDiretorio dlg(this);
+    MostraFormModal(&dlg);
+    if (!dlg.DiretorioSelecionado.isEmpty())
+        edCaminho->setText(dlg.DiretorioSelecionado);
+}
+
+void TfrmGeraArquivoTXT::aplicaTipoEntidade(const QString& tipo)
+{
+    const bool prefeitura = tipo.trimmed() == QLatin1String("1");
+    rzChEmpresa->setVisible(prefeitura);
+    rzChEmpresa->setChecked(prefeitura);
+}
+
+void TfrmGeraArquivoTXT::mensagemTipoEntidade()
+{
+    Mensagens::aviso(LancamentoInterrompido,
+                     QStringLiteral("Tipo da Entidade Não Definido!\nEntre no módulo contas, no menu \"Cadastro "
+                                    "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
+}
+
+namespace {
+
+void avisoSemCodigoSagres(bool daSaida)
+{
+    const QString inicio = QStringLiteral(
+        "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade Gestora\"\nEstão Corretos e "
+        "de Acordo Com os Códigos do S A G R E S!\n\nPara isso Utilize o Menu:\n");
+    Mensagens::aviso(Atencao,
+                     inicio + (daSaida ? QStringLiteral("   > Relacionamento das Tabelas\n   >> Relacionamento das "
+                                                        "Entidades Contábeis (VURN - SAGRES)")
+                                       : QStringLiteral("   >Relacionamento das Tabelas\n   >    >Relacionamento das "
+                                                        "Entidades Contábeis (VURN - SAGRES)")));
+}
+
+} // namespace
+
+void TfrmGeraArquivoTXT::edEmpresaExit()
+{
+    const QString entidade = edEmpresa->text().trimmed();
+    if (entidade.isEmpty()) {
+        lblNome->clear();
+        return;
+    }
+    bool numero = false;
+    const qlonglong codigo = entidade.toLongLong(&numero);
+    Consulta q(m_conexao);
+    if (numero) {
+        q.setSQL(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = :EMPRESA"));
+        q.ParamByName(QStringLiteral("EMPRESA")).setValue(codigo);
+        q.Open();
+    }
+    if (!numero || q.IsEmpty()) {
+        btnEntidadeClick();
+        return;
+    }
+    lblNome->setText(q.FieldByName(QStringLiteral("NOME")).AsString());
+    const QString codaudesp = q.FieldByName(QStringLiteral("CODAUDESP")).AsString().trimmed();
+    if (codaudesp.isEmpty())
+        avisoSemCodigoSagres(true);
+    else
+        edUnidade->setText(codaudesp);
+    const QString tipo = q.FieldByName(QStringLiteral("TIPO")).AsString();
+    if (tipo.trimmed().isEmpty()) {
+        mensagemTipoEntidade();
+        return;
+    }
+    aplicaTipoEntidade(tipo);
+}
+
+void TfrmGeraArquivoTXT::btnEntidadeClick()
+{
+    // The entity lookup arrives with the shared dialogs.
+}
+
+void TfrmGeraArquivoTXT::BitPararClick()
+{
+    ctx.Parar = true;
+    QCoreApplication::processEvents();
+}
+
+void TfrmGeraArquivoTXT::spHelpClick()
+{
+    AbreAjuda(QStringLiteral("::/IDH_Topic160.htm"));
+}
+
+void TfrmGeraArquivoTXT::lstStatusDblClick()
+{
+    try {
+        QTreeWidgetItem* item = lstStatus->currentItem();
+        if (!item)
+            return;
+        const QString arquivo = item->text(ColCaminho);
+        if (arquivo.trimmed().isEmpty() || !QFileInfo::exists(arquivo))
+            return;
+        const ArquivoIni ini(PastaIni(QStringLiteral("VURN.INI")) + QStringLiteral("VURN.INI"));
+        const QString editor = ini.leTexto(QStringLiteral("VIVEZ"), QStringLiteral("BLOCO_NOTAS"));
+        if (editor.isEmpty() || !QFileInfo(editor).isFile())
+            return;
+        // The file is the editor's one argument: no shell, so no character
+        // of the path is interpreted.
+        ExecutaPrograma(editor, {arquivo});
+    } catch (...) {
+    }
+}
+
+void TfrmGeraArquivoTXT::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO)
+{
+    status->ESCREVE_ESTATUS(ARQ, CONDICAO);
+}
+
+void TfrmGeraArquivoTXT::ESCREVE_ERRO(int SEQ, const QString& TIPO, const QString& ID, const QString& Erro,
+                                      const QString& Solucao)
+{
+    cdsXML_Erros->ESCREVE_ERRO(SEQ, TIPO, ID, Erro, Solucao);
+}
+
+bool TfrmGeraArquivoTXT::HouveErro() const
+{
+    return cdsXML_Erros->HouveErro();
+}
+
+// ---------------------------------------------------------------------------
+// Grid layout file: one line per column of the error log, by field name, with
+// its place and width.
+
+void TfrmGeraArquivoTXT::salvaLayoutGrade() const
+{
+    ArquivoIni ini(arquivoLayoutGrade());
+    const QHeaderView* h = DBGridLog->horizontalHeader();
+    for (int c = 0; c < ModeloLogErros::Colunas; ++c)
+        ini.escreveTexto(QStringLiteral("DBGridLog"), QString::fromLatin1(ColunasLog[c].campo),
+                         QStringLiteral("%1,%2").arg(h->visualIndex(c)).arg(h->sectionSize(c)));
+}
+
+void TfrmGeraArquivoTXT::carregaLayoutGrade()
+{
+    const QString arquivo = arquivoLayoutGrade();
+    if (!QFileInfo::exists(arquivo))
+        return;
+    const ArquivoIni ini(arquivo);
+    QHeaderView* h = DBGridLog->horizontalHeader();
+    struct Lugar { int coluna, posicao, largura; };
+    QList<Lugar> lugares;
+    for (int c = 0; c < ModeloLogErros::Colunas; ++c) {
+        const QStringList v = ini.leTexto(QStringLiteral("DBGridLog"), QString::fromLatin1(ColunasLog[c].campo))
+                                  .split(QLatin1Char(','));
+        bool okP = false, okL = false;
+        const int p = v.value(0).toInt(&okP);
+        const int l = v.value(1).toInt(&okL);
+        if (okP && okL && p >= 0 && p < ModeloLogErros::Colunas && l > 0)
+            lugares.append({c, p, l});
+    }
+    std::sort(lugares.begin(), lugares.end(), [](const Lugar& a, const Lugar& b) { return a.posicao < b.posicao; });
+    for (const Lugar& l : lugares) {
+        h->moveSection(h->visualIndex(l.coluna), l.posicao);
+        h->resizeSection(l.coluna, l.largura);
+    }
+}
+
+} // namespace vivez

@@ -1,0 +1,173 @@
+#pragma once
+// The SAGRES work area: the user picks the reference month, the accounting
+// entity (and with it the managing unit), the output folder and the options,
+// and "Gerar Arquivos" checks the accounting data and writes the month's
+// files. The work area keeps the status list of the files and the error log
+// of the run, prints the error log and a check of budget units, and opens a
+// generated file in the configured text editor.
+#include "sagres/ContextoSagres.h"
+#include "sagres/ElementosDespesa.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QTreeWidget;
+
+namespace vivez {
+
+class Conexao;
+class Consulta;
+class ListaStatusSagres;
+class LogErrosSagres;
+class ModeloLogErros;
+class TFrmAguarde;
+
+// Shortens a commitment number to the court's seven digits by the client's
+// number format ("D" or "M"); any other format, or fewer than six
+// characters, leaves it unchanged.
+QString FormataNumeroEmpenho(const QString& numero, const QString& formato);
+
+// The work area's settings file: TCEPEPARAM.ini in the year's data folder.
+QString CaminhoTCEPEPARAM();
+inline const QString SecaoTCEPEPARAM = QStringLiteral("VIVEZ");
+
+// The executable's file name upper-cased, without its first ".EXE".
+QString NomeExecutavelPrograma();
+
+class TfrmGeraArquivoTXT : public QWidget {
+    Q_OBJECT
+public:
+    // `conexao`: the current year's database.
+    explicit TfrmGeraArquivoTXT(Conexao* conexao, QWidget* parent = nullptr);
+    ~TfrmGeraArquivoTXT() override;
+
+    // ---- controls
+    QFrame* pTitulo = nullptr;
+    QLabel* lblTitulo = nullptr;          // "S A G R E S  -  " + year
+    QLabel* lblVersaoLayout = nullptr;
+    QComboBox* cboMesSAGRES = nullptr;
+    QLineEdit* edCaminho = nullptr;
+    QPushButton* btnAbrir = nullptr;
+    QLineEdit* edEmpresa = nullptr;
+    QPushButton* btnEntidade = nullptr;
+    QLabel* lblNome = nullptr;
+    QLineEdit* edUnidade = nullptr;
+    QCheckBox* chINICIAL = nullptr;
+    QCheckBox* chElenco = nullptr;
+    QCheckBox* rzChEmpresa = nullptr;
+    QCheckBox* chConsolidado = nullptr;
+    QCheckBox* chObra = nullptr;
+    QPushButton* BitVerificacao = nullptr;
+    QLabel* lblStatus = nullptr;
+    QTreeWidget* lstStatus = nullptr;
+    QSplitter* RzSplitter1 = nullptr;
+    QTableView* DBGridLog = nullptr;
+    QProgressBar* GParte = nullptr;
+    QProgressBar* GTodos = nullptr;
+    QPushButton* btnGeraArq = nullptr;
+    QPushButton* btnVisualizar = nullptr;
+    QPushButton* BitParar = nullptr;
+    QPushButton* spHelp = nullptr;
+
+    // ---- run state
+    QString ANO;                  // fiscal year of the client record, read at every run
+    ContextoSagres ctx;           // what the generators read
+    ElementosDespesa cdsElemXML;  // the court's element list
+    LogErrosSagres* cdsXML_Erros = nullptr;
+    ListaStatusSagres* status = nullptr;
+
+    // ---- handlers
+    void FormShow();
+    void cboMesSAGRESChange();
+    void btnAbrirClick();
+    void edEmpresaExit();
+    void btnEntidadeClick();
+    void btnGeraArqClick();
+    void BitPararClick();
+    void btnVisualizarClick();
+    void BitVerificacaoClick();
+    void lstStatusDblClick();
+    void spHelpClick();
+
+    void ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO);
+    void ESCREVE_ERRO(int SEQ, const QString& TIPO, const QString& ID, const QString& Erro,
+                      const QString& Solucao);
+    // Budget units repeated across entities or registrations; shows them and
+    // returns true when there are any.
+    bool UNIDADE_ORCAMENTARIA_DUPLICADA();
+
+    bool HouveErro() const;
+    bool emExecucao() const { return m_executando; }
+
+    // Share of the status pane in the split, in percent (100: error pane closed).
+    int percentualSplitter() const { return m_percentual; }
+    void definePercentualSplitter(int percentual);
+
+    // The grid layout file of the error log.
+    static QString arquivoLayoutGrade();
+
+signals:
+    // The run ended (after its result message, or its stop).
+    void execucaoTerminada();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void montaTela();
+    void ligaStatus();
+    void aplicaPercentual();
+    void abrePainelErros();
+    void salvaLayoutGrade() const;
+    void carregaLayoutGrade();
+    void aplicaTipoEntidade(const QString& tipo);
+    static void mensagemTipoEntidade();
+    void fechaLogErros();
+    void previsualiza(class Relatorio& r);
+
+    // The run, step by step; each check returns false when the run stops there.
+    void para();
+    bool executaVerificacoes();
+    bool verificaEmpresaDigitada();
+    bool verificaPastaSaida();
+    void carregaElementos();
+    bool verificaRestosUnidade();
+    bool verificaCadastros();
+    bool verificaRateioSemEmpenho();
+    bool verificaTotaisRateio();
+    bool verificaTipoEntidade();
+    bool verificaVariosCheques();
+    bool verificaCodigoSagres();
+    bool verificaOrdenadores();
+    bool verificaRestosExercicio();
+    bool verificaLancamentos();
+    void preparaMes();
+    void reiniciaLogErros();
+    void geraArquivos();
+
+    Conexao* m_conexao;
+    ModeloLogErros* m_modeloLog = nullptr;
+    TFrmAguarde* m_aguarde = nullptr;
+    qlonglong m_empresa = 0;  // the entity of the run
+    int m_percentual = 100;
+    bool m_logAlterado = false;
+    bool m_mostrado = false;
+    bool m_executando = false;
+};
+
+extern QPointer<TfrmGeraArquivoTXT> frmGeraArquivoTXT;
+
+} // namespace vivez

@@ -1,0 +1,572 @@
+// The SAGRES work area on a small accounting database: the month choice, the
+// error log, the run's checks in their order with their messages, the entity
+// filter, the split questions, the result messages and the January reminder.
+#include "common/BancoTeste.h"
+#include "data/Conexao.h"
+#include "data/Configuracao.h"
+#include "platform/ArquivoIni.h"
+#include "platform/Mensagens.h"
+#include "platform/report/Relatorio.h"
+#include "sagres/CatalogoSagres.h"
+#include "sagres/ElementosDespesa.h"
+#include "sagres/GeradorSagres.h"
+#include "sagres/LogErrosSagres.h"
+#include "sagres/ModeloLogErros.h"
+#include "sagres/StatusSagres.h"
+#include "sagres/UGeraArquivoTXT.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+void executa(Conexao& con, const QStringList& comandos)
+{
+    for (const QString& c : comandos) {
+        try {
+            con.Executa(c);
+        } catch (const ErroBanco& e) {
+            FAIL() << c.toStdString() << "\n" << e.mensagem().toStdString();
+        }
+    }
+}
+
+int conta(Conexao& con, const QString& sql)
+{
+    Consulta q(&con);
+    q.setSQL(sql);
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
+
+// Closes every dialog that comes up modally (other than message boxes, which
+// the recorder answers) and notes its class.
+class FechaDialogos : public QObject {
+public:
+    FechaDialogos()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            auto* d = qobject_cast<QDialog*>(w);
+            if (d && d->isVisible() && QString::fromLatin1(d->metaObject()->className()) != "vivez::TFrmFundo") {
+                fechados << QString::fromLatin1(d->metaObject()->className());
+                d->done(0);
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList fechados;
+
+private:
+    QTimer m_timer;
+};
+
+const QString UltimaMensagemVazia;
+
+class TrabalhoSagres : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        raiz = dir.path() + QStringLiteral("/");
+        programa = raiz + QStringLiteral("programa/");
+        saida = raiz + QStringLiteral("saida/");
+        QDir().mkpath(programa);
+        QDir().mkpath(saida);
+        QDir().mkpath(raiz + QStringLiteral("dados/ARQ2013"));
+        FixaPastaPrograma(programa);
+        ArquivoIni vurn(programa + QStringLiteral("VURN.INI"));
+        vurn.escreveTexto(QStringLiteral("VURN"), QStringLiteral("Ano"), QStringLiteral("2013"));
+        vurn.escreveTexto(QStringLiteral("VURN"), QStringLiteral("Caminho_Base_Dados"), raiz + QStringLiteral("dados/"));
+        // An element list without rows, so that the run does not report it missing.
+        QDir().mkpath(CaminhoPorCodigo(QStringLiteral("TD")));
+        QFile lista(CaminhoPorCodigo(QStringLiteral("TD")) + ElementosDespesa::nomeArquivo());
+        lista.open(QIODevice::WriteOnly);
+        lista.write("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"256\"/>"
+                    "</FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>");
+        lista.close();
+        Relatorio::defineDestinoVisualizacao(raiz + QStringLiteral("previas"),
+                                             [this](const QString& f) { previas << QFileInfo(f).fileName(); });
+
+        con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
+        executa(con, {
+            "INSERT INTO CADCLI (EMPRESA, CLNT1, ENDERE, EST, CGC, MEXER, FORMATO_EMP) VALUES "
+            "(1, 'PREFEITURA MUNICIPAL DE TESTE', 'RUA DA AURORA, 1', 'PE', '10.000.000/0001-00', 2013, 'D')",
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', '1', 123)",
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA', '2', 150)",
+            "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO, DATA) VALUES (1, '11111111111', 'PREFEITO', '1', '2013-01-01')",
+            "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201', '2013-01-01')",
+            "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201', '2013-01-01')",
+            "INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('121120101', 'A APAGAR 1')",
+            "INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('1211204', 'A APAGAR 2')",
+            "INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('1211205', 'FICA')",
+        });
+    }
+
+    void TearDown() override
+    {
+        Relatorio::defineDestinoVisualizacao(QString());
+        FixaPastaPrograma(QString());
+    }
+
+    // The work area shown, with the month, entity (as if typed and left),
+    // unit and folder chosen.
+    std::unique_ptr<TfrmGeraArquivoTXT> abre(int mes, const QString& empresa = QStringLiteral("1"))
+    {
+        auto f = std::make_unique<TfrmGeraArquivoTXT>(&con);
+        f->resize(1000, 700);
+        f->show();
+        f->cboMesSAGRES->setCurrentIndex(mes - 1);
+        f->edEmpresa->setText(empresa);
+        f->edEmpresaExit();
+        f->edCaminho->setText(saida);
+        return f;
+    }
+
+    QStringList arquivosSaida() const { return QDir(saida).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    QString raiz, programa, saida;
+    BancoTeste banco;
+    Conexao con{QStringLiteral("sagres")};
+    GravadorMensagens gravador;
+    QStringList previas;
+};
+
+TEST(FormataNumeroEmpenho, ShortensToSevenDigitsByFormat)
+{
+    struct Caso { const char* numero; const char* formato; const char* esperado; };
+    const Caso casos[] = {
+        {"12345", "D", "12345"},       // under six characters: unchanged
+        {"12345", "M", "12345"},
+        {"123456", "D", "123456"},
+        {"1230567", "D", "0123567"},   // fourth digit 0 dropped, a 0 in front
+        {"1234567", "D", "1234567"},   // fourth digit not 0: unchanged
+        {"12345678", "D", "1234678"},  // fifth digit dropped
+        {"123456789", "D", "1234678"},
+        {"123456", "M", "0123456"},
+        {"1234567", "M", "1234567"},
+        {"1230567", "P", "1230567"},   // any other format: unchanged
+        {"123456", "", "123456"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(QString::fromLatin1(c.esperado),
+                  FormataNumeroEmpenho(QString::fromLatin1(c.numero), QString::fromLatin1(c.formato)))
+            << c.numero << " " << c.formato;
+}
+
+TEST_F(TrabalhoSagres, MonthChoiceSetsThePeriodAndTheOptions)
+{
+    auto f = abre(1);
+    EXPECT_EQ(QStringLiteral("2013"), f->ctx.AnoExercicio);
+    EXPECT_FALSE(f->chINICIAL->isChecked());
+    EXPECT_TRUE(f->chElenco->isChecked());
+    EXPECT_EQ(QDate(2013, 1, 2), f->ctx.DtIni);
+    EXPECT_EQ(QStringLiteral("'01.01.2013'"), f->ctx.sDtIni);
+
+    f->chElenco->setChecked(false);
+    f->cboMesSAGRES->setCurrentIndex(1);
+    EXPECT_TRUE(f->chINICIAL->isChecked());
+    EXPECT_TRUE(f->chElenco->isChecked());
+    EXPECT_EQ(QDate(2013, 2, 1), f->ctx.DtIni);
+    EXPECT_EQ(QStringLiteral("'28.02.2013'"), f->ctx.sDtFim);
+}
+
+TEST_F(TrabalhoSagres, EntityChoiceFillsTheUnitAndShowsTheCityHallOption)
+{
+    executa(con, {"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, 'FUNDO', '3')",
+                  "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (4, 'SEM TIPO')"});
+    auto f = abre(3);
+    EXPECT_EQ(QStringLiteral("PREFEITURA"), f->lblNome->text());
+    EXPECT_EQ(QStringLiteral("123"), f->edUnidade->text());
+    EXPECT_TRUE(f->rzChEmpresa->isVisible());
+    EXPECT_TRUE(f->rzChEmpresa->isChecked());
+    EXPECT_TRUE(gravador.mostradas().isEmpty());
+
+    f->edEmpresa->setText(QStringLiteral("2"));
+    f->edEmpresaExit();
+    EXPECT_EQ(QStringLiteral("150"), f->edUnidade->text());
+    EXPECT_FALSE(f->rzChEmpresa->isVisible());
+    EXPECT_FALSE(f->rzChEmpresa->isChecked());
+
+    // No SAGRES code: the unit stays and the user is warned.
+    f->edEmpresa->setText(QStringLiteral("3"));
+    f->edEmpresaExit();
+    EXPECT_EQ(QStringLiteral("150"), f->edUnidade->text());
+    ASSERT_EQ(1, gravador.mostradas().size());
+    EXPECT_EQ(QStringLiteral("Atenção"), gravador.mostradas()[0].titulo);
+    EXPECT_TRUE(gravador.mostradas()[0].texto.endsWith(
+        QStringLiteral("   > Relacionamento das Tabelas\n   >> Relacionamento das Entidades Contábeis (VURN - SAGRES)")));
+
+    // No type: the entity-type message, the option left as it was.
+    f->edEmpresa->setText(QStringLiteral("4"));
+    f->edEmpresaExit();
+    ASSERT_EQ(3, gravador.mostradas().size());
+    EXPECT_EQ(QStringLiteral("Lançamento interrompido!!!"), gravador.mostradas()[2].titulo);
+    EXPECT_TRUE(gravador.mostradas()[2].texto.startsWith(QStringLiteral("Tipo da Entidade Não Definido!\n")));
+}
+
+TEST_F(TrabalhoSagres, ErrorLogKeepsOneRowPerKindAndKeyAndOpensItsPane)
+{
+    struct Caso { const char* pnlerro; int esperado; };
+    const Caso casos[] = {{nullptr, 70}, {"99", 70}, {"40", 40}};
+    for (const Caso& c : casos) {
+        ArquivoIni ini(CaminhoTCEPEPARAM());
+        if (c.pnlerro)
+            ini.escreveTexto(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), QString::fromLatin1(c.pnlerro));
+        auto f = abre(2);
+        EXPECT_EQ(100, f->percentualSplitter());
+        f->ESCREVE_ERRO(2, QStringLiteral("UNIDADE ORCAMENTARIA"), QStringLiteral("0201a"), QStringLiteral("primeiro"),
+                        QStringLiteral("corrija"));
+        f->ESCREVE_ERRO(5, QStringLiteral("Unidade Orcamentaria"), QStringLiteral("0201A"), QStringLiteral("segundo"),
+                        QStringLiteral("outro"));
+        f->ESCREVE_ERRO(5, QStringLiteral("UNIDADE ORCAMENTARIA"), QStringLiteral("0202"), QStringLiteral("terceiro"),
+                        QString(300, QLatin1Char('x')));
+        EXPECT_EQ(c.esperado, f->percentualSplitter()) << (c.pnlerro ? c.pnlerro : "none");
+        EXPECT_TRUE(f->HouveErro());
+        const QAbstractItemModel* m = f->DBGridLog->model();
+        ASSERT_EQ(2, m->rowCount());
+        EXPECT_EQ(QStringLiteral("primeiro"), m->index(0, 4).data().toString());
+        EXPECT_EQ(QStringLiteral("E"), m->index(0, 0).data().toString());
+        EXPECT_EQ(250, m->index(1, 5).data().toString().size());
+        EXPECT_EQ(QStringLiteral("CHAVE"), m->headerData(3, Qt::Horizontal).toString());
+        EXPECT_EQ(QStringLiteral("SOLUÇÃO"), m->headerData(5, Qt::Horizontal).toString());
+        ini.apagaChave(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"));
+    }
+}
+
+// Every check that stops the run, in the order the run makes them: its
+// message, and no file written.
+TEST_F(TrabalhoSagres, EachStoppingCheckShowsItsMessageAndWritesNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TrabalhoSagres&, TfrmGeraArquivoTXT&)> prepara;
+        const char* titulo;
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        {"month", [](TrabalhoSagres&, TfrmGeraArquivoTXT& f) { f.cboMesSAGRES->setCurrentIndex(-1); },
+         "Atenção", "Escolha o Mês de Referência !"},
+        {"entity", [](TrabalhoSagres&, TfrmGeraArquivoTXT& f) { f.edEmpresa->clear(); },
+         "Atenção", "Entidade Contábil, Não Pode Ficar Vázio!"},
+        {"entity not a number", [](TrabalhoSagres&, TfrmGeraArquivoTXT& f) { f.edEmpresa->setText("1 OR 1=1"); },
+         "Atenção", "A Entidade Contábil (1 OR 1=1) deve conter somente números!"},
+        {"folder without its final separator",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT& f) { f.edCaminho->setText(t.saida.chopped(1)); },
+         "Atenção", "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"},
+        {"missing folder",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT& f) { f.edCaminho->setText(t.raiz + "nada/"); },
+         "Atenção", "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"},
+        {"unit not a number", [](TrabalhoSagres&, TfrmGeraArquivoTXT& f) { f.edUnidade->setText("../12"); },
+         "Atenção", "A Unidade Gestora (../12) deve conter somente números!"},
+        {"political agents",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT&) {
+             executa(t.con, {"DELETE FROM TCEPI_ORDENADOR", "DELETE FROM TCEPI_GESTOR",
+                             "DELETE FROM TCEPI_AGENTEPOLITICO"});
+         },
+         "Lançamento interrompido!!!", "Não foi Encontrado Nenhum Agente Político Cadastro"},
+        {"orderers", [](TrabalhoSagres& t, TfrmGeraArquivoTXT&) { executa(t.con, {"DELETE FROM TCEPI_ORDENADOR"}); },
+         "Lançamento interrompido!!!", "Não foi Encontrado Nenhum Ordenador de Despesa Cadastro"},
+        {"managers", [](TrabalhoSagres& t, TfrmGeraArquivoTXT&) { executa(t.con, {"DELETE FROM TCEPI_GESTOR"}); },
+         "Lançamento interrompido!!!", "Não foi Encontrado Nenhum Gestor Cadastro"},
+        {"entity type",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT&) { executa(t.con, {"UPDATE TABEMPRESA SET TIPO = NULL WHERE EMPRESA = 1"}); },
+         "Lançamento interrompido!!!", "Tipo da Entidade Não Definido!"},
+        {"entities without SAGRES code",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT&) { executa(t.con, {"UPDATE TABEMPRESA SET CODAUDESP = NULL WHERE EMPRESA = 2"}); },
+         "VIV-EZ", "Existem Entidades sem o Relacionamento com os Códigos do SAGRES"},
+        {"orderer without unit",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT&) {
+             executa(t.con, {"INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (2, 1, '', '2013-03-10')"});
+         },
+         "VIV-EZ", "Existem Ordenadores e ou Gestores Com Preenchimento Incorreto!"},
+    };
+    for (const Caso& c : casos) {
+        auto f = abre(3);
+        c.prepara(*this, *f);
+        gravador.limpa();
+        f->btnGeraArqClick();
+        ASSERT_FALSE(gravador.mostradas().isEmpty()) << c.nome;
+        // The element list is missing in every case: only reported, and only
+        // once the entity and folder passed.
+        const Mensagem& m = gravador.mostradas().last();
+        EXPECT_EQ(QString::fromUtf8(c.titulo), m.titulo) << c.nome;
+        EXPECT_TRUE(m.texto.startsWith(QString::fromUtf8(c.inicio))) << c.nome << ": " << m.texto.toStdString();
+        EXPECT_TRUE(arquivosSaida().isEmpty()) << c.nome;
+        EXPECT_TRUE(f->btnGeraArq->isEnabled()) << c.nome;
+        EXPECT_FALSE(QFile::exists(CaminhoTCEPEPARAM())) << c.nome;
+        executa(con, {"DELETE FROM TCEPI_ORDENADOR WHERE CODIGO = 2", "UPDATE TABEMPRESA SET TIPO = '1' WHERE EMPRESA = 1",
+                      "UPDATE TABEMPRESA SET CODAUDESP = 150 WHERE EMPRESA = 2"});
+        if (conta(con, "SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO") == 0)
+            executa(con, {"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO) VALUES (1, '11111111111', 'PREFEITO', '1')"});
+        if (conta(con, "SELECT COUNT(*) FROM TCEPI_ORDENADOR") == 0)
+            executa(con, {"INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201', '2013-01-01')"});
+        if (conta(con, "SELECT COUNT(*) FROM TCEPI_GESTOR") == 0)
+            executa(con, {"INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201', '2013-01-01')"});
+    }
+}
+
+TEST_F(TrabalhoSagres, PernambucoLosesTwoCourtChartAccountsEvenWhenTheRunStopsAtTheMonth)
+{
+    struct Caso { const char* estado; int restam; };
+    for (const Caso& c : {Caso{"SP", 3}, Caso{"pe", 1}}) {
+        executa(con, {QStringLiteral("UPDATE CADCLI SET EST = '%1'").arg(QString::fromLatin1(c.estado))});
+        auto f = abre(3);
+        f->cboMesSAGRES->setCurrentIndex(-1);
+        f->btnGeraArqClick();
+        EXPECT_EQ(QStringLiteral("Escolha o Mês de Referência !"), gravador.mostradas().last().texto);
+        EXPECT_EQ(c.restam, conta(con, "SELECT COUNT(*) FROM CONPLA_TCE")) << c.estado;
+        EXPECT_EQ(1, conta(con, "SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO = '1211205'"));
+    }
+}
+
+// The checks that print a report and ask: "Sim" stops with the report
+// previewed, "Não" goes on to the files.
+TEST_F(TrabalhoSagres, ReportingChecksPreviewTheirReportAndAsk)
+{
+    struct Caso {
+        const char* nome;
+        QStringList dados;
+        const char* relatorio;
+        const char* pergunta;
+    };
+    const QStringList empenho = {
+        "INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')",
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO) VALUES ('01', '001')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI) VALUES "
+        "('12345', 1, '001', '1234', 'CONTA MOVIMENTO', '111110200', '1')",
+    };
+    const Caso casos[] = {
+        {"former unit missing",
+         {"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO) VALUES (5, 1, '0201', '3311')",
+          "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) VALUES (20, 99, 5, '2009-05-01', 100, '9999')"},
+         "RelErro", "Foi Encontrado Problemas nos Códigos de Unidades Orçamentárias!, Deseja Interromper a Exportação?"},
+        {"several cheques",
+         empenho + QStringList{
+             "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO) VALUES (5, 1, '0201', '3311')",
+             "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (20, 7, 5, 1, '2013-03-01', 100)",
+             "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, FICHA, CODIF, CONTA, VINGRUPO, "
+             "VINCODIGO, DTLAN, CHEQN, ITEM, VALOR) VALUES (1, 3, 1, 20, 7, 1, 5, 1, '12345', '01', '001', '2013-03-05', "
+             "'100', '00001', 60)",
+             "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, FICHA, CODIF, CONTA, VINGRUPO, "
+             "VINCODIGO, DTLAN, CHEQN, ITEM, VALOR) VALUES (2, 3, 1, 20, 7, 1, 5, 1, '12345', '01', '001', '2013-03-05', "
+             "'101', '99999', 40)",
+             "INSERT INTO DESSUB (PKEMP, NUMSUB, VADEM, VAPAG, DTPAG) VALUES (20, 1, 100, 60, '2013-03-05')"},
+         "ppReport", "Deseja interromper a exportação dos Arquivos ?"},
+        {"payables dated in the year",
+         {"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO) VALUES (6, 1, '0201', '3211001')",
+          "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ANO_RESTO) VALUES (21, 8, 6, '2013-02-01', 50, 2012)"},
+         "RelRestos", "Foi Encontrado Problemas nos Restos à Pagar!, Deseja Interromper a Exportação?"},
+        {"unbalanced entries",
+         {"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, EVENTO, CHAVE, CREDI, DEBIT, SEQ_SAGRES) VALUES "
+          "(1, 1, '2013-03-10', '100', 'K1', 10, 0, 5)",
+          "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, EVENTO, CHAVE, CREDI, DEBIT, SEQ_SAGRES) VALUES "
+          "(2, 1, '2013-03-10', '100', 'K1', 0, 9.99, 5)"},
+         "RelatorioINCLanc", "Foi Encontrado Problemas nos Lançamentos Contábeis!, Deseja Interromper a Exportação?"},
+    };
+    for (const Caso& c : casos) {
+        executa(con, c.dados);
+        for (const char* resposta : {"Sim", "Não"}) {
+            auto f = abre(3);
+            f->chElenco->setChecked(false);
+            gravador.limpa();
+            previas.clear();
+            QDir(saida).removeRecursively();
+            QDir().mkpath(saida);
+            gravador.responde(Botao::Ok);
+            gravador.responde(QString::fromUtf8(resposta));
+            f->btnGeraArqClick();
+            ASSERT_EQ(1, previas.size()) << c.nome;
+            EXPECT_TRUE(previas[0].contains(QString::fromLatin1(c.relatorio))) << c.nome << previas[0].toStdString();
+            QStringList textos;
+            for (const Mensagem& m : gravador.mostradas())
+                textos << m.texto;
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(c.pergunta))) << c.nome;
+            EXPECT_EQ(QString::fromUtf8(resposta) == "Não", !arquivosSaida().isEmpty())
+                << c.nome << resposta << gravador.textos().join("\n").toStdString();
+            EXPECT_EQ(QString::fromUtf8(resposta) == "Não",
+                      gravador.mostradas().last().titulo.startsWith(QStringLiteral("Resultado")))
+                << c.nome << resposta;
+        }
+        executa(con, {"DELETE FROM RATEIO_PAGAMENTO", "DELETE FROM DESSUB", "DELETE FROM DESPES", "DELETE FROM DESDIS",
+                      "DELETE FROM DESCON", "DELETE FROM DESFOR", "DELETE FROM VINCODIGO", "DELETE FROM CONDIA_TCE"});
+    }
+}
+
+TEST_F(TrabalhoSagres, SplitQuestionStopsOrGoesOnByItsAnswer)
+{
+    struct Caso {
+        const char* nome;
+        QStringList dados;
+        const char* resposta;
+        const char* mensagem;   // after the question; null: none
+        bool continua;
+    };
+    const QStringList semRateio = {
+        "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG) VALUES (3, 77, 1, 'S', '2013-03-04')"};
+    const QStringList totalDiferente = {
+        "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, DTLAN, ITEM, VALOR) VALUES "
+        "(1, 3, 1, 20, 555, '2013-03-05', '00001', 100)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, VADEM, VAPAG, DTPAG) VALUES (20, 1, 100, 90, '2013-03-05')"};
+    const Caso casos[] = {
+        {"payments without split, will do", semRateio, "&Vou efetuar!", nullptr, false},
+        {"payments without split, done", semRateio, "&Já efetuei!",
+         "Se o Rateio já foi efetuado. Então verifique um possível problema com a ORDEM DE PAGAMENTO N.77 ENTIDADE:1!",
+         false},
+        {"differing totals, will do", totalDiferente, "&Vou efetuar!", nullptr, false},
+        {"differing totals, done", totalDiferente, "&Já efetuei!",
+         "Se o Rateio já foi efetuado. Então verifique um possível problema com o empenho N. 555!", true},
+    };
+    for (const Caso& c : casos) {
+        executa(con, {"DELETE FROM ORDPAG", "DELETE FROM RATEIO_PAGAMENTO", "DELETE FROM DESSUB"});
+        executa(con, c.dados);
+        auto f = abre(3);
+        f->chElenco->setChecked(false);
+        QDir(saida).removeRecursively();
+        QDir().mkpath(saida);
+        gravador.limpa();
+        gravador.responde(QString::fromUtf8(c.resposta));
+        f->btnGeraArqClick();
+        const QList<Mensagem>& ms = gravador.mostradas();
+        int i = 0;
+        while (i < ms.size() && ms[i].titulo != QStringLiteral("DIARIO TCE"))
+            ++i;
+        ASSERT_LT(i, ms.size()) << c.nome;
+        EXPECT_EQ(IconeMensagem::Informacao, ms[i].icone);
+        EXPECT_EQ((QStringList{"&Vou efetuar!", "&Já efetuei!"}), ms[i].botoes);
+        if (c.mensagem) {
+            ASSERT_LT(i + 1, ms.size()) << c.nome;
+            EXPECT_EQ(QStringLiteral("Atenção"), ms[i + 1].titulo);
+            EXPECT_EQ(QString::fromUtf8(c.mensagem), ms[i + 1].texto) << c.nome;
+        }
+        EXPECT_EQ(c.continua, !arquivosSaida().isEmpty()) << c.nome;
+        EXPECT_EQ(c.continua ? i + 3 : i + (c.mensagem ? 2 : 1), ms.size()) << c.nome;
+    }
+}
+
+// File 7 (bank accounts) shows the entity filter: the city hall with the
+// other entities that have a SAGRES code, or one entity alone.
+TEST_F(TrabalhoSagres, EntityFilterOfTheCityHallAndOfOneEntity)
+{
+    executa(con, {
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, 'FUNDO', '3')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI) VALUES "
+        "('11111', 1, '001', '1234', 'CONTA DA PREFEITURA', '111110200', '1')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI) VALUES "
+        "('22222', 2, '001', '1234', 'CONTA DA CAMARA', '111110200', '1')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI) VALUES "
+        "('33333', 3, '001', '1234', 'CONTA DO FUNDO', '111110200', '1')",
+    });
+    struct Caso {
+        const char* empresa;
+        bool somentePrefeitura;
+        QStringList contas;
+    };
+    const Caso casos[] = {
+        {"1", false, {"11111", "22222"}},
+        {"1", true, {"11111"}},
+        {"2", false, {"22222"}},
+        {"3", false, {"33333"}},
+    };
+    for (const Caso& c : casos) {
+        auto f = abre(1, QString::fromLatin1(c.empresa));
+        f->rzChEmpresa->setChecked(c.somentePrefeitura);
+        f->edUnidade->setText(QStringLiteral("123"));
+        FechaDialogos fecha;
+        f->btnGeraArqClick();
+        QFile arq(saida + QStringLiteral("000123012013CadastroContas.txt"));
+        ASSERT_TRUE(arq.open(QIODevice::ReadOnly)) << c.empresa;
+        QStringList contas;
+        for (const QByteArray& l : arq.readAll().split('\n'))
+            if (!l.isEmpty())
+                contas << QString::fromLatin1(l.mid(6, 12)).remove(QRegularExpression("^0+"));
+        EXPECT_EQ(c.contas, contas) << c.empresa << " " << c.somentePrefeitura;
+    }
+}
+
+TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
+{
+    // Nothing selected: every file there, empty; no reminder outside January.
+    {
+        auto f = abre(3);
+        f->chElenco->setChecked(false);
+        gravador.limpa();
+        f->btnGeraArqClick();
+        EXPECT_EQ(QStringLiteral("Resultado | Nenhum Arquivo para Ser Exportado!"), gravador.textos().last());
+        EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas().last().icone);
+        EXPECT_FALSE(f->btnVisualizar->isVisible());
+        int presentes = 0;
+        for (const ItemCatalogoSagres& item : CatalogoSagres()) {
+            if (!GeradorSagres::gerador(item.numero))
+                continue;
+            ++presentes;
+            const QFileInfo fi(saida + QStringLiteral("000123032013") + item.arquivo);
+            EXPECT_TRUE(fi.exists()) << item.arquivo.toStdString();
+            EXPECT_EQ(0, fi.size()) << item.arquivo.toStdString();
+        }
+        EXPECT_EQ(presentes, arquivosSaida().size());
+        EXPECT_EQ(presentes, f->lstStatus->topLevelItemCount());
+        const ArquivoIni ini(CaminhoTCEPEPARAM());
+        EXPECT_EQ(saida, ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO")));
+        EXPECT_EQ(QStringLiteral("123"), ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("UNIDADE")));
+    }
+    // January with a validation error: the error result, "Imprimir Erros"
+    // shown, then the reminder and the picture.
+    executa(con, {"INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE) VALUES "
+                  "('123', 1, '001', '1234', 'CONTA', '111110200')"});
+    {
+        auto f = abre(1);
+        gravador.limpa();
+        FechaDialogos fecha;
+        f->btnGeraArqClick();
+        const QStringList t = gravador.textos();
+        ASSERT_GE(t.size(), 2);
+        EXPECT_EQ(QStringLiteral("Resultado... | Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+                  t[t.size() - 2]);
+        EXPECT_EQ(QStringLiteral("Instruções | Não Esqueça de Relacionar a Conta Caixa no Sagres \ncomo Mostra a "
+                                 "Figura a Seguir!"),
+                  t.last());
+        EXPECT_EQ(QStringList{"vivez::TFrmHelp"}, fecha.fechados);
+        EXPECT_TRUE(f->btnVisualizar->isVisibleTo(f.get()));
+        EXPECT_TRUE(f->btnGeraArq->isEnabled());
+        // The whole account class was filled, the send months stamped.
+        EXPECT_EQ(0, conta(con, "SELECT COUNT(*) FROM DESCON WHERE CLASSPI IS NULL"));
+        EXPECT_EQ(0, conta(con, "SELECT COUNT(*) FROM DESCON WHERE DT_INSERIR <> '2013-01-01' OR DT_INSERIR IS NULL"));
+
+        previas.clear();
+        f->btnVisualizarClick();
+        ASSERT_EQ(1, previas.size());
+        EXPECT_TRUE(previas[0].contains(QStringLiteral("Relatorio")));
+    }
+    // Cancelled after the first file: no result and no reminder.
+    {
+        auto f = abre(1);
+        gravador.limpa();
+        FechaDialogos fecha;
+        f->ctx.processaEventos = [&f] { f->ctx.Parar = true; };
+        f->btnGeraArqClick();
+        EXPECT_EQ(QStringLiteral("Gerando Arquivo | Operação Cancelada pelo Usuário!"), gravador.textos().last());
+        EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas().last().icone);
+        EXPECT_TRUE(fecha.fechados.isEmpty());
+        EXPECT_EQ(1, f->lstStatus->topLevelItemCount());
+    }
+}
+
+}  // namespace

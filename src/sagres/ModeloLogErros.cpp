@@ -2,6 +2,8 @@
 
 #include "sagres/LogErrosSagres.h"
 
+#include "platform/DataPacket.h"
+
 namespace vivez {
 
 namespace {
@@ -61,6 +63,28 @@ QVariant ModeloLogErros::headerData(int secao, Qt::Orientation orientacao, int p
     if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < Colunas)
         return QString::fromUtf8(Titulos[secao]);
     return QAbstractTableModel::headerData(secao, orientacao, papel);
+}
+
+DataPacket PacoteLogErros(const LogErrosSagres& log)
+{
+    DataPacket p;
+    auto campo = [&p](const char* nome, FieldType tipo, int tamanho) {
+        FieldDef f;
+        f.name = QString::fromLatin1(nome);
+        f.type = tipo;
+        f.size = tamanho;
+        p.fields.append(f);
+    };
+    campo("SEQ", FieldType::Integer, 0);
+    campo("STATUS", FieldType::FixedChar, 1);
+    campo("TIPO", FieldType::FixedChar, LogErrosSagres::TamanhoTIPO);
+    campo("ID", FieldType::FixedChar, LogErrosSagres::TamanhoID);
+    campo("ERRO", FieldType::FixedChar, LogErrosSagres::TamanhoERRO);
+    campo("SOLUCAO", FieldType::Memo, 0);
+    campo("CORRIGIR", FieldType::String, 250);
+    for (const LinhaLogErros& l : log.linhas())
+        p.rows.append({l.SEQ, l.STATUS, l.TIPO, l.ID, l.ERRO, l.SOLUCAO, l.CORRIGIR()});
+    return p;
 }
 
 } // namespace vivez

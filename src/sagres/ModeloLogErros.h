@@ -1,12 +1,14 @@
 #pragma once
 // The SAGRES error log as the work area's grid shows it (columns STATUS, SEQ,
-// TIPO, ID, ERRO and CORRIGIR, the first 250 characters of SOLUCAO).
+// TIPO, ID, ERRO and CORRIGIR, the first 250 characters of SOLUCAO), and
+// as the data packet it is saved in.
 #include <QAbstractTableModel>
 #include <QString>
 
 namespace vivez {
 
 class LogErrosSagres;
+struct DataPacket;
 
 class ModeloLogErros : public QAbstractTableModel {
 public:
@@ -25,5 +27,9 @@ public:
 private:
     LogErrosSagres* m_log;
 };
+
+// The log as a data packet, the form LOG_ERROS.XML keeps it in: SEQ, STATUS,
+// TIPO, ID, ERRO, SOLUCAO and the calculated CORRIGIR.
+DataPacket PacoteLogErros(const LogErrosSagres& log);
 
 } // namespace vivez

@@ -7,6 +7,7 @@
 #include "sagres/ModeloLogErros.h"
 #include "sagres/StatusSagres.h"
 
+#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
@@ -145,7 +146,7 @@ QString NomeExecutavelPrograma()
 
 QString TfrmGeraArquivoTXT::arquivoLayoutGrade()
 {
-    return PastaPrograma() + NomeExecutavelPrograma() + QStringLiteral("_DBGridLog.GRD");
+    return PastaPrograma() + NomeExecutavel + QStringLiteral("_DBGridLog.GRD");
 }
 
 // ---------------------------------------------------------------------------
@@ -153,7 +154,7 @@ QString TfrmGeraArquivoTXT::arquivoLayoutGrade()
 
 TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Conexao* conexao, QWidget* parent)
     : QWidget(parent)
-    , m_conexao(conexao)
+    , m_conexao(conexao ? conexao : dm->Conexao.get())
 {
     setObjectName(QStringLiteral("frmGeraArquivoTXT"));
     setWindowTitle(QStringLiteral("Gerar Arquivos - SAGRES"));
@@ -486,6 +487,7 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* e)
         return;
     }
     ArquivoIni(CaminhoTCEPEPARAM()).escreveInteiro(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), m_percentual);
+    NomeExecutavel = NomeExecutavelPrograma();
     salvaLayoutGrade();
     fechaLogErros();
     e->accept();
@@ -532,6 +534,7 @@ void TfrmGeraArquivoTXT::FormShow()
     cli.setSQL(QStringLiteral("SELECT MEXER FROM CADCLI"));
     cli.Open();
     ctx.AnoExercicio = cli.FieldByName(QStringLiteral("MEXER")).AsString();
+    AnoExercicio = ctx.AnoExercicio;
     cli.Close();
     lblTitulo->setText(QStringLiteral("S A G R E S  -  ") + ctx.AnoExercicio);
 
@@ -539,6 +542,7 @@ void TfrmGeraArquivoTXT::FormShow()
     edCaminho->setText(ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO")));
     edUnidade->setText(ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("UNIDADE")));
     definePercentualSplitter(100);
+    NomeExecutavel = NomeExecutavelPrograma();
     carregaLayoutGrade();
 
     {

@@ -41,14 +41,15 @@ QString FormataNumeroEmpenho(const QString& numero, const QString& formato);
 QString CaminhoTCEPEPARAM();
 inline const QString SecaoTCEPEPARAM = QStringLiteral("VIVEZ");
 
-// The executable's file name upper-cased, without its first ".EXE".
+// The executable's file name upper-cased, without its first ".EXE" (what
+// the work area keeps in NomeExecutavel).
 QString NomeExecutavelPrograma();
 
 class TfrmGeraArquivoTXT : public QWidget {
     Q_OBJECT
 public:
-    // `conexao`: the current year's database.
-    explicit TfrmGeraArquivoTXT(Conexao* conexao, QWidget* parent = nullptr);
+    // `conexao`: the current year's database; by default the data module's.
+    explicit TfrmGeraArquivoTXT(Conexao* conexao = nullptr, QWidget* parent = nullptr);
     ~TfrmGeraArquivoTXT() override;
 
     // ---- controls

@@ -10,12 +10,14 @@
 
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
+#include "sagres/ModeloLogErros.h"
 #include "sagres/StatusSagres.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
+#include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
 #include "ui/UFundo.h"
 #include "ui/UHelp.h"
@@ -33,10 +35,6 @@
 #include <QSet>
 #include <QPushButton>
 
-#if __has_include("platform/DataPacket.h")
-#include "platform/DataPacket.h"
-#define VIVEZ_TEM_DATAPACKET 1
-#endif
 
 namespace vivez {
 
@@ -232,7 +230,6 @@ void TfrmGeraArquivoTXT::carregaElementos()
                                         "Auxiliares (Tabdef)\n\nInstale a Atualização "));
         return;
     }
-#ifdef VIVEZ_TEM_DATAPACKET
     const DataPacket p = DataPacket::loadFromFile(arquivo);
     const int cCodigo = p.indexOf(QStringLiteral("CODIGO"));
     const int cDescricao = p.indexOf(QStringLiteral("DESCRICAO"));
@@ -242,7 +239,6 @@ void TfrmGeraArquivoTXT::carregaElementos()
             codigos.insert(l.value(cCodigo).toString().trimmed(),
                            cDescricao >= 0 ? l.value(cDescricao).toString().trimmed() : QString());
     cdsElemXML.define(codigos);
-#endif
 }
 
 // 7. Carried-over commitments whose former budget unit is not one of this year.
@@ -538,9 +534,7 @@ void TfrmGeraArquivoTXT::reiniciaLogErros()
         QFile::remove(doPrograma);
     fechaLogErros();
     cdsXML_Erros->limpa();
-#ifdef VIVEZ_TEM_DATAPACKET
     PacoteLogErros(*cdsXML_Erros).saveToFile(doPrograma, DataPacketFormat::XML);
-#endif
     m_logAlterado = false;
 }
 
@@ -549,14 +543,12 @@ void TfrmGeraArquivoTXT::fechaLogErros()
     if (!m_logAlterado)
         return;
     m_logAlterado = false;
-#ifdef VIVEZ_TEM_DATAPACKET
     try {
         PacoteLogErros(*cdsXML_Erros).saveToFile(QDir::current().filePath(QStringLiteral("LOG_ERROS.XML")),
                                                  DataPacketFormat::XML);
     } catch (...) {
         // A folder that cannot be written loses the copy of the log, not the run.
     }
-#endif
 }
 
 // Steps 23 to 27: the generators and the result.

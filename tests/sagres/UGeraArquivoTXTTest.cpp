@@ -5,6 +5,7 @@
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
+#include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
 #include "platform/report/Relatorio.h"
 #include "sagres/CatalogoSagres.h"
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -567,6 +569,56 @@ TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
         EXPECT_TRUE(fecha.fechados.isEmpty());
         EXPECT_EQ(1, f->lstStatus->topLevelItemCount());
     }
+}
+
+// The log of the previous run goes to LOG_ERROS.XML of the current folder
+// when the next run starts (or the work area goes); the program folder's
+// LOG_ERROS.XML is the empty log of the latest run.
+TEST_F(TrabalhoSagres, ErrorLogIsSavedAsADataPacket)
+{
+    const QString anterior = QDir::currentPath();
+    const QString atual = raiz + QStringLiteral("atual/");
+    QDir().mkpath(atual);
+    QDir::setCurrent(atual);
+    {
+        auto f = abre(3);
+        f->chElenco->setChecked(false);
+        f->ESCREVE_ERRO(2, QStringLiteral("UNIDADE"), QStringLiteral("01"), QStringLiteral("erro 1"), QStringLiteral("s1"));
+        f->ESCREVE_ERRO(5, QStringLiteral("DOTACAO"), QStringLiteral("7"), QStringLiteral("erro 2"), QStringLiteral("s2"));
+        f->btnGeraArqClick();
+        const DataPacket guardado = DataPacket::loadFromFile(atual + QStringLiteral("LOG_ERROS.XML"));
+        EXPECT_EQ(2, guardado.rows.size());
+        QStringList campos;
+        for (const FieldDef& c : guardado.fields)
+            campos << c.name;
+        EXPECT_EQ((QStringList{"SEQ", "STATUS", "TIPO", "ID", "ERRO", "SOLUCAO", "CORRIGIR"}), campos);
+        EXPECT_EQ(QStringLiteral("erro 2"), guardado.rows[1][guardado.indexOf(QStringLiteral("ERRO"))].toString());
+        EXPECT_EQ(0, DataPacket::loadFromFile(programa + QStringLiteral("LOG_ERROS.XML")).rows.size());
+        EXPECT_EQ(0, f->DBGridLog->model()->rowCount());
+
+        f->ESCREVE_ERRO(9, QStringLiteral("OUTRO"), QString(), QStringLiteral("erro 3"), QString());
+    }
+    EXPECT_EQ(1, DataPacket::loadFromFile(atual + QStringLiteral("LOG_ERROS.XML")).rows.size());
+    QDir::setCurrent(anterior);
+}
+
+TEST_F(TrabalhoSagres, ClosingKeepsThePaneSplitAndTheGridLayout)
+{
+    {
+        auto f = abre(3);
+        QHeaderView* h = f->DBGridLog->horizontalHeader();
+        h->moveSection(h->visualIndex(5), 0);
+        h->resizeSection(2, 333);
+        f->definePercentualSplitter(55);
+        EXPECT_TRUE(f->close());
+    }
+    EXPECT_EQ(QStringLiteral("55"), ArquivoIni(CaminhoTCEPEPARAM()).leTexto(SecaoTCEPEPARAM, QStringLiteral("PNLERRO")));
+    auto f = abre(3);
+    const QHeaderView* h = f->DBGridLog->horizontalHeader();
+    EXPECT_EQ(0, h->visualIndex(5));
+    EXPECT_EQ(333, h->sectionSize(2));
+    // The error pane stays closed until the run logs an error.
+    EXPECT_EQ(100, f->percentualSplitter());
 }
 
 }  // namespace

@@ -82,6 +82,41 @@ void colunas(Relatorio& r, const QList<Coluna>& cols)
     r.detalhe.altura = 4.5;
 }
 
+// A group that breaks on `campo`, its header showing `rotulo` and the field;
+// the outer group's header is shaded and in a larger type.
+Grupo& grupo(Relatorio& r, const QString& nome, const QString& campo, const QString& rotulo, double x,
+             double larguraRotulo, double larguraCampo, bool externo)
+{
+    Grupo& g = r.adicionaGrupo(nome, campo);
+    const double tamanho = externo ? 9 : 8;
+    const double y = externo ? 1 : 0.5;
+    g.cabecalho.altura = externo ? 6 : 5;
+    if (externo)
+        g.cabecalho.corFundo = Sombra;
+    g.cabecalho.adicionaRotulo(QStringLiteral("lbl") + campo, x, y, larguraRotulo, 4.5, rotulo).fonte =
+        fonte(tamanho, true);
+    g.cabecalho.adicionaCampo(QStringLiteral("db") + campo, campo, x + larguraRotulo + 1, y, larguraCampo, 4.5).fonte =
+        fonte(tamanho, externo);
+    return g;
+}
+
+// The error and its solution, memos one under the other from `y`.
+void memosErroSolucao(Banda& d, double y, const QString& rotuloErro, const QString& rotuloSolucao, double largura)
+{
+    d.altura = y + 9;
+    d.adicionaRotulo(QStringLiteral("lblErro"), 8, y, 18, 4, rotuloErro).fonte = fonte(8, true);
+    Componente& erro = d.adicionaMemo(QStringLiteral("dbERRO"), 27, y, largura - 27, 4);
+    erro.campo = QStringLiteral("ERRO");
+    erro.quebraLinha = true;
+    erro.estica = true;
+    d.adicionaRotulo(QStringLiteral("lblSolucao"), 8, y + 4.5, 18, 4, rotuloSolucao).fonte = fonte(8, true);
+    Componente& sol = d.adicionaMemo(QStringLiteral("dbSOLUCAO"), 27, y + 4.5, largura - 27, 4);
+    sol.campo = QStringLiteral("SOLUCAO");
+    sol.quebraLinha = true;
+    sol.estica = true;
+    sol.abaixoDe = QStringLiteral("dbERRO");
+}
+
 std::unique_ptr<Relatorio> novo(const QString& nome, const QString& janela)
 {
     auto r = std::make_unique<Relatorio>(nome);
@@ -135,30 +170,9 @@ std::unique_ptr<Relatorio> CriaRelatorioErros(const LogErrosSagres& log, const C
         dados->adicionaLinha({l->SEQ, l->TIPO, l->ID, l->ERRO, l->SOLUCAO});
     r->defineDados(dados);
 
-    Grupo& gTipo = r->adicionaGrupo(QStringLiteral("GrupoTipo"), QStringLiteral("TIPO"));
-    gTipo.cabecalho.altura = 6;
-    gTipo.cabecalho.corFundo = Sombra;
-    gTipo.cabecalho.adicionaRotulo(QStringLiteral("lblTipo"), 0, 1, 14, 4.5, QStringLiteral("Tipo:")).fonte = fonte(9, true);
-    gTipo.cabecalho.adicionaCampo(QStringLiteral("dbTIPO"), QStringLiteral("TIPO"), 15, 1, largura - 15, 4.5).fonte =
-        fonte(9, true);
-    Grupo& gId = r->adicionaGrupo(QStringLiteral("GrupoID"), QStringLiteral("ID"));
-    gId.cabecalho.altura = 5;
-    gId.cabecalho.adicionaRotulo(QStringLiteral("lblID"), 4, 0.5, 10, 4, QStringLiteral("ID:")).fonte = fonte(8, true);
-    gId.cabecalho.adicionaCampo(QStringLiteral("dbID"), QStringLiteral("ID"), 15, 0.5, largura - 15, 4);
-
-    Banda& d = r->detalhe;
-    d.altura = 9;
-    d.adicionaRotulo(QStringLiteral("lblErro"), 8, 0, 18, 4, QStringLiteral("Erro:")).fonte = fonte(8, true);
-    Componente& erro = d.adicionaMemo(QStringLiteral("dbERRO"), 27, 0, largura - 27, 4);
-    erro.campo = QStringLiteral("ERRO");
-    erro.quebraLinha = true;
-    erro.estica = true;
-    d.adicionaRotulo(QStringLiteral("lblSolucao"), 8, 4.5, 18, 4, QStringLiteral("Solução:")).fonte = fonte(8, true);
-    Componente& sol = d.adicionaMemo(QStringLiteral("dbSOLUCAO"), 27, 4.5, largura - 27, 4);
-    sol.campo = QStringLiteral("SOLUCAO");
-    sol.quebraLinha = true;
-    sol.estica = true;
-    sol.abaixoDe = QStringLiteral("dbERRO");
+    grupo(*r, QStringLiteral("GrupoTipo"), QStringLiteral("TIPO"), QStringLiteral("Tipo:"), 0, 14, largura - 15, true);
+    grupo(*r, QStringLiteral("GrupoID"), QStringLiteral("ID"), QStringLiteral("ID:"), 4, 10, largura - 15, false);
+    memosErroSolucao(r->detalhe, 0, QStringLiteral("Erro:"), QStringLiteral("Solução:"), largura);
     return r;
 }
 
@@ -169,35 +183,16 @@ std::unique_ptr<Relatorio> CriaRelErro(std::shared_ptr<const FonteLinhas> dados,
     const double largura = r->larguraUtil();
     r->defineDados(std::move(dados));
 
-    Grupo& gTipo = r->adicionaGrupo(QStringLiteral("GrupoTipo"), QStringLiteral("TIPO"));
-    gTipo.cabecalho.altura = 6;
-    gTipo.cabecalho.corFundo = Sombra;
-    gTipo.cabecalho.adicionaRotulo(QStringLiteral("lblTipo"), 0, 1, 14, 4.5, QStringLiteral("TIPO:")).fonte = fonte(9, true);
-    gTipo.cabecalho.adicionaCampo(QStringLiteral("dbTIPO"), QStringLiteral("TIPO"), 15, 1, 90, 4.5).fonte = fonte(9, true);
-    Grupo& gChave = r->adicionaGrupo(QStringLiteral("GrupoChave"), QStringLiteral("CHAVE"));
-    gChave.cabecalho.altura = 5;
-    gChave.cabecalho.adicionaRotulo(QStringLiteral("lblChave"), 4, 0.5, 16, 4, QStringLiteral("CHAVE:")).fonte =
-        fonte(8, true);
-    gChave.cabecalho.adicionaCampo(QStringLiteral("dbCHAVE"), QStringLiteral("CHAVE"), 21, 0.5, 40, 4);
+    grupo(*r, QStringLiteral("GrupoTipo"), QStringLiteral("TIPO"), QStringLiteral("TIPO:"), 0, 14, 90, true);
+    Grupo& gChave =
+        grupo(*r, QStringLiteral("GrupoChave"), QStringLiteral("CHAVE"), QStringLiteral("CHAVE:"), 4, 16, 40, false);
     gChave.cabecalho.adicionaRotulo(QStringLiteral("lblEntidade"), 64, 0.5, 20, 4, QStringLiteral("ENTIDADE:")).fonte =
         fonte(8, true);
     gChave.cabecalho.adicionaCampo(QStringLiteral("dbEMPRESA"), QStringLiteral("EMPRESA"), 85, 0.5, 20, 4);
 
-    Banda& d = r->detalhe;
-    d.altura = 13.5;
-    d.adicionaRotulo(QStringLiteral("lblCampo"), 8, 0, 18, 4, QStringLiteral("CAMPO:")).fonte = fonte(8, true);
-    d.adicionaCampo(QStringLiteral("dbVALOR"), QStringLiteral("VALOR"), 27, 0, 60, 4);
-    d.adicionaRotulo(QStringLiteral("lblErro"), 8, 4.5, 18, 4, QStringLiteral("ERRO:")).fonte = fonte(8, true);
-    Componente& erro = d.adicionaMemo(QStringLiteral("dbERRO"), 27, 4.5, largura - 27, 4);
-    erro.campo = QStringLiteral("ERRO");
-    erro.quebraLinha = true;
-    erro.estica = true;
-    d.adicionaRotulo(QStringLiteral("lblSolucao"), 8, 9, 18, 4, QStringLiteral("SOLUÇÃO:")).fonte = fonte(8, true);
-    Componente& sol = d.adicionaMemo(QStringLiteral("dbSOLUCAO"), 27, 9, largura - 27, 4);
-    sol.campo = QStringLiteral("SOLUCAO");
-    sol.quebraLinha = true;
-    sol.estica = true;
-    sol.abaixoDe = QStringLiteral("dbERRO");
+    r->detalhe.adicionaRotulo(QStringLiteral("lblCampo"), 8, 0, 18, 4, QStringLiteral("CAMPO:")).fonte = fonte(8, true);
+    r->detalhe.adicionaCampo(QStringLiteral("dbVALOR"), QStringLiteral("VALOR"), 27, 0, 60, 4);
+    memosErroSolucao(r->detalhe, 4.5, QStringLiteral("ERRO:"), QStringLiteral("SOLUÇÃO:"), largura);
     return r;
 }
 

@@ -4,13 +4,13 @@
 
 #include "sagres/CatalogoSagres.h"
 #include "sagres/LogErrosSagres.h"
-#include "sagres/ModeloLogErros.h"
 #include "sagres/StatusSagres.h"
 
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
+#include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace vivez {
 
@@ -96,16 +98,18 @@ QIcon iconeEstado(EstadoArquivoSagres e)
     return icones[i];
 }
 
-// The error pane's grid: its columns by field, with their titles and widths.
+// The error pane's grid: its columns by field, with their titles and widths
+// (the solution is shown through CORRIGIR, its first 250 characters).
 struct ColunaGrade {
     const char* campo;
     const char* titulo;
     int largura;
 };
 const ColunaGrade ColunasLog[] = {
-    {"STATUS", "...", 24}, {"SEQ", "SEQ", 40},       {"TIPO", "TIPO", 220},
+    {"STATUS", "...", 24}, {"SEQ", "SEQ", 40},    {"TIPO", "TIPO", 220},
     {"ID", "CHAVE", 150},  {"ERRO", "ERRO", 380}, {"CORRIGIR", "SOLUÇÃO", 420},
 };
+constexpr int ColunasGrade = int(std::size(ColunasLog));
 
 } // namespace
 
@@ -160,6 +164,8 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Conexao* conexao, QWidget* parent)
     setWindowTitle(QStringLiteral("Gerar Arquivos - SAGRES"));
     cdsXML_Erros = new LogErrosSagres(this);
     cdsXML_Erros->setObjectName(QStringLiteral("cdsXML_Erros"));
+    // Relative on purpose: closed with rows, the log is saved in the current folder.
+    cdsXML_Erros->cdsXML_Erros().SetFileName(QStringLiteral("LOG_ERROS.XML"));
     status = new ListaStatusSagres(this);
     ctx.conexao = m_conexao;
     ctx.status = status;
@@ -174,7 +180,10 @@ TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
 {
     // Closing the log saves its rows, also when the work area is freed
     // without its close step.
-    fechaLogErros();
+    cdsXML_Erros->cdsXML_Erros().Close();
+    // The grid's model watches the log, which goes first among the children.
+    delete m_modeloLog;
+    m_modeloLog = nullptr;
     if (frmGeraArquivoTXT == this)
         frmGeraArquivoTXT = nullptr;
 }
@@ -372,13 +381,23 @@ void TfrmGeraArquivoTXT::montaTela()
     lb->addWidget(titLog);
     DBGridLog = new QTableView(baixo);
     DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
-    m_modeloLog = new ModeloLogErros(cdsXML_Erros, DBGridLog);
+    ajustaCamposLog();
+    m_modeloLog = new DataSetModel(&cdsXML_Erros->cdsXML_Erros(), DBGridLog);
     DBGridLog->setModel(m_modeloLog);
     aplicaListaListrada(DBGridLog, CoresListra{15856098, 14474424, 9812223});
-    DBGridLog->horizontalHeader()->setSectionsMovable(true);
+    QHeaderView* cab = DBGridLog->horizontalHeader();
+    cab->setSectionsMovable(true);
     DBGridLog->verticalHeader()->setVisible(false);
-    for (int c = 0; c < ModeloLogErros::Colunas; ++c)
-        DBGridLog->setColumnWidth(c, ColunasLog[c].largura);
+    for (const ColunaGrade& c : ColunasLog)
+        m_larguras << c.largura;
+    for (int c = 0; c < ColunasGrade; ++c)
+        m_ordem << c;
+    aplicaLayoutGrade();
+    // The grid is rebuilt whenever the log changes: the user's column layout
+    // is kept aside and put back each time.
+    connect(cab, &QHeaderView::sectionResized, this, [this] { capturaLayoutGrade(); });
+    connect(cab, &QHeaderView::sectionMoved, this, [this] { capturaLayoutGrade(); });
+    connect(m_modeloLog, &QAbstractItemModel::modelReset, this, [this] { aplicaLayoutGrade(); });
     lb->addWidget(DBGridLog, 1);
 
     RzSplitter1->addWidget(cima);
@@ -456,10 +475,8 @@ void TfrmGeraArquivoTXT::ligaStatus()
             m_aguarde = nullptr;
         }
     });
-    connect(cdsXML_Erros, &LogErrosSagres::linhaAcrescentada, this, [this] {
-        m_logAlterado = true;
-        abrePainelErros();
-    });
+    connect(cdsXML_Erros, &LogErrosSagres::linhaAcrescentada, this, [this] { abrePainelErros(); });
+    connect(cdsXML_Erros, &LogErrosSagres::recriado, this, [this] { ajustaCamposLog(); });
 }
 
 void TfrmGeraArquivoTXT::showEvent(QShowEvent* e)
@@ -489,7 +506,7 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* e)
     ArquivoIni(CaminhoTCEPEPARAM()).escreveInteiro(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), m_percentual);
     NomeExecutavel = NomeExecutavelPrograma();
     salvaLayoutGrade();
-    fechaLogErros();
+    cdsXML_Erros->cdsXML_Erros().Close();
     e->accept();
 }
 
@@ -686,16 +703,66 @@ bool TfrmGeraArquivoTXT::HouveErro() const
 }
 
 // ---------------------------------------------------------------------------
-// Grid layout file: one line per column of the error log, by field name, with
+// The error grid: the log's fields as the grid shows them, and its column
+// layout, kept in the layout file as one line per column (by field name) with
 // its place and width.
+
+void TfrmGeraArquivoTXT::ajustaCamposLog()
+{
+    ClientDataSet& cds = cdsXML_Erros->cdsXML_Erros();
+    for (const ColunaGrade& c : ColunasLog)
+        if (Field* f = cds.FindField(QString::fromLatin1(c.campo)))
+            f->SetDisplayLabel(QString::fromUtf8(c.titulo));
+    if (Field* f = cds.FindField(QStringLiteral("SOLUCAO")))
+        f->SetVisible(false);
+}
+
+// The grid's column of a field of ColunasLog.
+int TfrmGeraArquivoTXT::colunaGrade(int i) const
+{
+    return m_modeloLog ? m_modeloLog->colunaDoCampo(QString::fromLatin1(ColunasLog[i].campo)) : -1;
+}
+
+void TfrmGeraArquivoTXT::capturaLayoutGrade()
+{
+    const QHeaderView* h = DBGridLog->horizontalHeader();
+    if (m_aplicandoLayout || h->count() != ColunasGrade)
+        return;
+    for (int i = 0; i < ColunasGrade; ++i) {
+        const int coluna = colunaGrade(i);
+        if (coluna < 0)
+            return;
+        m_larguras[i] = h->sectionSize(coluna);
+    }
+    for (int posicao = 0; posicao < ColunasGrade; ++posicao)
+        for (int i = 0; i < ColunasGrade; ++i)
+            if (colunaGrade(i) == h->logicalIndex(posicao))
+                m_ordem[posicao] = i;
+}
+
+void TfrmGeraArquivoTXT::aplicaLayoutGrade()
+{
+    QHeaderView* h = DBGridLog->horizontalHeader();
+    if (h->count() != ColunasGrade)
+        return;
+    m_aplicandoLayout = true;
+    for (int posicao = 0; posicao < ColunasGrade; ++posicao) {
+        const int coluna = colunaGrade(m_ordem[posicao]);
+        if (coluna >= 0)
+            h->moveSection(h->visualIndex(coluna), posicao);
+    }
+    for (int i = 0; i < ColunasGrade; ++i)
+        if (colunaGrade(i) >= 0)
+            h->resizeSection(colunaGrade(i), m_larguras[i]);
+    m_aplicandoLayout = false;
+}
 
 void TfrmGeraArquivoTXT::salvaLayoutGrade() const
 {
     ArquivoIni ini(arquivoLayoutGrade());
-    const QHeaderView* h = DBGridLog->horizontalHeader();
-    for (int c = 0; c < ModeloLogErros::Colunas; ++c)
+    for (int c = 0; c < ColunasGrade; ++c)
         ini.escreveTexto(QStringLiteral("DBGridLog"), QString::fromLatin1(ColunasLog[c].campo),
-                         QStringLiteral("%1,%2").arg(h->visualIndex(c)).arg(h->sectionSize(c)));
+                         QStringLiteral("%1,%2").arg(m_ordem.indexOf(c)).arg(m_larguras[c]));
 }
 
 void TfrmGeraArquivoTXT::carregaLayoutGrade()
@@ -704,23 +771,24 @@ void TfrmGeraArquivoTXT::carregaLayoutGrade()
     if (!QFileInfo::exists(arquivo))
         return;
     const ArquivoIni ini(arquivo);
-    QHeaderView* h = DBGridLog->horizontalHeader();
-    struct Lugar { int coluna, posicao, largura; };
-    QList<Lugar> lugares;
-    for (int c = 0; c < ModeloLogErros::Colunas; ++c) {
+    QList<int> ordem(ColunasGrade, -1);
+    QList<int> larguras = m_larguras;
+    for (int c = 0; c < ColunasGrade; ++c) {
         const QStringList v = ini.leTexto(QStringLiteral("DBGridLog"), QString::fromLatin1(ColunasLog[c].campo))
                                   .split(QLatin1Char(','));
         bool okP = false, okL = false;
         const int p = v.value(0).toInt(&okP);
         const int l = v.value(1).toInt(&okL);
-        if (okP && okL && p >= 0 && p < ModeloLogErros::Colunas && l > 0)
-            lugares.append({c, p, l});
+        if (okL && l > 0)
+            larguras[c] = l;
+        if (okP && p >= 0 && p < ColunasGrade && ordem[p] < 0)
+            ordem[p] = c;
     }
-    std::sort(lugares.begin(), lugares.end(), [](const Lugar& a, const Lugar& b) { return a.posicao < b.posicao; });
-    for (const Lugar& l : lugares) {
-        h->moveSection(h->visualIndex(l.coluna), l.posicao);
-        h->resizeSection(l.coluna, l.largura);
-    }
+    // A file that does not place every column keeps the order as it is.
+    if (!ordem.contains(-1))
+        m_ordem = ordem;
+    m_larguras = larguras;
+    aplicaLayoutGrade();
 }
 
 } // namespace vivez

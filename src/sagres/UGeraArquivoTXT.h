@@ -8,6 +8,7 @@
 #include "sagres/ContextoSagres.h"
 #include "sagres/ElementosDespesa.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -29,7 +30,7 @@ class Conexao;
 class Consulta;
 class ListaStatusSagres;
 class LogErrosSagres;
-class ModeloLogErros;
+class DataSetModel;
 class TFrmAguarde;
 
 // Shortens a commitment number to the court's seven digits by the client's
@@ -134,6 +135,10 @@ private:
     void abrePainelErros();
     void salvaLayoutGrade() const;
     void carregaLayoutGrade();
+    int colunaGrade(int i) const;
+    void capturaLayoutGrade();
+    void aplicaLayoutGrade();
+    void ajustaCamposLog();
     void aplicaTipoEntidade(const QString& tipo);
     static void mensagemTipoEntidade();
     void fechaLogErros();
@@ -160,11 +165,13 @@ private:
     void geraArquivos();
 
     Conexao* m_conexao;
-    ModeloLogErros* m_modeloLog = nullptr;
+    DataSetModel* m_modeloLog = nullptr;
+    QList<int> m_larguras;    // error grid: width of each column
+    QList<int> m_ordem;       // error grid: the column (as listed) at each place
+    bool m_aplicandoLayout = false;
     TFrmAguarde* m_aguarde = nullptr;
     qlonglong m_empresa = 0;  // the entity of the run
     int m_percentual = 100;
-    bool m_logAlterado = false;
     bool m_mostrado = false;
     bool m_executando = false;
 };

@@ -10,7 +10,6 @@
 
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
-#include "sagres/ModeloLogErros.h"
 #include "sagres/StatusSagres.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
@@ -223,22 +222,17 @@ bool TfrmGeraArquivoTXT::verificaPastaSaida()
 void TfrmGeraArquivoTXT::carregaElementos()
 {
     const QString arquivo = CaminhoPorCodigo(QStringLiteral("TD")) + ElementosDespesa::nomeArquivo();
-    cdsElemXML.descarrega();
     if (!QFileInfo::exists(arquivo)) {
+        cdsElemXML.descarrega();
         Mensagens::aviso(QStringLiteral("ATENÇÃO"),
                          QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\n\nArquivos "
                                         "Auxiliares (Tabdef)\n\nInstale a Atualização "));
         return;
     }
-    const DataPacket p = DataPacket::loadFromFile(arquivo);
-    const int cCodigo = p.indexOf(QStringLiteral("CODIGO"));
-    const int cDescricao = p.indexOf(QStringLiteral("DESCRICAO"));
-    QHash<QString, QString> codigos;
-    if (cCodigo >= 0)
-        for (const QVariantList& l : p.rows)
-            codigos.insert(l.value(cCodigo).toString().trimmed(),
-                           cDescricao >= 0 ? l.value(cDescricao).toString().trimmed() : QString());
-    cdsElemXML.define(codigos);
+    // A list that is there but cannot be read ends the run with the reason.
+    QString erro;
+    if (!cdsElemXML.carrega(arquivo, &erro))
+        throw Excecao(erro);
 }
 
 // 7. Carried-over commitments whose former budget unit is not one of this year.
@@ -532,23 +526,8 @@ void TfrmGeraArquivoTXT::reiniciaLogErros()
     const QString doPrograma = PastaPrograma() + QStringLiteral("LOG_ERROS.XML");
     if (QFile::exists(doPrograma))
         QFile::remove(doPrograma);
-    fechaLogErros();
-    cdsXML_Erros->limpa();
-    PacoteLogErros(*cdsXML_Erros).saveToFile(doPrograma, DataPacketFormat::XML);
-    m_logAlterado = false;
-}
-
-void TfrmGeraArquivoTXT::fechaLogErros()
-{
-    if (!m_logAlterado)
-        return;
-    m_logAlterado = false;
-    try {
-        PacoteLogErros(*cdsXML_Erros).saveToFile(QDir::current().filePath(QStringLiteral("LOG_ERROS.XML")),
-                                                 DataPacketFormat::XML);
-    } catch (...) {
-        // A folder that cannot be written loses the copy of the log, not the run.
-    }
+    cdsXML_Erros->recria();
+    cdsXML_Erros->cdsXML_Erros().SaveToFile(doPrograma, DataPacketFormat::XML);
 }
 
 // Steps 23 to 27: the generators and the result.

@@ -156,8 +156,9 @@ std::unique_ptr<Relatorio> CriaRelatorioErros(const LogErrosSagres& log, const C
 
     // Grouped by kind and key: the rows in that order, each group's rows in
     // the order they were logged.
+    const QList<LinhaLogErros> todas = log.linhas();
     QList<const LinhaLogErros*> linhas;
-    for (const LinhaLogErros& l : log.linhas())
+    for (const LinhaLogErros& l : todas)
         linhas << &l;
     std::stable_sort(linhas.begin(), linhas.end(), [](const LinhaLogErros* a, const LinhaLogErros* b) {
         const int t = a->TIPO.compare(b->TIPO, Qt::CaseInsensitive);

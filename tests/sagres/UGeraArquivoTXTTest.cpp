@@ -12,7 +12,6 @@
 #include "sagres/ElementosDespesa.h"
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
-#include "sagres/ModeloLogErros.h"
 #include "sagres/StatusSagres.h"
 #include "sagres/UGeraArquivoTXT.h"
 
@@ -242,13 +241,20 @@ TEST_F(TrabalhoSagres, ErrorLogKeepsOneRowPerKindAndKeyAndOpensItsPane)
                         QString(300, QLatin1Char('x')));
         EXPECT_EQ(c.esperado, f->percentualSplitter()) << (c.pnlerro ? c.pnlerro : "none");
         EXPECT_TRUE(f->HouveErro());
+        // The grid's columns by their titles, in the order the grid shows them.
         const QAbstractItemModel* m = f->DBGridLog->model();
+        const QHeaderView* h = f->DBGridLog->horizontalHeader();
+        QStringList titulos;
+        for (int p = 0; p < h->count(); ++p)
+            titulos << m->headerData(h->logicalIndex(p), Qt::Horizontal).toString();
+        EXPECT_EQ((QStringList{"...", "SEQ", "TIPO", "CHAVE", "ERRO", "SOLUÇÃO"}), titulos);
+        auto celula = [&](int linha, const char* titulo) {
+            return m->index(linha, h->logicalIndex(int(titulos.indexOf(QString::fromUtf8(titulo))))).data().toString();
+        };
         ASSERT_EQ(2, m->rowCount());
-        EXPECT_EQ(QStringLiteral("primeiro"), m->index(0, 4).data().toString());
-        EXPECT_EQ(QStringLiteral("E"), m->index(0, 0).data().toString());
-        EXPECT_EQ(250, m->index(1, 5).data().toString().size());
-        EXPECT_EQ(QStringLiteral("CHAVE"), m->headerData(3, Qt::Horizontal).toString());
-        EXPECT_EQ(QStringLiteral("SOLUÇÃO"), m->headerData(5, Qt::Horizontal).toString());
+        EXPECT_EQ(QStringLiteral("primeiro"), celula(0, "ERRO").trimmed());
+        EXPECT_EQ(QStringLiteral("E"), celula(0, "..."));
+        EXPECT_EQ(250, celula(1, "SOLUÇÃO").size());
         ini.apagaChave(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"));
     }
 }
@@ -607,16 +613,21 @@ TEST_F(TrabalhoSagres, ClosingKeepsThePaneSplitAndTheGridLayout)
     {
         auto f = abre(3);
         QHeaderView* h = f->DBGridLog->horizontalHeader();
-        h->moveSection(h->visualIndex(5), 0);
-        h->resizeSection(2, 333);
+        h->moveSection(4, 0);   // ERRO first
+        h->resizeSection(h->logicalIndex(3), 333);   // TIPO, now fourth
         f->definePercentualSplitter(55);
         EXPECT_TRUE(f->close());
     }
     EXPECT_EQ(QStringLiteral("55"), ArquivoIni(CaminhoTCEPEPARAM()).leTexto(SecaoTCEPEPARAM, QStringLiteral("PNLERRO")));
     auto f = abre(3);
+    // After a run, whose new log rebuilds the grid.
+    f->chElenco->setChecked(false);
+    f->btnGeraArqClick();
     const QHeaderView* h = f->DBGridLog->horizontalHeader();
-    EXPECT_EQ(0, h->visualIndex(5));
-    EXPECT_EQ(333, h->sectionSize(2));
+    const QAbstractItemModel* m = f->DBGridLog->model();
+    EXPECT_EQ(QStringLiteral("ERRO"), m->headerData(h->logicalIndex(0), Qt::Horizontal).toString());
+    EXPECT_EQ(QStringLiteral("TIPO"), m->headerData(h->logicalIndex(3), Qt::Horizontal).toString());
+    EXPECT_EQ(333, h->sectionSize(h->logicalIndex(3)));
     // The error pane stays closed until the run logs an error.
     EXPECT_EQ(100, f->percentualSplitter());
 }

@@ -15,6 +15,7 @@
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
 #include "ui/ListaListrada.h"
+#include "ui/LocalizaEmpresa.h"
 #include "ui/RotinasTela.h"
 #include "ui/UFundo.h"
 #include "ui/UOpenDiretorio.h"
@@ -652,7 +653,28 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
 
 void TfrmGeraArquivoTXT::btnEntidadeClick()
 {
-    // The entity lookup arrives with the shared dialogs.
+    TFrmPesquisaEmpresa dlg(m_conexao->banco(), this);
+    if (MostraFormModal(&dlg) != mrOk || !dlg.cdsLocEmpresa.Active() || dlg.cdsLocEmpresa.IsEmpty())
+        return;
+    const ClientDataSet& cds = dlg.cdsLocEmpresa;
+    edEmpresa->setText(cds.FieldByName(QStringLiteral("EMPRESA")).AsString());
+    lblNome->setText(cds.FieldByName(QStringLiteral("NOME")).AsString());
+    const QString codaudesp = cds.FieldByName(QStringLiteral("CODAUDESP")).AsString().trimmed();
+    if (codaudesp.isEmpty())
+        avisoSemCodigoSagres(false);
+    else
+        edUnidade->setText(codaudesp);
+    Consulta q(m_conexao);
+    q.setSQL(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    q.ParamByName(QStringLiteral("EMPRESA")).setValue(cds.FieldByName(QStringLiteral("EMPRESA")).AsInteger());
+    q.Open();
+    const QString tipo = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TIPO")).AsString();
+    if (tipo.trimmed().isEmpty()) {
+        mensagemTipoEntidade();
+        return;
+    }
+    aplicaTipoEntidade(tipo);
+    edEmpresa->setFocus();
 }
 
 void TfrmGeraArquivoTXT::BitPararClick()

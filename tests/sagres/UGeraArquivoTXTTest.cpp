@@ -14,6 +14,7 @@
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
 #include "sagres/UGeraArquivoTXT.h"
+#include "ui/LocalizaEmpresa.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,17 +57,21 @@ int conta(Conexao& con, const QString& sql)
 }
 
 // Closes every dialog that comes up modally (other than message boxes, which
-// the recorder answers) and notes its class.
+// the recorder answers) and notes its class; `acao`, when given, acts on the
+// dialog instead of closing it.
 class FechaDialogos : public QObject {
 public:
-    FechaDialogos()
+    explicit FechaDialogos(std::function<void(QDialog*)> acao = {})
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
+        connect(&m_timer, &QTimer::timeout, this, [this, acao] {
             QWidget* w = QApplication::activeModalWidget();
             auto* d = qobject_cast<QDialog*>(w);
             if (d && d->isVisible() && QString::fromLatin1(d->metaObject()->className()) != "vivez::TFrmFundo") {
                 fechados << QString::fromLatin1(d->metaObject()->className());
-                d->done(0);
+                if (acao)
+                    acao(d);
+                else
+                    d->done(0);
             }
         });
         m_timer.start(10);
@@ -221,6 +226,29 @@ TEST_F(TrabalhoSagres, EntityChoiceFillsTheUnitAndShowsTheCityHallOption)
     ASSERT_EQ(3, gravador.mostradas().size());
     EXPECT_EQ(QStringLiteral("Lançamento interrompido!!!"), gravador.mostradas()[2].titulo);
     EXPECT_TRUE(gravador.mostradas()[2].texto.startsWith(QStringLiteral("Tipo da Entidade Não Definido!\n")));
+}
+
+// An entity code that does not exist opens the entity lookup; the entity
+// picked there fills the entity, its name and the unit.
+TEST_F(TrabalhoSagres, UnknownEntityOpensTheLookup)
+{
+    auto f = abre(3);
+    f->edUnidade->clear();
+    FechaDialogos escolhe([](QDialog* d) {
+        auto* l = qobject_cast<TFrmPesquisaEmpresa*>(d);
+        if (!l)
+            return d->done(0);
+        l->DBGrid1->setCurrentIndex(l->DBGrid1->model()->index(1, 0));
+        l->btnOk->click();
+    });
+    f->edEmpresa->setText(QStringLiteral("99"));
+    f->edEmpresaExit();
+    EXPECT_EQ(QStringList{"vivez::TFrmPesquisaEmpresa"}, escolhe.fechados);
+    EXPECT_EQ(QStringLiteral("2"), f->edEmpresa->text());
+    EXPECT_EQ(QStringLiteral("CAMARA"), f->lblNome->text());
+    EXPECT_EQ(QStringLiteral("150"), f->edUnidade->text());
+    EXPECT_FALSE(f->rzChEmpresa->isVisible());
+    EXPECT_TRUE(gravador.mostradas().isEmpty());
 }
 
 TEST_F(TrabalhoSagres, ErrorLogKeepsOneRowPerKindAndKeyAndOpensItsPane)

@@ -56,6 +56,16 @@ DataSetProvider::DataSetProvider(const QSqlDatabase& db)
 {
 }
 
+QSqlDatabase DataSetProvider::banco() const
+{
+    QSqlDatabase db = Database();
+    if (!db.isOpen() && !db.open()) {
+        const QSqlError e = db.lastError();
+        throw ErroDataSet(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed());
+    }
+    return db;
+}
+
 void DataSetProvider::SetCommandText(const QString& sql)
 {
     m_comando = sql;
@@ -179,11 +189,7 @@ DataPacket DataSetProvider::Busca(const QString& comandoCliente, const ParamList
     const QString sql = comandoCliente.trimmed().isEmpty() ? m_comando : comandoCliente;
     if (sql.trimmed().isEmpty())
         throw ErroDataSet(QStringLiteral("No SQL statement available"));
-    if (!m_db.isOpen() && !m_db.open())
-        throw ErroDataSet(m_db.lastError().databaseText().isEmpty() ? m_db.lastError().text()
-                                                                    : m_db.lastError().databaseText());
-    m_ultimoComando = sql;
-    QSqlQuery q(m_db);
+    QSqlQuery q(banco());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw ErroDataSet(TextoErro(q));
@@ -205,11 +211,10 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
                                                                 int maxErros)
 {
     std::vector<Resultado> resultados(alteracoes.size());
-    if (!m_db.isOpen())
-        throw ErroDataSet(QStringLiteral("Database not connected"));
+    const QSqlDatabase db = banco();
     QString tabela = m_tabela;
     if (tabela.isEmpty())
-        tabela = NomeTabela(m_ultimoComando.isEmpty() ? m_comando : m_ultimoComando);
+        tabela = NomeTabela(ds.CommandText().trimmed().isEmpty() ? m_comando : ds.CommandText());
     if (tabela.isEmpty())
         throw ErroDataSet(QStringLiteral("Unable to find table name"));
     const QString tabelaSql = aspas(tabela);
@@ -311,7 +316,7 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
         if (erro.isEmpty()) {
             std::unique_ptr<QSqlQuery>& q = preparados[sql];
             if (!q) {
-                q = std::make_unique<QSqlQuery>(m_db);
+                q = std::make_unique<QSqlQuery>(db);
                 if (AoPreparar)
                     AoPreparar(sql);
                 if (!q->prepare(sql)) {

@@ -32,8 +32,11 @@ class DataSetProvider {
 public:
     explicit DataSetProvider(const QSqlDatabase& db = QSqlDatabase());
 
-    QSqlDatabase Database() const { return m_db; }
-    void SetDatabase(const QSqlDatabase& db) { m_db = db; }
+    QSqlDatabase Database() const { return m_obtemBanco ? m_obtemBanco() : m_db; }
+    void SetDatabase(const QSqlDatabase& db) { m_db = db; m_obtemBanco = nullptr; }
+    // The connection asked for at each use: the owner of the connection can
+    // connect it first (running its own before-connect step).
+    void SetDatabase(std::function<QSqlDatabase()> obtem) { m_obtemBanco = std::move(obtem); }
 
     // The provider's SQL text; a client dataset's own command text, when set,
     // replaces it.
@@ -44,7 +47,7 @@ public:
     UpdateMode GetUpdateMode() const { return m_modo; }
     void SetUpdateMode(UpdateMode m) { m_modo = m; }
     // The table changes are written to; when empty, the first table after
-    // FROM in the SQL text.
+    // FROM in the SQL text (the client dataset's, or else the provider's).
     QString UpdateTableName() const { return m_tabela; }
     void SetUpdateTableName(const QString& t) { m_tabela = t; }
 
@@ -80,9 +83,11 @@ public:
     static QString TextoErro(const QSqlQuery& query);
 
 private:
+    QSqlDatabase banco() const;
+
     QSqlDatabase m_db;
+    std::function<QSqlDatabase()> m_obtemBanco;
     QString m_comando;
-    QString m_ultimoComando;
     ParamList m_params;
     UpdateMode m_modo = UpdateMode::WhereAll;
     QString m_tabela;

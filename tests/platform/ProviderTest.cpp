@@ -326,7 +326,13 @@ TEST_F(ProviderTest, RegistrationDatasetsOverTheAgentTables)
     EXPECT_EQ(0, agente.ApplyUpdates(-1));
     EXPECT_EQ(1, consulta(db, "SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE NOME = 'João' AND CODIGO > 0").toInt());
 
-    DataSetProvider dspOrdenador(db);
+    // the connection's owner is asked for it at each use
+    DataSetProvider dspOrdenador;
+    int pedidos = 0;
+    dspOrdenador.SetDatabase([&] {
+        ++pedidos;
+        return db;
+    });
     dspOrdenador.SetUpdateMode(UpdateMode::WhereKeyOnly);
     dspOrdenador.SetCommandText("SELECT O.CODIGO, O.CODIGO_AG, A.CPF, A.NOME, O.UNIDADE FROM TCEPI_ORDENADOR O "
                                 "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = O.CODIGO_AG WHERE O.CODIGO = :CODIGO");
@@ -342,6 +348,7 @@ TEST_F(ProviderTest, RegistrationDatasetsOverTheAgentTables)
     ordenador.Post();
     EXPECT_EQ(0, ordenador.ApplyUpdates(-1));
     EXPECT_EQ(QStringList{"UPDATE \"TCEPI_ORDENADOR\" SET \"UNIDADE\" = ? WHERE \"CODIGO\" = ?"}, preparados);
+    EXPECT_EQ(2, pedidos);
     EXPECT_EQ("Maria", consulta(db, "SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 7").toString());
 }
 

@@ -550,7 +550,15 @@ QVariant Field::Converte(const QVariant& v) const
 // ===================================================================== dataset
 
 ClientDataSet::ClientDataSet() = default;
-ClientDataSet::~ClientDataSet() = default;
+
+ClientDataSet::~ClientDataSet()
+{
+    // grids that outlive the dataset (a form's members go before its child
+    // widgets) must stop reading it
+    const auto copia = m_observadores;
+    for (const auto& f : copia)
+        f(EventoDataSet::Destruido);
+}
 
 Field& ClientDataSet::AddField(const QString& name, FieldType type, int size, bool required, FieldKind kind)
 {

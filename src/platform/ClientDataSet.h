@@ -218,6 +218,7 @@ enum class EventoDataSet {
     Registro,      // values of the current record changed (edit, post of values in place)
     Rolagem,       // the current record moved
     Estado,        // the state changed (browse, edit, insert)
+    Destruido,     // the dataset is being destroyed: forget it
 };
 
 class ClientDataSet {

@@ -17,12 +17,15 @@ DataSetModel::DataSetModel(ClientDataSet* dataSet, QObject* parent)
 
 DataSetModel::~DataSetModel()
 {
-    m_ds->RemoveObservador(m_observador);
+    if (m_ds)
+        m_ds->RemoveObservador(m_observador);
 }
 
 void DataSetModel::montaColunas()
 {
     m_colunas.clear();
+    if (!m_ds)
+        return;
     for (int i = 0; i < m_ds->FieldCount(); ++i)
         if (m_ds->Fields(i).Visible())
             m_colunas.push_back(i);
@@ -30,14 +33,14 @@ void DataSetModel::montaColunas()
 
 Field* DataSetModel::campoDaColuna(int coluna) const
 {
-    if (coluna < 0 || coluna >= int(m_colunas.size()) || m_colunas[size_t(coluna)] >= m_ds->FieldCount())
+    if (!m_ds || coluna < 0 || coluna >= int(m_colunas.size()) || m_colunas[size_t(coluna)] >= m_ds->FieldCount())
         return nullptr;
     return &m_ds->Fields(m_colunas[size_t(coluna)]);
 }
 
 int DataSetModel::colunaDoCampo(const QString& nome) const
 {
-    for (size_t c = 0; c < m_colunas.size(); ++c)
+    for (size_t c = 0; m_ds && c < m_colunas.size(); ++c)
         if (m_colunas[c] < m_ds->FieldCount()
             && m_ds->Fields(m_colunas[c]).FieldName().compare(nome, Qt::CaseInsensitive) == 0)
             return int(c);
@@ -46,7 +49,7 @@ int DataSetModel::colunaDoCampo(const QString& nome) const
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_ds->RecordCount();
+    return parent.isValid() || !m_ds ? 0 : m_ds->RecordCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
@@ -124,6 +127,13 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 void DataSetModel::aoEvento(EventoDataSet e)
 {
     switch (e) {
+    case EventoDataSet::Destruido:
+        beginResetModel();
+        m_ds = nullptr;
+        m_colunas.clear();
+        m_resetando = 0;
+        endResetModel();
+        break;
     case EventoDataSet::AntesMudanca:
         if (m_resetando++ == 0)
             beginResetModel();
@@ -160,7 +170,7 @@ void DataSetModel::acompanha(QTableView* view)
         view->setModel(this);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual, const QModelIndex&) {
-                if (m_sincronizando || !atual.isValid() || atual.row() == m_ds->LinhaAtual())
+                if (!m_ds || m_sincronizando || !atual.isValid() || atual.row() == m_ds->LinhaAtual())
                     return;
                 m_sincronizando = true;
                 try {
@@ -184,7 +194,7 @@ void DataSetModel::acompanha(QTableView* view)
         m_sincronizando = false;
     };
     connect(this, &DataSetModel::linhaAtualMudou, view, segue);
-    segue(m_ds->LinhaAtual());
+    segue(m_ds ? m_ds->LinhaAtual() : -1);
 }
 
 } // namespace vivez

@@ -19,7 +19,7 @@ public:
     explicit DataSetModel(ClientDataSet* dataSet, QObject* parent = nullptr);
     ~DataSetModel() override;
 
-    ClientDataSet* DataSet() const { return m_ds; }
+    ClientDataSet* DataSet() const { return m_ds; } // null once the dataset is gone
     // The field shown in a column (null when out of range), and the column of
     // a field (-1 when hidden or absent).
     Field* campoDaColuna(int coluna) const;

@@ -107,3 +107,22 @@ TEST_F(ModeloTest, GridAndDatasetShareTheCurrentRow)
     EXPECT_EQ(0, modelo.rowCount());
     EXPECT_FALSE(grade.currentIndex().isValid());
 }
+
+// A form's dataset member goes before the grid (a child widget) that shows it.
+TEST(DataSetModel, OutlivesItsDataset)
+{
+    QTableView grade;
+    DataSetModel* modelo = nullptr;
+    {
+        ClientDataSet cds;
+        cds.AddField("N", FieldType::Integer);
+        cds.CreateDataSet();
+        cds.AppendRecord({1});
+        modelo = new DataSetModel(&cds, &grade);
+        modelo->acompanha(&grade);
+        EXPECT_EQ(1, modelo->rowCount());
+    }
+    EXPECT_EQ(nullptr, modelo->DataSet());
+    EXPECT_EQ(0, modelo->rowCount());
+    EXPECT_FALSE(modelo->data(modelo->index(0, 0)).isValid());
+}

@@ -1699,7 +1699,8 @@ UpdateStatus ClientDataSet::GetUpdateStatus() const
 
 void ClientDataSet::CancelUpdates()
 {
-    exigeAtivo();
+    if (!Active())
+        return;
     if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
         Cancel();
     Registro* atual = m_pos >= 0 ? m_visao[size_t(m_pos)] : nullptr;
@@ -1729,7 +1730,8 @@ void ClientDataSet::CancelUpdates()
 
 void ClientDataSet::RevertRecord()
 {
-    exigeAtivo();
+    if (!Active())
+        return;
     if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
         Cancel();
     if (m_pos < 0)
@@ -1754,7 +1756,8 @@ void ClientDataSet::RevertRecord()
 
 void ClientDataSet::MergeChangeLog()
 {
-    exigeAtivo();
+    if (!Active())
+        return;
     for (auto& r : m_registros) {
         if (r->status == UpdateStatus::Deleted)
             r->remover = true;
@@ -1786,7 +1789,8 @@ void ClientDataSet::aplicaResultado(Registro* r, bool ok)
 
 int ClientDataSet::ApplyUpdates(int maxErrors)
 {
-    exigeAtivo();
+    if (!Active())
+        return 0; // nothing pending
     if (!m_provider)
         throw ErroDataSet(QStringLiteral("%1: Missing data provider or data packet")
                               .arg(m_nome.isEmpty() ? QStringLiteral("ClientDataSet") : m_nome));

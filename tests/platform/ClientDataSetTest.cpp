@@ -421,3 +421,15 @@ TEST(ParamList, FindsNamedParametersOutsideQuotesAndComments)
     EXPECT_EQ(1, p.ParamByName("A").Value().toInt());
     EXPECT_THROW(p.ParamByName("B"), ErroDataSet);
 }
+
+TEST(ClientDataSet, AClosedDatasetHasNothingPendingAndNoRecord)
+{
+    ClientDataSet ds;
+    EXPECT_THROW(ds.Open(), ErroDataSet); // no provider, no file
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(0, ds.ApplyUpdates(-1));
+    EXPECT_EQ(0, ds.ChangeCount());
+    ds.CancelUpdates();
+    EXPECT_THROW(ds.First(), ErroDataSet);
+    EXPECT_THROW(ds.CreateDataSet(), ErroDataSet); // no fields
+}

@@ -123,6 +123,9 @@ TEST_F(ProviderTest, KeyOnlyModeFindsRowsByTheirKey)
     abre(UpdateMode::WhereKeyOnly);
     executa(banco.abre(banco.caminhoContabil()), "UPDATE ITEM SET NOME = 'de outro' WHERE ID = 1");
     mudaNome(1, "Mudado");
+    cds.Edit();
+    cds.FieldByName("NOTA").SetAsString("nota – nova");
+    cds.Post();
     ASSERT_TRUE(cds.Locate("ID", 2));
     cds.Delete();
     cds.Append();
@@ -132,11 +135,12 @@ TEST_F(ProviderTest, KeyOnlyModeFindsRowsByTheirKey)
 
     EXPECT_EQ(0, cds.ApplyUpdates(-1));
     EXPECT_EQ(0, cds.ChangeCount());
-    EXPECT_EQ(QStringList({"UPDATE \"ITEM\" SET \"NOME\" = ? WHERE \"ID\" = ?",
+    EXPECT_EQ(QStringList({"UPDATE \"ITEM\" SET \"NOME\" = ?, \"NOTA\" = ? WHERE \"ID\" = ?",
                            "DELETE FROM \"ITEM\" WHERE \"ID\" = ?",
                            "INSERT INTO \"ITEM\" (\"ID\", \"DATA\") VALUES (?, ?)"}),
               preparados);
     EXPECT_EQ("Mudado", consulta(db, "SELECT NOME FROM ITEM WHERE ID = 1").toString());
+    EXPECT_EQ(QString("nota – nova").toUtf8(), consulta(db, "SELECT NOTA FROM ITEM WHERE ID = 1").toByteArray());
     EXPECT_EQ(0, consulta(db, "SELECT COUNT(*) FROM ITEM WHERE ID = 2").toInt());
     EXPECT_EQ(QDate(2013, 2, 1), consulta(db, "SELECT DATA FROM ITEM WHERE ID = 10").toDate());
 }

@@ -1,6 +1,10 @@
 // The forms that the main window's commands open, one registration a line.
 // A command without a registration here is shown disabled.
 #include "app/Comandos.h"
+#include "registrations/UAgPolitico.h"
+#include "registrations/UAgPoliticoGestorUnidade.h"
+#include "registrations/UAgPoliticoOrdenador.h"
+#include "registrations/UTecnicoResponsavel.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 namespace vivez {
@@ -8,6 +12,14 @@ namespace vivez {
 void registraComandosDoPrograma()
 {
     registraComando(QStringLiteral("Gerar Arquivos"), [](QWidget* dono) { return new TfrmGeraArquivoTXT(nullptr, dono); });
+    registraComando(QStringLiteral("Cadastro do Técnico Responsável pelo Envio"),
+                    [](QWidget* dono) { return new TFrmTecnicoResponsavel(dono); });
+    registraComando(QStringLiteral("Cadastro de Agentes Políticos"),
+                    [](QWidget* dono) { return new TFrmAgPolitico(dono); });
+    registraComando(QStringLiteral("Cadastro de Ordenadores de Despesas (por Unidade Orçamentária)"),
+                    [](QWidget* dono) { return new TFrmAgPoliticoOrdenador(dono); });
+    registraComando(QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"),
+                    [](QWidget* dono) { return new TFrmAgPoliticoGestorUnidade(dono); });
 }
 
 } // namespace vivez

@@ -35,7 +35,9 @@ public:
         : m_linhas(std::move(linhas))
     {
         m_timer.setInterval(IntervaloMs);
-        connect(&m_timer, &QTimer::timeout, this, &Executor::passo);
+        // Each step runs from a timer of its own: a step that opens a modal dialog
+        // keeps its timer busy, while the next steps go on inside that dialog.
+        connect(&m_timer, &QTimer::timeout, this, [this] { QTimer::singleShot(0, this, &Executor::passo); });
     }
 
     int executa()

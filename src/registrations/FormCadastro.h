@@ -1,0 +1,150 @@
+#pragma once
+// What the forms of the court registrations have in common: a record dataset
+// R of the data module (agents, technical persons, managers, orderers) edited
+// through data-aware controls, a read-only list `cdsLista` of the table on the
+// current year's connection, browse mode at rest and edit mode from "&Inserir"
+// or "&Alterar" to "&Ok" or "&Cancelar", navigation through the list, and the
+// save in a transaction of the form's own on `Conexao`.
+//
+// A save is never reported as done unless it was committed: when the database
+// refuses a change, the transaction is rolled back, the refusal is shown (the
+// error translator) and the form stays in edit mode with the record as typed.
+#include "data/Conexao.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Provider.h"
+#include "ui/Controles.h"
+
+#include <QDialog>
+#include <QVariantMap>
+#include <functional>
+
+class QHBoxLayout;
+class QTableView;
+
+namespace vivez {
+
+class DataSetModel;
+class VinculoDados;
+
+// Caption of the program's plain boxes and questions.
+inline const QString TituloCadastro = QStringLiteral("VIV-EZ");
+
+// Runs a command of a form: a silent abort is ignored, any other failure is
+// shown in an error box (as the application's last handler would).
+void executaComando(const std::function<void()>& comando);
+
+class TFrmCadastro : public QDialog {
+    Q_OBJECT
+public:
+    ~TFrmCadastro() override;
+
+    BotaoPacote* btnInserir = nullptr;
+    BotaoPacote* btnAlterar = nullptr;
+    BotaoPacote* btnExcluir = nullptr;
+    BotaoPacote* btnAjuda = nullptr;
+    BotaoPacote* btnOk = nullptr;        // Tag 55
+    BotaoPacote* btnCancelar = nullptr;  // Tag 55
+    BotaoPacote* btnVoltar = nullptr;
+    BotaoPacote* btnPrimeiro = nullptr;
+    BotaoPacote* btnAnterior = nullptr;
+    BotaoPacote* btnProximo = nullptr;
+    BotaoPacote* btnUltimo = nullptr;
+    QTableView* DBGrid1 = nullptr;
+
+    DataSetProvider dspLista;
+    ClientDataSet cdsLista;
+
+    ClientDataSet& registro() const { return R; }
+    // Whether the form is in edit mode (between insert or alter and the end of the edit).
+    bool emEdicao() const { return m_emEdicao; }
+
+protected:
+    TFrmCadastro(ClientDataSet& registro, const QString& topicoAjuda, QWidget* parent);
+
+    // Construction: the bars with the command buttons, and the record's fields
+    // in the order Enter, Down and Up move through them.
+    QHBoxLayout* criaBarraSuperior();
+    QHBoxLayout* criaBarraInferior();
+    void registraCampo(QWidget* campo);
+    VinculoDados* vinculo() const { return m_vinculo; }
+
+    // ---- what each form gives
+    virtual QString sqlLista() const = 0;           // the list's design query
+    virtual QString sqlNavegacao() const = 0;       // the list loaded by the navigation buttons
+    virtual QWidget* campoFocoEdicao() const = 0;   // focus after insert and alter
+    // The checks of "&Ok", in order: the first that fails shows its message,
+    // takes the focus and returns false.
+    virtual bool camposValidos() { return true; }
+    // Whether the focus may leave the field by Enter, Down or Up.
+    virtual bool podeSairDoCampo(QWidget* campo) { Q_UNUSED(campo); return true; }
+    virtual void Excluir() = 0;
+    virtual void aposAbrirLista() {}
+    virtual void mostraRegistro() {}                // after a double click on the list
+    virtual void aposModoConsulta() {}
+
+    // ---- the pattern
+    void FormShow();
+    void Inserir();
+    void Alterar();
+    void Ok();
+    void Cancelar();
+    void Primeiro();
+    void Anterior();
+    void Proximo();
+    void Ultimo();
+    void ListaDuploClique();
+
+    void modoConsulta();
+    void modoEdicao();
+    // Reopens R on one key (0: empty, ready for a new record).
+    void reabreRegistro(const QVariant& codigo);
+    // Reopens the list with a query and its parameters.
+    void abreLista(const QString& sql, const QVariantMap& parametros = {});
+    // Posts R when editing, begins the form's transaction when `Conexao` has
+    // none, applies R's pending changes and commits. Returns true only when
+    // everything was committed; otherwise rolls back, shows why and returns false.
+    bool salva();
+    // Rolls back the transaction of `Conexao` when one is open.
+    void desfazTransacao();
+
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    ClientDataSet& R;
+    DescTransacao transacao;     // the form's own transaction handle on Conexao
+    QString m_topicoAjuda;
+
+private:
+    void navega(bool extremo, bool paraFrente);
+    void moveFoco(QWidget* de, int passo);
+
+    VinculoDados* m_vinculo = nullptr;
+    DataSetModel* m_modeloLista = nullptr;
+    QList<QWidget*> m_campos;
+    bool m_emEdicao = false;
+    bool m_mostrado = false;
+};
+
+// While it lives, R's reconcile event also notes the database's text of every
+// refused change (the event itself still runs).
+class AnotaRecusas {
+public:
+    explicit AnotaRecusas(ClientDataSet& ds);
+    ~AnotaRecusas();
+    AnotaRecusas(const AnotaRecusas&) = delete;
+    AnotaRecusas& operator=(const AnotaRecusas&) = delete;
+
+    const QStringList& mensagens() const { return m_mensagens; }
+    // Shows each refusal through the error translator, unless the dataset's
+    // provider reports its refused rows itself.
+    void mostra() const;
+
+private:
+    ClientDataSet& m_ds;
+    std::function<void(ClientDataSet&, ErroReconcile&, UpdateKind, ReconcileAction&)> m_anterior;
+    QStringList m_mensagens;
+};
+
+} // namespace vivez

@@ -1,0 +1,59 @@
+#include "registrations/PesqUnidadeOrc.h"
+
+#include "data/BaseDados.h"
+#include "registrations/FiltroPesquisa.h"
+#include "registrations/UnidadesOrcamentarias.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+
+namespace vivez {
+
+TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(QWidget* parent)
+    : TFrmPesquisaCadastro(QStringLiteral("Pesquisa Unidade Orçamentária"), parent)
+{
+    setObjectName(QStringLiteral("FrmPesqUnidadeOrc"));
+    Query1.AfterOpen = [](ClientDataSet& ds) {
+        if (Field* f = ds.FindField(QStringLiteral("PODER")))
+            f->SetVisible(false);
+        if (Field* f = ds.FindField(QStringLiteral("CODLO")))
+            f->SetDisplayLabel(QStringLiteral("UNIDADE"));
+        if (Field* f = ds.FindField(QStringLiteral("NOME")))
+            f->SetDisplayLabel(QStringLiteral("DESCRIÇÃO DA UNIDADE"));
+    };
+}
+
+void TFrmPesqUnidadeOrc::showEvent(QShowEvent* e)
+{
+    TFrmPesquisaCadastro::showEvent(e);
+    MaskEdit1->setFocus();
+}
+
+void TFrmPesqUnidadeOrc::Pesquisar()
+{
+    dm->qrCliente->Close();
+    dm->qrCliente->Open();
+    const int ano = dm->qrCliente->FieldByName(QStringLiteral("MEXER")).AsInteger();
+
+    QString condicao;
+    QVariantMap parametros;
+    const QString texto = textoPesquisa();
+    if (!texto.isEmpty()) {
+        if (rbCodigo->isChecked()) {
+            // The units whose code starts with the text typed.
+            condicao = QStringLiteral(" AND T.CODLO STARTING WITH :CODLO ");
+            parametros.insert(QStringLiteral("CODLO"), texto);
+        } else {
+            const CondicaoSql c = FiltroLikeParametros(QStringLiteral("T.NOME"),
+                                                       rbContem->isChecked() ? u';' + texto : texto);
+            condicao = QStringLiteral(" AND ") + c.texto + u' ';
+            parametros = c.parametros;
+        }
+    }
+    parametros.insert(ParametroInicioAno, QDate(ano, 1, 1));
+    abre(SqlUnidadesOrcamentarias(false, condicao), parametros);
+}
+
+} // namespace vivez

@@ -1,0 +1,21 @@
+#include "registrations/UAgPoliticoGestorUnidade.h"
+
+#include "data/BaseDados.h"
+
+namespace vivez {
+
+TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(QWidget* parent)
+    : TFrmCadastroPorUnidade(*dm->cdsGESTOR,
+                             {QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G"),
+                              QStringLiteral("Cadastro de Gestores por Unidade Orçamentária "),
+                              QStringLiteral("::/IDH_Topic60.htm"), QStringLiteral("gestor"),
+                              QStringLiteral("Cadastrar Gestor para todas as Unidade Orçamentárias"),
+                              QStringLiteral("Deseja Realmente Excluir Toda a Lista de Gestores?"),
+                              QStringLiteral("Deseja Cadastrar o Mesmo Gestor para Todas a Unidades Orçamentárias?"),
+                              QStringLiteral("Gestores Cadastrados Com Sucesso!"), true},
+                             parent)
+{
+    setObjectName(QStringLiteral("FrmAgPoliticoGestorUnidade"));
+}
+
+} // namespace vivez

@@ -1,0 +1,105 @@
+#include "registrations/UTecnicoResponsavel.h"
+
+#include "data/BaseDados.h"
+#include "platform/Mensagens.h"
+#include "registrations/VinculoDados.h"
+
+namespace vivez {
+
+namespace {
+
+EditDados* edit(const char* campo, int tamanho)
+{
+    auto* e = new EditDados;
+    e->campo = QLatin1String(campo);
+    e->setObjectName(QStringLiteral("ed") + e->campo);
+    e->setMaxLength(tamanho);
+    e->setMinimumWidth(std::min(60 + tamanho * 7, 420));
+    return e;
+}
+
+} // namespace
+
+QString TFrmTecnicoResponsavel::sqlListaResponsaveis()
+{
+    return QStringLiteral("SELECT   CODIGO,   CPF,   NOME,   CASE TIPO"
+                          "     WHEN '1' THEN 'CONTADOR'"
+                          "     WHEN '2' THEN 'TÉCNICO DE CONTABILIDADE'"
+                          "   END AS TIPO FROM TCEPI_RESPOSANVEL ");
+}
+
+TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(QWidget* parent)
+    : TFrmCadastroPaginas(*dm->cdsRESPO, sqlListaResponsaveis(),
+                          QStringLiteral("Cadastro do Técnico Responsável pelo Envio"), parent)
+{
+    setObjectName(QStringLiteral("FrmTecnicoResponsavel"));
+
+    edCPF->setMaxLength(11);
+    edCPF->setMinimumWidth(140);
+    edCRC = edit("CRC", 10);
+    edNOME = edit("NOME", 60);
+    cbTIPO = new ComboDados;
+    cbTIPO->setObjectName(QStringLiteral("cbTIPO"));
+    cbTIPO->campo = QStringLiteral("TIPO");
+    cbTIPO->addItems({QStringLiteral("Contador"), QStringLiteral("Técnico de Contabilidade")});
+    edRAZAO = edit("RAZAO", 70);
+    edCNPJ = edit("CNPJ", 14);
+    edDDDFONE = edit("DDDFONE", 2);
+    edFONE = edit("FONE", 8);
+    edCELULAR = edit("CELULAR", 8);
+    edEMAIL = edit("EMAIL", 50);
+    edENDERECO = edit("ENDERECO", 50);
+    edNUMERO = edit("NUMERO", 4);
+    edCOMPLEMENTO = edit("COMPLEMENTO", 50);
+    edBAIRRO = edit("BAIRRO", 30);
+    edMUNICIPIO = edit("MUNICIPIO", 60);
+    edESTADO = edit("ESTADO", 2);
+    edCEP = edit("CEP", 8);
+    chkATIVO = new CheckDados;
+    chkATIVO->setObjectName(QStringLiteral("chkATIVO"));
+    chkATIVO->setText(QStringLiteral("Desativar esse Responsável"));
+    chkATIVO->campo = QStringLiteral("ATIVO");
+
+    adicionaCampo(QStringLiteral("CPF:"), edCPF);
+    adicionaCampo(QStringLiteral("CRC:"), edCRC);
+    adicionaCampo(QStringLiteral("Nome do Responsável:"), edNOME);
+    adicionaCampo(QStringLiteral("Tipo do Responsável:"), cbTIPO);
+    adicionaCampo(QStringLiteral("Razão Social:"), edRAZAO);
+    adicionaCampo(QStringLiteral("CNPJ:"), edCNPJ);
+    adicionaCampo(QStringLiteral("DDD:"), edDDDFONE);
+    adicionaCampo(QStringLiteral("Telefone:"), edFONE);
+    adicionaCampo(QStringLiteral("Celular:"), edCELULAR);
+    adicionaCampo(QStringLiteral("e-mail:"), edEMAIL);
+    adicionaCampo(QStringLiteral("Endereço:"), edENDERECO);
+    adicionaCampo(QStringLiteral("Número:"), edNUMERO);
+    adicionaCampo(QStringLiteral("Complemento:"), edCOMPLEMENTO);
+    adicionaCampo(QStringLiteral("Bairro:"), edBAIRRO);
+    adicionaCampo(QStringLiteral("Cidade:"), edMUNICIPIO);
+    adicionaCampo(QStringLiteral("UF:"), edESTADO);
+    adicionaCampo(QStringLiteral("CEP:"), edCEP);
+    adicionaCampo(QString(), chkATIVO);
+    vinculo()->liga(cbTIPO, {QStringLiteral("1"), QStringLiteral("2")});
+    // Checked means deactivated ("N"); a new row keeps a null until the box is clicked.
+    vinculo()->liga(chkATIVO, QStringLiteral("N"), QStringLiteral("S"));
+}
+
+bool TFrmTecnicoResponsavel::camposValidos()
+{
+    return obrigatorio(temTexto(edCPF), QStringLiteral("CPF do Agente"), edCPF) && cpfValido()
+        && obrigatorio(temTexto(edNOME), QStringLiteral("Nome do Responsável"), edNOME)
+        && obrigatorio(temTexto(edEMAIL), QStringLiteral("e-mail"), edEMAIL)
+        && obrigatorio(temTexto(edMUNICIPIO), QStringLiteral("Cidade"), edMUNICIPIO)
+        && obrigatorio(temTexto(edESTADO), QStringLiteral("UF"), edESTADO)
+        && obrigatorio(!cbTIPO->currentText().trimmed().isEmpty(), QStringLiteral("Tipo do Responsável"), cbTIPO);
+}
+
+void TFrmTecnicoResponsavel::Excluir()
+{
+    // The question comes first; with no record nothing more happens.
+    if (Mensagens::confirma(TituloCadastro, QStringLiteral("Deseja Realmente Excluir o Agente Político?"))
+        && R.Active() && !R.IsEmpty())
+        excluiRegistro();
+    modoConsulta();
+}
+
+} // namespace vivez

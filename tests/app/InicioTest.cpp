@@ -165,13 +165,14 @@ TEST_F(InicioTest, ManagersCheckDeletesEveryManagerOnlyWhenOneLacksAUnit)
         {"one null", {"NULL", "'02002'"}, true, 0},
     };
     int abertos = 0;
+    executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, 'FULANO')"});
+    Programa p;
+    inicia(p);
+    // After the start-up, which registers the program's own forms.
     registraComando(QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"), [&abertos](QWidget* dono) {
         ++abertos;
         return new DialogoQueSeFecha(dono);
     });
-    executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, 'FULANO')"});
-    Programa p;
-    inicia(p);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         executa({"DELETE FROM TCEPI_GESTOR"});

@@ -174,6 +174,7 @@ TEST_F(PrincipalPE, CreationFillsMonthNamesAndTheShortDateFormat)
 
 TEST_F(PrincipalPE, ACommandIsEnabledOnlyOnceItsFormIsRegistered)
 {
+    removeComando(QStringLiteral("Cadastro de Agentes Políticos")); // registered by an earlier start-up
     {
         TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
         EXPECT_FALSE(w.comando(QStringLiteral("Cadastro de Agentes Políticos"))->isEnabled());

@@ -22,15 +22,12 @@ namespace vivez {
 
 namespace {
 
-EditDados* edit(const char* campo, int tamanho, bool somenteLeitura = false)
+// A field shown from the record, never typed into.
+EditDados* editLeitura(const QString& campo, int tamanho)
 {
-    auto* e = new EditDados;
-    e->campo = QLatin1String(campo);
-    e->setObjectName(QStringLiteral("ed") + e->campo);
-    e->setMaxLength(tamanho);
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->setFocusPolicy(Qt::NoFocus);
+    EditDados* e = novoEditDados(campo, tamanho);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
     return e;
 }
 
@@ -40,15 +37,6 @@ DataEditDados* editData(const char* campo)
     d->campo = QLatin1String(campo);
     d->setObjectName(QStringLiteral("ed") + d->campo);
     return d;
-}
-
-BotaoPacote* botao(const char* nome, const QString& texto, int tag = 0)
-{
-    auto* b = new BotaoPacote(texto);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    setTag(b, tag);
-    return b;
 }
 
 const QStringList CamposAgente = {QStringLiteral("CODIGO_AG"), QStringLiteral("CPF"), QStringLiteral("NOME")};
@@ -63,22 +51,22 @@ TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(ClientDataSet& registro, const Te
     setWindowTitle(textos.titulo);
     resize(820, 600);
 
-    edCODIGO_AG = edit("CODIGO_AG", 10);
+    edCODIGO_AG = novoEditDados(QStringLiteral("CODIGO_AG"), 10);
     edCODIGO_AG->setFixedWidth(90);
-    btnPesqAgente = botao("btnPesqAgente", QStringLiteral("..."), 55);
+    btnPesqAgente = novoBotao("btnPesqAgente", QStringLiteral("..."), 55);
     btnPesqAgente->setToolTip(QStringLiteral("Pesquisar Agente Político"));
-    edCPF = edit("CPF", 15, true);
+    edCPF = editLeitura(QStringLiteral("CPF"), 15);
     edCPF->setFixedWidth(140);
-    edNOME = edit("NOME", 60, true);
-    edUNIDADE = edit("UNIDADE", 10);
+    edNOME = editLeitura(QStringLiteral("NOME"), 60);
+    edUNIDADE = novoEditDados(QStringLiteral("UNIDADE"), 10);
     edUNIDADE->setFixedWidth(90);
-    btnPesqUnidade = botao("btnPesqUnidade", QStringLiteral("..."), 55);
+    btnPesqUnidade = novoBotao("btnPesqUnidade", QStringLiteral("..."), 55);
     btnPesqUnidade->setToolTip(QStringLiteral("Pesquisar Unidade Orçamentária"));
-    edNOME_UNIDADE = edit("NOME_UNIDADE", 80, true);
+    edNOME_UNIDADE = editLeitura(QStringLiteral("NOME_UNIDADE"), 80);
     edDTINI = editData("DTINI");
     edDTFIM = editData("DTFIM");
-    btnTodasUnidades = botao("btnTodasUnidades", textos.botaoTodas, 55);
-    btnExcluirTodos = botao("btnExcluirTodos", QStringLiteral("&Excluir Todos"));
+    btnTodasUnidades = novoBotao("btnTodasUnidades", textos.botaoTodas, 55);
+    btnExcluirTodos = novoBotao("btnExcluirTodos", QStringLiteral("&Excluir Todos"));
     lblAviso = new QLabel(QStringLiteral("Atenção! não cadastre o mesmo %1\npara a mesma unidade no mesmo período!")
                               .arg(textos.pessoa));
     lblAviso->setObjectName(QStringLiteral("lblAviso"));

@@ -57,18 +57,24 @@ void AnotaRecusas::mostra() const
 
 // ------------------------------------------------------------ TFrmCadastro
 
-namespace {
-
-BotaoPacote* botao(QWidget* dono, const char* nome, const QString& texto, int tag = 0)
+EditDados* novoEditDados(const QString& campo, int tamanho)
 {
-    auto* b = new BotaoPacote(texto, dono);
+    auto* e = new EditDados;
+    e->campo = campo;
+    e->setObjectName(QStringLiteral("ed") + campo);
+    e->setMaxLength(tamanho);
+    e->setMinimumWidth(std::min(60 + tamanho * 7, 420));
+    return e;
+}
+
+BotaoPacote* novoBotao(const char* nome, const QString& texto, int tag)
+{
+    auto* b = new BotaoPacote(texto);
     b->setObjectName(QLatin1String(nome));
     b->setAutoDefault(false);
     setTag(b, tag);
     return b;
 }
-
-} // namespace
 
 TFrmCadastro::TFrmCadastro(ClientDataSet& registro, const QString& topicoAjuda, QWidget* parent)
     : QDialog(parent)
@@ -83,17 +89,17 @@ TFrmCadastro::TFrmCadastro(ClientDataSet& registro, const QString& topicoAjuda, 
 
     m_vinculo = new VinculoDados(&R, this);
 
-    btnInserir = botao(this, "btnInserir", QStringLiteral("&Inserir"));
-    btnAlterar = botao(this, "btnAlterar", QStringLiteral("&Alterar"));
-    btnExcluir = botao(this, "btnExcluir", QStringLiteral("&Excluir"));
-    btnAjuda = botao(this, "btnAjuda", QStringLiteral("Ajuda"));
-    btnOk = botao(this, "btnOk", QStringLiteral("&Ok"), 55);
-    btnCancelar = botao(this, "btnCancelar", QStringLiteral("&Cancelar"), 55);
-    btnVoltar = botao(this, "btnVoltar", QStringLiteral("&Voltar"));
-    btnPrimeiro = botao(this, "btnPrimeiro", QStringLiteral("|<"));
-    btnAnterior = botao(this, "btnAnterior", QStringLiteral("<"));
-    btnProximo = botao(this, "btnProximo", QStringLiteral(">"));
-    btnUltimo = botao(this, "btnUltimo", QStringLiteral(">|"));
+    btnInserir = novoBotao("btnInserir", QStringLiteral("&Inserir"));
+    btnAlterar = novoBotao("btnAlterar", QStringLiteral("&Alterar"));
+    btnExcluir = novoBotao("btnExcluir", QStringLiteral("&Excluir"));
+    btnAjuda = novoBotao("btnAjuda", QStringLiteral("Ajuda"));
+    btnOk = novoBotao("btnOk", QStringLiteral("&Ok"), 55);
+    btnCancelar = novoBotao("btnCancelar", QStringLiteral("&Cancelar"), 55);
+    btnVoltar = novoBotao("btnVoltar", QStringLiteral("&Voltar"));
+    btnPrimeiro = novoBotao("btnPrimeiro", QStringLiteral("|<"));
+    btnAnterior = novoBotao("btnAnterior", QStringLiteral("<"));
+    btnProximo = novoBotao("btnProximo", QStringLiteral(">"));
+    btnUltimo = novoBotao("btnUltimo", QStringLiteral(">|"));
     btnPrimeiro->setToolTip(QStringLiteral("Primeiro"));
     btnAnterior->setToolTip(QStringLiteral("Anterior"));
     btnProximo->setToolTip(QStringLiteral("Próximo"));

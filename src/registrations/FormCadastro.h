@@ -33,6 +33,11 @@ inline const QString TituloCadastro = QStringLiteral("VIV-EZ");
 // shown in an error box (as the application's last handler would).
 void executaComando(const std::function<void()>& comando);
 
+// A data-aware edit of a field (object name "ed" + field) that takes at most
+// `tamanho` characters, and a command button of the forms.
+EditDados* novoEditDados(const QString& campo, int tamanho);
+BotaoPacote* novoBotao(const char* nome, const QString& texto, int tag = 0);
+
 class TFrmCadastro : public QDialog {
     Q_OBJECT
 public:

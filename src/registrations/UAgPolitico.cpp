@@ -10,20 +10,6 @@
 
 namespace vivez {
 
-namespace {
-
-EditDados* edit(const char* campo, int tamanho, int largura = 0)
-{
-    auto* e = new EditDados;
-    e->campo = QLatin1String(campo);
-    e->setObjectName(QStringLiteral("ed") + e->campo);
-    e->setMaxLength(tamanho);
-    e->setMinimumWidth(largura > 0 ? largura : std::min(60 + tamanho * 7, 420));
-    return e;
-}
-
-} // namespace
-
 QString TFrmAgPolitico::sqlListaAgentes()
 {
     return QStringLiteral("SELECT   CODIGO,   CPF,   NOME,   CASE TIPO"
@@ -45,12 +31,12 @@ TFrmAgPolitico::TFrmAgPolitico(QWidget* parent)
     edDATA->campo = QStringLiteral("DATA");
     edCPF->setMaxLength(15);
     edCPF->setMinimumWidth(150);
-    edRG = edit("RG", 10);
-    edORGAO = edit("ORGAO", 10);
-    edNOME = edit("NOME", 60);
-    edMUNICIPIO = edit("MUNICIPIO", 60);
-    edUF = edit("UF", 2, 50);
-    edEMAIL = edit("EMAIL", 50);
+    edRG = novoEditDados(QStringLiteral("RG"), 10);
+    edORGAO = novoEditDados(QStringLiteral("ORGAO"), 10);
+    edNOME = novoEditDados(QStringLiteral("NOME"), 60);
+    edMUNICIPIO = novoEditDados(QStringLiteral("MUNICIPIO"), 60);
+    edUF = novoEditDados(QStringLiteral("UF"), 2);
+    edEMAIL = novoEditDados(QStringLiteral("EMAIL"), 50);
     cbTIPO = new ComboDados;
     cbTIPO->setObjectName(QStringLiteral("cbTIPO"));
     cbTIPO->campo = QStringLiteral("TIPO");

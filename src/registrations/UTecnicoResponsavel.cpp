@@ -6,20 +6,6 @@
 
 namespace vivez {
 
-namespace {
-
-EditDados* edit(const char* campo, int tamanho)
-{
-    auto* e = new EditDados;
-    e->campo = QLatin1String(campo);
-    e->setObjectName(QStringLiteral("ed") + e->campo);
-    e->setMaxLength(tamanho);
-    e->setMinimumWidth(std::min(60 + tamanho * 7, 420));
-    return e;
-}
-
-} // namespace
-
 QString TFrmTecnicoResponsavel::sqlListaResponsaveis()
 {
     return QStringLiteral("SELECT   CODIGO,   CPF,   NOME,   CASE TIPO"
@@ -36,25 +22,25 @@ TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(QWidget* parent)
 
     edCPF->setMaxLength(11);
     edCPF->setMinimumWidth(140);
-    edCRC = edit("CRC", 10);
-    edNOME = edit("NOME", 60);
+    edCRC = novoEditDados(QStringLiteral("CRC"), 10);
+    edNOME = novoEditDados(QStringLiteral("NOME"), 60);
     cbTIPO = new ComboDados;
     cbTIPO->setObjectName(QStringLiteral("cbTIPO"));
     cbTIPO->campo = QStringLiteral("TIPO");
     cbTIPO->addItems({QStringLiteral("Contador"), QStringLiteral("Técnico de Contabilidade")});
-    edRAZAO = edit("RAZAO", 70);
-    edCNPJ = edit("CNPJ", 14);
-    edDDDFONE = edit("DDDFONE", 2);
-    edFONE = edit("FONE", 8);
-    edCELULAR = edit("CELULAR", 8);
-    edEMAIL = edit("EMAIL", 50);
-    edENDERECO = edit("ENDERECO", 50);
-    edNUMERO = edit("NUMERO", 4);
-    edCOMPLEMENTO = edit("COMPLEMENTO", 50);
-    edBAIRRO = edit("BAIRRO", 30);
-    edMUNICIPIO = edit("MUNICIPIO", 60);
-    edESTADO = edit("ESTADO", 2);
-    edCEP = edit("CEP", 8);
+    edRAZAO = novoEditDados(QStringLiteral("RAZAO"), 70);
+    edCNPJ = novoEditDados(QStringLiteral("CNPJ"), 14);
+    edDDDFONE = novoEditDados(QStringLiteral("DDDFONE"), 2);
+    edFONE = novoEditDados(QStringLiteral("FONE"), 8);
+    edCELULAR = novoEditDados(QStringLiteral("CELULAR"), 8);
+    edEMAIL = novoEditDados(QStringLiteral("EMAIL"), 50);
+    edENDERECO = novoEditDados(QStringLiteral("ENDERECO"), 50);
+    edNUMERO = novoEditDados(QStringLiteral("NUMERO"), 4);
+    edCOMPLEMENTO = novoEditDados(QStringLiteral("COMPLEMENTO"), 50);
+    edBAIRRO = novoEditDados(QStringLiteral("BAIRRO"), 30);
+    edMUNICIPIO = novoEditDados(QStringLiteral("MUNICIPIO"), 60);
+    edESTADO = novoEditDados(QStringLiteral("ESTADO"), 2);
+    edCEP = novoEditDados(QStringLiteral("CEP"), 8);
     chkATIVO = new CheckDados;
     chkATIVO->setObjectName(QStringLiteral("chkATIVO"));
     chkATIVO->setText(QStringLiteral("Desativar esse Responsável"));

@@ -55,6 +55,7 @@ TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(ClientDataSet& registro, const Te
     edCODIGO_AG->setFixedWidth(90);
     btnPesqAgente = novoBotao("btnPesqAgente", QStringLiteral("..."), 55);
     btnPesqAgente->setToolTip(QStringLiteral("Pesquisar Agente Político"));
+    btnPesqAgente->setFixedWidth(32);
     edCPF = editLeitura(QStringLiteral("CPF"), 15);
     edCPF->setFixedWidth(140);
     edNOME = editLeitura(QStringLiteral("NOME"), 60);
@@ -62,6 +63,7 @@ TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(ClientDataSet& registro, const Te
     edUNIDADE->setFixedWidth(90);
     btnPesqUnidade = novoBotao("btnPesqUnidade", QStringLiteral("..."), 55);
     btnPesqUnidade->setToolTip(QStringLiteral("Pesquisar Unidade Orçamentária"));
+    btnPesqUnidade->setFixedWidth(32);
     edNOME_UNIDADE = editLeitura(QStringLiteral("NOME_UNIDADE"), 80);
     edDTINI = editData("DTINI");
     edDTFIM = editData("DTFIM");
@@ -113,17 +115,11 @@ TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(ClientDataSet& registro, const Te
     principal->addWidget(DBGrid1, 1);
     principal->addLayout(criaBarraInferior());
 
-    cdsLista.AfterOpen = [](ClientDataSet& ds) {
-        const auto rotulo = [&ds](const char* campo, const QString& titulo) {
-            if (Field* f = ds.FindField(QLatin1String(campo)))
-                f->SetDisplayLabel(titulo);
-        };
-        rotulo("CODIGO", QStringLiteral("COD"));
-        rotulo("UNIDADE", QStringLiteral("COD"));
-        rotulo("NOME_UNIDADE", QStringLiteral("UNIDADE"));
-        if (Field* f = ds.FindField(QStringLiteral("CODIGO_AG")))
-            f->SetVisible(false);
-    };
+    // The list's columns and their titles.
+    cdsLista.AddField(QStringLiteral("CODIGO"), FieldType::Integer).SetDisplayLabel(QStringLiteral("COD"));
+    cdsLista.AddField(QStringLiteral("CODIGO_AG"), FieldType::Integer).SetVisible(false);
+    cdsLista.AddField(QStringLiteral("UNIDADE"), FieldType::String, 10).SetDisplayLabel(QStringLiteral("COD"));
+    cdsLista.AddField(QStringLiteral("NOME_UNIDADE"), FieldType::String, 80).SetDisplayLabel(QStringLiteral("UNIDADE"));
 
     const auto liga = [this](QPushButton* b, void (TFrmCadastroPorUnidade::*passo)()) {
         connect(b, &QPushButton::clicked, this, [this, passo] { executaComando([this, passo] { (this->*passo)(); }); });
@@ -132,6 +128,9 @@ TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(ClientDataSet& registro, const Te
     liga(btnPesqUnidade, &TFrmCadastroPorUnidade::PesquisaUnidade);
     liga(btnTodasUnidades, &TFrmCadastroPorUnidade::CadastraTodasUnidades);
     liga(btnExcluirTodos, &TFrmCadastroPorUnidade::ExcluirTodos);
+    // The codes are looked up when the field is left after a change.
+    connect(edCODIGO_AG, &QLineEdit::editingFinished, this, [this] { executaComando([this] { SaiCodigoAgente(); }); });
+    connect(edUNIDADE, &QLineEdit::editingFinished, this, [this] { executaComando([this] { SaiCodigoUnidade(); }); });
 }
 
 QString TFrmCadastroPorUnidade::sqlLista() const
@@ -157,13 +156,6 @@ void TFrmCadastroPorUnidade::defineCampos(const QStringList& campos, const QVari
 {
     for (int i = 0; i < campos.size(); ++i)
         R.FieldByName(campos[i]).SetValue(valores.value(i));
-}
-
-bool TFrmCadastroPorUnidade::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut && (o == edCODIGO_AG || o == edUNIDADE))
-        executaComando([&] { o == edCODIGO_AG ? SaiCodigoAgente() : SaiCodigoUnidade(); });
-    return TFrmCadastro::eventFilter(o, e);
 }
 
 void TFrmCadastroPorUnidade::SaiCodigoAgente()

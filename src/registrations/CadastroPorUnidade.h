@@ -25,8 +25,8 @@ public:
     BotaoPacote* btnExcluirTodos = nullptr;
     QLabel* lblAviso = nullptr;
 
-    // The code fields, when the focus leaves them: the agent or the unit is
-    // looked up and its fields filled, or cleared with a message.
+    // The code fields, when they are left after a change: the agent or the
+    // unit is looked up and its fields filled, or cleared with a message.
     void SaiCodigoAgente();
     void SaiCodigoUnidade();
     void PesquisaAgente();
@@ -54,7 +54,6 @@ protected:
     QString sqlNavegacao() const override { return sqlLista(); }
     QWidget* campoFocoEdicao() const override { return edCODIGO_AG; }
     void Excluir() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool editando() const;

@@ -10,10 +10,7 @@ TFrmPesqAgentePublico::TFrmPesqAgentePublico(QWidget* parent)
     : TFrmPesquisaCadastro(QStringLiteral("Pesquisa de Agentes Políticos"), parent)
 {
     setObjectName(QStringLiteral("FrmPesqAgentePublico"));
-    Query1.AfterOpen = [](ClientDataSet& ds) {
-        if (Field* f = ds.FindField(QStringLiteral("CODIGO")))
-            f->SetDisplayLabel(QStringLiteral("COD"));
-    };
+    Query1.AddField(QStringLiteral("CODIGO"), FieldType::Integer).SetDisplayLabel(QStringLiteral("COD"));
 }
 
 void TFrmPesqAgentePublico::Pesquisar()

@@ -15,14 +15,10 @@ TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(QWidget* parent)
     : TFrmPesquisaCadastro(QStringLiteral("Pesquisa Unidade Orçamentária"), parent)
 {
     setObjectName(QStringLiteral("FrmPesqUnidadeOrc"));
-    Query1.AfterOpen = [](ClientDataSet& ds) {
-        if (Field* f = ds.FindField(QStringLiteral("PODER")))
-            f->SetVisible(false);
-        if (Field* f = ds.FindField(QStringLiteral("CODLO")))
-            f->SetDisplayLabel(QStringLiteral("UNIDADE"));
-        if (Field* f = ds.FindField(QStringLiteral("NOME")))
-            f->SetDisplayLabel(QStringLiteral("DESCRIÇÃO DA UNIDADE"));
-    };
+    // The power orders the units; it is not shown.
+    Query1.AddField(QStringLiteral("PODER"), FieldType::String, 10).SetVisible(false);
+    Query1.AddField(QStringLiteral("CODLO"), FieldType::String, 10).SetDisplayLabel(QStringLiteral("UNIDADE"));
+    Query1.AddField(QStringLiteral("NOME"), FieldType::String, 80).SetDisplayLabel(QStringLiteral("DESCRIÇÃO DA UNIDADE"));
 }
 
 void TFrmPesqUnidadeOrc::showEvent(QShowEvent* e)

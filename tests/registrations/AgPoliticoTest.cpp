@@ -1,0 +1,276 @@
+// The political agents' and technical persons' forms driven by object name.
+#include "CadastroTeste.h"
+
+#include "registrations/UAgPolitico.h"
+#include "registrations/UTecnicoResponsavel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace vivez;
+using namespace vivez::teste;
+
+namespace {
+
+struct Campo {
+    const char* nome;
+    QString valor;
+    QString rotulo; // in the required-field message
+};
+
+const QList<Campo> CamposAgente = {
+    {"edDATA", "01/01/2013", "Data de Cadastro"},   {"edCPF", "529.982.247-25", "CPF do Agente"},
+    {"edRG", "1234567", "RG do Agente"},           {"edORGAO", "SDS/PE", "Orgão Expedidor"},
+    {"edNOME", "JOSE DA SILVA", "Nome do Agente"}, {"edMUNICIPIO", "RECIFE", "Cidade"},
+    {"edUF", "PE", "UF"},                          {"edEMAIL", "jose@recife.pe.gov.br", "e-mail"},
+    {"cbTIPO", "VEREADOR", "Tipo de Agente Político"},
+};
+const QList<Campo> CamposResponsavel = {
+    {"edCPF", "52998224725", "CPF do Agente"},    {"edNOME", "MARIA CONTADORA", "Nome do Responsável"},
+    {"edEMAIL", "maria@contab.com.br", "e-mail"}, {"edMUNICIPIO", "OLINDA", "Cidade"},
+    {"edESTADO", "PE", "UF"},                     {"cbTIPO", "Contador", "Tipo do Responsável"},
+};
+
+class AgPoliticoTest : public CadastroTeste {
+protected:
+    // One of the two forms, shown.
+    std::unique_ptr<TFrmCadastroPaginas> abre(bool agentes)
+    {
+        if (!modulo)
+            abreModulo();
+        std::unique_ptr<TFrmCadastroPaginas> f;
+        if (agentes)
+            f = std::make_unique<TFrmAgPolitico>();
+        else
+            f = std::make_unique<TFrmTecnicoResponsavel>();
+        f->show();
+        return f;
+    }
+    static QString obrigatorio(const QString& rotulo)
+    {
+        return QStringLiteral("Campo \"%1\" de Preenchimento Obrigatório").arg(rotulo);
+    }
+};
+
+TEST_F(AgPoliticoTest, OkAsksForTheRequiredFieldsInOrderThenSaves)
+{
+    const struct {
+        bool agentes;
+        QList<Campo> campos;
+        const char* tabela;
+        const char* colunas;
+        QString gravado;
+    } casos[] = {
+        {true, CamposAgente, "TCEPI_AGENTEPOLITICO", "DATA, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO",
+         "01/01/2013|529.982.247-25|1234567|SDS/PE|JOSE DA SILVA|RECIFE|PE|jose@recife.pe.gov.br|3"},
+        {false, CamposResponsavel, "TCEPI_RESPOSANVEL", "CPF, NOME, EMAIL, MUNICIPIO, ESTADO, TIPO, ATIVO",
+         "52998224725|MARIA CONTADORA|maria@contab.com.br|OLINDA|PE|1|<null>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        auto f = abre(c.agentes);
+        clica(f.get(), "btnInserir");
+        EXPECT_TRUE(f->emEdicao());
+        for (const Campo& campo : c.campos) {
+            gravador.limpa();
+            clica(f.get(), "btnOk");
+            ASSERT_EQ(1, gravador.mostradas().size()) << campo.nome;
+            EXPECT_EQ(obrigatorio(campo.rotulo), ultimaMensagem());
+            EXPECT_EQ(QString::fromLatin1(campo.nome), f->focusWidget()->objectName());
+            EXPECT_TRUE(f->emEdicao());
+            preenche(f.get(), campo.nome, campo.valor);
+        }
+        gravador.limpa();
+        clica(f.get(), "btnOk");
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << ultimaMensagem().toStdString();
+        EXPECT_FALSE(f->emEdicao());
+        EXPECT_EQ(QStringList{c.gravado},
+                  linhas(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.colunas), QLatin1String(c.tabela))));
+        EXPECT_EQ(QStringLiteral(".: 1 Registros encontrados."), filho<QLabel>(f.get(), "pnMsg")->text());
+    }
+}
+
+TEST_F(AgPoliticoTest, CpfIsCheckedWhenTheFieldIsLeftByKeyAndOnOk)
+{
+    const struct {
+        const char* cpf;
+        bool valido;
+    } casos[] = {{"529.982.247-25", true}, {"52998224725", true}, {"529.982.247-24", false}, {"1234", false}};
+    auto f = abre(true);
+    auto* cpf = filho<QLineEdit>(f.get(), "edCPF");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cpf);
+        clica(f.get(), "btnInserir");
+        for (const Campo& campo : CamposAgente)
+            preenche(f.get(), campo.nome, campo.nome == QLatin1String("edCPF") ? QString::fromLatin1(c.cpf) : campo.valor);
+        gravador.limpa();
+        cpf->setFocus();
+        tecla(cpf, Qt::Key_Return);
+        if (c.valido) {
+            EXPECT_TRUE(gravador.mostradas().isEmpty());
+            EXPECT_EQ(QStringLiteral("edRG"), f->focusWidget()->objectName());
+            clica(f.get(), "btnOk");
+            EXPECT_FALSE(f->emEdicao());
+        } else {
+            EXPECT_EQ(QStringList{"VIV-EZ | CPF do Agente Político Inválido!"}, gravador.textos());
+            EXPECT_EQ(cpf, f->focusWidget());
+            // Leaving the field otherwise does not get an invalid CPF saved.
+            gravador.limpa();
+            clica(f.get(), "btnOk");
+            EXPECT_EQ(QStringList{"VIV-EZ | CPF do Agente Político Inválido!"}, gravador.textos());
+            EXPECT_TRUE(f->emEdicao());
+            clica(f.get(), "btnCancelar");
+        }
+    }
+    EXPECT_EQ(QStringList({"529.982.247-25", "52998224725"}),
+              linhas("SELECT CPF FROM TCEPI_AGENTEPOLITICO ORDER BY CODIGO"));
+}
+
+TEST_F(AgPoliticoTest, DeletingAnAgentStillReferredToByAManagerIsRefusedAndTheAgentComesBack)
+{
+    executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO) VALUES (1, '52998224725', 'PREFEITO', '1')",
+             "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO) VALUES (2, '11144477735', 'VEREADOR', '3')",
+             "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 1, '02001')"});
+    const struct {
+        int linha; // of the list
+        bool recusado;
+    } casos[] = {{0, true}, {1, false}};
+    auto f = abre(true);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        f->Pesquisar(); // the list of every agent
+        f->DBGrid1->selectRow(c.linha);
+        emit f->DBGrid1->doubleClicked(f->DBGrid1->model()->index(c.linha, 0));
+        EXPECT_EQ(f->tsCadastro, f->PageControl1->currentWidget());
+        const int codigo = f->registro().FieldByName("CODIGO").AsInteger();
+        gravador.limpa();
+        gravador.responde(Botao::Sim);
+        clica(f.get(), "btnExcluir");
+        ASSERT_FALSE(gravador.mostradas().isEmpty());
+        EXPECT_EQ(QStringLiteral("Deseja Realmente Excluir o Agente Político?"), gravador.mostradas()[0].texto);
+        if (c.recusado) {
+            ASSERT_EQ(2, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+            EXPECT_EQ(QStringLiteral("Erro"), gravador.mostradas()[1].titulo);
+            EXPECT_TRUE(gravador.mostradas()[1].texto.contains("Erro de chave estrangeira:\nFK_TCEPI_GESTOR_AGENTE\""))
+                << gravador.mostradas()[1].texto.toStdString();
+            ASSERT_FALSE(f->registro().IsEmpty());
+            EXPECT_EQ(codigo, f->registro().FieldByName("CODIGO").AsInteger());
+            EXPECT_EQ(0, f->registro().ChangeCount());
+        } else {
+            EXPECT_EQ(1, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+        }
+        EXPECT_FALSE(f->emEdicao());
+    }
+    EXPECT_EQ(QStringList{"1"}, linhas("SELECT CODIGO FROM TCEPI_AGENTEPOLITICO"));
+    EXPECT_EQ(QStringLiteral(".: 1 Registros encontrados."), filho<QLabel>(f.get(), "pnMsg")->text());
+}
+
+TEST_F(AgPoliticoTest, DeleteWithNothingSelected)
+{
+    auto agentes = abre(true);
+    clica(agentes.get(), "btnExcluir");
+    EXPECT_EQ(QStringList{"VIV-EZ | Nenhum Agente Político foi selecionado!!!\n"
+                          "Para selecionar dê um duplo click no Agente Político que deseja excluir!!!"},
+              gravador.textos());
+    gravador.limpa();
+    auto responsaveis = abre(false);
+    gravador.responde(Botao::Sim);
+    clica(responsaveis.get(), "btnExcluir");
+    EXPECT_EQ(QStringList{"VIV-EZ | Deseja Realmente Excluir o Agente Político?"}, gravador.textos());
+}
+
+TEST_F(AgPoliticoTest, TheListIsSearchedWithTheTextAsABoundValue)
+{
+    executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, TIPO) VALUES (1, 'MARIA DA SILVA', '1')",
+             "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, TIPO) VALUES (2, 'JOSE D''AVILA', '6')",
+             "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, TIPO) VALUES (12, 'ANA SILVA', '5')"});
+    const struct {
+        bool porCodigo;
+        const char* texto;
+        QStringList codigos;
+    } casos[] = {
+        {false, "SILVA", {"1", "12"}},
+        {false, "silva", {}}, // as typed: no change of case
+        {false, "D'AV", {"2"}},
+        {false, "';DELETE FROM TCEPI_AGENTEPOLITICO;--", {}},
+        {false, "", {"1", "2", "12"}},
+        {true, "12", {"12"}},
+        {true, " 2 ", {"2"}},
+        {true, "1;DELETE FROM TCEPI_AGENTEPOLITICO", {}},
+        {true, "", {}},
+    };
+    auto f = abre(true);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        (c.porCodigo ? f->rbCodigo : f->rbDescricao)->setChecked(true);
+        f->edPesquisar->setText(QString::fromUtf8(c.texto));
+        ASSERT_TRUE(f->edPesquisar->isEnabled());
+        gravador.limpa();
+        clica(f.get(), "btnPesquisar");
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << ultimaMensagem().toStdString();
+        QStringList codigos;
+        for (f->cdsLista.First(); !f->cdsLista.Eof(); f->cdsLista.Next())
+            codigos << f->cdsLista.FieldByName("CODIGO").AsString();
+        EXPECT_EQ(c.codigos, codigos);
+        EXPECT_EQ(QStringLiteral(".: %1 Registros encontrados.").arg(c.codigos.size()), f->pnMsg->text());
+    }
+    EXPECT_EQ(3, linhas("SELECT CODIGO FROM TCEPI_AGENTEPOLITICO").size());
+    // Kind 6 is listed without a name of its kind.
+    f->rbDescricao->setChecked(true);
+    f->edPesquisar->clear();
+    f->Pesquisar();
+    ASSERT_TRUE(f->cdsLista.Locate("CODIGO", 2));
+    EXPECT_TRUE(f->cdsLista.FieldByName("TIPO").AsString().trimmed().isEmpty());
+}
+
+TEST_F(AgPoliticoTest, DeactivatingTheTechnicalPersonStoresN)
+{
+    const struct {
+        const char* acao; // what is done to the check box
+        QString ativo;
+    } casos[] = {{"untouched", "<null>"}, {"checked", "N"}, {"checked and unchecked", "S"}};
+    auto f = abre(false);
+    auto* check = filho<QCheckBox>(f.get(), "chkATIVO");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        executa({"DELETE FROM TCEPI_RESPOSANVEL"});
+        clica(f.get(), "btnInserir");
+        EXPECT_EQ(QStringLiteral("Desativar esse Responsável"), check->text());
+        for (const Campo& campo : CamposResponsavel)
+            preenche(f.get(), campo.nome, campo.valor);
+        if (QLatin1String(c.acao) != QLatin1String("untouched"))
+            check->click();
+        if (QLatin1String(c.acao) == QLatin1String("checked and unchecked"))
+            check->click();
+        clica(f.get(), "btnOk");
+        EXPECT_EQ(QStringList{c.ativo}, linhas("SELECT ATIVO FROM TCEPI_RESPOSANVEL"));
+        EXPECT_EQ(c.ativo == QLatin1String("N"), check->isChecked());
+    }
+}
+
+TEST_F(AgPoliticoTest, NavigationWalksTheListAndStopsAtItsEnds)
+{
+    executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (5, 'A')",
+             "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (7, 'B')",
+             "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (9, 'C')"});
+    auto f = abre(true);
+    const struct {
+        const char* botao;
+        int codigo;
+        const char* nome;
+    } passos[] = {{"btnPrimeiro", 5, "A"}, {"btnAnterior", 5, "A"}, {"btnProximo", 7, "B"}, {"btnProximo", 9, "C"},
+                  {"btnProximo", 9, "C"}, {"btnAnterior", 7, "B"}, {"btnUltimo", 9, "C"}};
+    auto* nome = filho<QLineEdit>(f.get(), "edNOME");
+    for (const auto& p : passos) {
+        clica(f.get(), p.botao);
+        EXPECT_EQ(p.codigo, f->registro().FieldByName("CODIGO").AsInteger()) << p.botao;
+        EXPECT_EQ(QString::fromLatin1(p.nome), nome->text()) << p.botao;
+        EXPECT_FALSE(f->emEdicao());
+    }
+    EXPECT_TRUE(gravador.mostradas().isEmpty());
+}
+
+} // namespace

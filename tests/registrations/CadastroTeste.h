@@ -1,0 +1,138 @@
+#pragma once
+// The registration forms on a fresh accounting database of 2013 with the data
+// module open on it, and the ways a test types into them as the user would.
+#include "data/BaseDados.h"
+#include "data/ProgramaTeste.h"
+#include "platform/Mensagens.h"
+#include "ui/Controles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vivez::teste {
+
+class CadastroTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        executa({"INSERT INTO CADCLI (EMPRESA, CLNT1, CID, EST, MEXER) VALUES (1, 'PREFEITURA MUNICIPAL DE TESTE', 'RECIFE', 'PE', 2013)",
+                 "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'PREFEITURA', '1')"});
+    }
+    void TearDown() override { modulo.reset(); }
+
+    // The data module, created once the test has prepared its rows and constraints.
+    void abreModulo() { modulo = std::make_unique<Tdm>(); }
+
+    void executa(const QStringList& comandos)
+    {
+        Conexao c(QStringLiteral("prepara"));
+        c.setDatabaseName(BancoTeste::conexao(programa.atual()));
+        for (const QString& s : comandos)
+            c.Executa(s);
+    }
+    // The rows of a select, columns joined by "|", NULL written as "<null>".
+    QStringList linhas(const QString& sql)
+    {
+        Conexao c(QStringLiteral("le"));
+        c.setDatabaseName(BancoTeste::conexao(programa.atual()));
+        Consulta q(&c);
+        q.setSQL(sql);
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList cols;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                cols << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+            r << cols.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    QString ultimaMensagem() const
+    {
+        return gravador.mostradas().isEmpty() ? QString() : gravador.mostradas().last().texto;
+    }
+
+    ProgramaTeste programa;
+    GravadorMensagens gravador;
+    std::unique_ptr<Tdm> modulo;
+};
+
+template <class T>
+T* filho(QWidget* w, const QString& nome)
+{
+    T* c = w->findChild<T*>(nome);
+    EXPECT_TRUE(c) << nome.toStdString();
+    return c;
+}
+
+inline void clica(QWidget* form, const QString& nome)
+{
+    if (auto* b = filho<QPushButton>(form, nome)) {
+        EXPECT_TRUE(b->isEnabled()) << nome.toStdString();
+        b->click();
+    }
+}
+
+// Fills a field as the user would: a date "dd/MM/yyyy" (empty: no date), the
+// text of a combo item, or the text of an edit, which is then left.
+inline void preenche(QWidget* form, const QString& nome, const QString& valor)
+{
+    QWidget* w = filho<QWidget>(form, nome);
+    if (!w)
+        return;
+    if (auto* d = qobject_cast<QDateEdit*>(w)) {
+        d->setDate(valor.isEmpty() ? d->minimumDate() : QDate::fromString(valor, QStringLiteral("dd/MM/yyyy")));
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const int i = c->findText(valor);
+        EXPECT_GE(i, 0) << valor.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(valor);
+        emit e->textEdited(valor);
+        emit e->editingFinished();
+    }
+}
+
+inline void tecla(QWidget* w, int codigo)
+{
+    QKeyEvent e(QEvent::KeyPress, codigo, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// Runs a step on the first window of a class shown from now on (the dialogs
+// that a form creates and shows modally itself).
+class AoMostrarClasse : public QObject {
+public:
+    AoMostrarClasse(const char* classe, std::function<void(QWidget*)> passo)
+        : m_classe(classe), m_passo(std::move(passo))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && !m_feito && o->inherits(m_classe)) {
+            m_feito = true;
+            auto* w = static_cast<QWidget*>(o);
+            QTimer::singleShot(0, w, [this, w] { m_passo(w); });
+        }
+        return false;
+    }
+    bool feito() const { return m_feito; }
+
+private:
+    const char* m_classe;
+    std::function<void(QWidget*)> m_passo;
+    bool m_feito = false;
+};
+
+} // namespace vivez::teste

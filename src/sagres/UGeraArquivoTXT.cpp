@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,7 +39,6 @@
 #include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTableView>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -242,7 +240,6 @@ void TfrmGeraArquivoTXT::montaTela()
     edEmpresa->setMaximumWidth(80);
     // Entity codes are whole numbers; the run checks the text again.
     edEmpresa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edEmpresa));
-    edEmpresa->installEventFilter(this);
     btnEntidade = new QPushButton(QStringLiteral("..."), painel);
     btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
     btnEntidade->setMaximumWidth(30);
@@ -251,6 +248,8 @@ void TfrmGeraArquivoTXT::montaTela()
     QFont fn = lblNome->font();
     fn.setBold(true);
     lblNome->setFont(fn);
+    // A long name is cut on screen rather than widening the panel.
+    lblNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     g->addWidget(rotulo(QStringLiteral("Selecione a Entidade Contábil:")), 1, 0);
     g->addWidget(edEmpresa, 1, 1);
     g->addWidget(btnEntidade, 1, 2);
@@ -264,6 +263,7 @@ void TfrmGeraArquivoTXT::montaTela()
 
     edCaminho = new QLineEdit(painel);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    edCaminho->setMinimumWidth(160);
     btnAbrir = new QPushButton(QStringLiteral("..."), painel);
     btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
     btnAbrir->setMaximumWidth(30);
@@ -294,13 +294,13 @@ void TfrmGeraArquivoTXT::montaTela()
     opcoes->addWidget(chConsolidado);
     opcoes->addWidget(chObra);
     opcoes->addStretch();
-    g->addLayout(opcoes, 0, 4, 3, 1);
+    g->addLayout(opcoes, 0, 4, 4, 1);
 
     BitVerificacao = new QPushButton(QStringLiteral("Verificar Unidade Orçamentária"), painel);
     BitVerificacao->setObjectName(QStringLiteral("BitVerificacao"));
-    g->addWidget(BitVerificacao, 3, 4);
 
-    auto* botoes = new QVBoxLayout;
+
+    auto* botoes = new QHBoxLayout;
     btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), painel);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     btnGeraArq->setMinimumHeight(34);
@@ -319,7 +319,8 @@ void TfrmGeraArquivoTXT::montaTela()
     botoes->addWidget(btnVisualizar);
     botoes->addWidget(spHelp);
     botoes->addStretch();
-    g->addLayout(botoes, 0, 5, 4, 1);
+    botoes->addWidget(BitVerificacao);
+    g->addLayout(botoes, 4, 0, 1, 5);
     raiz->addWidget(painel);
 
     // Progress of the run.
@@ -413,6 +414,11 @@ void TfrmGeraArquivoTXT::montaTela()
     });
 
     connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
+    // Leaving the entity field (or confirming it with Enter) after typing.
+    connect(edEmpresa, &QLineEdit::editingFinished, this, [this] {
+        if (!m_executando)
+            edEmpresaExit();
+    });
     connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
     connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
@@ -509,18 +515,6 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* e)
     salvaLayoutGrade();
     cdsXML_Erros->cdsXML_Erros().Close();
     e->accept();
-}
-
-bool TfrmGeraArquivoTXT::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == edEmpresa && e->type() == QEvent::FocusOut) {
-        // Leaving the field for another control of the window; a message box
-        // or a dialog taking the focus is no exit.
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !m_executando)
-            QTimer::singleShot(0, this, [this] { edEmpresaExit(); });
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 void TfrmGeraArquivoTXT::definePercentualSplitter(int percentual)

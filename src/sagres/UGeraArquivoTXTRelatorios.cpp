@@ -264,11 +264,16 @@ std::unique_ptr<Relatorio> CriaRelatorioINCLanc(const FonteLinhas& dados, const 
     }
     r->defineDados(pares);
     colunas(*r, {{"Evento", "EVENTO1", 22, Alinhamento::Esquerda, ""},
-                 {"Chave", "CHAVE1", 38, Alinhamento::Esquerda, ""},
+                 {"Chave", "CHAVE1", 34, Alinhamento::Esquerda, ""},
                  {"Valor", "VALOR1", 28, Alinhamento::Direita, "#,0.00;-#,0.00"},
                  {"Evento", "EVENTO2", 22, Alinhamento::Esquerda, ""},
-                 {"Chave", "CHAVE2", 38, Alinhamento::Esquerda, ""},
+                 {"Chave", "CHAVE2", 34, Alinhamento::Esquerda, ""},
                  {"Valor", "VALOR2", 28, Alinhamento::Direita, "#,0.00;-#,0.00"}});
+    // A gutter between the two columns of entries.
+    for (const char* campo : {"EVENTO2", "CHAVE2", "VALOR2"})
+        for (const QString& nome : {QStringLiteral("lblCol"), QStringLiteral("db")})
+            if (Componente* c = r->componente(nome + QString::fromLatin1(campo)))
+                c->area.translate(6, 0);
     return r;
 }
 

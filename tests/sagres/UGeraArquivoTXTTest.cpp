@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -658,6 +659,43 @@ TEST_F(TrabalhoSagres, ClosingKeepsThePaneSplitAndTheGridLayout)
     EXPECT_EQ(333, h->sectionSize(h->logicalIndex(3)));
     // The error pane stays closed until the run logs an error.
     EXPECT_EQ(100, f->percentualSplitter());
+}
+
+// A double click on a written file opens it in the editor of VURN.INI, the
+// path handed over as the editor's one argument, whatever it holds.
+TEST_F(TrabalhoSagres, DoubleClickOpensTheFileInTheEditor)
+{
+    const QString pasta = raiz + QStringLiteral("saída 'a' $(x)/");
+    QDir().mkpath(pasta);
+    const QString editor = raiz + QStringLiteral("editor.sh");
+    const QString registro = raiz + QStringLiteral("argumentos.txt");
+    {
+        QFile f(editor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
+                    .arg(registro).toUtf8());
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    ArquivoIni(programa + QStringLiteral("VURN.INI")).escreveTexto(QStringLiteral("VIVEZ"), QStringLiteral("BLOCO_NOTAS"), editor);
+
+    auto f = abre(3);
+    f->edCaminho->setText(pasta);
+    f->btnGeraArqClick();
+    QTreeWidgetItem* elenco = nullptr;
+    for (int i = 0; i < f->lstStatus->topLevelItemCount(); ++i)
+        if (f->lstStatus->topLevelItem(i)->text(0).endsWith(QStringLiteral("ElencoContas.txt")))
+            elenco = f->lstStatus->topLevelItem(i);
+    ASSERT_TRUE(elenco);
+    const QString arquivo = pasta + QStringLiteral("000123032013ElencoContas.txt");
+    EXPECT_EQ(arquivo, elenco->text(4));
+    f->lstStatus->setCurrentItem(elenco);
+    f->lstStatusDblClick();
+    // The editor runs on its own; its note of what it was given is awaited.
+    for (int i = 0; i < 500 && !QFile::exists(registro); ++i)
+        QThread::msleep(20);
+    QFile r(registro);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QStringLiteral("1\n") + arquivo + QStringLiteral("\n"), QString::fromUtf8(r.readAll()));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "registrations/UTecnicoResponsavel.h"
 #include "sagres/UGeraArquivoTXT.h"
 
+#include "ui/UCaminhoNotas.h"
+
 namespace vivez {
 
 void registraComandosDoPrograma()
@@ -20,6 +22,8 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TFrmAgPoliticoOrdenador(dono); });
     registraComando(QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"),
                     [](QWidget* dono) { return new TFrmAgPoliticoGestorUnidade(dono); });
+    registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
+                    [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
 }
 
 } // namespace vivez

@@ -1,8 +1,10 @@
 // `script FILE`: after the start-up, runs one step per line of the file.
 //
-// Steps run from a timer, so a step that opens a modal dialog does not block
-// the script: the following steps run inside the dialog's own event loop and
-// act on whatever window is active. A step that cannot be done prints
+// Steps run from single-shot timers, the next one scheduled before a step
+// runs, so a step that opens a modal dialog does not block the script: the
+// following steps run inside the dialog's own event loop and act on whatever
+// window is active. (A repeating timer would not do: Qt does not fire a timer
+// again while its own handler is still running.) A step that cannot be done prints
 // "FAIL <step>" and ends the run with a non-zero exit code.
 #include "Driver.h"
 
@@ -34,22 +36,18 @@ public:
     explicit Executor(QStringList linhas)
         : m_linhas(std::move(linhas))
     {
-        m_timer.setInterval(IntervaloMs);
-        // Each step runs from a timer of its own: a step that opens a modal dialog
-        // keeps its timer busy, while the next steps go on inside that dialog.
-        connect(&m_timer, &QTimer::timeout, this, [this] { QTimer::singleShot(0, this, &Executor::passo); });
     }
 
     int executa()
     {
-        m_timer.start();
+        agenda();
         QEventLoop loop;
         m_loop = &loop;
         const int r = loop.exec();
         m_loop = nullptr;
         // Left by the program's end (a fatal database failure) rather than by the script.
         if (!m_terminado) {
-            m_timer.stop();
+            m_terminado = true;
             return r != 0 ? r : 1;
         }
         return m_codigo;
@@ -62,7 +60,6 @@ private:
             return;
         m_terminado = true;
         m_codigo = codigo;
-        m_timer.stop();
         // Leave the dialogs still open, so that the run can end.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->isModal())
@@ -86,6 +83,7 @@ private:
             return;
         }
         const int k = m_indice++;   // a modal loop opened by this step goes on with the next
+        agenda();
         const QString linha = m_linhas[k];
         const int espaco = linha.indexOf(QLatin1Char(' '));
         const QString nome = espaco < 0 ? linha : linha.left(espaco);
@@ -103,8 +101,9 @@ private:
         }
     }
 
+    void agenda() { QTimer::singleShot(IntervaloMs, this, &Executor::passo); }
+
     QStringList m_linhas;
-    QTimer m_timer;
     QEventLoop* m_loop = nullptr;
     int m_indice = 0;
     int m_tentativas = 0;

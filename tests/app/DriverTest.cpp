@@ -1,0 +1,146 @@
+// The offscreen driver run as a separate program on a demo program folder.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QStringList linhas;
+};
+
+Saida executa(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa);
+    p.setArguments(argumentos);
+    p.start();
+    EXPECT_TRUE(p.waitForFinished(120000)) << programa.toStdString();
+    Saida s;
+    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return s;
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    // One demo program folder for the whole suite: the driver only reads it here.
+    static void SetUpTestSuite()
+    {
+        s_pasta = new QTemporaryDir;
+        const Saida demo = executa(QStringLiteral("vivez-demo"), {s_pasta->path()});
+        ASSERT_EQ(0, demo.codigo) << demo.linhas.join('\n').toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pasta;
+        s_pasta = nullptr;
+    }
+
+    Saida roteiro(const QStringList& passos)
+    {
+        const QString arquivo = m_dir.filePath(QStringLiteral("roteiro.txt"));
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(passos.join(QLatin1Char('\n')).toUtf8());
+        f.close();
+        return executa(QStringLiteral("vivez-driver"), {QStringLiteral("--dir"), s_pasta->path(), QStringLiteral("script"), arquivo});
+    }
+
+    static QTemporaryDir* s_pasta;
+    QTemporaryDir m_dir;
+};
+
+QTemporaryDir* DriverTest::s_pasta = nullptr;
+
+} // namespace
+
+TEST_F(DriverTest, StartupPrintsTheCaptionAndTheStatusPanels)
+{
+    const Saida s = executa(QStringLiteral("vivez-driver"),
+                            {QStringLiteral("--dir"), s_pasta->path(), QStringLiteral("--operador"), QStringLiteral("Ana Souza"),
+                             QStringLiteral("startup")});
+    EXPECT_EQ(0, s.codigo);
+    ASSERT_EQ(6, s.linhas.size()) << s.linhas.join('\n').toStdString();
+    EXPECT_TRUE(s.linhas[0].startsWith(QStringLiteral("CAPTION ")));
+    EXPECT_EQ(QStringLiteral("PANEL 0 2013"), s.linhas[1]);
+    EXPECT_TRUE(s.linhas[2].startsWith(QStringLiteral("PANEL 1 PREFEITURA MUNICIPAL"))) << s.linhas[2].toStdString();
+    EXPECT_EQ(QStringLiteral("PANEL 2 Ana Souza"), s.linhas[3]);
+    EXPECT_EQ(QStringLiteral("PANEL 3 Versão : " VIVEZ_VERSION ".0"), s.linhas[4]);
+    EXPECT_TRUE(s.linhas[5].startsWith(QStringLiteral("PANEL 4 ")));
+}
+
+TEST_F(DriverTest, AStartUpFailureIsPrintedAndEndsNonZero)
+{
+    // A program folder whose year's database does not exist.
+    QFile ini(m_dir.filePath(QStringLiteral("VURN.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[VURN]\r\nAno=2013\r\nCaminho_Base_Dados=" + m_dir.path().toUtf8() + "/\r\n");
+    ini.close();
+    const Saida s = executa(QStringLiteral("vivez-driver"), {QStringLiteral("--dir"), m_dir.path(), QStringLiteral("startup")});
+    EXPECT_NE(0, s.codigo);
+    EXPECT_EQ(QStringList{QStringLiteral("MSG Erro na Base de Dados | Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")},
+              s.linhas);
+}
+
+TEST_F(DriverTest, ScriptDrivesADialogOverTheDimmedBackground)
+{
+    const QString shot = m_dir.filePath(QStringLiteral("dialogo.png"));
+    const Saida s = roteiro({
+        QStringLiteral("# the editor setting, a dialog over the dimmed background"),
+        QStringLiteral("command Caminho do Editor de Texto (Bloco de Notas)"),
+        QStringLiteral("window"),
+        QStringLiteral("set edCaminho /usr/bin/editor"),
+        QStringLiteral("print edCaminho"),
+        QStringLiteral("shot ") + shot,
+        QStringLiteral("close"),
+        QStringLiteral("window"),
+        QStringLiteral("print StatusBar1Painel0"),
+    });
+    EXPECT_EQ(0, s.codigo);
+    ASSERT_EQ(4, s.linhas.size()) << s.linhas.join('\n').toStdString();
+    EXPECT_EQ(QStringLiteral("WINDOW Selecione o Aplicativo de Edição de Texto para Visualizar os Arquivos"), s.linhas[0]);
+    EXPECT_EQ(QStringLiteral("/usr/bin/editor"), s.linhas[1]);
+    EXPECT_TRUE(s.linhas[2].startsWith(QStringLiteral("WINDOW "))); // the main window again
+    EXPECT_NE(s.linhas[0], s.linhas[2]);
+    EXPECT_EQ(QStringLiteral("2013"), s.linhas[3]);
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(DriverTest, MessageBoxesArePrintedOnOneLineAndAnswered)
+{
+    const Saida s = roteiro({
+        QStringLiteral("answer OK"),
+        QStringLiteral("command Acerta Cadastros Duplicador  (Fornecedores)"),
+        QStringLiteral("command Acerta Cadastros Duplicador  (Fornecedores)"),
+    });
+    EXPECT_EQ(0, s.codigo);
+    ASSERT_EQ(2, s.linhas.size()) << s.linhas.join('\n').toStdString();
+    EXPECT_TRUE(s.linhas[0].startsWith(QStringLiteral(
+        "MSG Atenção | O arquivo Necessário para Execução do Programa não foi Localizado\" !\\n\\nArquivo: \"Mesclador.exe\"\\n\\n")))
+        << s.linhas[0].toStdString();
+    EXPECT_EQ(s.linhas[0], s.linhas[1]);
+}
+
+TEST_F(DriverTest, AStepThatCannotBeDoneFailsTheRun)
+{
+    const QString passos[] = {
+        QStringLiteral("command Relacionamento do Plano de Contas"), // hidden
+        QStringLiteral("command Não existe"),
+        QStringLiteral("passo desconhecido"),
+    };
+    for (const QString& passo : passos) {
+        const Saida s = roteiro({passo, QStringLiteral("window")});
+        EXPECT_NE(0, s.codigo) << passo.toStdString();
+        EXPECT_EQ(QStringList{QStringLiteral("FAIL ") + passo}, s.linhas) << passo.toStdString();
+    }
+    // An answer that matches no button of the box.
+    const Saida s = roteiro({QStringLiteral("answer Sim"), QStringLiteral("command Acerta Cadastros Duplicador  (Fornecedores)")});
+    EXPECT_NE(0, s.codigo);
+    ASSERT_EQ(2, s.linhas.size()) << s.linhas.join('\n').toStdString();
+    EXPECT_EQ(QStringLiteral("FAIL answer Sim"), s.linhas[1]);
+}

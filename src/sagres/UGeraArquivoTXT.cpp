@@ -194,24 +194,27 @@ void TfrmGeraArquivoTXT::montaTela()
     raiz->setSpacing(4);
 
     // Title band.
-    pTitulo = new QFrame(this);
+    // Title band: its own caption at the left, the layout version at the right.
+    pTitulo = new QLabel(QStringLiteral("S A G R E S  -  "), this);
     pTitulo->setObjectName(QStringLiteral("pTitulo"));
     pTitulo->setFrameShape(QFrame::StyledPanel);
     pTitulo->setAutoFillBackground(true);
+    pTitulo->setMargin(8);
     QPalette pal = pTitulo->palette();
     pal.setColor(QPalette::Window, QColor(40, 70, 120));
     pal.setColor(QPalette::WindowText, Qt::white);
     pTitulo->setPalette(pal);
-    auto* lt = new QHBoxLayout(pTitulo);
-    lblTitulo = new QLabel(QStringLiteral("S A G R E S  -  "), pTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont ft = lblTitulo->font();
+    QFont ft = pTitulo->font();
     ft.setPointSize(ft.pointSize() + 6);
     ft.setBold(true);
-    lblTitulo->setFont(ft);
+    pTitulo->setFont(ft);
+    auto* lt = new QHBoxLayout(pTitulo);
     lblVersaoLayout = new QLabel(QStringLiteral("Sagres Versão Layout 1.4 [2013]"), pTitulo);
     lblVersaoLayout->setObjectName(QStringLiteral("lblVersaoLayout"));
-    lt->addWidget(lblTitulo);
+    QFont fv = lblVersaoLayout->font();
+    fv.setPointSize(QApplication::font().pointSize() + 1);
+    fv.setBold(false);
+    lblVersaoLayout->setFont(fv);
     lt->addStretch();
     lt->addWidget(lblVersaoLayout);
     raiz->addWidget(pTitulo);
@@ -548,7 +551,7 @@ void TfrmGeraArquivoTXT::FormShow()
     ctx.AnoExercicio = cli.FieldByName(QStringLiteral("MEXER")).AsString();
     AnoExercicio = ctx.AnoExercicio;
     cli.Close();
-    lblTitulo->setText(QStringLiteral("S A G R E S  -  ") + ctx.AnoExercicio);
+    pTitulo->setText(QStringLiteral("S A G R E S  -  ") + ctx.AnoExercicio);
 
     const ArquivoIni ini(CaminhoTCEPEPARAM());
     edCaminho->setText(ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO")));

@@ -15,7 +15,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -54,8 +53,7 @@ public:
     ~TfrmGeraArquivoTXT() override;
 
     // ---- controls
-    QFrame* pTitulo = nullptr;
-    QLabel* lblTitulo = nullptr;          // "S A G R E S  -  " + year
+    QLabel* pTitulo = nullptr;            // "S A G R E S  -  " + year
     QLabel* lblVersaoLayout = nullptr;
     QComboBox* cboMesSAGRES = nullptr;
     QLineEdit* edCaminho = nullptr;

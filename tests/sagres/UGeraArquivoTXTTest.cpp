@@ -182,6 +182,7 @@ TEST_F(TrabalhoSagres, MonthChoiceSetsThePeriodAndTheOptions)
 {
     auto f = abre(1);
     EXPECT_EQ(QStringLiteral("2013"), f->ctx.AnoExercicio);
+    EXPECT_EQ(QStringLiteral("S A G R E S  -  2013"), f->pTitulo->text());
     EXPECT_FALSE(f->chINICIAL->isChecked());
     EXPECT_TRUE(f->chElenco->isChecked());
     EXPECT_EQ(QDate(2013, 1, 2), f->ctx.DtIni);
@@ -696,6 +697,22 @@ TEST_F(TrabalhoSagres, DoubleClickOpensTheFileInTheEditor)
     QFile r(registro);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(QStringLiteral("1\n") + arquivo + QStringLiteral("\n"), QString::fromUtf8(r.readAll()));
+}
+
+TEST_F(TrabalhoSagres, BudgetUnitsRepeatedAcrossEntities)
+{
+    executa(con, {"INSERT INTO TABUNIDADE (CODLO, NOME, EMPRESA, CODAUDESP) VALUES ('0201', 'SECRETARIA', 1, 11)",
+                  "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (1, 1, '0201', 'N')",
+                  "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (2, 1, '0201', 'N')"});
+    auto f = abre(3);
+    EXPECT_FALSE(f->UNIDADE_ORCAMENTARIA_DUPLICADA());
+    EXPECT_TRUE(previas.isEmpty());
+
+    executa(con, {"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (3, 2, '0201', 'N')"});
+    EXPECT_TRUE(f->UNIDADE_ORCAMENTARIA_DUPLICADA());
+    ASSERT_EQ(1, previas.size());
+    EXPECT_TRUE(previas[0].contains(QStringLiteral("RelUNIDADE")));
+    EXPECT_TRUE(gravador.mostradas().last().texto.startsWith(QStringLiteral("Existem Unidade Orçamentárias Duplicadas,")));
 }
 
 }  // namespace

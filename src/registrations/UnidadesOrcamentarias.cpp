@@ -26,12 +26,13 @@ QString SqlUnidadesOrcamentarias(bool apagarSoComUnidade, const QString& condica
         "WHERE (D.BALCO LIKE '3211%') AND (C.VADEM > 0) AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT<>''))")
                                .arg(ParametroInicioAno, apagarSoComUnidade ? QStringLiteral("INNER")
                                                                            : QStringLiteral("LEFT"));
-    // The power comes as a number from the units and as the first two
-    // characters of the code from the commitments, so one unit can come out
-    // of the union twice; the units are grouped by their code.
+    // The first column is the power for the units with allocations but the
+    // first two characters of the code for the others, so one unit can come
+    // out of the union twice and the column cannot order the units: they are
+    // grouped and ordered by their code.
     return QStringLiteral("SELECT MIN(U.PODER) AS PODER, U.CODLO, MAX(U.NOME) AS NOME FROM (")
         + comAlocacao + condicao + QStringLiteral(" UNION ") + anterior + condicao + QStringLiteral(" UNION ")
-        + apagar + condicao + QStringLiteral(") U GROUP BY U.CODLO ORDER BY 1, 2");
+        + apagar + condicao + QStringLiteral(") U GROUP BY U.CODLO ORDER BY U.CODLO");
 }
 
 } // namespace vivez

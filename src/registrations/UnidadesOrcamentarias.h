@@ -3,7 +3,7 @@
 // units with budget allocations, units named as the former unit of
 // commitments, and units of commitments still payable at the start of the
 // fiscal year. One row per unit code, with its power and name, ordered by
-// power and code.
+// code.
 #include <QString>
 
 namespace vivez {

@@ -92,9 +92,12 @@ void VinculoDados::grava(const QString& campo, const QVariant& valor)
     m_gravando = true;
     try {
         f->SetValue(valor);
-    } catch (...) {
+    } catch (const ErroDataSet&) {
+        // A text the field cannot hold (letters in a number) is not taken:
+        // the control goes back to the field's value.
         m_gravando = false;
-        throw;
+        atualiza();
+        return;
     }
     m_gravando = false;
 }

@@ -2,7 +2,8 @@
 // Binds the data-aware controls of a registration form (ui/Controles.h) to the
 // fields of a client dataset: each control shows its field (`campo`) in the
 // current record, and what the user types goes into the field while the
-// dataset is being edited or inserted. An empty text or date writes null.
+// dataset is being edited or inserted. An empty text or date writes null; a
+// text the field cannot hold (letters in a number field) is not taken.
 #include "platform/ClientDataSet.h"
 #include "ui/Controles.h"
 

@@ -258,3 +258,25 @@ TEST_F(PrincipalPE, MissingMergeToolIsReported)
     EXPECT_TRUE(m.texto.contains(QStringLiteral("\n\nSalve em: ")));
     EXPECT_TRUE(m.texto.endsWith(QLatin1Char('/')));
 }
+
+TEST_F(PrincipalPE, TheFocusedEditIsPaintedMoneyGreenUnlessTagged99)
+{
+    const QColor verde(0xC0, 0xDC, 0xC0);
+    TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* comum = new QLineEdit(w.areaTrabalho());
+    auto* marcado = new QLineEdit(w.areaTrabalho());
+    marcado->setProperty("Tag", 99);
+    comum->show();
+    marcado->show();
+    const QColor original = comum->palette().color(QPalette::Base);
+
+    comum->setFocus();
+    ASSERT_EQ(comum, QApplication::focusWidget());
+    EXPECT_EQ(verde, comum->palette().color(QPalette::Base));
+    marcado->setFocus();
+    ASSERT_EQ(marcado, QApplication::focusWidget());
+    EXPECT_EQ(original, comum->palette().color(QPalette::Base)); // given back on leaving
+    EXPECT_NE(verde, marcado->palette().color(QPalette::Base));
+}

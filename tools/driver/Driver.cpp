@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QQueue>
+#include <QScreen>
 #include <cstdio>
 #include <memory>
 
@@ -115,6 +116,9 @@ TFrmPrincipalPE2013* iniciaPrincipal()
         g_iniciado = true;
         if (!iniciaPrograma(g_argumentosPrograma, programa()))
             return nullptr;
+        // Without a window manager "maximized" changes nothing: take the screen.
+        if (QScreen* tela = QGuiApplication::primaryScreen())
+            programa().principal->setGeometry(tela->availableGeometry());
         programa().principal->showMaximized();
         QCoreApplication::processEvents();
     }

@@ -5,6 +5,7 @@
 #include "data/BaseDados.h"
 #include "data/Configuracao.h"
 #include "platform/Mensagens.h"
+#include "text/UFuncoesGerais.h"
 #include "ui/Controles.h"
 #include "ui/RotinasTela.h"
 #include "ui/UFundo.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProcess>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -565,7 +565,7 @@ void TFrmPrincipalPE2013::AcertaCadastrosDuplicadosClick()
         return;
     }
     // A tool that cannot be started is reported, not ignored.
-    if (!QProcess::startDetached(caminho, {}, pasta))
+    if (!ExecutaPrograma(caminho))
         Mensagens::informa(QStringLiteral("Atenção"), problema);
 }
 

@@ -1,10 +1,14 @@
 #include "app/Comandos.h"
 #include "app/PrincipalPE.h"
+#include "data/Configuracao.h"
 #include "platform/Mensagens.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,4 +283,33 @@ TEST_F(PrincipalPE, TheFocusedEditIsPaintedMoneyGreenUnlessTagged99)
     ASSERT_EQ(marcado, QApplication::focusWidget());
     EXPECT_EQ(original, comum->palette().color(QPalette::Base)); // given back on leaving
     EXPECT_NE(verde, marcado->palette().color(QPalette::Base));
+}
+
+TEST_F(PrincipalPE, TheMergeToolBesideTheProgramIsStartedOrItsFailureReported)
+{
+    QTemporaryDir pasta;
+    FixaPastaPrograma(pasta.path());
+    struct Volta { ~Volta() { FixaPastaPrograma(QString()); } } volta;
+    const QString ferramenta = pasta.filePath(QStringLiteral("Mesclador.exe"));
+    const QString marca = pasta.filePath(QStringLiteral("iniciado"));
+    QFile f(ferramenta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch '" + marca.toUtf8() + "'\n");
+    f.close();
+    GravadorMensagens gravador;
+    TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
+
+    // A file that cannot be run is reported, not ignored.
+    ASSERT_TRUE(w.executaComando(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)")));
+    EXPECT_EQ(QStringList{QStringLiteral("Atenção | Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\n\n")
+                          + QString(15, QLatin1Char(' ')) + QStringLiteral("Favor Verificar !!!") + QString(15, QLatin1Char(' '))},
+              gravador.textos());
+
+    gravador.limpa();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
+    ASSERT_TRUE(w.executaComando(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)")));
+    EXPECT_TRUE(gravador.textos().isEmpty());
+    for (int i = 0; i < 500 && !QFile::exists(marca); ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(marca));
 }

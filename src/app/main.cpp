@@ -2,6 +2,7 @@
 #include "app/Aplicacao.h"
 #include "app/Inicio.h"
 #include "app/PrincipalPE.h"
+#include "data/Encerramento.h"
 
 int main(int argc, char** argv)
 {
@@ -10,5 +11,7 @@ int main(int argc, char** argv)
     if (!vivez::iniciaPrograma(QCoreApplication::arguments(), programa))
         return 1;
     programa.principal->showMaximized();
+    if (vivez::EncerramentoPedido()) // a fatal failure while the window was first shown
+        return 1;
     return app.exec();
 }

@@ -313,3 +313,17 @@ TEST_F(PrincipalPE, TheMergeToolBesideTheProgramIsStartedOrItsFailureReported)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(marca));
 }
+
+TEST_F(PrincipalPE, AtShutdownAnOpenWorkAreaIsDestroyedWithoutItsCloseStep)
+{
+    int fechamentos = 0;
+    QPointer<QWidget> area;
+    registraComando(QStringLiteral("ANEXOS"), [&](QWidget*) { return area = new AreaFalsa(&fechamentos); });
+    auto w = std::make_unique<TFrmPrincipalPE2013>(QStringList{QStringLiteral("vivez")});
+    w->show();
+    ASSERT_TRUE(w->executaComando(QStringLiteral("ANEXOS")));
+    w->close();
+    w.reset();
+    EXPECT_TRUE(area.isNull());
+    EXPECT_EQ(0, fechamentos);
+}

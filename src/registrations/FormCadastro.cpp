@@ -296,8 +296,18 @@ bool TFrmCadastro::salva()
         if (!dm->Conexao->InTransaction())
             dm->Conexao->StartTransaction(transacao);
         const int alteracoes = R.Active() ? R.ChangeCount() : 0;
+        const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
         const int ponto = alteracoes > 1 ? R.SavePoint() : -1;
         const int erros = R.Active() ? R.ApplyUpdates(-1) : 0;
+        if (erros == 0 && insercao) {
+            // The record goes on showing the row as the database keeps it,
+            // with the key it was given in place of the 0 it was sent with.
+            const QVariant chave = chaveInserida();
+            dm->Conexao->Commit(transacao);
+            if (!chave.isNull())
+                reabreRegistro(chave);
+            return true;
+        }
         if (erros > 0) {
             desfazTransacao();
             // The changes applied before the refusal were undone with the
@@ -323,6 +333,20 @@ bool TFrmCadastro::salva()
         && R.GetUpdateStatus() != UpdateStatus::Unmodified)
         R.Edit();
     return false;
+}
+
+QVariant TFrmCadastro::chaveInserida()
+{
+    DataSetProvider* p = R.Provider();
+    const QString tabela = p->UpdateTableName().isEmpty() ? DataSetProvider::NomeTabela(p->CommandText())
+                                                          : p->UpdateTableName();
+    if (tabela.isEmpty())
+        return {};
+    // The row written by this transaction.
+    Consulta q(dm->Conexao.get());
+    q.setSQL(QStringLiteral("SELECT MAX(CODIGO) FROM %1 WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION").arg(tabela));
+    q.Open();
+    return q.Fields(0).Value();
 }
 
 void TFrmCadastro::Cancelar()

@@ -111,6 +111,8 @@ protected:
     bool salva();
     // Rolls back the transaction of `Conexao` when one is open.
     void desfazTransacao();
+    // Inside the save's transaction: the key the database gave the row just inserted.
+    QVariant chaveInserida();
 
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -16,14 +16,17 @@ VinculoDados::VinculoDados(ClientDataSet* dataSet, QObject* parent)
     , m_ds(dataSet)
 {
     m_observador = m_ds->AdicionaObservador([this](EventoDataSet e) {
-        if (e != EventoDataSet::AntesMudanca && !m_gravando)
+        if (e == EventoDataSet::Destruido)
+            m_ds = nullptr;
+        else if (e != EventoDataSet::AntesMudanca && !m_gravando)
             atualiza();
     });
 }
 
 VinculoDados::~VinculoDados()
 {
-    m_ds->RemoveObservador(m_observador);
+    if (m_ds)
+        m_ds->RemoveObservador(m_observador);
 }
 
 bool VinculoDados::dataVazia(const DataEditDados* data)
@@ -77,7 +80,7 @@ void VinculoDados::liga(ComboDados* combo, const QStringList& valores)
 
 Field* VinculoDados::campoEditavel(const QString& nome) const
 {
-    if (m_ds->State() != DataSetState::Edit && m_ds->State() != DataSetState::Insert)
+    if (!m_ds || (m_ds->State() != DataSetState::Edit && m_ds->State() != DataSetState::Insert))
         return nullptr;
     return m_ds->FindField(nome);
 }
@@ -105,7 +108,7 @@ void VinculoDados::grava(const QString& campo, const QVariant& valor)
 void VinculoDados::atualiza()
 {
     m_mostrando = true;
-    const bool temRegistro = m_ds->Active() && (m_ds->State() != DataSetState::Browse || !m_ds->IsEmpty());
+    const bool temRegistro = m_ds && m_ds->Active() && (m_ds->State() != DataSetState::Browse || !m_ds->IsEmpty());
     for (const Ligacao& l : m_ligacoes) {
         const Field* f = temRegistro ? m_ds->FindField(l.campo) : nullptr;
         const QVariant v = f ? f->Value() : QVariant();

@@ -274,3 +274,19 @@ TEST_F(AgPoliticoTest, NavigationWalksTheListAndStopsAtItsEnds)
 }
 
 } // namespace
+
+namespace {
+TEST_F(AgPoliticoTest, ARecordJustInsertedCanBeAlteredAtOnce)
+{
+    auto f = abre(false);
+    clica(f.get(), "btnInserir");
+    for (const Campo& campo : CamposResponsavel)
+        preenche(f.get(), campo.nome, campo.valor);
+    clica(f.get(), "btnOk");
+    clica(f.get(), "btnAlterar");
+    preenche(f.get(), "edNOME", "MARIA CONTADORA SILVA");
+    clica(f.get(), "btnOk");
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringList{"MARIA CONTADORA SILVA"}, linhas("SELECT NOME FROM TCEPI_RESPOSANVEL"));
+}
+} // namespace

@@ -29,20 +29,36 @@ char byteDe(char16_t c)
 }
 } // namespace
 
+namespace {
+// Appends the Windows-1252 bytes of `texto` to `destino`: written in place,
+// one byte per character (a surrogate pair gives one '?').
+void acrescentaAnsi(QByteArray& destino, const QString& texto)
+{
+    const qsizetype inicio = destino.size();
+    const qsizetype n = texto.size();
+    destino.resize(inicio + n);
+    char* d = destino.data() + inicio;
+    const QChar* s = texto.constData();
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            d[j++] = static_cast<char>(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            d[j++] = '?';
+            ++i;
+        } else {
+            d[j++] = byteDe(c);
+        }
+    }
+    destino.resize(inicio + j);
+}
+} // namespace
+
 QByteArray paraAnsi(const QString& texto)
 {
     QByteArray r;
-    r.reserve(texto.size());
-    const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = texto.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(texto.at(i + 1).unicode())) {
-            r.append('?');
-            ++i;
-            continue;
-        }
-        r.append(byteDe(c));
-    }
+    acrescentaAnsi(r, texto);
     return r;
 }
 
@@ -119,7 +135,7 @@ void ArquivoTextoAnsi::falha(const QString& acao)
                      .arg(acao, m_arquivo.fileName(), m_arquivo.errorString());
 }
 
-bool ArquivoTextoAnsi::acrescenta(const QByteArray& bytes)
+bool ArquivoTextoAnsi::podeEscrever()
 {
     if (!m_erro.isEmpty())
         return false;
@@ -127,8 +143,7 @@ bool ArquivoTextoAnsi::acrescenta(const QByteArray& bytes)
         m_erro = QStringLiteral("O arquivo %1 não está aberto").arg(m_arquivo.fileName());
         return false;
     }
-    m_buffer += bytes;
-    return m_buffer.size() < kTamanhoBuffer || descarrega();
+    return true;
 }
 
 bool ArquivoTextoAnsi::descarrega()
@@ -143,20 +158,25 @@ bool ArquivoTextoAnsi::descarrega()
         }
         feito += n;
     }
-    m_buffer.clear();
+    m_buffer.resize(0);   // the buffer keeps its room for the next lines
     return true;
 }
 
 bool ArquivoTextoAnsi::escreve(const QString& texto)
 {
-    return acrescenta(paraAnsi(texto));
+    if (!podeEscrever())
+        return false;
+    acrescentaAnsi(m_buffer, texto);
+    return m_buffer.size() < kTamanhoBuffer || descarrega();
 }
 
 bool ArquivoTextoAnsi::escreveLinha(const QString& texto)
 {
-    QByteArray b = paraAnsi(texto);
-    b += "\r\n";
-    return acrescenta(b);
+    if (!podeEscrever())
+        return false;
+    acrescentaAnsi(m_buffer, texto);
+    m_buffer.append("\r\n", 2);
+    return m_buffer.size() < kTamanhoBuffer || descarrega();
 }
 
 bool ArquivoTextoAnsi::fecha()

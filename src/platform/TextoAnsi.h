@@ -53,7 +53,7 @@ public:
     QString caminho() const { return m_arquivo.fileName(); }
 
 private:
-    bool acrescenta(const QByteArray& bytes);
+    bool podeEscrever();   // open and no failure so far; else erro() says why
     bool descarrega();
     void falha(const QString& acao);
 

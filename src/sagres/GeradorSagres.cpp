@@ -6,55 +6,66 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace vivez {
 
 // ---- RegistroSagres --------------------------------------------------------
 
+void RegistroSagres::campo(QStringView valor, int largura)
+{
+    // Cut or padded with blanks on the right to exactly `largura` characters.
+    const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+    m_texto.append(valor.first(n));
+    if (n < largura)
+        m_texto.resize(m_texto.size() + (largura - n), u' ');
+}
+
 RegistroSagres& RegistroSagres::zeros()
 {
-    m_texto += CompletaEspacos(6, QStringLiteral("000000"));
+    m_texto.append(QLatin1String("000000"));
     return *this;
 }
 
 RegistroSagres& RegistroSagres::fixo(const QString& literal, int largura)
 {
-    m_texto += CompletaEspacos(largura, literal);
+    campo(literal, largura);
     return *this;
 }
 
 RegistroSagres& RegistroSagres::branco(const QString& valor, int largura)
 {
-    m_texto += CompletaEspacos(largura, valor);
+    campo(valor, largura);
     return *this;
 }
 
 RegistroSagres& RegistroSagres::texto(const QString& valor, int largura)
 {
-    m_texto += CompletaEspacos(largura, LimpaTexto(valor));
+    campo(LimpaTexto(valor), largura);
     return *this;
 }
 
 RegistroSagres& RegistroSagres::codigo(const QString& valor, int largura)
 {
-    m_texto += CompletaEspacos(largura, FormataCodigo(valor, largura));
+    campo(FormataCodigo(valor, largura), largura);
     return *this;
 }
 
 RegistroSagres& RegistroSagres::codigoSinal(const QString& valor, int largura)
 {
-    m_texto += CompletaEspacos(largura, FormataCodigoSinal(valor, largura));
+    campo(FormataCodigoSinal(valor, largura), largura);
     return *this;
 }
 
 RegistroSagres& RegistroSagres::zerosEsquerda(const QString& valor, int largura)
 {
-    m_texto += CompletaEspacos(largura, CompletaZerosEsquerda(valor, largura));
+    campo(CompletaZerosEsquerda(valor, largura), largura);
     return *this;
 }
 
 RegistroSagres& RegistroSagres::zerosDireita(const QString& valor, int largura)
 {
-    m_texto += CompletaEspacos(largura, CompletaZerosDireita(valor, largura));
+    campo(CompletaZerosDireita(valor, largura), largura);
     return *this;
 }
 
@@ -62,13 +73,13 @@ RegistroSagres& RegistroSagres::valor(double v, int largura)
 {
     // A comma as decimal separator stays in the field; a full stop is taken
     // out by FormataCodigo, and the two decimals are then implied.
-    m_texto += CompletaEspacos(largura, FormataCodigo(FormataValor(v, 2), largura));
+    campo(FormataCodigo(FormataValor(v, 2), largura), largura);
     return *this;
 }
 
 RegistroSagres& RegistroSagres::data(const QDate& d)
 {
-    m_texto += CompletaEspacos(8, FormataDataDDMMAAAA(d.isNull() ? QDate(1899, 12, 30) : d));
+    campo(FormataDataDDMMAAAA(d.isNull() ? QDate(1899, 12, 30) : d), 8);
     return *this;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace vivez {
 
@@ -46,6 +47,8 @@ public:
     const QString& conteudo() const { return m_texto; }
 
 private:
+    void campo(QStringView valor, int largura);
+
     QString m_texto;
 };
 
@@ -113,6 +116,11 @@ public:
 
     // Runs one generator (by catalogue number); exceptions pass through.
     void geraArquivo(int numero);
+
+    // The selections that generator `numero` opens in this context, in the
+    // order it opens them: the very texts it runs. Empty when it selects
+    // nothing in this context (or the file has no generator yet).
+    QStringList selecoes(int numero) const;
 
     // Files 1 to 7: budget laws, budget units, programmes, actions,
     // allocations, chart of accounts, bank accounts.

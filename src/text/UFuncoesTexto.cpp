@@ -167,37 +167,76 @@ QString RemoveQuebraLinha(const QString& texto)
     return r;
 }
 
-QString RemoveAcentos(const QString& texto)
+namespace {
+// The plain letter of an accented one, case kept; any other character as it is.
+char16_t semAcento(char16_t c)
 {
+    if (c < 0xC0)
+        return c;
     static const struct { const char16_t* de; char16_t para; } tabela[] = {
         {u"áâãàäå", u'a'}, {u"ÁÂÃÀÄÅ", u'A'}, {u"éêèë", u'e'}, {u"ÉÊÈË", u'E'},
         {u"íîìï", u'i'},   {u"ÍÎÌÏ", u'I'},   {u"óôõòö", u'o'}, {u"ÓÔÕÒÖ", u'O'},
         {u"úûùü", u'u'},   {u"ÚÛÙÜ", u'U'},   {u"ç", u'c'},     {u"Ç", u'C'},
         {u"ñ", u'n'},      {u"Ñ", u'N'},      {u"ýÿ", u'y'},    {u"Ý", u'Y'},
     };
+    for (const auto& t : tabela)
+        if (std::u16string_view(t.de).find(c) != std::u16string_view::npos)
+            return t.para;
+    return c;
+}
+} // namespace
+
+QString RemoveAcentos(const QString& texto)
+{
     QString r = texto;
-    for (QChar& c : r) {
-        if (c.unicode() < 0xC0)
-            continue;
-        for (const auto& t : tabela)
-            if (std::u16string_view(t.de).find(c.unicode()) != std::u16string_view::npos) {
-                c = QChar(t.para);
-                break;
-            }
-    }
+    for (QChar& c : r)
+        c = QChar(semAcento(c.unicode()));
     return r;
 }
 
 QString LimpaTexto(const QString& texto)
 {
-    QString s = texto;
-    for (QChar c : {u'\'', u'"', u'\\', u'/', u'\r'})
-        s.replace(c, u' ');
-    for (QChar c : {u'-', u'`', u'\u00B4', u'"', u'\'', u'\u2013', u'_'})
-        s.remove(c);
-    s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return AparaTexto(MaiusculasAscii(RemoveAcentos(s)));
+    // One pass doing what these steps do in turn: quotes, backslash, slash
+    // and CR become blanks; dashes, grave and acute accents and underscores
+    // go; every pair of blanks becomes one blank, twice over (a run of k
+    // blanks keeps ceil(k/4)); accents are folded and "a".."z" raised; the
+    // ends are trimmed.
+    const qsizetype n = texto.size();
+    QString r(n, Qt::Uninitialized);
+    QChar* d = r.data();
+    qsizetype j = 0;
+    qsizetype brancos = 0;   // blanks of the run in hand, not yet written
+    for (const QChar q : texto) {
+        char16_t c = q.unicode();
+        switch (c) {
+        case u'\'': case u'"': case u'\\': case u'/': case u'\r':
+            c = u' ';
+            break;
+        case u'-': case u'`': case u'\u00B4': case u'\u2013': case u'_':
+            continue;
+        default:
+            break;
+        }
+        if (c == u' ') {
+            ++brancos;
+            continue;
+        }
+        for (qsizetype k = (brancos + 3) / 4; k > 0; --k)
+            d[j++] = QChar(u' ');
+        brancos = 0;
+        c = semAcento(c);
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        d[j++] = QChar(c);
+    }
+    // Trailing blanks would be trimmed anyway.
+    qsizetype inicio = 0;
+    while (inicio < j && d[inicio].unicode() <= u' ')
+        ++inicio;
+    while (j > inicio && d[j - 1].unicode() <= u' ')
+        --j;
+    r.truncate(j);
+    return inicio > 0 ? r.mid(inicio) : r;
 }
 
 } // namespace vivez

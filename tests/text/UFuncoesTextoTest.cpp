@@ -117,3 +117,35 @@ TEST(UFuncoesTexto, LimpaTextoCleansFreeTextForTheCourtFiles)
     for (const Caso& c : casos)
         EXPECT_EQ(c.esperado, LimpaTexto(c.texto)) << c.texto.toStdString();
 }
+
+// LimpaTexto cleans in one pass; these are its steps one after the other.
+QString LimpaTextoPorPassos(const QString& texto)
+{
+    QString s = texto;
+    for (QChar c : {u'\'', u'"', u'\\', u'/', u'\r'})
+        s.replace(c, u' ');
+    for (QChar c : {u'-', u'`', u'\u00B4', u'"', u'\'', u'\u2013', u'_'})
+        s.remove(c);
+    s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return AparaTexto(MaiusculasAscii(RemoveAcentos(s)));
+}
+
+TEST(UFuncoesTexto, LimpaTextoGivesWhatItsStepsGiveInTurn)
+{
+    // Texts made of the characters each step looks at, long runs of blanks
+    // among them, in a fixed pseudo-random sequence.
+    const QString alfabeto = QStringLiteral("     aZz9'\"\\/\r\n\t-`\u00B4\u2013_çÇãÁÿ\u00A0\u2014\u0001~");
+    quint32 semente = 12345;
+    const auto sorteio = [&semente](quint32 n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        QString t;
+        const int tamanho = int(sorteio(40));
+        for (int k = 0; k < tamanho; ++k)
+            t += alfabeto.at(int(sorteio(quint32(alfabeto.size()))));
+        ASSERT_EQ(LimpaTextoPorPassos(t), LimpaTexto(t)) << t.toStdString();
+    }
+}

@@ -5,7 +5,8 @@
 # USRVURN8, whose password is the setting VIVEZ_SENHA_BANCO (never printed).
 #
 #   scripts/fbserver.sh start   starts it (VIVEZ_SENHA_BANCO must be set) and
-#                                writes the connection prefix to $DIR/servidor
+#                                writes the connection prefix to $DIR/servidor;
+#                                a server still running in $DIR is stopped first
 #   scripts/fbserver.sh stop    stops the server this script started
 #   scripts/fbserver.sh status  exits 0 when it is running
 #
@@ -24,7 +25,10 @@ PIDFILE="$DIR/firebird.pid"
 falha() { echo "fbserver: $*" >&2; exit 1; }
 
 rodando() {
-    [ -f "$PIDFILE" ] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null
+    # The recorded process is alive and still the server (not a later process
+    # that was given the same number).
+    [ -f "$PIDFILE" ] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null &&
+        [ "$(cat "/proc/$(cat "$PIDFILE")/comm" 2>/dev/null)" = firebird ]
 }
 
 prepara_pasta() {
@@ -83,9 +87,13 @@ porta_ocupada() {
 inicia() {
     [ -n "${VIVEZ_SENHA_BANCO:-}" ] || falha "VIVEZ_SENHA_BANCO is not set"
     [ -x "$SERVIDOR_BIN" ] || falha "$SERVIDOR_BIN not installed (package firebird3.0-server)"
+    # A server of this folder left running by an earlier start (a test run
+    # that was killed before its clean-up) knows USRVURN8 with that start's
+    # password, not with this one: every connection would be refused with
+    # "user name and password are not defined". Start afresh instead.
     if rodando; then
-        echo "fbserver: already running (pid $(cat "$PIDFILE"))"
-        return 0
+        echo "fbserver: stopping the server left running in $DIR (pid $(cat "$PIDFILE"))"
+        parar
     fi
     porta_ocupada && falha "port $PORTA on 127.0.0.1 is already in use; set VIVEZ_FB_PORTA"
     prepara_pasta

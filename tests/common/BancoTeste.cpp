@@ -1,5 +1,6 @@
 #include "common/BancoTeste.h"
 
+#include "data/Conexao.h"
 #include "data/CriaBanco.h"
 
 #include <QFile>
@@ -50,6 +51,11 @@ QString copia(const QString& modelo, const QString& destino)
 
 BancoTeste::BancoTeste()
 {
+    // Through a server the program's database user needs its password; say
+    // so plainly rather than let every connection be refused.
+    if (!servidor().isEmpty() && SenhaBanco().isEmpty())
+        throw std::runtime_error("VIVEZ_TEST_SERVIDOR is set but the database password is not (VIVEZ_SENHA_BANCO, "
+                                 "the password the server of scripts/fbserver.sh was started with)");
     contabil_ = copia(Modelos::instancia().contabil(), dir_.filePath(QStringLiteral("VURN2013.FDB")));
 }
 
@@ -94,7 +100,7 @@ QSqlDatabase BancoTeste::abre(const QString& caminho)
     db.setDatabaseName(conexao(caminho));
     db.setUserName(QStringLiteral("USRVURN8"));
     if (!servidor().isEmpty())
-        db.setPassword(qEnvironmentVariable("VIVEZ_SENHA_BANCO"));
+        db.setPassword(SenhaBanco());
     if (!db.open())
         ADD_FAILURE() << "cannot open " << conexao(caminho).toStdString() << ": "
                       << db.lastError().text().toStdString();

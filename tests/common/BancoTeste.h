@@ -6,8 +6,9 @@
 //
 // With VIVEZ_TEST_SERVIDOR set (the CI run against a loopback server) the
 // connections go through that server as "server:path" with the user USRVURN8
-// and the password of VIVEZ_SENHA_BANCO; otherwise the embedded engine opens
-// the file itself.
+// and the program's password setting (VIVEZ_SENHA_BANCO; a fixture made
+// without it fails at once with a message saying so); otherwise the embedded
+// engine opens the file itself.
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>

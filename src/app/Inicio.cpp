@@ -21,8 +21,9 @@ Programa::~Programa()
 
 bool iniciaPrograma(const QStringList& argumentos, Programa& programa)
 {
+    // Only the application name: a display name would be appended by Qt to
+    // every window title, and the captions are exactly the forms' own.
     QCoreApplication::setApplicationName(TituloAplicacao);
-    QGuiApplication::setApplicationDisplayName(TituloAplicacao);
     registraComandosDoPrograma();
     try {
         // A database missing at start-up shows its message and throws the

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace vivez {
@@ -30,14 +31,8 @@ int ContaLinhas(const QString& caminho)
     char buf[65536];
     qint64 n;
     while ((n = f.read(buf, sizeof buf)) > 0) {
-        for (qint64 i = 0; i < n; ++i) {
-            if (buf[i] == '\n') {
-                ++linhas;
-                pendente = false;
-            } else {
-                pendente = true;
-            }
-        }
+        linhas += int(std::count(buf, buf + n, '\n'));
+        pendente = buf[n - 1] != '\n';
     }
     return linhas + (pendente ? 1 : 0);
 }

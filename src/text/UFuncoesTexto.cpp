@@ -224,7 +224,8 @@ QString LimpaTexto(const QString& texto)
         for (qsizetype k = (brancos + 3) / 4; k > 0; --k)
             d[j++] = QChar(u' ');
         brancos = 0;
-        c = semAcento(c);
+        if (c >= 0xC0)
+            c = semAcento(c);
         if (c >= u'a' && c <= u'z')
             c = char16_t(c - (u'a' - u'A'));
         d[j++] = QChar(c);

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -630,6 +631,13 @@ bool TFrmPrincipalPE2013::FormShow()
         return false;
     }
 }
+void TFrmPrincipalPE2013::mostraMaximizada()
+{
+    if (QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
+    showMaximized();
+}
+
 void TFrmPrincipalPE2013::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);

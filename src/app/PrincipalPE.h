@@ -57,6 +57,10 @@ public:
     // remaining steps (returns false). Nothing to do without a data module.
     bool FormShow();
 
+    // Shows the window maximized. Without a window manager to act on the
+    // request, the window is given the screen's available area itself.
+    void mostraMaximizada();
+
     // Every command (menu items and command-bar buttons) by its caption;
     // nullptr when there is none.
     QAction* comando(const QString& caption) const;

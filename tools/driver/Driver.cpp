@@ -3,6 +3,7 @@
 #include "Driver.h"
 
 #include "app/Aplicacao.h"
+#include "app/EncerramentoPorSinal.h"
 #include "app/Inicio.h"
 #include "data/Configuracao.h"
 #include "data/Encerramento.h"
@@ -15,7 +16,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QQueue>
-#include <QScreen>
 #include <cstdio>
 #include <memory>
 
@@ -116,11 +116,13 @@ TFrmPrincipalPE2013* iniciaPrincipal()
         g_iniciado = true;
         if (!iniciaPrograma(g_argumentosPrograma, programa()))
             return nullptr;
-        // Without a window manager "maximized" changes nothing: take the screen.
-        if (QScreen* tela = QGuiApplication::primaryScreen())
-            programa().principal->setGeometry(tela->availableGeometry());
-        programa().principal->showMaximized();
+        programa().principal->mostraMaximizada();
         QCoreApplication::processEvents();
+        // The databases are connected: Ctrl+C and kill now end the run (non-zero).
+        instalaEncerramentoPorSinal([] {
+            marcaFalha();
+            QCoreApplication::exit(1);
+        });
     }
     return principal();
 }

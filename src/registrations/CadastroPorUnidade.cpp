@@ -332,8 +332,13 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
         if (!dm->Conexao->InTransaction())
             dm->Conexao->StartTransaction(transacao);
         if (R.ApplyUpdates(0) == 0) {
+            // The record goes on showing the last unit's row with the key the
+            // database gave it, so that it can be altered or deleted at once.
+            const QVariant chave = chaveInserida();
             dm->Conexao->Commit(transacao);
             gravado = true;
+            if (!chave.isNull())
+                reabreRegistro(chave);
         } else {
             desfazTransacao();
             recusas.mostra();

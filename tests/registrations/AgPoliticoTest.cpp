@@ -290,3 +290,32 @@ TEST_F(AgPoliticoTest, ARecordJustInsertedCanBeAlteredAtOnce)
     EXPECT_EQ(QStringList{"MARIA CONTADORA SILVA"}, linhas("SELECT NOME FROM TCEPI_RESPOSANVEL"));
 }
 } // namespace
+
+namespace {
+TEST_F(AgPoliticoTest, ARecordJustInsertedCanBeDeletedAtOnce)
+{
+    const struct {
+        bool agentes;
+        QList<Campo> campos;
+        const char* tabela;
+    } casos[] = {
+        {true, CamposAgente, "TCEPI_AGENTEPOLITICO"},
+        {false, CamposResponsavel, "TCEPI_RESPOSANVEL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        auto f = abre(c.agentes);
+        clica(f.get(), "btnInserir");
+        for (const Campo& campo : c.campos)
+            preenche(f.get(), campo.nome, campo.valor);
+        clica(f.get(), "btnOk");
+        ASSERT_EQ(1, linhas(QStringLiteral("SELECT CODIGO FROM %1").arg(QLatin1String(c.tabela))).size());
+        gravador.limpa();
+        gravador.responde(Botao::Sim);
+        clica(f.get(), "btnExcluir");
+        EXPECT_EQ(QStringList{"VIV-EZ | Deseja Realmente Excluir o Agente Político?"}, gravador.textos());
+        EXPECT_TRUE(linhas(QStringLiteral("SELECT CODIGO FROM %1").arg(QLatin1String(c.tabela))).isEmpty());
+        EXPECT_EQ(0, f->cdsLista.RecordCount());
+    }
+}
+} // namespace

@@ -275,4 +275,40 @@ TEST_F(CadastroPorUnidadeTest, DeleteAtOnceAndDeleteAll)
     EXPECT_EQ(2, linhas("SELECT CODIGO FROM TCEPI_AGENTEPOLITICO").size());
 }
 
+TEST_F(CadastroPorUnidadeTest, ARecordJustInsertedCanBeDeletedOrAlteredAtOnce)
+{
+    for (const char* tabela : {"TCEPI_GESTOR", "TCEPI_ORDENADOR"}) {
+        SCOPED_TRACE(tabela);
+        auto f = abre(QLatin1String(tabela) == QLatin1String("TCEPI_GESTOR"));
+        // One row typed and saved, then altered at once.
+        clica(f.get(), "btnInserir");
+        preenche(f.get(), "edCODIGO_AG", "1");
+        preenche(f.get(), "edUNIDADE", "02002");
+        preenche(f.get(), "edDTINI", "01/01/2013");
+        clica(f.get(), "btnOk");
+        clica(f.get(), "btnAlterar");
+        preenche(f.get(), "edDTFIM", "31/12/2013");
+        clica(f.get(), "btnOk");
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+        EXPECT_EQ(QStringList{"1|02002|01/01/2013|31/12/2013"}, gravados(tabela));
+        // ... and deleted at once.
+        clica(f.get(), "btnExcluir");
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+        EXPECT_TRUE(gravados(tabela).isEmpty());
+
+        // Every unit's row saved in one step: the record shown is the last of them.
+        clica(f.get(), "btnInserir");
+        preenche(f.get(), "edCODIGO_AG", "2");
+        preenche(f.get(), "edDTINI", "01/01/2013");
+        gravador.responde(Botao::Sim);
+        clica(f.get(), "btnTodasUnidades");
+        ASSERT_EQ(3, gravados(tabela).size());
+        gravador.limpa();
+        clica(f.get(), "btnExcluir");
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+        EXPECT_EQ(QStringList({"2|02001|01/01/2013|<null>", "2|02002|01/01/2013|<null>"}), gravados(tabela));
+        executa({QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela))});
+    }
+}
+
 } // namespace

@@ -23,8 +23,10 @@ void ContextoSagres::definePeriodo(int m, const QString& ano)
 
 bool ContextoSagres::definePrefixo(const QString& unidade, const QString& pasta)
 {
+    // An empty unit makes the prefix "000000"; any other text must be digits,
+    // since it becomes part of every file name.
     const QString u = unidade.trimmed();
-    bool soDigitos = !u.isEmpty();
+    bool soDigitos = true;
     for (const QChar c : u)
         soDigitos = soDigitos && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (!soDigitos) {

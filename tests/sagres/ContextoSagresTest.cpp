@@ -25,24 +25,34 @@ TEST(ContextoSagres, PeriodOfTheMonth)
     }
 }
 
-TEST(ContextoSagres, PrefixKeepsEveryDigitOfTheUnitAndRefusesOtherCharacters)
+TEST(ContextoSagres, PrefixKeepsEveryDigitOfTheUnitZerosForNoUnitAndRefusesOtherCharacters)
 {
     GravadorMensagens gravador;
     ContextoSagres ctx;
     ctx.definePeriodo(2, "2013");
 
-    ASSERT_TRUE(ctx.definePrefixo("123", "/saida/"));
-    EXPECT_EQ("000123022013", ctx.PREFIXO);
-    EXPECT_EQ("/saida/000123022013", ctx.CaminhoTXT);
+    const struct { const char* unidade; const char* prefixo; } aceitas[] = {
+        {"123", "000123022013"},
+        {"1234567", "1234567022013"},
+        {"", "000000022013"},    // no unit: zeros
+        {"  ", "000000022013"},
+        {" 45 ", "000045022013"},
+    };
+    for (const auto& c : aceitas) {
+        ASSERT_TRUE(ctx.definePrefixo(c.unidade, "/saida/")) << c.unidade;
+        EXPECT_EQ(c.prefixo, ctx.PREFIXO) << c.unidade;
+        EXPECT_EQ(QStringLiteral("/saida/") + c.prefixo, ctx.CaminhoTXT) << c.unidade;
+    }
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
     ASSERT_TRUE(ctx.definePrefixo("1234567", "/saida/"));
-    EXPECT_EQ("1234567022013", ctx.PREFIXO);
-    EXPECT_TRUE(gravador.mostradas().isEmpty());
 
-    for (const char* ruim : {"", "12a", "../1", "1 2", "12/"}) {
+    for (const char* ruim : {"12a", "../1", "1 2", "12/", "-1"}) {
         gravador.limpa();
         EXPECT_FALSE(ctx.definePrefixo(ruim, "/saida/")) << ruim;
         ASSERT_EQ(1, gravador.mostradas().size()) << ruim;
         EXPECT_EQ("Atenção", gravador.mostradas().at(0).titulo);
+        EXPECT_EQ(QStringLiteral("A Unidade Gestora (%1) deve conter somente números!").arg(ruim),
+                  gravador.mostradas().at(0).texto);
     }
     EXPECT_EQ("1234567022013", ctx.PREFIXO);   // a refused unit changes nothing
 }

@@ -47,7 +47,7 @@ BEGIN
   BEGIN
     EMPENHADO = EMPENHADO + COALESCE((SELECT SUM(A.VADEM) FROM DESPES A
                                        WHERE A.PKEMPA = :PKEMP
-                                         AND A.DATAE < :DATA), 0);
+                                         AND A.DATAE + 0 < :DATA), 0);  -- "+ 0": look the annulments up by PKEMPA, not by date
     IF (SUBEM = 0) THEN
     BEGIN
       LIQUIDADO = IIF(DTLIQ IS NOT NULL AND DTLIQ < DATA, EMPENHADO, 0);

@@ -2,6 +2,7 @@
 
 #include "data/CriaBanco.h"
 #include "platform/ArquivoIni.h"
+#include "platform/DataPacket.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <QXmlStreamWriter>
 
 #include <cstdio>
 #include <random>
@@ -730,36 +730,21 @@ private:
 // The court's list of expense elements, as a client-dataset XML packet.
 void escreveElementos(const QString& caminho)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        falha(QStringLiteral("Não foi possível gravar ") + caminho);
-    QXmlStreamWriter x(&f);
-    x.setAutoFormatting(false);
-    x.writeStartDocument(QStringLiteral("1.0"), true);
-    x.writeStartElement(QStringLiteral("DATAPACKET"));
-    x.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    x.writeStartElement(QStringLiteral("METADATA"));
-    x.writeStartElement(QStringLiteral("FIELDS"));
+    vivez::DataPacket p;
     for (const char* campo : {"CODIGO", "DESCRICAO"}) {
-        x.writeEmptyElement(QStringLiteral("FIELD"));
-        x.writeAttribute(QStringLiteral("attrname"), QLatin1String(campo));
-        x.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("string"));
-        x.writeAttribute(QStringLiteral("WIDTH"), QStringLiteral("256"));
+        vivez::FieldDef f;
+        f.name = QLatin1String(campo);
+        f.type = vivez::FieldType::String;
+        f.size = 256;
+        p.fields.append(f);
     }
-    x.writeEndElement();
-    x.writeEmptyElement(QStringLiteral("PARAMS"));
-    x.writeEndElement();
-    x.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const Natureza& n : kNaturezas) {
-        x.writeEmptyElement(QStringLiteral("ROW"));
-        x.writeAttribute(QStringLiteral("CODIGO"), QLatin1String(n.elemento));
-        x.writeAttribute(QStringLiteral("DESCRICAO"), QString::fromUtf8(n.descricao));
-    }
-    x.writeEndElement();
-    x.writeEndElement();
-    x.writeEndDocument();
-    if (!f.flush())
+    for (const Natureza& n : kNaturezas)
+        p.rows.append(QVariantList{QString::fromLatin1(n.elemento), QString::fromUtf8(n.descricao)});
+    try {
+        p.saveToFile(caminho, vivez::DataPacketFormat::XML);
+    } catch (const std::exception&) {
         falha(QStringLiteral("Não foi possível gravar ") + caminho);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -143,4 +146,62 @@ TEST_F(DriverTest, AStepThatCannotBeDoneFailsTheRun)
     EXPECT_NE(0, s.codigo);
     ASSERT_EQ(2, s.linhas.size()) << s.linhas.join('\n').toStdString();
     EXPECT_EQ(QStringLiteral("FAIL answer Sim"), s.linhas[1]);
+}
+
+TEST_F(DriverTest, PreviewsAreWrittenAsPdfAndWaitHoldsTheStepsUntilTheRunEnds)
+{
+    // A folder of its own, with an unbalanced entry in March: the run shows the
+    // report of the entries and asks whether to stop; told not to, it goes on
+    // to write the files.
+    const QString pasta = m_dir.filePath(QStringLiteral("demo"));
+    ASSERT_EQ(0, executa(QStringLiteral("vivez-demo"), {pasta}).codigo);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("desbalanceado"));
+        db.setDatabaseName(pasta + QStringLiteral("/ARQ2013/VURN2013.FDB"));
+        db.setUserName(QStringLiteral("SYSDBA"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, EVENTO, CHAVE, CREDI, DEBIT, SEQ_SAGRES) "
+                                          "VALUES (999999001, 1, '15.03.2013', '100', 'X1', 10, 0, 1)")))
+            << q.lastError().text().toStdString();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("desbalanceado"));
+    const QString previas = m_dir.filePath(QStringLiteral("previas"));
+    const QString saida = m_dir.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(QDir().mkpath(saida));
+    const QString arquivo = m_dir.filePath(QStringLiteral("roteiro.txt"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringList({
+                QStringLiteral("previews ") + previas,
+                QStringLiteral("command Gerar Arquivos"),
+                QStringLiteral("set cboMesSAGRES 03"),
+                QStringLiteral("set edEmpresa 1"),
+                QStringLiteral("set edCaminho ") + saida + QStringLiteral("/"),
+                QStringLiteral("answer OK"),
+                QStringLiteral("answer Não"),
+                QStringLiteral("click btnGeraArq"),
+                QStringLiteral("wait btnGeraArq"),
+                QStringLiteral("print btnGeraArq"),
+            })
+                .join(QLatin1Char('\n'))
+                .toUtf8());
+    f.close();
+    const Saida s = executa(QStringLiteral("vivez-driver"), {QStringLiteral("--dir"), pasta, QStringLiteral("script"), arquivo});
+    EXPECT_EQ(0, s.codigo) << s.linhas.join('\n').toStdString();
+    ASSERT_EQ(5, s.linhas.size()) << s.linhas.join('\n').toStdString();
+    EXPECT_TRUE(s.linhas[0].startsWith(QStringLiteral("MSG VIV-EZ | Existem Inconsistências nos Lançamentos Contábeis!")))
+        << s.linhas[0].toStdString();
+    ASSERT_TRUE(s.linhas[1].startsWith(QStringLiteral("PREVIEW ") + previas + QLatin1Char('/'))) << s.linhas[1].toStdString();
+    EXPECT_TRUE(s.linhas[1].endsWith(QStringLiteral(".pdf"))) << s.linhas[1].toStdString();
+    QFile pdf(s.linhas[1].mid(8));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_TRUE(s.linhas[2].startsWith(QStringLiteral("MSG VIV-EZ | Foi Encontrado Problemas nos Lançamentos Contábeis!")))
+        << s.linhas[2].toStdString();
+    EXPECT_EQ(QStringLiteral("MSG Resultado... | Arquivos Gerados Com Sucesso!"), s.linhas[3]);
+    // Printed only once the run was over.
+    EXPECT_EQ(QStringLiteral("Gerar Arquivos"), s.linhas[4]);
 }

@@ -11,6 +11,7 @@
 #include "app/PrincipalPE.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTimer>
@@ -30,6 +31,7 @@ QHash<QString, Passo>& passos()
 
 constexpr int IntervaloMs = 30;     // between steps
 constexpr int TentativasMax = 200;  // a waiting step fails after about 6 s
+constexpr qint64 EsperaLongaMs = 10 * 60 * 1000;
 
 class Executor : public QObject {
 public:
@@ -90,9 +92,15 @@ private:
         const QString argumento = espaco < 0 ? QString() : linha.mid(espaco + 1);
         const Passo p = passos().value(nome);
         const Resultado r = p ? p(argumento) : Resultado::Falhou;
-        if (r == Resultado::Espera && ++m_tentativas < TentativasMax) {
-            m_indice = k;
-            return;
+        if (r == Resultado::Espera || r == Resultado::EsperaLonga) {
+            if (m_tentativas++ == 0)
+                m_espera.start();
+            const bool aindaEspera = r == Resultado::Espera ? m_tentativas < TentativasMax
+                                                            : m_espera.elapsed() < EsperaLongaMs;
+            if (aindaEspera) {
+                m_indice = k;
+                return;
+            }
         }
         m_tentativas = 0;
         if (r != Resultado::Feito) {
@@ -107,6 +115,7 @@ private:
     QEventLoop* m_loop = nullptr;
     int m_indice = 0;
     int m_tentativas = 0;
+    QElapsedTimer m_espera;   // since the first time the waiting step asked to wait
     int m_codigo = 0;
     bool m_terminado = false;
 };

@@ -35,7 +35,9 @@ bool registraComando(const QString& nome, Comando comando);
 
 // A script step. `Espera` asks to be run again a moment later (what it acts
 // on is not there yet); after a few seconds of that the step fails.
-enum class Resultado { Feito, Espera, Falhou };
+// `EsperaLonga` does the same for something that may take minutes (a SAGRES
+// run); it fails after ten minutes.
+enum class Resultado { Feito, Espera, Falhou, EsperaLonga };
 using Passo = std::function<Resultado(const QString& argumento)>;
 bool registraPasso(const QString& nome, Passo passo);
 

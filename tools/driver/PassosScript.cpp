@@ -1,4 +1,4 @@
-// The basic script steps: command, set, click, answer, print, window, shot, close.
+// The basic script steps: command, set, click, wait, answer, print, window, shot, close.
 #include "Driver.h"
 
 #include "app/PrincipalPE.h"
@@ -23,6 +23,9 @@ namespace vivez::driver {
 namespace {
 
 using R = Resultado;
+
+// Clicks whose handler has not returned yet (a long run, a modal dialog).
+int g_cliquesEmCurso = 0;
 
 // Splits "objectName rest of the line".
 std::pair<QString, QString> nomeEResto(const QString& argumento)
@@ -136,7 +139,9 @@ const bool passoClick = registraPasso(QStringLiteral("click"), [](const QString&
             return R::Falhou;
         if (!b->isEnabled())
             return R::Espera;
+        ++g_cliquesEmCurso;
         b->click();
+        --g_cliquesEmCurso;
         return R::Feito;
     }
     // Actions (menu items) by object name.
@@ -149,6 +154,17 @@ const bool passoClick = registraPasso(QStringLiteral("click"), [](const QString&
         }
     }
     return R::Espera;
+});
+
+// `wait NAME`: a click that starts a long run (btnGeraArq) returns only when
+// the run ends, but the following steps would run meanwhile, from the run's
+// own event processing. This step holds them back until every click has
+// returned and the widget is enabled again (up to ten minutes).
+const bool passoWait = registraPasso(QStringLiteral("wait"), [](const QString& nome) {
+    if (nome.isEmpty())
+        return R::Falhou;
+    QWidget* w = procuraWidget(nome);
+    return g_cliquesEmCurso == 0 && w && w->isEnabled() ? R::Feito : R::EsperaLonga;
 });
 
 const bool passoAnswer = registraPasso(QStringLiteral("answer"), [](const QString& resposta) {

@@ -137,6 +137,22 @@ private:
     QColor m_corAnterior;
 };
 
+// A status-bar panel of a given width: it takes that width and no more
+// whatever the window's, and gives way only when the window is narrower than
+// the panels together.
+class PainelStatus : public QLabel {
+public:
+    PainelStatus(const QString& texto, QWidget* parent)
+        : QLabel(texto, parent)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {largura, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+    int largura = 0;
+};
+
 } // namespace
 
 QString VersaoArquivo()
@@ -424,13 +440,14 @@ void TFrmPrincipalPE2013::criaBarraStatus()
                                         QStringLiteral("versão: xx.xx.xx.xx"),
                                         QStringLiteral("VIV-EZ - Contabilidade Pública Municipal")};
     for (int i = 0; i < NumPaineis; ++i) {
-        auto* l = new QLabel(textos[i], barra);
+        auto* l = new PainelStatus(textos[i], barra);
         l->setObjectName(QStringLiteral("StatusBar1Painel%1").arg(i));
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(larguras[i]);
-        barra->addWidget(l, i == NumPaineis - 1 ? 1 : 0);
+        // The credit line, which never changes, is widened as far as its text needs.
+        l->largura = i == NumPaineis - 1 ? qMax(larguras[i], l->QLabel::sizeHint().width() + 12) : larguras[i];
+        barra->addWidget(l);
         m_paineis << l;
     }
 }

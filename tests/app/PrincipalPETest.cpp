@@ -327,3 +327,22 @@ TEST_F(PrincipalPE, AtShutdownAnOpenWorkAreaIsDestroyedWithoutItsCloseStep)
     EXPECT_TRUE(area.isNull());
     EXPECT_EQ(0, fechamentos);
 }
+
+TEST_F(PrincipalPE, StatusPanelsKeepTheirWidthsAndTheCreditLineShowsWhole)
+{
+    for (const int largura : {1024, 1366, 1920}) {
+        TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
+        w.resize(largura, 700);
+        w.show();
+        QCoreApplication::processEvents();
+        QList<int> larguras;
+        for (int i = 0; i < TFrmPrincipalPE2013::NumPaineis - 1; ++i)
+            larguras << w.findChild<QLabel*>(QStringLiteral("StatusBar1Painel%1").arg(i))->width();
+        EXPECT_EQ(QList<int>({70, 300, 130, 130}), larguras) << largura;
+        auto* credito = w.findChild<QLabel*>(QStringLiteral("StatusBar1Painel4"));
+        const int texto = credito->fontMetrics().horizontalAdvance(credito->text());
+        EXPECT_GE(credito->contentsRect().width(), texto) << largura;
+        EXPECT_LT(credito->width(), qMax(200, texto + 40)) << largura; // not stretched over the bar
+        EXPECT_LE(credito->geometry().right(), credito->parentWidget()->width()) << largura;
+    }
+}

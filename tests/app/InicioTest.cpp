@@ -3,6 +3,7 @@
 #include "app/Comandos.h"
 #include "app/Inicio.h"
 #include "app/PrincipalPE.h"
+#include "common/ComandosBanco.h"
 #include "data/BaseDados.h"
 #include "data/Encerramento.h"
 #include "data/ProgramaTeste.h"
@@ -35,25 +36,14 @@ protected:
     {
         Conexao c(QStringLiteral("prepara"));
         c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        for (const QString& s : comandos)
-            c.Executa(s);
+        teste::executa(c, comandos);
     }
     // The rows of a select, columns joined by "|", NULL written as "<null>".
     QStringList linhas(const QString& sql)
     {
         Conexao c(QStringLiteral("le"));
         c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        Consulta q(&c);
-        q.setSQL(sql);
-        q.Open();
-        QStringList r;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
-            r << cols.join(QLatin1Char('|'));
-        }
-        return r;
+        return teste::linhas(c, sql);
     }
     // Starts the program as its entry does and shows the main window.
     void inicia(Programa& p, const QStringList& argumentos = {QStringLiteral("vivez")})

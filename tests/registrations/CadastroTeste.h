@@ -1,6 +1,7 @@
 #pragma once
 // The registration forms on a fresh accounting database of 2013 with the data
 // module open on it, and the ways a test types into them as the user would.
+#include "common/ComandosBanco.h"
 #include "data/BaseDados.h"
 #include "data/ProgramaTeste.h"
 #include "platform/Mensagens.h"
@@ -36,25 +37,14 @@ protected:
     {
         Conexao c(QStringLiteral("prepara"));
         c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        for (const QString& s : comandos)
-            c.Executa(s);
+        teste::executa(c, comandos);
     }
     // The rows of a select, columns joined by "|", NULL written as "<null>".
     QStringList linhas(const QString& sql)
     {
         Conexao c(QStringLiteral("le"));
         c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        Consulta q(&c);
-        q.setSQL(sql);
-        q.Open();
-        QStringList r;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
-            r << cols.join(QLatin1Char('|'));
-        }
-        return r;
+        return teste::linhas(c, sql);
     }
     QString ultimaMensagem() const
     {

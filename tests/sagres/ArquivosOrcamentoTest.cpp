@@ -1,6 +1,7 @@
 // Files 1 to 7 on a small accounting database: whole records computed by
 // hand, under a comma and under a full stop as decimal separator.
 #include "common/BancoTeste.h"
+#include "common/ComandosBanco.h"
 #include "data/Conexao.h"
 #include "sagres/CatalogoSagres.h"
 #include "sagres/ElementosDespesa.h"
@@ -42,16 +43,7 @@ const QString SemDescricao = QStringLiteral("SEM DESCRICAO INFORMADA");
 const QString Nome75 = QStringLiteral("ABCDEFGHIJKLMNO").repeated(5);
 const QString FiltroPrefeitura = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,1,2) OR TABEMPRESA.EMPRESA IS NULL) ");
 
-void executa(Conexao& con, const QStringList& comandos)
-{
-    for (const QString& c : comandos) {
-        try {
-            con.Executa(c);
-        } catch (const ErroBanco& e) {
-            FAIL() << c.toStdString() << "\n" << e.mensagem().toStdString();
-        }
-    }
-}
+using teste::executa;
 
 void carregaOrcamento(Conexao& db)
 {

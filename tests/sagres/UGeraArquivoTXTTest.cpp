@@ -2,6 +2,7 @@
 // error log, the run's checks in their order with their messages, the entity
 // filter, the split questions, the result messages and the January reminder.
 #include "common/BancoTeste.h"
+#include "common/ComandosBanco.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
@@ -38,16 +39,7 @@ using namespace vivez;
 
 namespace {
 
-void executa(Conexao& con, const QStringList& comandos)
-{
-    for (const QString& c : comandos) {
-        try {
-            con.Executa(c);
-        } catch (const ErroBanco& e) {
-            FAIL() << c.toStdString() << "\n" << e.mensagem().toStdString();
-        }
-    }
-}
+using teste::executa;
 
 int conta(Conexao& con, const QString& sql)
 {

@@ -1,0 +1,40 @@
+#pragma once
+// Commands and selections a test runs on its database through the query layer.
+#include "data/Conexao.h"
+
+#include <QLatin1Char>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace vivez::teste {
+
+// Runs the commands in order; a command the database refuses fails the test
+// with the command and the database's message, and the rest are not run.
+inline void executa(Conexao& con, const QStringList& comandos)
+{
+    for (const QString& c : comandos) {
+        try {
+            con.Executa(c);
+        } catch (const ErroBanco& e) {
+            FAIL() << c.toStdString() << "\n" << e.mensagem().toStdString();
+        }
+    }
+}
+
+// The rows of a select, columns joined by "|", NULL written as "<null>".
+inline QStringList linhas(Conexao& con, const QString& sql)
+{
+    Consulta q(&con);
+    q.setSQL(sql);
+    q.Open();
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList cols;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            cols << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+        r << cols.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+}  // namespace vivez::teste

@@ -655,6 +655,52 @@ void ClientDataSet::defineValor(Field& f, const QVariant& v)
     notifica(EventoDataSet::Registro);
 }
 
+namespace {
+
+// The record a calculated field or a filter reads and the state it runs in,
+// put back as they were when the handler returns or throws.
+class EstadoTemporario {
+public:
+    EstadoTemporario(QVariantList*& calculando, DataSetState& estado, QVariantList* valores, DataSetState novo)
+        : m_calculando(calculando), m_estado(estado), m_anteriorCalc(calculando), m_anterior(estado)
+    {
+        m_calculando = valores;
+        m_estado = novo;
+    }
+    ~EstadoTemporario()
+    {
+        m_calculando = m_anteriorCalc;
+        m_estado = m_anterior;
+    }
+    EstadoTemporario(const EstadoTemporario&) = delete;
+    EstadoTemporario& operator=(const EstadoTemporario&) = delete;
+
+private:
+    QVariantList*& m_calculando;
+    DataSetState& m_estado;
+    QVariantList* m_anteriorCalc;
+    DataSetState m_anterior;
+};
+
+}  // namespace
+
+void ClientDataSet::reindexaCampos()
+{
+    m_porNome.clear();
+    for (size_t i = 0; i < m_campos.size(); ++i) {
+        m_campos[i]->m_indice = int(i);
+        m_porNome.insert(m_campos[i]->FieldName().toUpper(), int(i));
+    }
+}
+
+void ClientDataSet::reordenaVisao()
+{
+    Registro* atual = m_pos >= 0 ? m_visao[size_t(m_pos)] : nullptr;
+    notifica(EventoDataSet::AntesMudanca);
+    reconstroiVisao(atual);
+    notifica(EventoDataSet::DepoisMudanca);
+}
+
 void ClientDataSet::calcula(QVariantList& valores)
 {
     bool tem = false;
@@ -667,40 +713,16 @@ void ClientDataSet::calcula(QVariantList& valores)
         }
     if (!tem || !OnCalcFields)
         return;
-    QVariantList* anteriorCalc = m_calculando;
-    const DataSetState anterior = m_estado;
-    m_calculando = &valores;
-    m_estado = DataSetState::CalcFields;
-    try {
-        OnCalcFields(*this);
-    } catch (...) {
-        m_calculando = anteriorCalc;
-        m_estado = anterior;
-        throw;
-    }
-    m_calculando = anteriorCalc;
-    m_estado = anterior;
+    EstadoTemporario temporario(m_calculando, m_estado, &valores, DataSetState::CalcFields);
+    OnCalcFields(*this);
 }
 
 bool ClientDataSet::aceita(Registro* r)
 {
     if (!m_filtrado || !m_filtro)
         return true;
-    QVariantList* anteriorCalc = m_calculando;
-    const DataSetState anterior = m_estado;
-    m_calculando = &r->valores;
-    m_estado = DataSetState::Filter;
-    bool ok = false;
-    try {
-        ok = m_filtro(*this);
-    } catch (...) {
-        m_calculando = anteriorCalc;
-        m_estado = anterior;
-        throw;
-    }
-    m_calculando = anteriorCalc;
-    m_estado = anterior;
-    return ok;
+    EstadoTemporario temporario(m_calculando, m_estado, &r->valores, DataSetState::Filter);
+    return m_filtro(*this);
 }
 
 // ---------------------------------------------------------------- structure and loading
@@ -750,11 +772,7 @@ void ClientDataSet::montaCampos(const QList<FieldDef>& defs, std::vector<int>* o
             origem->push_back(-1);
         }
     }
-    m_porNome.clear();
-    for (size_t i = 0; i < m_campos.size(); ++i) {
-        m_campos[i]->m_indice = int(i);
-        m_porNome.insert(m_campos[i]->FieldName().toUpper(), int(i));
-    }
+    reindexaCampos();
 }
 
 void ClientDataSet::carrega(const DataPacket& p, bool)
@@ -894,11 +912,7 @@ void ClientDataSet::Close()
         if (f->m_persistente)
             ficam.push_back(std::move(f));
     m_campos = std::move(ficam);
-    m_porNome.clear();
-    for (size_t i = 0; i < m_campos.size(); ++i) {
-        m_campos[i]->m_indice = int(i);
-        m_porNome.insert(m_campos[i]->FieldName().toUpper(), int(i));
-    }
+    reindexaCampos();
     notifica(EventoDataSet::DepoisMudanca);
     notifica(EventoDataSet::Estado);
     if (AfterClose)
@@ -1114,12 +1128,8 @@ void ClientDataSet::SetIndexName(const QString& name)
         CheckBrowseMode();
     m_nomeIndice = name;
     m_camposIndice.clear();
-    if (Active()) {
-        Registro* atual = m_pos >= 0 ? m_visao[size_t(m_pos)] : nullptr;
-        notifica(EventoDataSet::AntesMudanca);
-        reconstroiVisao(atual);
-        notifica(EventoDataSet::DepoisMudanca);
-    }
+    if (Active())
+        reordenaVisao();
 }
 
 void ClientDataSet::SetIndexFieldNames(const QString& fields)
@@ -1131,12 +1141,8 @@ void ClientDataSet::SetIndexFieldNames(const QString& fields)
     }
     m_camposIndice = fields;
     m_nomeIndice.clear();
-    if (Active()) {
-        Registro* atual = m_pos >= 0 ? m_visao[size_t(m_pos)] : nullptr;
-        notifica(EventoDataSet::AntesMudanca);
-        reconstroiVisao(atual);
-        notifica(EventoDataSet::DepoisMudanca);
-    }
+    if (Active())
+        reordenaVisao();
 }
 
 QString ClientDataSet::CurrentIndexFields() const

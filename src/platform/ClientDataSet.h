@@ -400,6 +400,8 @@ private:
     void calcula(QVariantList& valores);
     bool aceita(Registro* r);
     void reconstroiVisao(Registro* manter);
+    void reordenaVisao();   // the view rebuilt in the current order, the current record kept
+    void reindexaCampos();  // field indexes and the name lookup after the field list changed
     void posicionaNaVisao(Registro* r, bool novo = false);
     std::vector<Chave> chavesIndice() const;
     std::vector<Chave> chavesCampos(const QString& campos, LocateOptions opcoes) const;

@@ -30,6 +30,18 @@ ItemColocado itemBase(const Componente& c, const QString& banda, double xBase)
     return i;
 }
 
+// The blocks moved to the end of the column, `topo` down from the band top.
+void acrescentaBlocos(Fluxo& f, std::vector<Bloco>& pecas, double topo)
+{
+    for (Bloco& b : pecas) {
+        b.topo += topo;
+        b.base += topo;
+        for (ItemColocado& i : b.itens)
+            i.area.translate(0, topo);
+        f.blocos.push_back(std::move(b));
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- MedidorTexto
@@ -604,13 +616,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             Fluxo& f = fluxoDosFixos();
             fluxo = fluxoFixo;
             if (estica) {
-                for (Bloco& b : pecas) {
-                    b.topo += topo;
-                    b.base += topo;
-                    for (ItemColocado& i : b.itens)
-                        i.area.translate(0, topo);
-                    f.blocos.push_back(std::move(b));
-                }
+                acrescentaBlocos(f, pecas, topo);
             } else {
                 Bloco& b = f.blocos.front();
                 for (Bloco& p : pecas)
@@ -622,14 +628,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
                 b.base = std::max(b.base, topo + altura);
             }
         } else {
-            Fluxo& f = inst.fluxos[size_t(fluxo)];
-            for (Bloco& b : pecas) {
-                b.topo += topo;
-                b.base += topo;
-                for (ItemColocado& i : b.itens)
-                    i.area.translate(0, topo);
-                f.blocos.push_back(std::move(b));
-            }
+            acrescentaBlocos(inst.fluxos[size_t(fluxo)], pecas, topo);
         }
         const double fimReal = topo + altura;
         colocados.insert(c.nome.toUpper(), {fluxo, c.area.bottom(), fimReal});

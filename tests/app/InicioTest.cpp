@@ -32,19 +32,9 @@ protected:
         removeComando(QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"));
     }
 
-    void executa(const QStringList& comandos)
-    {
-        Conexao c(QStringLiteral("prepara"));
-        c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        teste::executa(c, comandos);
-    }
+    void executa(const QStringList& comandos) { teste::executa(programa.atual(), comandos); }
     // The rows of a select, columns joined by "|", NULL written as "<null>".
-    QStringList linhas(const QString& sql)
-    {
-        Conexao c(QStringLiteral("le"));
-        c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        return teste::linhas(c, sql);
-    }
+    QStringList linhas(const QString& sql) { return teste::linhas(programa.atual(), sql); }
     // Starts the program as its entry does and shows the main window.
     void inicia(Programa& p, const QStringList& argumentos = {QStringLiteral("vivez")})
     {

@@ -1,5 +1,6 @@
 #pragma once
 // Commands and selections a test runs on its database through the query layer.
+#include "common/BancoTeste.h"
 #include "data/Conexao.h"
 
 #include <QLatin1Char>
@@ -35,6 +36,20 @@ inline QStringList linhas(Conexao& con, const QString& sql)
         r << cols.join(QLatin1Char('|'));
     }
     return r;
+}
+
+// The same on a connection of their own to the database file `caminho`.
+inline void executa(const QString& caminho, const QStringList& comandos)
+{
+    Conexao c(QStringLiteral("prepara"));
+    c.setDatabaseName(BancoTeste::conexao(caminho));
+    executa(c, comandos);
+}
+inline QStringList linhas(const QString& caminho, const QString& sql)
+{
+    Conexao c(QStringLiteral("le"));
+    c.setDatabaseName(BancoTeste::conexao(caminho));
+    return linhas(c, sql);
 }
 
 }  // namespace vivez::teste

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramaTeste.h"
+#include "common/ComandosBanco.h"
 #include "data/BaseDados.h"
 #include "data/Configuracao.h"
 #include "data/Encerramento.h"
@@ -23,13 +24,7 @@ protected:
     }
     void TearDown() override { defineEncerramento({}); }
 
-    void executa(const QStringList& comandos)
-    {
-        Conexao c("prepara");
-        c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        for (const QString& s : comandos)
-            c.Executa(s);
-    }
+    void executa(const QStringList& comandos) { teste::executa(programa.atual(), comandos); }
     int conta(const QString& sql)
     {
         Conexao c("conta");

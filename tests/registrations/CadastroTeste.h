@@ -33,19 +33,9 @@ protected:
     // The data module, created once the test has prepared its rows and constraints.
     void abreModulo() { modulo = std::make_unique<Tdm>(); }
 
-    void executa(const QStringList& comandos)
-    {
-        Conexao c(QStringLiteral("prepara"));
-        c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        teste::executa(c, comandos);
-    }
+    void executa(const QStringList& comandos) { teste::executa(programa.atual(), comandos); }
     // The rows of a select, columns joined by "|", NULL written as "<null>".
-    QStringList linhas(const QString& sql)
-    {
-        Conexao c(QStringLiteral("le"));
-        c.setDatabaseName(BancoTeste::conexao(programa.atual()));
-        return teste::linhas(c, sql);
-    }
+    QStringList linhas(const QString& sql) { return teste::linhas(programa.atual(), sql); }
     QString ultimaMensagem() const
     {
         return gravador.mostradas().isEmpty() ? QString() : gravador.mostradas().last().texto;

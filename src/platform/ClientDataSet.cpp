@@ -1720,10 +1720,7 @@ void ClientDataSet::CancelUpdates()
             break;
         case UpdateStatus::Modified:
         case UpdateStatus::Deleted:
-            r->valores = std::move(r->antigos);
-            r->antigos.clear();
-            r->status = UpdateStatus::Unmodified;
-            calcula(r->valores);
+            restauraOriginal(r.get());
             break;
         case UpdateStatus::Unmodified:
             break;
@@ -1732,6 +1729,14 @@ void ClientDataSet::CancelUpdates()
     apagaRegistro(nullptr);
     reconstroiVisao(atual);
     notifica(EventoDataSet::DepoisMudanca);
+}
+
+void ClientDataSet::restauraOriginal(Registro* r)
+{
+    r->valores = std::move(r->antigos);
+    r->antigos.clear();
+    r->status = UpdateStatus::Unmodified;
+    calcula(r->valores);
 }
 
 void ClientDataSet::RevertRecord()
@@ -1751,10 +1756,7 @@ void ClientDataSet::RevertRecord()
         apagaRegistro(nullptr);
         reconstroiVisao(nullptr);
     } else {
-        r->valores = std::move(r->antigos);
-        r->antigos.clear();
-        r->status = UpdateStatus::Unmodified;
-        calcula(r->valores);
+        restauraOriginal(r);
         reconstroiVisao(r);
     }
     notifica(EventoDataSet::DepoisMudanca);
@@ -1764,12 +1766,8 @@ void ClientDataSet::MergeChangeLog()
 {
     if (!Active())
         return;
-    for (auto& r : m_registros) {
-        if (r->status == UpdateStatus::Deleted)
-            r->remover = true;
-        r->status = UpdateStatus::Unmodified;
-        r->antigos.clear();
-    }
+    for (auto& r : m_registros)
+        aplicaResultado(r.get(), true);
     apagaRegistro(nullptr);
 }
 
@@ -1874,10 +1872,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
                     if (r == atual)
                         atual = nullptr;
                 } else {
-                    r->valores = std::move(r->antigos);
-                    r->antigos.clear();
-                    r->status = UpdateStatus::Unmodified;
-                    calcula(r->valores);
+                    restauraOriginal(r);
                 }
             }
         }

@@ -401,6 +401,7 @@ private:
     bool aceita(Registro* r);
     void reconstroiVisao(Registro* manter);
     void reordenaVisao();   // the view rebuilt in the current order, the current record kept
+    void restauraOriginal(Registro* r);  // a changed record back to the values it was loaded with
     void reindexaCampos();  // field indexes and the name lookup after the field list changed
     void posicionaNaVisao(Registro* r, bool novo = false);
     std::vector<Chave> chavesIndice() const;

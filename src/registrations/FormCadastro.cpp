@@ -238,7 +238,7 @@ void TFrmCadastro::abreLista(const QString& sql, const QVariantMap& parametros)
     for (auto it = parametros.begin(); it != parametros.end(); ++it)
         cdsLista.Params().ParamByName(it.key()).SetValue(it.value());
     cdsLista.Open();
-    DBGrid1->resizeColumnsToContents();
+    AjustaColunasGrade(DBGrid1);
     aposAbrirLista();
 }
 

@@ -161,7 +161,7 @@ void TFrmPesquisaCadastro::abre(const QString& sql, const QVariantMap& parametro
     for (auto it = parametros.begin(); it != parametros.end(); ++it)
         Query1.Params().ParamByName(it.key()).SetValue(it.value());
     Query1.Open();
-    DBGrid1->resizeColumnsToContents();
+    AjustaColunasGrade(DBGrid1);
     DBGrid1->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
 #include "ui/UFundo.h"
 
 #include <QHBoxLayout>
@@ -70,6 +71,8 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent* e)
         return;
     try {
         cdsLocEmpresa.Open();
+        // The entities' names show whole.
+        AjustaColunasGrade(DBGrid1);
     } catch (const std::exception& ex) {
         Mensagens::erro(QStringLiteral("VIV-EZ"), QString::fromUtf8(ex.what()));
     }

@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -244,6 +247,80 @@ void AbreAjuda(const QString& topico)
                      QStringLiteral("O Arquivo de Ajuda do VURN 8.0 (VURN9.chm), \n"
                                     "Não foi Encontrado, Faça uma Atualização do Item "
                                     "\"Arquivo de Ajuda do VURN 8.0\"."));
+}
+
+namespace {
+// Widths of the visible columns, the widest shared out as AjustaColunasGrade says.
+void ajustaLarguras(QTableView* grade)
+{
+    grade->resizeColumnsToContents();
+    QList<int> colunas;
+    int total = 0;
+    for (int c = 0; c < grade->horizontalHeader()->count(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        colunas << c;
+        total += grade->columnWidth(c);
+    }
+    // A grid not on screen (on a page not shown) has no width of its own yet.
+    if (colunas.isEmpty() || !grade->isVisible())
+        return;
+    // The width the columns have beside the row titles, room kept for a
+    // vertical scroll bar.
+    int disponivel = grade->width() - 2 * grade->frameWidth() - grade->verticalScrollBar()->sizeHint().width();
+    if (!grade->verticalHeader()->isHidden())
+        disponivel -= grade->verticalHeader()->sizeHint().width();
+    if (total <= disponivel)
+        return;
+
+    // A dialog grows, centred where it was, as far as its screen allows.
+    auto* janela = qobject_cast<QDialog*>(grade->window());
+    if (janela && janela->screen()) {
+        const QRect area = janela->screen()->availableGeometry();
+        const int cresce = qMin(total - disponivel, area.width() - janela->frameGeometry().width());
+        if (cresce > 0) {
+            const int x = qBound(area.left(), janela->x() - cresce / 2,
+                                 area.right() + 1 - janela->frameGeometry().width() - cresce);
+            janela->resize(janela->width() + cresce, janela->height());
+            if (janela->isVisible())
+                janela->move(x, janela->y());
+            disponivel += cresce;
+        }
+    }
+    if (total <= disponivel)
+        return;
+
+    // The widest columns share what the narrow ones leave.
+    QList<int> larguras;
+    for (int c : std::as_const(colunas))
+        larguras << grade->columnWidth(c);
+    std::sort(larguras.begin(), larguras.end());
+    int resto = disponivel;
+    int teto = larguras.last();
+    for (qsizetype i = 0; i < larguras.size(); ++i) {
+        const int n = int(larguras.size() - i);
+        if (larguras[i] * n > resto) {
+            teto = resto / n;
+            break;
+        }
+        resto -= larguras[i];
+    }
+    teto = qMax(teto, grade->horizontalHeader()->minimumSectionSize());
+    for (int c : std::as_const(colunas))
+        if (grade->columnWidth(c) > teto)
+            grade->setColumnWidth(c, teto);
+}
+} // namespace
+
+void AjustaColunasGrade(QTableView* grade)
+{
+    // A last column stretched over the view would keep its stretched width
+    // through the sizing: it stretches again afterwards, over what is left.
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const bool estica = cabecalho->stretchLastSection();
+    cabecalho->setStretchLastSection(false);
+    ajustaLarguras(grade);
+    cabecalho->setStretchLastSection(estica);
 }
 
 } // namespace vivez

@@ -30,6 +30,13 @@ void OrdenaPorColuna(DataSetModel* fonte, int coluna);
 // and the column shows a data field that is not a blob or memo.
 void OrdenaPeloTitulo(QTableView* grade, DataSetModel* fonte);
 
+// Sizes a grid's columns to their contents so that every column shows without
+// sideways scrolling: the window is first widened as far as the columns need
+// and the screen allows; when they are still too wide, the widest columns are
+// narrowed to a common width (their texts elided) and the narrow ones (codes,
+// dates) keep theirs. A grid not on screen only gets the widths of its contents.
+void AjustaColunasGrade(QTableView* grade);
+
 // The help file, in the program folder.
 inline constexpr const char* ArquivoAjuda = "VURN9.chm";
 

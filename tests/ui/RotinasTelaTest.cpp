@@ -265,3 +265,73 @@ TEST(OrdenaPorColuna, FirstClickOnTheColumnTheListIsOrderedBySortsDescending)
     OrdenaPorColuna(&vazio, 0);   // a closed dataset: nothing happens
     EXPECT_TRUE(fechado.IndexDefs().empty());
 }
+
+#include <QHeaderView>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// A dialog with a grid of one row whose cells hold the given texts.
+struct DialogoGrade {
+    explicit DialogoGrade(const QStringList& textos, int largura)
+    {
+        auto* l = new QVBoxLayout(&dialogo);
+        grade = new QTableView(&dialogo);
+        grade->horizontalHeader()->setStretchLastSection(true);
+        l->addWidget(grade);
+        modelo.setColumnCount(int(textos.size()));
+        for (int c = 0; c < textos.size(); ++c)
+            modelo.setItem(0, c, new QStandardItem(textos[c]));
+        grade->setModel(&modelo);
+        dialogo.resize(largura, 300);
+        dialogo.show();
+        QCoreApplication::processEvents();
+    }
+    int largura(int c) const { return grade->columnWidth(c); }
+    int texto(int c) const { return grade->fontMetrics().horizontalAdvance(modelo.item(0, c)->text()); }
+    // Every column shows without sideways scrolling.
+    bool semRolagem() const
+    {
+        QCoreApplication::processEvents();
+        return grade->horizontalHeader()->length() <= grade->viewport()->width();
+    }
+
+    QDialog dialogo;
+    QStandardItemModel modelo;
+    QTableView* grade = nullptr;
+};
+
+} // namespace
+
+TEST(AjustaColunasGrade, EveryColumnShowsWithoutSidewaysScrolling)
+{
+    const QString longo = QString(90, QLatin1Char('N'));
+    const QString data = QStringLiteral("01/01/2013");
+    const int tela = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const struct {
+        const char* caso;
+        QStringList textos;
+        int largura;
+        bool cresce;      // the dialog had to grow
+        bool inteiros;    // every text shows whole
+    } casos[] = {
+        {"fits", {"1", "MARIA", data, data}, 500, false, true},
+        {"the dialog grows", {"1", "PREFEITURA MUNICIPAL DE SANTA LUZIA DO CAPIBARIBE", data, data}, 250, true, true},
+        {"wider than the screen", {"1", longo, longo, data, data}, tela - 100, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DialogoGrade d(c.textos, c.largura);
+        AjustaColunasGrade(d.grade);
+        EXPECT_EQ(c.cresce, d.dialogo.width() > c.largura);
+        EXPECT_LE(d.dialogo.frameGeometry().width(), tela);
+        EXPECT_TRUE(d.semRolagem());
+        for (int col = 0; col < c.textos.size(); ++col) {
+            if (c.inteiros || c.textos[col] != longo)
+                EXPECT_GE(d.largura(col), d.texto(col)) << col;   // codes and dates always whole
+        }
+    }
+}

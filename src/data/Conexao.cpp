@@ -72,6 +72,14 @@ long idTransacao(isc_tr_handle* t)
     return isc_vax_integer(buf + 3, n);
 }
 
+long transacaoCorrente(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")) && q.next())
+        return static_cast<long>(q.value(0).toLongLong());
+    return -1;
+}
+
 int& deslocamentoConhecido()
 {
     static int d = -1;
@@ -90,6 +98,8 @@ isc_tr_handle* localizaTransacaoDoDriver(QSqlDatabase& db)
         return nullptr;
 
     int& conhecido = deslocamentoConhecido();
+    if (conhecido == -2)  // found not to work in this build of the driver
+        return nullptr;
     if (conhecido >= 0) {
         if (base[conhecido] == banco && base[conhecido + 1] != 0) {
             auto* t = reinterpret_cast<isc_tr_handle*>(&base[conhecido + 1]);
@@ -100,24 +110,23 @@ isc_tr_handle* localizaTransacaoDoDriver(QSqlDatabase& db)
     }
 
     // First time: find the slot and check it against the server's own id.
-    long atual = -1;
-    {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")) && q.next())
-            atual = static_cast<long>(q.value(0).toLongLong());
-    }
+    const long atual = transacaoCorrente(db);
     if (atual <= 0)
         return nullptr;
+    // Handle numbers are small and a database and a transaction may share one,
+    // so a field just before the database handle can look like a match: the
+    // last match is the database handle followed by its transaction.
+    int achado = -1;
     for (int i = 0; i < 96; ++i) {
         if (base[i] != banco || base[i + 1] == 0)
             continue;
-        auto* t = reinterpret_cast<isc_tr_handle*>(&base[i + 1]);
-        if (idTransacao(t) == atual) {
-            conhecido = i;
-            return t;
-        }
+        if (idTransacao(reinterpret_cast<isc_tr_handle*>(&base[i + 1])) == atual)
+            achado = i;
     }
-    return nullptr;
+    if (achado < 0)
+        return nullptr;
+    conhecido = achado;
+    return reinterpret_cast<isc_tr_handle*>(&base[achado + 1]);
 }
 
 void trocaPorLeituraConfirmada(QSqlDatabase& db)
@@ -139,6 +148,20 @@ void trocaPorLeituraConfirmada(QSqlDatabase& db)
         return;
     isc_tr_handle antiga = *slot;
     *slot = nova;
+    // The first time, the driver must be seen running its statements in the
+    // new transaction; if not, the slot was not its transaction: put
+    // everything back and stop swapping.
+    static bool verificado = false;
+    if (!verificado && transacaoCorrente(db) != idTransacao(&nova)) {
+        *slot = antiga;
+        isc_rollback_transaction(st, &nova);
+        deslocamentoConhecido() = -2;
+        if (!avisado)
+            qWarning("vivez: transações no isolamento padrão do driver Firebird");
+        avisado = true;
+        return;
+    }
+    verificado = true;
     isc_rollback_transaction(st, &antiga);  // begun a moment ago, nothing in it
 }
 

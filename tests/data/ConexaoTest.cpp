@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -297,3 +298,23 @@ TEST_F(SenhaTest, PasswordComesFromTheEnvironmentOrAnOwnerOnlyFile)
 }
 
 } // namespace
+
+
+// The very first statement of a process inside an explicit transaction, on a
+// database where the driver's database and transaction handles get the same
+// number (each test runs in a process of its own).
+TEST(ConexaoPrimeiraTransacao, FirstStatementOfTheProcessInsideATransaction)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(0, QProcess::execute(QStringLiteral(VIVEZ_BINARY_DIR "/vivez-demo"), {dir.path()}));
+    Conexao con("primeira");
+    con.setDatabaseName(BancoTeste::conexao(dir.path() + "/ARQ2013/VURN2013.FDB"));
+    con.StartTransaction();
+    con.Executa("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, EVENTO, CHAVE, CREDI, DEBIT, SEQ_SAGRES) "
+                "VALUES (999999001, 1, '15.03.2013', '100', 'X1', 10, 0, 1)");
+    con.Commit();
+    Consulta q(&con);
+    q.setSQL("SELECT COUNT(*) AS TOT FROM CONDIA_TCE WHERE SEQUENCIA = 999999001");
+    q.Open();
+    EXPECT_EQ(1, q.FieldByName("TOT").AsInteger());
+}

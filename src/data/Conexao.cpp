@@ -1,5 +1,6 @@
 #include "data/Conexao.h"
 
+#include "platform/ColunaFirebird.h"
 #include "platform/Locale.h"
 
 #include <QAtomicInt>
@@ -16,13 +17,6 @@
 namespace vivez {
 
 namespace {
-
-// Firebird type codes as the driver reports them in QSqlField::typeID().
-constexpr int TipoChar = 452;
-constexpr int TipoBlob = 520;
-// The driver talks UTF8 to the server: a CHAR(n) column arrives described with
-// 4 bytes per character and padded to that many bytes.
-constexpr int BytesPorCaractere = 4;
 
 QString textoDoErro(const QSqlError& e)
 {
@@ -402,11 +396,12 @@ QVariant NormalizaValor(const QVariant& v, int tipoFirebird, int tamanho, bool b
     if (v.isNull())
         return QVariant();
     const int tipo = tipoFirebird & ~1;
-    if (tipo == TipoChar && tamanho > 0 && v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        return s.size() > tamanho ? QVariant(s.left(tamanho)) : v;
+    if (tipo == SqlText && tamanho > 0 && v.typeId() == QMetaType::QString) {
+        QString s = v.toString();
+        CortaPreenchimentoChar(s, tamanho);
+        return s;
     }
-    if (tipo == TipoBlob && blobTexto && v.typeId() == QMetaType::QByteArray)
+    if (tipo == SqlBlob && blobTexto && v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
     return v;
 }
@@ -536,10 +531,10 @@ void Consulta::Open()
         m_nomes.append(nome);
         const int tipo = f.typeID() & ~1;
         tipos.append(tipo);
-        blobTexto.append(tipo == TipoBlob && f.precision() != 0);
+        blobTexto.append(tipo == SqlBlob && f.precision() != 0);
         int tamanho = 0;
-        if (tipo == TipoChar || tipo == 448)
-            tamanho = f.length() / BytesPorCaractere;
+        if (tipo == SqlText || tipo == SqlVarying)
+            tamanho = TamanhoEmCaracteres(f.length());
         m_tamanhos.append(tamanho);
     }
     m_linhas.clear();

@@ -206,7 +206,7 @@ private:
     bool m_eof = true;
 };
 
-// Reads a Qt value as the layer gives it: CHAR values cut to `tamanho`
+// Reads a Qt value as the layer gives it: the padding of CHAR values cut to `tamanho`
 // characters, text blobs as text, null as a null QVariant of no type.
 QVariant NormalizaValor(const QVariant& v, int tipoFirebird, int tamanho, bool blobTexto);
 

@@ -1,5 +1,7 @@
 #include "platform/Provider.h"
 
+#include "platform/ColunaFirebird.h"
+
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,18 +15,6 @@
 namespace vivez {
 
 namespace {
-
-// Firebird's SQL types, as the driver reports them (odd: nullable).
-enum : int {
-    SqlText = 452,
-    SqlVarying = 448,
-    SqlShort = 500,
-    SqlBlob = 520,
-};
-
-// The driver reads text through a UTF-8 connection, so it gives a CHAR(n)
-// column as many characters as 4n bytes hold, padded with blanks.
-constexpr int kBytesPorCaractere = 4;
 
 QString aspas(const QString& nome)
 {
@@ -115,7 +105,7 @@ DataPacket DataSetProvider::PacoteDaConsulta(QSqlQuery& q)
         if (mt == QMetaType::fromType<QString>()) {
             const bool porBytes = base == SqlText || base == SqlVarying;
             d.type = base == SqlText ? FieldType::FixedChar : FieldType::String;
-            d.size = porBytes && tamanho % kBytesPorCaractere == 0 ? tamanho / kBytesPorCaractere : tamanho;
+            d.size = porBytes ? TamanhoEmCaracteres(tamanho) : tamanho;
             if (base == SqlText)
                 cortaChar[size_t(i)] = d.size;
         } else if (mt == QMetaType::fromType<int>()) {
@@ -160,17 +150,8 @@ DataPacket DataSetProvider::PacoteDaConsulta(QSqlQuery& q)
             QVariant v = q.value(i);
             if (const int corte = cortaChar[size_t(i)]) {
                 QString s = v.toString();
-                if (s.size() > corte) {
-                    // only padding goes; a value longer than the length we
-                    // took means the connection's bytes per character differ
-                    bool soBrancos = true;
-                    for (qsizetype k = corte; k < s.size() && soBrancos; ++k)
-                        soBrancos = s.at(k) == u' ';
-                    if (soBrancos)
-                        s.truncate(corte);
-                    else
-                        p.fields[i].size = int(s.size());
-                }
+                if (!CortaPreenchimentoChar(s, corte))
+                    p.fields[i].size = int(s.size());
                 v = s;
             } else if (memo[size_t(i)]) {
                 v = QString::fromUtf8(v.toByteArray());

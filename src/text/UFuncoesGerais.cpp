@@ -38,17 +38,21 @@ QString FiltroCheckList(const QStringList& itensMarcados, const QString& campo)
     return u'(' + partes.join(QStringLiteral(" or ")) + u')';
 }
 
+QStringList PadroesLike(const QString& pesquisa)
+{
+    QStringList padroes = pesquisa.split(u';');
+    for (qsizetype i = 0; i < padroes.size(); ++i) {
+        const QString termo = MaiusculasAscii(i + 1 < padroes.size() ? AparaTexto(padroes[i]) : padroes[i]);
+        padroes[i] = i == 0 ? termo + u'%' : u'%' + termo + u'%';
+    }
+    return padroes;
+}
+
 QString FiltroLike(const QString& campo, const QString& pesquisa)
 {
-    QStringList termos = pesquisa.split(u';');
-    for (qsizetype i = 0; i + 1 < termos.size(); ++i)
-        termos[i] = AparaTexto(termos[i]);
     QStringList condicoes;
-    for (qsizetype i = 0; i < termos.size(); ++i) {
-        const QString termo = MaiusculasAscii(textoSql(termos[i]));
-        const QString padrao = i == 0 ? termo + u'%' : u'%' + termo + u'%';
-        condicoes.append(QStringLiteral(" (Upper(%1) like '%2')").arg(campo, padrao));
-    }
+    for (const QString& padrao : PadroesLike(pesquisa))
+        condicoes.append(QStringLiteral(" (Upper(%1) like '%2')").arg(campo, textoSql(padrao)));
     return condicoes.join(QStringLiteral(" AND "));
 }
 

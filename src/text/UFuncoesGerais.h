@@ -21,6 +21,9 @@ QString FiltroCheckList(const QStringList& itensMarcados, const QString& campo);
 // Terms before a ";" are trimmed, the last one is taken as typed. A quote in
 // the search text is doubled, so the text cannot change the statement.
 QString FiltroLike(const QString& campo, const QString& pesquisa);
+// The LIKE patterns of those conditions, one per term, as plain values (for a
+// statement that binds them).
+QStringList PadroesLike(const QString& pesquisa);
 
 // Kept for the callers that close the sessions of a table engine; there is
 // no such engine here, so it does nothing.

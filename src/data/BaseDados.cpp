@@ -68,8 +68,15 @@ void soLeitura(ClientDataSet& cds, const QStringList& campos)
 
 QString juncaoAgente(const QString& tabela, const QString& a)
 {
+    return SqlAgentePorUnidade(tabela, a) + QStringLiteral("\nWHERE %1.CODIGO =:CODIGO").arg(a);
+}
+
+} // namespace
+
+QString SqlAgentePorUnidade(const QString& tabela, const QString& alias, bool distintos)
+{
     // The unit is joined on its full code, as every writer stores it.
-    return QStringLiteral("SELECT\n"
+    return QStringLiteral("SELECT%3\n"
                           "    %2.CODIGO,\n"
                           "    %2.CODIGO_AG, A.CPF, A.NOME,\n"
                           "    %2.UNIDADE, T.NOME AS \"NOME_UNIDADE\",\n"
@@ -77,12 +84,9 @@ QString juncaoAgente(const QString& tabela, const QString& a)
                           "    %2.DTFIM\n"
                           "FROM %1 %2\n"
                           "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = %2.CODIGO_AG\n"
-                          "LEFT JOIN TABUNIDADE T ON T.CODLO = %2.UNIDADE\n"
-                          "WHERE %2.CODIGO =:CODIGO")
-        .arg(tabela, a);
+                          "LEFT JOIN TABUNIDADE T ON T.CODLO = %2.UNIDADE")
+        .arg(tabela, alias, distintos ? QStringLiteral(" DISTINCT") : QString());
 }
-
-} // namespace
 
 Tdm::Tdm(QObject* parent) : QObject(parent)
 {

@@ -135,16 +135,7 @@ TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(ClientDataSet& registro, const Te
 
 QString TFrmCadastroPorUnidade::sqlLista() const
 {
-    return QStringLiteral("SELECT DISTINCT\n"
-                          "    %2.CODIGO,\n"
-                          "    %2.CODIGO_AG, A.CPF, A.NOME,\n"
-                          "    %2.UNIDADE, T.NOME AS \"NOME_UNIDADE\",\n"
-                          "    %2.DTINI,\n"
-                          "    %2.DTFIM\n"
-                          "FROM %1 %2\n"
-                          "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = %2.CODIGO_AG\n"
-                          "LEFT JOIN  TABUNIDADE T ON T.CODLO = %2.UNIDADE")
-        .arg(m_textos.tabela, m_textos.alias);
+    return SqlAgentePorUnidade(m_textos.tabela, m_textos.alias, true);
 }
 
 bool TFrmCadastroPorUnidade::editando() const

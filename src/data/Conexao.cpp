@@ -18,12 +18,6 @@ namespace vivez {
 
 namespace {
 
-QString textoDoErro(const QSqlError& e)
-{
-    const QString t = e.databaseText().trimmed();
-    return t.isEmpty() ? e.driverText() : t;
-}
-
 QChar separadorDecimalAtual()
 {
     return separadorDecimal();
@@ -298,7 +292,7 @@ void Conexao::Open()
     const bool ok = db.open();
     db.setPassword(QString());
     if (!ok)
-        throw ErroBanco(textoDoErro(db.lastError()));
+        throw ErroBanco(TextoErroSql(db.lastError()));
     m_emTransacao = false;
     m_transacaoPropria = false;
 }
@@ -318,7 +312,7 @@ void Conexao::iniciaTransacaoInterna()
     Open();
     QSqlDatabase db = banco();
     if (!db.transaction())
-        throw ErroBanco(textoDoErro(db.lastError()));
+        throw ErroBanco(TextoErroSql(db.lastError()));
     trocaPorLeituraConfirmada(db);
     m_emTransacao = true;
 }
@@ -329,7 +323,7 @@ void Conexao::confirmaInterna()
     m_emTransacao = false;
     m_transacaoPropria = false;
     if (!db.commit())
-        throw ErroBanco(textoDoErro(db.lastError()));
+        throw ErroBanco(TextoErroSql(db.lastError()));
 }
 
 void Conexao::desfazInterna()
@@ -338,7 +332,7 @@ void Conexao::desfazInterna()
     m_emTransacao = false;
     m_transacaoPropria = false;
     if (!db.rollback())
-        throw ErroBanco(textoDoErro(db.lastError()));
+        throw ErroBanco(TextoErroSql(db.lastError()));
 }
 
 void Conexao::StartTransaction()
@@ -491,7 +485,7 @@ void preparaEVincula(QSqlQuery& q, const QString& texto, const QStringList& nome
 {
     q.setForwardOnly(true);
     if (!q.prepare(texto))
-        throw ErroBanco(textoDoErro(q.lastError()));
+        throw ErroBanco(TextoErroSql(q.lastError()));
     for (const QString& nome : nomes) {
         QVariant valor;
         for (const Parametro& p : params)
@@ -515,7 +509,7 @@ void Consulta::Open()
     QSqlQuery q(db);
     preparaEVincula(q, texto, nomes, m_params);
     if (!q.exec())
-        throw ErroBanco(textoDoErro(q.lastError()));
+        throw ErroBanco(TextoErroSql(q.lastError()));
 
     m_registro = q.record();
     m_nomes.clear();
@@ -547,7 +541,7 @@ void Consulta::Open()
         m_linhas.append(std::move(linha));
     }
     if (q.lastError().isValid())
-        throw ErroBanco(textoDoErro(q.lastError()));
+        throw ErroBanco(TextoErroSql(q.lastError()));
     q.finish();
     m_ativa = true;
     First();
@@ -582,7 +576,7 @@ int Consulta::ExecSQL()
         QSqlQuery q(db);
         preparaEVincula(q, texto, nomes, m_params);
         if (!q.exec())
-            throw ErroBanco(textoDoErro(q.lastError()));
+            throw ErroBanco(TextoErroSql(q.lastError()));
         // The driver counts rows only for data statements (and warns on others).
         static const QRegularExpression dml(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|MERGE)\b)"),
                                             QRegularExpression::CaseInsensitiveOption);

@@ -1,5 +1,7 @@
 #include "platform/ColunaFirebird.h"
 
+#include <QSqlError>
+
 namespace vivez {
 
 namespace {
@@ -20,6 +22,12 @@ bool CortaPreenchimentoChar(QString& valor, int tamanho)
             return false;
     valor.truncate(tamanho);
     return true;
+}
+
+QString TextoErroSql(const QSqlError& erro)
+{
+    const QString t = erro.databaseText().trimmed();
+    return t.isEmpty() ? erro.driverText() : t;
 }
 
 } // namespace vivez

@@ -1,7 +1,9 @@
 #pragma once
-// How the Qt Firebird driver describes and gives text columns, shared by the
-// query layer and the dataset provider.
+// How the Qt Firebird driver describes and gives text columns and reports
+// errors, shared by the query layer and the dataset provider.
 #include <QString>
+
+class QSqlError;
 
 namespace vivez {
 
@@ -25,5 +27,9 @@ int TamanhoEmCaracteres(int bytes);
 // something other than blanks lies beyond (the connection's bytes per
 // character differ) the value is kept whole and false is returned.
 bool CortaPreenchimentoChar(QString& valor, int tamanho);
+
+// The message of a failure: the database's own text, or the driver's when the
+// database gave none.
+QString TextoErroSql(const QSqlError& erro);
 
 } // namespace vivez

@@ -50,8 +50,7 @@ QSqlDatabase DataSetProvider::banco() const
 {
     QSqlDatabase db = Database();
     if (!db.isOpen() && !db.open()) {
-        const QSqlError e = db.lastError();
-        throw ErroDataSet(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed());
+        throw ErroDataSet(TextoErroSql(db.lastError()));
     }
     return db;
 }
@@ -64,9 +63,7 @@ void DataSetProvider::SetCommandText(const QString& sql)
 
 QString DataSetProvider::TextoErro(const QSqlQuery& query)
 {
-    const QSqlError e = query.lastError();
-    const QString t = e.databaseText().trimmed();
-    return t.isEmpty() ? e.driverText() : t;
+    return TextoErroSql(query.lastError());
 }
 
 QString DataSetProvider::NomeTabela(const QString& sql)

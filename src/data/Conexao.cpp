@@ -18,11 +18,6 @@ namespace vivez {
 
 namespace {
 
-QChar separadorDecimalAtual()
-{
-    return separadorDecimal();
-}
-
 std::function<bool()>& verificacaoDriver()
 {
     static std::function<bool()> f;
@@ -410,7 +405,7 @@ QString TextoDoValor(const QVariant& v)
     case QMetaType::Double:
     case QMetaType::Float: {
         QString s = QString::number(v.toDouble(), 'g', 15);
-        s.replace('.', separadorDecimalAtual());
+        s.replace('.', separadorDecimal());
         return s;
     }
     case QMetaType::QDate:
@@ -728,7 +723,7 @@ double Campo::AsFloat() const
     if (v.typeId() != QMetaType::QString && v.canConvert<double>())
         return v.toDouble();
     QString s = TextoDoValor(v).trimmed();
-    s.replace(separadorDecimalAtual(), '.');
+    s.replace(separadorDecimal(), '.');
     bool ok = false;
     const double r = s.toDouble(&ok);
     if (!ok)

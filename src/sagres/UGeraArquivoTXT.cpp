@@ -634,18 +634,9 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
         btnEntidadeClick();
         return;
     }
-    lblNome->setText(q.FieldByName(QStringLiteral("NOME")).AsString());
-    const QString codaudesp = q.FieldByName(QStringLiteral("CODAUDESP")).AsString().trimmed();
-    if (codaudesp.isEmpty())
-        avisoSemCodigoSagres(true);
-    else
-        edUnidade->setText(codaudesp);
-    const QString tipo = q.FieldByName(QStringLiteral("TIPO")).AsString();
-    if (tipo.trimmed().isEmpty()) {
-        mensagemTipoEntidade();
-        return;
-    }
-    aplicaTipoEntidade(tipo);
+    aplicaEntidade(q.FieldByName(QStringLiteral("NOME")).AsString(),
+                   q.FieldByName(QStringLiteral("CODAUDESP")).AsString(), q.FieldByName(QStringLiteral("TIPO")).AsString(),
+                   true);
 }
 
 void TfrmGeraArquivoTXT::btnEntidadeClick()
@@ -655,23 +646,32 @@ void TfrmGeraArquivoTXT::btnEntidadeClick()
         return;
     const ClientDataSet& cds = dlg.cdsLocEmpresa;
     edEmpresa->setText(cds.FieldByName(QStringLiteral("EMPRESA")).AsString());
-    lblNome->setText(cds.FieldByName(QStringLiteral("NOME")).AsString());
-    const QString codaudesp = cds.FieldByName(QStringLiteral("CODAUDESP")).AsString().trimmed();
-    if (codaudesp.isEmpty())
-        avisoSemCodigoSagres(false);
-    else
-        edUnidade->setText(codaudesp);
     Consulta q(m_conexao);
     q.setSQL(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
     q.ParamByName(QStringLiteral("EMPRESA")).setValue(cds.FieldByName(QStringLiteral("EMPRESA")).AsInteger());
     q.Open();
     const QString tipo = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TIPO")).AsString();
+    if (aplicaEntidade(cds.FieldByName(QStringLiteral("NOME")).AsString(),
+                       cds.FieldByName(QStringLiteral("CODAUDESP")).AsString(), tipo, false))
+        edEmpresa->setFocus();
+}
+
+// The entity chosen (typed or picked): its name, its SAGRES code as the
+// managing unit, and its type; false when the type is not defined.
+bool TfrmGeraArquivoTXT::aplicaEntidade(const QString& nome, const QString& codaudesp, const QString& tipo,
+                                        bool daSaida)
+{
+    lblNome->setText(nome);
+    if (codaudesp.trimmed().isEmpty())
+        avisoSemCodigoSagres(daSaida);
+    else
+        edUnidade->setText(codaudesp.trimmed());
     if (tipo.trimmed().isEmpty()) {
         mensagemTipoEntidade();
-        return;
+        return false;
     }
     aplicaTipoEntidade(tipo);
-    edEmpresa->setFocus();
+    return true;
 }
 
 void TfrmGeraArquivoTXT::BitPararClick()

@@ -137,6 +137,7 @@ private:
     void aplicaLayoutGrade();
     void ajustaCamposLog();
     void aplicaTipoEntidade(const QString& tipo);
+    bool aplicaEntidade(const QString& nome, const QString& codaudesp, const QString& tipo, bool daSaida);
     static void mensagemTipoEntidade();
     void fechaLogErros();
     void previsualiza(class Relatorio& r);

@@ -139,7 +139,6 @@ private:
     void aplicaTipoEntidade(const QString& tipo);
     bool aplicaEntidade(const QString& nome, const QString& codaudesp, const QString& tipo, bool daSaida);
     static void mensagemTipoEntidade();
-    void fechaLogErros();
     void previsualiza(class Relatorio& r);
 
     // The run, step by step; each check returns false when the run stops there.

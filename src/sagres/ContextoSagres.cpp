@@ -26,10 +26,7 @@ bool ContextoSagres::definePrefixo(const QString& unidade, const QString& pasta)
     // An empty unit makes the prefix "000000"; any other text must be digits,
     // since it becomes part of every file name.
     const QString u = unidade.trimmed();
-    bool soDigitos = true;
-    for (const QChar c : u)
-        soDigitos = soDigitos && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!soDigitos) {
+    if (SoNumeros(u) != u) {
         Mensagens::aviso(QStringLiteral("Atenção"),
                          QStringLiteral("A Unidade Gestora (%1) deve conter somente números!").arg(unidade));
         return false;

@@ -545,7 +545,7 @@ void GeradorSagres::ElencoContas()
             .branco(descricaoTexto, 200)
             .branco(linha.texto("ESCRITURACAO"), 1)
             .branco(linha.texto("SISTEMA"), 1)
-            .branco(PrimeiroCaractere(balco), 1)
+            .branco(balco, 1)   // the first digit: the account class
             .zerosDireita(ContaSuperior(balco), 20)
             .codigo(QString::number(NivelConta(balco)), 2)
             .zeros();

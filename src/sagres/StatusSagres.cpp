@@ -53,11 +53,6 @@ QString TamanhoArquivoKb(const QString& caminho)
     return t + QStringLiteral(" Kb");
 }
 
-QString PrimeiroCaractere(const QString& texto)
-{
-    return texto.left(1);
-}
-
 void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO)
 {
     if (CONDICAO == QLatin1String("2")) {

@@ -83,7 +83,4 @@ int ContaLinhas(const QString& caminho);
 // locale's decimal separator, and " Kb" ("1 Kb" when the file is missing).
 QString TamanhoArquivoKb(const QString& caminho);
 
-// The first character of a text (empty for an empty text).
-QString PrimeiroCaractere(const QString& texto);
-
 } // namespace vivez

@@ -715,6 +715,23 @@ qlonglong Campo::AsLargeInt() const
 
 int Campo::AsInteger() const { return static_cast<int>(AsLargeInt()); }
 
+Dinheiro Campo::AsDinheiro() const
+{
+    const QVariant& v = m_consulta->atual(m_indice);
+    if (v.isNull())
+        return Dinheiro();
+    if (v.canConvert<Dinheiro>() && v.metaType() == QMetaType::fromType<Dinheiro>())
+        return v.value<Dinheiro>();
+    std::optional<Dinheiro> d;
+    if (v.typeId() == QMetaType::QString)
+        d = Dinheiro::DeTexto(v.toString());
+    else if (v.canConvert<double>())
+        d = Dinheiro::DeDouble(v.toDouble());
+    if (!d)
+        throw ErroConversao(QStringLiteral("'%1' não é um valor monetário válido").arg(TextoDoValor(v)));
+    return *d;
+}
+
 double Campo::AsFloat() const
 {
     const QVariant& v = m_consulta->atual(m_indice);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/Dinheiro.h"
 #include "platform/Excecao.h"
 
 namespace vivez {
@@ -120,6 +121,7 @@ public:
     int AsInteger() const;            // null gives 0
     qlonglong AsLargeInt() const;
     double AsFloat() const;           // null gives 0; text that is no number: ErroConversao
+    Dinheiro AsDinheiro() const;      // an amount, exact; null gives 0; no number: ErroConversao
     QDate AsDate() const;
     QDateTime AsDateTime() const;
 

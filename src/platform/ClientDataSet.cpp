@@ -338,6 +338,19 @@ qlonglong Field::AsLargeInt() const
     return v.toLongLong();
 }
 
+Dinheiro Field::AsDinheiro() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return Dinheiro();
+    if (v.metaType() == QMetaType::fromType<Dinheiro>())
+        return v.value<Dinheiro>();
+    std::optional<Dinheiro> d = ehTexto(m_def.type) ? Dinheiro::DeTexto(v.toString()) : Dinheiro::DeDouble(v.toDouble());
+    if (!d)
+        throw ErroDataSet(QStringLiteral("'%1' is not a valid currency value").arg(v.toString()));
+    return *d;
+}
+
 double Field::AsFloat() const
 {
     const QVariant v = Value();

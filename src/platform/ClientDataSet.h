@@ -15,6 +15,7 @@
 // Abort() (EAbort).
 #include "platform/ClientDataSetErro.h"
 #include "platform/DataPacket.h"
+#include "platform/Dinheiro.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -177,6 +178,8 @@ public:
     double AsFloat() const;
     void SetAsFloat(double v) { SetValue(v); }
     double AsCurrency() const { return AsFloat(); }
+    // The value as an exact amount (null gives 0).
+    Dinheiro AsDinheiro() const;
     void SetAsCurrency(double v) { SetValue(v); }
     QDate AsDate() const;
     QDateTime AsDateTime() const;

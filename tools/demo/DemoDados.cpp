@@ -11,9 +11,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -48,6 +50,56 @@ private:
     QSqlQuery q_;
     QString sql_;
 };
+
+struct ParteRegistrada {
+    int ordem;
+    void (*preenche)(BancoDemo&);
+};
+
+std::vector<ParteRegistrada>& partes()
+{
+    static std::vector<ParteRegistrada> lista;
+    return lista;
+}
+
+void preenchePartes(QSqlDatabase& db, int ano, int escala)
+{
+    BancoDemo banco;
+    banco.ano = ano;
+    banco.escala = escala;
+    banco.executa = [&db](const QString& sql, const QVariantList& valores) {
+        QSqlQuery q(db);
+        if (!q.prepare(sql))
+            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
+        if (!q.exec())
+            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
+    };
+    banco.consulta = [&db](const QString& sql, const QVariantList& valores) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
+        if (!q.exec())
+            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
+        QList<QVariantList> linhas;
+        while (q.next()) {
+            QVariantList l;
+            for (int i = 0; i < q.record().count(); ++i)
+                l.append(q.value(i));
+            linhas.append(l);
+        }
+        return linhas;
+    };
+    std::vector<ParteRegistrada> ordem = partes();
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [](const ParteRegistrada& a, const ParteRegistrada& b) { return a.ordem < b.ordem; });
+    for (const ParteRegistrada& p : ordem)
+        p.preenche(banco);
+}
 
 void executa(QSqlDatabase& db, const QString& sql)
 {
@@ -749,6 +801,11 @@ void escreveElementos(const QString& caminho)
 
 }  // namespace
 
+ParteDemo::ParteDemo(int ordem, void (*preenche)(BancoDemo& banco))
+{
+    partes().push_back({ordem, preenche});
+}
+
 void PreencheBancoContabil(const QString& caminho, int ano, int escala)
 {
     const QString nome = QStringLiteral("demo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -761,6 +818,7 @@ void PreencheBancoContabil(const QString& caminho, int ano, int escala)
         try {
             db.transaction();
             Gerador(db, ano, escala).gera();
+            preenchePartes(db, ano, escala);
             if (!db.commit())
                 falha(db.lastError().text());
         } catch (...) {

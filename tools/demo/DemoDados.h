@@ -1,7 +1,10 @@
 #pragma once
 // The demo data set: one municipality of Pernambuco with several accounting
 // entities, fiscal year 2013 and 2012 as the previous year.
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 namespace vivez::demo {
 
@@ -10,6 +13,23 @@ namespace vivez::demo {
 // 5,000 allocations, 20,000 chart rows and 2,000 bank accounts). The same
 // arguments always give the same rows.
 void PreencheBancoContabil(const QString& caminho, int ano, int escala);
+
+// The database a part of the demo fills: statements with positional values
+// ("?"), all in the demo's one transaction, after the accounting base (client,
+// entities, budget, chart, registrations, expense, revenue, entries) is in.
+struct BancoDemo {
+    int ano = 0;
+    int escala = 1;
+    std::function<void(const QString& sql, const QVariantList& valores)> executa;
+    std::function<QList<QVariantList>(const QString& sql, const QVariantList& valores)> consulta;
+};
+
+// A part of the demo data kept in a source of its own: declared at namespace
+// scope (`static ParteDemo parte(30, &preenche);`), run in `ordem`, then in
+// the order of declaration, for the current and the previous year alike.
+struct ParteDemo {
+    ParteDemo(int ordem, void (*preenche)(BancoDemo& banco));
+};
 
 // Makes `pasta` a program folder: VURN.INI of a local installation,
 // ARQ<ano>/VURN<ano>.FDB, ARQ<ano-1>/VURN<ano-1>.FDB and TABDEF with

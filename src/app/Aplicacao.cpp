@@ -3,12 +3,14 @@
 #include "platform/ClientDataSetErro.h"
 #include "platform/Excecao.h"
 #include "platform/Mensagens.h"
+#include "ui/TextoSimples.h"
 
 namespace vivez {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    InstalaTextoSimples(this);
 }
 
 bool TApplication::notify(QObject* receptor, QEvent* evento)

@@ -139,18 +139,31 @@ private:
 
 // A status-bar panel of a given width: it takes that width and no more
 // whatever the window's, and gives way only when the window is narrower than
-// the panels together.
+// the panels together. Its text is plain text, centred; a text wider than the
+// panel shows its beginning, cut with an ellipsis at its end.
 class PainelStatus : public QLabel {
 public:
     PainelStatus(const QString& texto, QWidget* parent)
         : QLabel(texto, parent)
     {
+        setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return {largura, QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
     int largura = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect area = contentsRect().adjusted(3, 0, -3, 0);
+        const QString visivel = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(area, Qt::AlignVCenter | (visivel == text() ? Qt::AlignHCenter : Qt::AlignLeft), visivel);
+    }
 };
 
 } // namespace
@@ -447,7 +460,8 @@ void TFrmPrincipalPE2013::criaBarraStatus()
         l->setFrameShadow(QFrame::Sunken);
         // The credit line, which never changes, is widened as far as its text needs.
         l->largura = i == NumPaineis - 1 ? qMax(larguras[i], l->QLabel::sizeHint().width() + 12) : larguras[i];
-        barra->addWidget(l);
+        // Permanent, so that the hint of a command never covers the panels.
+        barra->addPermanentWidget(l);
         m_paineis << l;
     }
 }

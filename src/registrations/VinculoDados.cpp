@@ -129,14 +129,17 @@ void VinculoDados::atualiza()
 
 bool VinculoDados::eventFilter(QObject* o, QEvent* e)
 {
-    // An empty date edit starts from today when the user types into it or
-    // opens its calendar, so the sections and the month shown make sense.
+    // An empty date edit takes a date when the user types into it, so that its
+    // sections make sense: 1 January of this year (a month of 31 days, so any
+    // day can be typed), with the day selected, so the digit typed replaces it
+    // and the rest of what is typed fills the sections in turn. Its calendar
+    // opens on the current month.
     if (auto* d = qobject_cast<DataEditDados*>(o)) {
         if (e->type() == QEvent::KeyPress && dataVazia(d) && !d->isReadOnly()) {
             const QString texto = static_cast<QKeyEvent*>(e)->text();
             if (!texto.isEmpty() && texto.at(0).isDigit()) {
-                d->setDate(QDate::currentDate());
-                d->setCurrentSection(QDateTimeEdit::DaySection);
+                d->setDate(QDate(QDate::currentDate().year(), 1, 1));
+                d->setSelectedSection(QDateTimeEdit::DaySection);
             }
         }
     } else if (auto* cal = qobject_cast<QCalendarWidget*>(o)) {

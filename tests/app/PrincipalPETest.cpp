@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -164,6 +165,33 @@ TEST_F(PrincipalPE, StatusPanelsFromTheCommandLineAndTheBuild)
     }
     EXPECT_EQ(3, VersaoArquivo().count(QLatin1Char('.')));
     EXPECT_TRUE(VersaoArquivo().startsWith(QStringLiteral(VIVEZ_VERSION)));
+}
+
+TEST_F(PrincipalPE, MarkupInTheOperatorsNameShowsAsTyped)
+{
+    const QString nome = QStringLiteral("<b>X</b><img src=\"/tmp/x.png\">");
+    TFrmPrincipalPE2013 w({QStringLiteral("vivez"), QStringLiteral("X"), nome});
+    w.show();
+    QCoreApplication::processEvents();
+    auto* painel = w.findChild<QLabel*>(QStringLiteral("StatusBar1Painel2"));
+    EXPECT_EQ(nome, painel->text());
+    EXPECT_EQ(Qt::PlainText, painel->textFormat());
+    // Every other label of the program too, message boxes included.
+    QLabel rotulo(nome);
+    rotulo.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Qt::PlainText, rotulo.textFormat());
+}
+
+TEST_F(PrincipalPE, CommandHintsLeaveTheStatusPanelsShowing)
+{
+    TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
+    w.resize(1366, 700);
+    w.show();
+    w.statusBar()->showMessage(QStringLiteral("Gera os arquivos do SAGRES"));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < TFrmPrincipalPE2013::NumPaineis; ++i)
+        EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("StatusBar1Painel%1").arg(i))->isVisible()) << i;
 }
 
 TEST_F(PrincipalPE, CreationFillsMonthNamesAndTheShortDateFormat)

@@ -62,6 +62,21 @@ QByteArray paraAnsi(const QString& texto)
     return r;
 }
 
+QString CaractereNaoAnsi(const QString& texto)
+{
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c >= 0x20 && c < 0x7F)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(texto.at(i + 1).unicode()))
+            return texto.mid(i, 2);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || byteDe(c) == '?')
+            return texto.mid(i, 1);
+    }
+    return QString();
+}
+
 QString deAnsi(const QByteArray& bytes)
 {
     QString r(bytes.size(), Qt::Uninitialized);

@@ -14,6 +14,10 @@ namespace vivez {
 // stand for the control characters of the same number, so every byte sequence
 // survives deAnsi followed by paraAnsi unchanged.
 QByteArray paraAnsi(const QString& texto);
+// The first character of the text that a Windows-1252 database column cannot
+// hold as typed: one with no Windows-1252 byte (an emoji, CJK) or a control
+// character (below a blank, DEL, C1). Empty when there is none.
+QString CaractereNaoAnsi(const QString& texto);
 // Windows-1252 bytes to text.
 QString deAnsi(const QByteArray& bytes);
 

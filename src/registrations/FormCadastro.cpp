@@ -265,7 +265,7 @@ void TFrmCadastro::Alterar()
 
 void TFrmCadastro::Ok()
 {
-    if (!camposValidos())
+    if (!CamposGravaveis(this) || !camposValidos())
         return;
     if (!salva())
         return;

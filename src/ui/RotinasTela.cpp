@@ -4,6 +4,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
+#include "platform/TextoAnsi.h"
 #include "ui/Controles.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,8 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -321,6 +324,51 @@ void AjustaColunasGrade(QTableView* grade)
     cabecalho->setStretchLastSection(false);
     ajustaLarguras(grade);
     cabecalho->setStretchLastSection(estica);
+}
+
+bool TextoGravavel(const QString& texto, const QString& rotulo, QWidget* campo)
+{
+    const QString c = CaractereNaoAnsi(texto);
+    if (c.isEmpty())
+        return true;
+    const QString mostrado = c.at(0).unicode() < 0x20 || (c.at(0).unicode() >= 0x7F && c.at(0).unicode() < 0xA0)
+        ? QStringLiteral("código %1 (caractere de controle)").arg(int(c.at(0).unicode()))
+        : QStringLiteral("\"%1\"").arg(c);
+    Mensagens::aviso(QStringLiteral("Atenção"),
+                     QStringLiteral("O campo \"%1\" contém um caractere que não pode ser gravado: %2.\n"
+                                    "Retire-o e tente novamente.").arg(rotulo, mostrado));
+    if (campo)
+        campo->setFocus();
+    return false;
+}
+
+bool CamposGravaveis(QWidget* form)
+{
+    if (!form)
+        return true;
+    QHash<QWidget*, QString> rotulos;
+    for (QLabel* l : form->findChildren<QLabel*>())
+        if (l->buddy())
+            rotulos.insert(l->buddy(), l->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+    // The focus chain gives the order the user goes through the fields.
+    QList<QLineEdit*> campos;
+    QWidget* w = form;
+    do {
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !campos.contains(e) && e->isEnabled() && !e->isReadOnly())
+            campos << e;
+        w = w->nextInFocusChain();
+    } while (w && w != form);
+    for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        if (!campos.contains(e) && e->isEnabled() && !e->isReadOnly())
+            campos << e;
+    for (QLineEdit* e : campos) {
+        // The line edit of a spin box or date edit is named by its owner's label.
+        QWidget* dono = e->parentWidget() && qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e;
+        const QString rotulo = rotulos.value(dono, dono->objectName());
+        if (!TextoGravavel(e->text(), rotulo, e))
+            return false;
+    }
+    return true;
 }
 
 } // namespace vivez

@@ -37,6 +37,15 @@ void OrdenaPeloTitulo(QTableView* grade, DataSetModel* fonte);
 // dates) keep theirs. A grid not on screen only gets the widths of its contents.
 void AjustaColunasGrade(QTableView* grade);
 
+// Text the database cannot hold is refused where it is typed. Checks the
+// text of a field named `rotulo` (its label as the user sees it): a character
+// with no Windows-1252 byte or a control character shows a warning naming the
+// field and the character, puts the focus on `campo` and gives false.
+bool TextoGravavel(const QString& texto, const QString& rotulo, QWidget* campo);
+// The same for every line edit of the form, in the order of the focus chain:
+// each is named by the label whose buddy it is (else by its object name).
+bool CamposGravaveis(QWidget* form);
+
 // The help file, in the program folder.
 inline constexpr const char* ArquivoAjuda = "VURN9.chm";
 

@@ -319,3 +319,42 @@ TEST_F(AgPoliticoTest, ARecordJustInsertedCanBeDeletedAtOnce)
     }
 }
 } // namespace
+
+TEST_F(AgPoliticoTest, TextTheDatabaseCannotHoldIsRefusedNamingTheField)
+{
+    const struct {
+        const char* campo;
+        QString valor;
+        QString rotulo;
+        QString mostrado;
+    } casos[] = {
+        {"edNOME", QStringLiteral("JOSE \U0001F600 SILVA"), QStringLiteral("Nome do Agente"), QStringLiteral("\"\U0001F600\"")},
+        {"edMUNICIPIO", QStringLiteral("东京"), QStringLiteral("Cidade"), QStringLiteral("\"东\"")},
+        {"edNOME", QStringLiteral("JOSE\aSILVA"), QStringLiteral("Nome do Agente"), QStringLiteral("código 7 (caractere de controle)")},
+    };
+    auto f = abre(true);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        clica(f.get(), "btnInserir");
+        for (const auto& campo : CamposAgente)
+            preenche(f.get(), campo.nome, campo.nome == QLatin1String(c.campo) ? c.valor : campo.valor);
+        gravador.limpa();
+        clica(f.get(), "btnOk");
+        EXPECT_EQ(QStringLiteral("O campo \"%1\" contém um caractere que não pode ser gravado: %2.\n"
+                                 "Retire-o e tente novamente.").arg(c.rotulo, c.mostrado),
+                  ultimaMensagem());
+        EXPECT_EQ(QString::fromLatin1(c.campo), f->focusWidget()->objectName());
+        EXPECT_TRUE(f->emEdicao()); // what was typed stays, to be mended
+        EXPECT_EQ(c.valor, filho<QLineEdit>(f.get(), c.campo)->text());
+        EXPECT_TRUE(linhas(QStringLiteral("SELECT NOME FROM TCEPI_AGENTEPOLITICO")).isEmpty());
+        clica(f.get(), "btnCancelar");
+    }
+    // Accented Portuguese text is Windows-1252 and goes through.
+    clica(f.get(), "btnInserir");
+    for (const auto& campo : CamposAgente)
+        preenche(f.get(), campo.nome, campo.nome == QLatin1String("edNOME") ? QStringLiteral("JOÃO ASSUNÇÃO – “FILHO”") : campo.valor);
+    gravador.limpa();
+    clica(f.get(), "btnOk");
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << ultimaMensagem().toStdString();
+    EXPECT_EQ(QStringList{QStringLiteral("JOÃO ASSUNÇÃO – “FILHO”")}, linhas(QStringLiteral("SELECT NOME FROM TCEPI_AGENTEPOLITICO")));
+}

@@ -1,6 +1,7 @@
 #include "ui/UOpenDiretorio.h"
 
 #include "platform/Mensagens.h"
+#include "ui/RotinasTela.h"
 #include "ui/UFundo.h"
 
 #include <QDir>
@@ -98,6 +99,9 @@ void TfrmOpenDiretorio::btnSelecionarClick()
 {
     const QString caminho = StatusBar1->text();
     if (caminho != QLatin1String("/") && pastaExiste(caminho)) {
+        // The folder is kept in the settings file, which is Windows-1252.
+        if (!TextoGravavel(caminho, QStringLiteral("Pasta"), ShellTreeView))
+            return;
         DiretorioSelecionado = caminho;
         done(mrCancel);
         return;

@@ -75,6 +75,28 @@ TEST(TfrmOpenDiretorio, NoValidFolderShowsTheMessageAndKeepsTheDialogOpen)
     }
 }
 
+TEST(TfrmOpenDiretorio, AFolderTheSettingsFileCannotHoldIsRefused)
+{
+    Pasta p;
+    const QString pasta = p.caminho() + QStringLiteral("/saída \U0001F4C1");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    TfrmOpenDiretorio d;
+    d.selecionaPasta(pasta);
+    d.setResult(-1);
+    GravadorMensagens g;
+    d.btnSelecionar->click();
+    ASSERT_EQ(1, g.textos().size());
+    EXPECT_TRUE(g.textos().first().contains(QStringLiteral("\"Pasta\""))) << g.textos().first().toStdString();
+    EXPECT_EQ("", d.DiretorioSelecionado);
+    EXPECT_EQ(-1, d.result());
+    // An accented name is Windows-1252 and is taken.
+    const QString acentuada = p.caminho() + QStringLiteral("/saída");
+    ASSERT_TRUE(QDir().mkpath(acentuada));
+    d.selecionaPasta(acentuada);
+    d.btnSelecionar->click();
+    EXPECT_EQ(acentuada + "/", d.DiretorioSelecionado);
+}
+
 TEST(TfrmOpenDiretorio, NovaPastaCreatesRefusesExistingAndHonoursCancel)
 {
     Pasta p;

@@ -67,6 +67,13 @@ int tres(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// An amount of a Currency or Bcd value (stored as a Dinheiro; a value given
+// for a search may be a number or a text); 0 when it is no amount.
+Dinheiro dinheiroDe(const QVariant& v)
+{
+    return Dinheiro::DeVariant(v).value_or(Dinheiro());
+}
+
 // Order of two values of one field type; null first.
 int comparaValor(FieldType tipo, const QVariant& a, const QVariant& b, bool semCaixa)
 {
@@ -96,9 +103,10 @@ int comparaValor(FieldType tipo, const QVariant& a, const QVariant& b, bool semC
     case FieldType::LargeInt:
         return tres(a.toLongLong(), b.toLongLong());
     case FieldType::Float:
+        return tres(a.toDouble(), b.toDouble());
     case FieldType::Currency:
     case FieldType::Bcd:
-        return tres(a.toDouble(), b.toDouble());
+        return tres(dinheiroDe(a), dinheiroDe(b));
     case FieldType::Date:
         return tres(a.toDate(), b.toDate());
     case FieldType::Time:
@@ -120,23 +128,6 @@ bool iguais(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-// Rounds half away from zero on the decimal digits of the shortest text of
-// the value, so 10.005 gives 10.01 although its binary value lies below.
-double arredonda(double v, int decimais)
-{
-    if (!std::isfinite(v) || decimais < 0)
-        return v;
-    const QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
-    const qsizetype ponto = t.indexOf(u'.');
-    if (ponto < 0 || t.size() - ponto - 1 <= decimais)
-        return v;
-    const bool sobe = t.at(ponto + 1 + decimais) >= u'5';
-    double r = t.left(decimais > 0 ? ponto + 1 + decimais : ponto).toDouble();
-    if (sobe)
-        r += (v < 0 ? -1.0 : 1.0) / std::pow(10.0, decimais);
-    return QString::number(r, 'f', decimais).toDouble();
-}
-
 QString textoNumero(double v)
 {
     QString t = QString::number(v, 'g', 15);
@@ -146,16 +137,33 @@ QString textoNumero(double v)
     return t;
 }
 
-double leNumeroTexto(const QString& original, bool* ok)
+// A number as a user types it: "1.234,56" (full stops group thousands when
+// a comma separates decimals), "1234.56", blanks anywhere.
+QString textoNumeroDigitado(const QString& original)
 {
     QString t = original.trimmed();
     t.remove(u' ');
     if (t.contains(u',')) {
-        // "1.234,56": full stops group thousands, the comma separates decimals
         t.remove(u'.');
         t.replace(u',', u'.');
     }
-    return t.toDouble(ok);
+    return t;
+}
+
+double leNumeroTexto(const QString& original, bool* ok)
+{
+    return textoNumeroDigitado(original).toDouble(ok);
+}
+
+// A typed amount read exactly; an exponent ("1e3") goes through double.
+std::optional<Dinheiro> leDinheiroTexto(const QString& original)
+{
+    const QString t = textoNumeroDigitado(original);
+    if (std::optional<Dinheiro> d = Dinheiro::DeTexto(t))
+        return d;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? Dinheiro::DeDouble(v) : std::nullopt;
 }
 
 } // namespace
@@ -294,9 +302,10 @@ QString Field::AsString() const
         return {};
     switch (m_def.type) {
     case FieldType::Float:
+        return textoNumero(v.toDouble());
     case FieldType::Currency:
     case FieldType::Bcd:
-        return textoNumero(v.toDouble());
+        return AsDinheiro().textoCurto(separadorDecimal());
     case FieldType::Date:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldType::Time:
@@ -333,7 +342,9 @@ qlonglong Field::AsLargeInt() const
             throw ErroDataSet(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
         return n;
     }
-    if (m_def.type == FieldType::Float || m_def.type == FieldType::Currency || m_def.type == FieldType::Bcd)
+    if (ehDinheiro(m_def.type))
+        return AsDinheiro().escalado(0);
+    if (m_def.type == FieldType::Float)
         return std::llround(v.toDouble());
     return v.toLongLong();
 }
@@ -343,9 +354,7 @@ Dinheiro Field::AsDinheiro() const
     const QVariant v = Value();
     if (v.isNull())
         return Dinheiro();
-    if (v.metaType() == QMetaType::fromType<Dinheiro>())
-        return v.value<Dinheiro>();
-    std::optional<Dinheiro> d = ehTexto(m_def.type) ? Dinheiro::DeTexto(v.toString()) : Dinheiro::DeDouble(v.toDouble());
+    const std::optional<Dinheiro> d = ehTexto(m_def.type) ? leDinheiroTexto(v.toString()) : Dinheiro::DeVariant(v);
     if (!d)
         throw ErroDataSet(QStringLiteral("'%1' is not a valid currency value").arg(v.toString()));
     return *d;
@@ -363,6 +372,8 @@ double Field::AsFloat() const
             throw ErroDataSet(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return d;
     }
+    if (ehDinheiro(m_def.type))
+        return AsDinheiro().paraDouble();
     return v.toDouble();
 }
 
@@ -460,6 +471,8 @@ QVariant Field::Converte(const QVariant& v) const
             n = s.toLongLong(&ok);
         } else if (v.metaType() == QMetaType::fromType<double>() || v.metaType() == QMetaType::fromType<float>()) {
             n = std::llround(v.toDouble());
+        } else if (v.metaType() == QMetaType::fromType<Dinheiro>()) {
+            n = v.value<Dinheiro>().escalado(0);
         } else {
             n = v.toLongLong(&ok);
         }
@@ -471,9 +484,7 @@ QVariant Field::Converte(const QVariant& v) const
             return falha("'%1' is not a valid integer value");
         return QVariant::fromValue<int>(int(n));
     }
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd: {
+    case FieldType::Float: {
         bool ok = true;
         double d = 0;
         if (origemTexto) {
@@ -485,11 +496,17 @@ QVariant Field::Converte(const QVariant& v) const
         }
         if (!ok || !std::isfinite(d))
             return falha("'%1' is not a valid floating point value");
-        if (t == FieldType::Currency)
-            d = arredonda(d, 4);
-        else if (t == FieldType::Bcd)
-            d = arredonda(d, m_def.size);
         return d;
+    }
+    case FieldType::Currency:
+    case FieldType::Bcd: {
+        if (origemTexto && texto.trimmed().isEmpty())
+            return QVariant(destino);
+        const std::optional<Dinheiro> d = origemTexto ? leDinheiroTexto(texto) : Dinheiro::DeVariant(v);
+        if (!d)
+            return falha("'%1' is not a valid floating point value");
+        // a Bcd column keeps its declared decimals, a Currency one four
+        return QVariant::fromValue(t == FieldType::Bcd ? d->arredondado(m_def.size) : *d);
     }
     case FieldType::Date:
     case FieldType::DateTime:
@@ -796,6 +813,8 @@ void ClientDataSet::carrega(const DataPacket& p, bool)
 
     const size_t n = m_campos.size();
     std::vector<bool> converter(n, false);
+    std::vector<bool> dinheiro(n, false); // amounts: a packet read from a query may hold them as numbers
+    const QMetaType tipoDinheiro = QMetaType::fromType<Dinheiro>();
     bool temCalculado = false;
     for (size_t i = 0; i < n; ++i) {
         const Field& f = *m_campos[i];
@@ -805,6 +824,7 @@ void ClientDataSet::carrega(const DataPacket& p, bool)
             const FieldDef& d = p.fields[origem[i]];
             converter[i] = d.type != f.DataType() || (f.Size() > 0 && ehTexto(f.DataType()) && !ehBlob(f.DataType())
                                                       && (d.size == 0 || d.size > f.Size()));
+            dinheiro[i] = ehDinheiro(f.DataType());
         }
     }
 
@@ -817,7 +837,7 @@ void ClientDataSet::carrega(const DataPacket& p, bool)
             const int o = origem[i];
             if (o < 0 || o >= linha.size())
                 r->valores.append(QVariant(tipoValor(m_campos[i]->DataType())));
-            else if (converter[i])
+            else if (converter[i] || (dinheiro[i] && linha[o].metaType() != tipoDinheiro && !linha[o].isNull()))
                 r->valores.append(m_campos[i]->Converte(linha[o]));
             else
                 r->valores.append(linha[o]);

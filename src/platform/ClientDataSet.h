@@ -177,10 +177,11 @@ public:
     void SetAsLargeInt(qlonglong v) { SetValue(v); }
     double AsFloat() const;
     void SetAsFloat(double v) { SetValue(v); }
-    double AsCurrency() const { return AsFloat(); }
-    // The value as an exact amount (null gives 0).
+    // The value as an exact amount (null gives 0). Currency and Bcd fields
+    // hold a Dinheiro; a number or text of another field is read exactly.
     Dinheiro AsDinheiro() const;
-    void SetAsCurrency(double v) { SetValue(v); }
+    Dinheiro AsCurrency() const { return AsDinheiro(); }
+    void SetAsCurrency(Dinheiro v) { SetValue(QVariant::fromValue(v)); }
     QDate AsDate() const;
     QDateTime AsDateTime() const;
     void SetAsDateTime(const QDateTime& v) { SetValue(v); }

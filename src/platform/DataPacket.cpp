@@ -27,9 +27,10 @@ QMetaType tipoValor(FieldType type)
     case FieldType::LargeInt:
         return QMetaType::fromType<qlonglong>();
     case FieldType::Float:
+        return QMetaType::fromType<double>();
     case FieldType::Currency:
     case FieldType::Bcd:
-        return QMetaType::fromType<double>();
+        return QMetaType::fromType<Dinheiro>();
     case FieldType::Date:
         return QMetaType::fromType<QDate>();
     case FieldType::Time:
@@ -48,6 +49,11 @@ bool ehTexto(FieldType t)
 {
     return t == FieldType::String || t == FieldType::FixedChar || t == FieldType::WideString
         || t == FieldType::Memo || t == FieldType::WideMemo;
+}
+
+bool ehDinheiro(FieldType t)
+{
+    return t == FieldType::Currency || t == FieldType::Bcd;
 }
 
 bool ehNumero(FieldType t)
@@ -248,9 +254,17 @@ QVariant leValor(const FieldDef& f, const QString& bruto)
         return v;
     }
     case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
         return leNumero(f, t);
+    case FieldType::Currency:
+    case FieldType::Bcd: {
+        // exact decimal text; a packet from elsewhere may hold an exponent
+        std::optional<Dinheiro> d = Dinheiro::DeTexto(t);
+        if (!d)
+            d = Dinheiro::DeDouble(leNumero(f, t));
+        if (!d)
+            valorInvalido(f, t);
+        return QVariant::fromValue(*d);
+    }
     case FieldType::Date: {
         const QDate d = leData(t);
         if (!d.isValid())
@@ -411,9 +425,12 @@ QString escreveValor(const FieldDef& f, const QVariant& v)
     case FieldType::LargeInt:
         return QString::number(v.toLongLong());
     case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
         return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Currency:
+    case FieldType::Bcd: {
+        const std::optional<Dinheiro> d = Dinheiro::DeVariant(v);
+        return d ? d->textoCurto(u'.') : QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
     case FieldType::Date:
         return v.toDate().toString(QStringLiteral("yyyyMMdd"));
     case FieldType::Time:

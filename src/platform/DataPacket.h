@@ -16,6 +16,8 @@
 //
 // Binary packets are not supported: a packet asked for in the binary format
 // is written and read as XML.
+#include "platform/Dinheiro.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -37,8 +39,8 @@ enum class FieldType {
     LargeInt,
     AutoInc,
     Float,      // double
-    Currency,   // amount kept to 4 decimals
-    Bcd,        // exact decimal: `precision` digits, `size` of them decimals
+    Currency,   // amount kept to 4 decimals (a Dinheiro)
+    Bcd,        // exact decimal: `precision` digits, `size` of them decimals (a Dinheiro)
     Date,
     Time,
     DateTime,
@@ -63,8 +65,9 @@ struct FieldDef {
 };
 
 // Metatype of the values a column of this type holds (QString, int, qlonglong,
-// double, QDate, QTime, QDateTime, bool, QByteArray).
+// double, Dinheiro for Currency and Bcd, QDate, QTime, QDateTime, bool, QByteArray).
 QMetaType tipoValor(FieldType type);
+bool ehDinheiro(FieldType type);  // Currency, Bcd: amounts held exactly
 bool ehTexto(FieldType type);     // String, FixedChar, WideString, Memo, WideMemo
 bool ehNumero(FieldType type);
 bool ehBlob(FieldType type);      // Memo, WideMemo, Blob

@@ -1,5 +1,6 @@
 #include "platform/DataSetModel.h"
 
+#include "platform/Locale.h"
 #include "platform/Mensagens.h"
 
 #include <QGuiApplication>
@@ -65,8 +66,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_ds->TextoNaLinha(index.row(), f->Index());
-    case Qt::EditRole:
-        return m_ds->ValorNaLinha(index.row(), f->Index());
+    case Qt::EditRole: {
+        const QVariant v = m_ds->ValorNaLinha(index.row(), f->Index());
+        // an amount is edited as the text the grid shows, with the locale's separator
+        if (ehDinheiro(f->DataType()) && !v.isNull())
+            return Dinheiro::DeVariant(v).value_or(Dinheiro()).textoCurto(separadorDecimal());
+        return v;
+    }
     case Qt::TextAlignmentRole:
         if (ehNumero(f->DataType()))
             return QVariant::fromValue<int>(Qt::AlignRight | Qt::AlignVCenter);

@@ -131,6 +131,39 @@ std::optional<Dinheiro> Dinheiro::DeDouble(double valor)
     return DeTexto(QString::fromLatin1(buf, r.ptr - buf));
 }
 
+std::optional<Dinheiro> Dinheiro::DeVariant(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return Dinheiro();
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        try {
+            return DeInteiro(valor.toLongLong());
+        } catch (const ErroConversao&) {
+            return std::nullopt;
+        }
+    case QMetaType::QString:
+        return DeTexto(valor.toString());
+    default:
+        break;
+    }
+    if (valor.metaType() == QMetaType::fromType<Dinheiro>())
+        return valor.value<Dinheiro>();
+    bool ok = false;
+    const double d = valor.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return DeDouble(d);
+}
+
 std::int64_t Dinheiro::escalado(int escala) const
 {
     if (escala >= Escala)
@@ -178,6 +211,18 @@ QString Dinheiro::formata(int decimais) const
     return texto(decimais, separadorDecimal());
 }
 
+QString Dinheiro::textoCurto(QChar separador) const
+{
+    QString t = texto(Escala, separador);
+    qsizetype n = t.size();
+    while (t.at(n - 1) == u'0')
+        --n;
+    if (t.at(n - 1) == separador)
+        --n;
+    t.truncate(n);
+    return t;
+}
+
 Dinheiro Dinheiro::abs() const
 {
     return m_v < 0 ? -*this : *this;
@@ -210,6 +255,16 @@ Dinheiro& Dinheiro::operator*=(std::int64_t n)
     m_v = multiplica(m_v, n);
     return *this;
 }
+
+namespace {
+
+[[maybe_unused]] const bool conversoesRegistradas = [] {
+    QMetaType::registerConverter<Dinheiro, double>(&Dinheiro::paraDouble);
+    QMetaType::registerConverter<Dinheiro, QString>([](const Dinheiro& d) { return d.textoCurto(u'.'); });
+    return true;
+}();
+
+} // namespace
 
 double razao(Dinheiro a, Dinheiro b)
 {

@@ -12,6 +12,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,10 @@ public:
     // (what a user typed into a spin box, an amount of an outside packet):
     // 2.675 is taken as 2,675, not as the double nearest to it.
     static std::optional<Dinheiro> DeDouble(double valor);
+    // An amount held in a QVariant: a Dinheiro as it is, a whole number
+    // exactly, a text through DeTexto, any other number through DeDouble; a
+    // null or invalid QVariant gives 0. Empty when the value is no amount.
+    static std::optional<Dinheiro> DeVariant(const QVariant& valor);
 
     constexpr std::int64_t decimosMilesimos() const { return m_v; }
     // The value in units of 10^-escala (escala 0 to Escala), rounded half away
@@ -56,6 +61,9 @@ public:
     QString texto(int decimais, QChar separador) const;
     // As texto with the process locale's separator (separadorDecimal()).
     QString formata(int decimais) const;
+    // The shortest exact text: no trailing zeros after the separator and no
+    // separator for a whole amount ("1234,5", "-0,0001", "100").
+    QString textoCurto(QChar separador) const;
 
     // For ratios and percentages only.
     double paraDouble() const { return double(m_v) / double(Unidade); }
@@ -85,3 +93,7 @@ double razao(Dinheiro a, Dinheiro b);
 } // namespace vivez
 
 Q_DECLARE_METATYPE(vivez::Dinheiro)
+
+// A Dinheiro inside a QVariant converts to double (toDouble, for ratios and
+// for code that only shows the number) and to its short text with a full
+// stop (toString); the conversions are registered when the program starts.

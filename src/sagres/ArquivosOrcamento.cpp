@@ -426,7 +426,7 @@ void GeradorSagres::Dotacao()
             .branco(linha.texto("GRUPO"), 1)
             .codigo(linha.texto("MODALIDADE"), 2)
             .codigo(elemento, 2)
-            .valor(linha.campo("VALOR").AsFloat(), 16)
+            .valor(linha.campo("VALOR").AsDinheiro(), 16)
             .fixo(zeros38, 38);
         arq.escreve(r);
     });

@@ -69,7 +69,7 @@ RegistroSagres& RegistroSagres::zerosDireita(const QString& valor, int largura)
     return *this;
 }
 
-RegistroSagres& RegistroSagres::valor(double v, int largura)
+RegistroSagres& RegistroSagres::valor(Dinheiro v, int largura)
 {
     // A comma as decimal separator stays in the field; a full stop is taken
     // out by FormataCodigo, and the two decimals are then implied.

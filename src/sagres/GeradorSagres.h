@@ -40,7 +40,7 @@ public:
     RegistroSagres& codigoSinal(const QString& valor, int largura);
     RegistroSagres& zerosEsquerda(const QString& valor, int largura);
     RegistroSagres& zerosDireita(const QString& valor, int largura);
-    RegistroSagres& valor(double v, int largura);               // two decimals, no sign
+    RegistroSagres& valor(Dinheiro v, int largura);               // two decimals, no sign
     // ddmmyyyy; a date the row does not hold is the zero date 30/12/1899.
     RegistroSagres& data(const QDate& d);
 

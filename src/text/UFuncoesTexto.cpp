@@ -3,8 +3,6 @@
 #include "platform/Locale.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 
 namespace vivez {
@@ -58,59 +56,14 @@ QString FormataCodigoSinal(const QString& texto, int largura)
     return u'-' + ZerosEsquerda(semBrancos(LimpaTexto(s)), largura - 1);
 }
 
-QString FormataValor(double valor, int decimais)
+QString FormataValor(Dinheiro valor, int decimais)
 {
-    if (std::isnan(valor))
-        return QStringLiteral("NAN");
-    if (std::isinf(valor))
-        return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    decimais = std::clamp(decimais, 0, 18);
-
-    // The 18 significant digits D and the exponent: |valor| = D × 10^(exp − 17).
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(valor));
-    QByteArray digitos;
-    digitos.append(buf[0]);
-    digitos.append(buf + 2, 17);
-    const int exp = std::atoi(buf + 20);
-
-    // Scaled to whole units of the last decimal, rounding a half upwards.
-    QByteArray r;
-    const int desloca = exp - 17 + decimais;
-    if (desloca >= 0) {
-        r = digitos + QByteArray(desloca, '0');
-    } else if (-desloca <= 18) {
-        const int fica = 18 + desloca;
-        r = digitos.left(fica);
-        if (digitos.at(fica) >= '5') {
-            int i = r.size() - 1;
-            while (i >= 0 && r.at(i) == '9')
-                r[i--] = '0';
-            if (i >= 0)
-                r[i] = char(r.at(i) + 1);
-            else
-                r.prepend('1');
-        }
-    }
-    while (r.size() > 1 && r.at(0) == '0')
-        r.remove(0, 1);
-    const bool zero = r.count('0') == r.size();
-    if (r.size() < decimais + 1)
-        r.prepend(QByteArray(decimais + 1 - r.size(), '0'));
-
-    QString texto = QString::fromLatin1(r);
-    if (decimais > 0)
-        texto.insert(texto.size() - decimais, separadorDecimal());
-    if (valor < 0 && !zero)
-        texto.prepend(u'-');
-    return texto;
+    return valor.formata(decimais);
 }
 
-double ArredondaValor(double valor, int decimais)
+Dinheiro ArredondaValor(Dinheiro valor, int decimais)
 {
-    QString t = FormataValor(valor, decimais);
-    t.replace(separadorDecimal(), u'.');
-    return t.toDouble();
+    return valor.arredondado(decimais);
 }
 
 QString FormataDataDDMMAAAA(const QDate& data)

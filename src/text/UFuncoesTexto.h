@@ -3,6 +3,8 @@
 // with: cutting and padding, zero-padded codes and signed amounts, amounts in
 // fixed point, dates as eight digits and the cleaning of free text.
 // Lengths and widths count characters.
+#include "platform/Dinheiro.h"
+
 #include <QDate>
 #include <QString>
 
@@ -23,15 +25,12 @@ QString FormataCodigo(const QString& texto, int largura);
 // `largura` − 1 characters: "-12.50" in 8 gives "-0001250".
 QString FormataCodigoSinal(const QString& texto, int largura);
 
-// The value in fixed point with `decimais` decimals (0 to 18), from its
-// first 18 significant digits, a half rounded away from zero; the process
-// locale's decimal separator, no thousands separator, no sign on zero.
-QString FormataValor(double valor, int decimais);
-// FormataValor's text read back: the value rounded as the text shows it.
-double ArredondaValor(double valor, int decimais);
-// The value comes first: a call with the arguments swapped does not compile.
-QString FormataValor(int, double) = delete;
-double ArredondaValor(int, double) = delete;
+// The amount in fixed point with `decimais` decimals (0 to 18), a half
+// rounded away from zero on its exact value; the process locale's decimal
+// separator, no thousands separator, no sign on zero.
+QString FormataValor(Dinheiro valor, int decimais);
+// The amount as FormataValor shows it: rounded to `decimais` decimals.
+Dinheiro ArredondaValor(Dinheiro valor, int decimais);
 
 // "ddmmyyyy"; a null date gives an empty text.
 QString FormataDataDDMMAAAA(const QDate& data);

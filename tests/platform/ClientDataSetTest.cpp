@@ -1,4 +1,5 @@
 #include "platform/ClientDataSet.h"
+#include "platform/Locale.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ protected:
         cds.MergeChangeLog();
         cds.First();
     }
+    void TearDown() override { fixaSeparadorDecimal(QChar()); }
 
     QList<int> codigos()
     {
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoIndice{"TextCaseInsensitive", "NOME", ixCaseInsensitive, "", "", {1, 4, 5, 2, 3}},
         CasoIndice{"SecondFieldDescending", "NOME;CODIGO", 0, "CODIGO", "NOME", {4, 1, 5, 2, 3}},
         // null dates sort first
-        CasoIndice{"NullFirst", "DATA", 0, "", "", {2, 1, 3, 4, 5}}),
+        CasoIndice{"NullFirst", "DATA", 0, "", "", {2, 1, 3, 4, 5}},
+        CasoIndice{"AmountDescending", "VALOR", ixDescending, "", "", {5, 4, 3, 2, 1}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(DataSetPequeno, IndexFieldNamesKeepsTheCurrentRecordAndPostedRecordsFindTheirPlace)
@@ -166,8 +169,43 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLocate{"PartialKey", "NOME", {"Br"}, loPartialKey, 2},
                       CasoLocate{"PartialCaseInsensitive", "NOME", {"BR"}, loPartialKey | loCaseInsensitive, 5},
                       CasoLocate{"TwoFields", "NOME;DATA", {"ana", QDate(2013, 1, 4)}, 0, 4},
-                      CasoLocate{"NullValue", "DATA", {QVariant()}, 0, 2}),
+                      CasoLocate{"NullValue", "DATA", {QVariant()}, 0, 2},
+                      // an amount is found by a number, a typed text or an exact amount
+                      CasoLocate{"AmountAsNumber", "VALOR", {30.5}, 0, 3},
+                      CasoLocate{"AmountAsText", "VALOR", {"50,25"}, 0, 5},
+                      CasoLocate{"AmountExact", "VALOR", {QVariant::fromValue(Dinheiro::DeInteiro(40))}, 0, 4},
+                      CasoLocate{"AmountMissing", "VALOR", {30.51}, 0, 0}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(DataSetPequeno, AmountsAreHeldExactlyAndShownWithTheLocaleSeparator)
+{
+    Field& valor = cds.FieldByName("VALOR");
+    ASSERT_TRUE(cds.Locate("CODIGO", 5));
+    EXPECT_EQ(QMetaType::fromType<Dinheiro>(), valor.Value().metaType());
+    EXPECT_EQ(Dinheiro::DeEscalado(5025, 2), valor.AsDinheiro());
+    EXPECT_EQ(Dinheiro::DeEscalado(5025, 2), valor.AsCurrency());
+    EXPECT_EQ(50, valor.AsInteger());
+    EXPECT_DOUBLE_EQ(50.25, valor.AsFloat());
+    fixaSeparadorDecimal(u',');
+    EXPECT_EQ("50,25", valor.AsString());
+    fixaSeparadorDecimal(u'.');
+    EXPECT_EQ("50.25", valor.DisplayText());
+
+    // the field keeps its two decimals, rounding half away from zero
+    cds.Edit();
+    valor.SetAsCurrency(Dinheiro::DeEscalado(-5, 3));
+    cds.Post();
+    EXPECT_EQ(Dinheiro::DeEscalado(-1, 2), valor.AsDinheiro());
+    cds.Edit();
+    valor.SetAsFloat(2.675);
+    cds.Post();
+    EXPECT_EQ(Dinheiro::DeEscalado(268, 2), valor.AsDinheiro());
+
+    Dinheiro total;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        total += valor.AsDinheiro();
+    EXPECT_EQ(Dinheiro::DeEscalado(10318, 2), total); // 30,50 + 10 + 2,68 + 20 + 40
+}
 
 TEST_F(DataSetPequeno, FindKeyAndLookupUseTheIndex)
 {
@@ -335,6 +373,11 @@ TEST(ClientDataSet, CalculatedFieldsFollowTheValues)
     EXPECT_THROW(log.FieldByName("CORRIGIR").SetAsString("x"), ErroDataSet);
 }
 
+static QVariant dinheiro(const char* texto)
+{
+    return QVariant::fromValue(Dinheiro::DeTexto(QString::fromLatin1(texto)).value());
+}
+
 struct CasoConversao {
     const char* nome;
     FieldType tipo;
@@ -371,9 +414,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoConversao{"TextCutToSize", FieldType::String, 3, QString("abcdef"), QString("abc")},
         CasoConversao{"IntegerFromText", FieldType::Integer, 0, QString(" 42 "), 42},
         CasoConversao{"IntegerBadText", FieldType::Integer, 0, QString("4x"), QVariant()},
-        CasoConversao{"BcdRounded", FieldType::Bcd, 2, 10.005, 10.01},
-        CasoConversao{"BcdFromCommaText", FieldType::Bcd, 2, QString("1.234,56"), 1234.56},
-        CasoConversao{"CurrencyFourDecimals", FieldType::Currency, 0, 1.234567, 1.2346},
+        CasoConversao{"BcdRounded", FieldType::Bcd, 2, 10.005, dinheiro("10.01")},
+        CasoConversao{"BcdFromCommaText", FieldType::Bcd, 2, QString("1.234,56"), dinheiro("1234.56")},
+        CasoConversao{"BcdFromPointText", FieldType::Bcd, 2, QString(" 2.675 "), dinheiro("2.68")},
+        CasoConversao{"BcdFromWholeNumber", FieldType::Bcd, 2, qlonglong(123456789012LL), dinheiro("123456789012")},
+        CasoConversao{"BcdFromAmount", FieldType::Bcd, 2, dinheiro("-0.005"), dinheiro("-0.01")},
+        CasoConversao{"BcdBadText", FieldType::Bcd, 2, QString("1,2,3"), QVariant()},
+        CasoConversao{"CurrencyFourDecimals", FieldType::Currency, 0, 1.234567, dinheiro("1.2346")},
+        CasoConversao{"CurrencyEmptyTextIsNull", FieldType::Currency, 0, QString(" "),
+                      QVariant(QMetaType::fromType<Dinheiro>())},
+        CasoConversao{"IntegerFromAmount", FieldType::Integer, 0, dinheiro("2.5"), 3},
         CasoConversao{"DateFromText", FieldType::Date, 0, QString("15/01/2013"), QDate(2013, 1, 15)},
         CasoConversao{"DateBadText", FieldType::Date, 0, QString("31/02/2013"), QVariant()},
         CasoConversao{"BooleanFromText", FieldType::Boolean, 0, QString("S"), true}),

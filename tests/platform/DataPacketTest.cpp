@@ -54,7 +54,9 @@ TEST(DataPacket, EveryTypeSurvivesARoundTrip)
     cds.AddField("W", FieldType::WideMemo);
     cds.AddField("X", FieldType::Blob);
     cds.CreateDataSet();
-    const QVariantList cheio = {"linha\r\n\"dois\"\tç", 42, qlonglong(9000000000LL), 0.1, 1234.5678, 1234.56,
+    const QVariantList cheio = {"linha\r\n\"dois\"\tç", 42, qlonglong(9000000000LL), 0.1,
+                                QVariant::fromValue(Dinheiro::DeEscalado(12345678, 4)),
+                                QVariant::fromValue(Dinheiro::DeEscalado(123456, 2)),
                                 QDate(2013, 12, 31), QTime(23, 59, 58, 7), QDateTime(QDate(2013, 1, 2), QTime(3, 4, 5, 600)),
                                 true, "memória – texto", "wide ✓", QByteArray("\x00\x01\xFF", 3)};
     cds.AppendRecord(cheio);
@@ -80,6 +82,58 @@ TEST(DataPacket, EveryTypeSurvivesARoundTrip)
 // A list published by someone else: Latin-1 declared (with a Windows dash),
 // columns in another order, a column nobody reads, blank-padded values,
 // fields without WIDTH, a row attribute no field declares.
+// Amounts travel as exact decimal text, a full stop before the decimals and
+// nothing more than the value needs; outside packets may bring a comma or an
+// exponent.
+TEST(DataPacket, AmountsAreWrittenAndReadAsExactDecimalText)
+{
+    ClientDataSet cds;
+    cds.AddField("M", FieldType::Currency);
+    cds.AddField("B", FieldType::Bcd, 2);
+    cds.CreateDataSet();
+    struct Caso { const char* m; const char* b; const char* escritoM; const char* escritoB; };
+    const Caso casos[] = {
+        {"2.675", "2.675", "2.675", "2.68"},
+        {"-0.0001", "-0.005", "-0.0001", "-0.01"},
+        {"0.004", "0.004", "0.004", "0"},
+        {"123456789012.3456", "99999999999999.99", "123456789012.3456", "99999999999999.99"},
+        {"1000000", "100", "1000000", "100"},
+    };
+    QByteArray linhas;
+    for (const Caso& c : casos) {
+        cds.AppendRecord({QString::fromLatin1(c.m), QString::fromLatin1(c.b)});
+        linhas += QByteArray("<ROW M=\"") + c.escritoM + "\" B=\"" + c.escritoB + "\"/>";
+    }
+    const QByteArray xml = cds.XMLData();
+    EXPECT_TRUE(xml.contains("<ROWDATA>" + linhas + "</ROWDATA>")) << xml.constData();
+
+    ClientDataSet lido;
+    lido.SetXMLData(xml);
+    cds.First();
+    for (lido.First(); !lido.Eof(); lido.Next(), cds.Next()) {
+        EXPECT_EQ(cds.FieldByName("M").AsDinheiro(), lido.FieldByName("M").AsDinheiro());
+        EXPECT_EQ(cds.FieldByName("B").AsDinheiro(), lido.FieldByName("B").AsDinheiro());
+    }
+
+    ClientDataSet outro;
+    outro.SetXMLData("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                     "<FIELD attrname=\"V\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>"
+                     "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                     "<ROW V=\" 1,5 \"/><ROW V=\"1.5E3\"/><ROW V=\"0.30000000000000004\"/><ROW/>"
+                     "</ROWDATA></DATAPACKET>");
+    QList<Dinheiro> lidos;
+    for (outro.First(); !outro.Eof(); outro.Next())
+        lidos << outro.FieldByName("V").AsDinheiro();
+    EXPECT_EQ(QList<Dinheiro>({Dinheiro::DeEscalado(15, 1), Dinheiro::DeInteiro(1500), Dinheiro::DeEscalado(3, 1),
+                               Dinheiro()}),
+              lidos);
+    EXPECT_THROW(ClientDataSet().SetXMLData("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                            "<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\"/>"
+                                            "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW V=\"1,2,3\"/>"
+                                            "</ROWDATA></DATAPACKET>"),
+                 ErroDataSet);
+}
+
 TEST(DataPacket, ReadsAnOutsidePacket)
 {
     const QByteArray xml = paraAnsi(QStringLiteral(

@@ -1,4 +1,5 @@
 #include "platform/DataSetModel.h"
+#include "platform/Locale.h"
 #include "platform/Mensagens.h"
 
 #include <QTableView>
@@ -125,4 +126,32 @@ TEST(DataSetModel, OutlivesItsDataset)
     EXPECT_EQ(nullptr, modelo->DataSet());
     EXPECT_EQ(0, modelo->rowCount());
     EXPECT_FALSE(modelo->data(modelo->index(0, 0)).isValid());
+}
+
+TEST(ModeloValores, AnAmountIsShownAndEditedWithTheLocaleSeparator)
+{
+    ClientDataSet cds;
+    cds.AddField("VALOR", FieldType::Bcd, 2);
+    cds.CreateDataSet();
+    cds.AppendRecord({QVariant::fromValue(Dinheiro::DeEscalado(123450, 2))});
+    cds.AppendRecord({QVariant()});
+    DataSetModel modelo{&cds};
+    struct Caso { QChar separador; const char* mostrado; const char* digitado; Dinheiro gravado; };
+    const Caso casos[] = {
+        {u',', "1234,5", "1.234,565", Dinheiro::DeEscalado(123457, 2)},
+        {u'.', "1234.57", "-0.004", Dinheiro()},
+    };
+    for (const Caso& c : casos) {
+        fixaSeparadorDecimal(c.separador);
+        const QModelIndex i = modelo.index(0, 0);
+        EXPECT_EQ(c.mostrado, modelo.data(i).toString());
+        EXPECT_EQ(c.mostrado, modelo.data(i, Qt::EditRole).toString());
+        ASSERT_TRUE(modelo.setData(i, QString::fromLatin1(c.digitado)));
+        EXPECT_EQ(c.gravado, cds.FieldByName("VALOR").AsDinheiro());
+    }
+    EXPECT_TRUE(modelo.data(modelo.index(1, 0), Qt::EditRole).isNull());
+    GravadorMensagens gravador;
+    EXPECT_FALSE(modelo.setData(modelo.index(0, 0), QStringLiteral("12a")));
+    EXPECT_EQ(1, gravador.mostradas().size());
+    fixaSeparadorDecimal(QChar());
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <limits>
 
 using namespace vivez;
@@ -93,4 +94,43 @@ TEST(Dinheiro, OverflowRaisesInsteadOfWrapping)
     EXPECT_THROW(grande * 2, ErroConversao);
     EXPECT_EQ(0.25, razao(D("1"), D("4")));
     EXPECT_EQ(0.0, razao(D("1"), Dinheiro()));
+}
+
+TEST(Dinheiro, ShortTextDropsOnlyTheZerosTheValueDoesNotNeed)
+{
+    struct Caso { const char* valor; const char* virgula; };
+    const Caso casos[] = {
+        {"1234.5", "1234,5"}, {"100", "100"}, {"-0.0001", "-0,0001"}, {"0", "0"},
+        {"-0.00004", "0"}, {"10.1000", "10,1"}, {"-922337203685477.5807", "-922337203685477,5807"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(QString::fromLatin1(c.virgula), D(c.valor).textoCurto(u',')) << c.valor;
+}
+
+// Values as datasets, queries and reports hand them over: an amount, a whole
+// number, a double (as the database driver gives NUMERIC today), a text.
+TEST(Dinheiro, ReadsAnAmountFromAnyValueAQVariantHolds)
+{
+    struct Caso { QVariant valor; std::optional<Dinheiro> esperado; };
+    const Caso casos[] = {
+        {QVariant::fromValue(D("2.675")), D("2.675")},
+        {QVariant(qlonglong(123456789012345LL)), D("123456789012345")},
+        {QVariant(7), D("7")},
+        {QVariant(2.675), D("2.675")},
+        {QVariant(1234.56), D("1234.56")},
+        {QVariant(QStringLiteral("-0,005")), D("-0.005")},
+        {QVariant(), Dinheiro()},
+        {QVariant(QMetaType::fromType<Dinheiro>()), Dinheiro()},
+        {QVariant(QStringLiteral("abc")), std::nullopt},
+        {QVariant(std::numeric_limits<double>::infinity()), std::nullopt},
+        {QVariant(QDate(2013, 1, 1)), std::nullopt},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.esperado, Dinheiro::DeVariant(c.valor)) << c.valor.toString().toStdString();
+
+    // code that only shows the number or takes a ratio reads it as double or text
+    const QVariant v = QVariant::fromValue(D("-1234.5"));
+    EXPECT_DOUBLE_EQ(-1234.5, v.toDouble());
+    EXPECT_EQ("-1234.5", v.toString());
+    EXPECT_TRUE(QVariant(QMetaType::fromType<Dinheiro>()).isNull());
 }

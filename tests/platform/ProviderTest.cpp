@@ -90,7 +90,7 @@ TEST_F(ProviderTest, OpensWithFieldsFromTheQueryAndBoundParameters)
     for (const Esperado& e : {Esperado{"ID", FieldType::Integer, 0, 1},
                               Esperado{"COD", FieldType::FixedChar, 10, QString("AB        ")},
                               Esperado{"NOME", FieldType::String, 30, QString("Primeiro")},
-                              Esperado{"VALOR", FieldType::Bcd, 2, 1234.56},
+                              Esperado{"VALOR", FieldType::Bcd, 2, QVariant::fromValue(Dinheiro::DeEscalado(123456, 2))},
                               Esperado{"DATA", FieldType::Date, 0, QDate(2013, 1, 15)},
                               Esperado{"NOTA", FieldType::Memo, 0, QString("observação – longa")},
                               Esperado{"LIT", FieldType::FixedChar, 1, QString("x")}}) {

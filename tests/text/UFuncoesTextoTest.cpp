@@ -45,41 +45,51 @@ protected:
     void TearDown() override { fixaSeparadorDecimal(QChar()); }
 };
 
+namespace {
+Dinheiro D(const char* t)
+{
+    return Dinheiro::DeTexto(QString::fromLatin1(t)).value();
+}
+} // namespace
+
 TEST_F(FormataValorTest, FixedPointWithTheLocaleSeparatorAndAHalfRoundedAway)
 {
-    struct Caso { double valor; int decimais; const char* esperado; };
+    struct Caso { const char* valor; int decimais; const char* virgula; const char* ponto; };
     const Caso casos[] = {
-        {1234.5, 2, "1234,50"},
-        {0.125, 2, "0,13"},           // an exact half goes up
-        {-0.125, 2, "-0,13"},
-        {0.5, 0, "1"},
-        {2.675, 2, "2,67"},           // the double lies below the half
-        {-0.001, 2, "0,00"},          // no sign on a zero
-        {0.0, 2, "0,00"},
-        {99.996, 2, "100,00"},
-        {1234.5, 0, "1235"},
-        {123456789012.34, 2, "123456789012,34"},
-        {1e-9, 4, "0,0000"},
-        {1.0 / 3.0, 18, "0,333333333333333315"}, // 18 significant digits, no more
+        {"1234.5", 2, "1234,50", "1234.50"},
+        {"0.125", 2, "0,13", "0.13"},           // an exact half goes up
+        {"-0.125", 2, "-0,13", "-0.13"},
+        {"0.5", 0, "1", "1"},
+        {"2.675", 2, "2,68", "2.68"},           // the exact value, not the double below it
+        {"-0.005", 2, "-0,01", "-0.01"},
+        {"0.004", 2, "0,00", "0.00"},
+        {"-0.001", 2, "0,00", "0.00"},          // no sign on a zero
+        {"0", 2, "0,00", "0.00"},
+        {"99.996", 2, "100,00", "100.00"},
+        {"1234.5", 0, "1235", "1235"},
+        {"123456789012.34", 2, "123456789012,34", "123456789012.34"},
+        {"0.00001", 4, "0,0000", "0.0000"},
+        {"0.3333", 18, "0,333300000000000000", "0.333300000000000000"},
     };
-    fixaSeparadorDecimal(u',');
-    for (const Caso& c : casos)
-        EXPECT_EQ(QString::fromLatin1(c.esperado), FormataValor(c.valor, c.decimais)) << c.valor;
-    fixaSeparadorDecimal(u'.');
-    EXPECT_EQ("1234.50", FormataValor(1234.5, 2));
-    EXPECT_DOUBLE_EQ(0.13, ArredondaValor(0.125, 2));
-    fixaSeparadorDecimal(u',');
-    EXPECT_DOUBLE_EQ(-1234.57, ArredondaValor(-1234.5678, 2));
+    for (const QChar separador : {QChar(u','), QChar(u'.')}) {
+        fixaSeparadorDecimal(separador);
+        for (const Caso& c : casos)
+            EXPECT_EQ(QString::fromLatin1(separador == u',' ? c.virgula : c.ponto), FormataValor(D(c.valor), c.decimais))
+                << c.valor;
+    }
+    EXPECT_EQ(D("0.13"), ArredondaValor(D("0.125"), 2));
+    EXPECT_EQ(D("-1234.57"), ArredondaValor(D("-1234.5678"), 2));
+    EXPECT_EQ(D("2.68"), ArredondaValor(D("2.675"), 2));
 }
 
 TEST_F(FormataValorTest, AmountFieldOfTheCourtFilesFollowsTheSeparator)
 {
     // A comma stays in the field; a full stop is removed, the decimals implied.
     fixaSeparadorDecimal(u',');
-    EXPECT_EQ("000000000" "1234,50", FormataCodigo(FormataValor(1234.5, 2), 16));
+    EXPECT_EQ("000000000" "1234,50", FormataCodigo(FormataValor(D("1234.5"), 2), 16));
     fixaSeparadorDecimal(u'.');
-    EXPECT_EQ("0000000000" "123450", FormataCodigo(FormataValor(1234.5, 2), 16));
-    EXPECT_EQ("-0000000000" "12550", FormataCodigoSinal(FormataValor(-125.5, 2), 16));
+    EXPECT_EQ("0000000000" "123450", FormataCodigo(FormataValor(D("1234.5"), 2), 16));
+    EXPECT_EQ("-0000000000" "12550", FormataCodigoSinal(FormataValor(D("-125.5"), 2), 16));
 }
 
 TEST(UFuncoesTexto, Dates)

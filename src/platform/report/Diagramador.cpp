@@ -1,5 +1,6 @@
 #include "platform/report/Diagramador.h"
 
+#include "platform/Excecao.h"
 #include "platform/report/MascaraRelatorio.h"
 
 #include <QGuiApplication>
@@ -343,9 +344,30 @@ void Diagramador::fechaGrupo(int nivel, int linha)
 void Diagramador::reinicia(Acumulador& a)
 {
     a.soma = 0;
+    a.somaExata = Dinheiro();
+    a.temDinheiro = false;
+    a.exata = true;
     a.contagem = 0;
     a.ultimo = QVariant();
     a.valor = a.componente->valorInicial;
+}
+
+void Diagramador::soma(Acumulador& a, const QVariant& v)
+{
+    a.soma += v.toDouble();
+    if (v.metaType() == QMetaType::fromType<Dinheiro>())
+        a.temDinheiro = true;
+    if (!a.exata)
+        return;
+    const std::optional<Dinheiro> d = Dinheiro::DeVariant(v);
+    try {
+        if (d)
+            a.somaExata += *d;
+        else
+            a.exata = false;
+    } catch (const ErroConversao&) {
+        a.exata = false;
+    }
 }
 
 void Diagramador::acumula(int linha)
@@ -366,7 +388,7 @@ void Diagramador::acumula(int linha)
         switch (c.calculo) {
         case TipoCalculo::Soma:
             if (!v.isNull())
-                a.soma += v.toDouble();
+                soma(a, v);
             break;
         case TipoCalculo::Contagem:
             if (!v.isNull() || (!c.expressao && c.campo.isEmpty()))
@@ -388,7 +410,11 @@ QVariant Diagramador::valorAcumulado(const Componente& c) const
     if (c.tipo == TipoComponente::Variavel)
         return a.valor;
     switch (c.calculo) {
-    case TipoCalculo::Soma: return a.soma;
+    case TipoCalculo::Soma:
+        // amounts add up exactly; other numbers as before
+        if (a.temDinheiro && a.exata)
+            return QVariant::fromValue(a.somaExata);
+        return a.soma;
     case TipoCalculo::Contagem: return a.contagem;
     case TipoCalculo::Ultimo: return a.ultimo;
     }

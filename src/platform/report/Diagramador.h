@@ -2,6 +2,7 @@
 // Lays a report out: walks its rows, breaks groups, accumulates sums and
 // variables, builds every band for its row and places the result on pages.
 // Internal to the report layer.
+#include "platform/Dinheiro.h"
 #include "platform/report/Relatorio.h"
 
 #include <QFontMetricsF>
@@ -67,7 +68,10 @@ private:
         int grupo = -1;          // reset when this group starts
         QString banda;           // or when this band prints
         int coluna = -1;
-        double soma = 0;
+        double soma = 0;         // sums of numbers that are not amounts
+        Dinheiro somaExata;      // the same sum kept exactly once an amount comes
+        bool temDinheiro = false;
+        bool exata = true;       // every value so far was an exact number
         qint64 contagem = 0;
         QVariant ultimo;
         QVariant valor;          // variables
@@ -79,6 +83,7 @@ private:
     void fechaGrupo(int nivel, int linha);
     int fimDoGrupo(int nivel, int linha) const;
     void acumula(int linha);
+    static void soma(Acumulador& a, const QVariant& v);
     void reinicia(Acumulador& a);
     void preparaBanda(const Banda& banda, const Contexto& ctx);
     Contexto contexto(int linha) const;

@@ -1,6 +1,7 @@
 #include "platform/report/MascaraRelatorio.h"
 
 #include <cmath>
+#include <functional>
 
 namespace vivez {
 
@@ -99,7 +100,20 @@ SecaoNumero analisa(const QString& s)
     return r;
 }
 
-// The decimal digits of |v| rounded half away from zero to `decimais`.
+// The digits of a value's magnitude rounded half away from zero to
+// `decimais` decimals: the integer part without leading zeros (empty for
+// zero) and exactly `decimais` fraction digits.
+using Digitos = std::function<void(int decimais, QString& inteiro, QString& fracao)>;
+
+void semZerosAEsquerda(QString& inteiro)
+{
+    while (inteiro.size() > 1 && inteiro.startsWith('0'))
+        inteiro.remove(0, 1);
+    if (inteiro == QLatin1String("0"))
+        inteiro.clear();
+}
+
+// A ratio or percentage: on its first 15 significant digits.
 void digitos(double v, int decimais, QString& inteiro, QString& fracao)
 {
     v = std::fabs(v);
@@ -136,10 +150,17 @@ void digitos(double v, int decimais, QString& inteiro, QString& fracao)
         inteiro = tudo.left(tudo.size() - decimais);
         fracao = tudo.right(decimais);
     }
-    while (inteiro.size() > 1 && inteiro.startsWith('0'))
-        inteiro.remove(0, 1);
-    if (inteiro == QLatin1String("0"))
-        inteiro.clear();
+    semZerosAEsquerda(inteiro);
+}
+
+// An amount: on its exact value, with the rounding of Dinheiro::texto.
+void digitos(Dinheiro v, int decimais, QString& inteiro, QString& fracao)
+{
+    const QString t = v.abs().texto(decimais, u'.');
+    const qsizetype ponto = t.indexOf(u'.');
+    inteiro = ponto < 0 ? t : t.left(ponto);
+    fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
+    semZerosAEsquerda(inteiro);
 }
 
 bool ehZero(const QString& inteiro, const QString& fracao)
@@ -162,10 +183,10 @@ QString agrupa(const QString& inteiro)
     return r;
 }
 
-QString aplica(const SecaoNumero& s, double valor)
+QString aplica(const SecaoNumero& s, const Digitos& digitosDoValor)
 {
     QString inteiro, fracao;
-    digitos(valor, s.maxDecimais, inteiro, fracao);
+    digitosDoValor(s.maxDecimais, inteiro, fracao);
     while (fracao.size() > s.minDecimais && fracao.endsWith('0'))
         fracao.chop(1);
     while (inteiro.size() < s.minInteiros)
@@ -211,30 +232,45 @@ QString aplica(const SecaoNumero& s, double valor)
     return r;
 }
 
+// The mask's section for the value: zero (as rounded to the positive
+// section's decimals), negative or positive.
+QString formataNumero(const QString& mascara, bool negativo, const Digitos& digitosDoValor)
+{
+    const QStringList sec = secoes(mascara);
+    const SecaoNumero pos = analisa(sec.value(0));
+
+    QString inteiro, fracao;
+    digitosDoValor(pos.maxDecimais, inteiro, fracao);
+    if (ehZero(inteiro, fracao)) {
+        const Digitos zero = [](int decimais, QString& i, QString& f) { digitos(Dinheiro(), decimais, i, f); };
+        if (sec.size() >= 3 && !sec[2].isEmpty())
+            return aplica(analisa(sec[2]), zero);
+        return aplica(pos, zero);
+    }
+    if (negativo) {
+        if (sec.size() >= 2 && !sec[1].isEmpty())
+            return aplica(analisa(sec[1]), digitosDoValor);
+        return QStringLiteral("-") + aplica(pos, digitosDoValor);
+    }
+    return aplica(pos, digitosDoValor);
+}
+
 } // namespace
 
 QString FormataMascara(double valor, const QString& mascara)
 {
     if (std::isnan(valor) || std::isinf(valor))
         return QString();
-    const QStringList sec = secoes(mascara);
-    const SecaoNumero pos = analisa(sec.value(0));
+    return formataNumero(mascara, valor < 0, [valor](int decimais, QString& inteiro, QString& fracao) {
+        digitos(valor, decimais, inteiro, fracao);
+    });
+}
 
-    QString inteiro, fracao;
-    digitos(valor, pos.maxDecimais, inteiro, fracao);
-    const bool zero = ehZero(inteiro, fracao);
-
-    if (zero) {
-        if (sec.size() >= 3 && !sec[2].isEmpty())
-            return aplica(analisa(sec[2]), 0.0);
-        return aplica(pos, 0.0);
-    }
-    if (valor < 0) {
-        if (sec.size() >= 2 && !sec[1].isEmpty())
-            return aplica(analisa(sec[1]), valor);
-        return QStringLiteral("-") + aplica(pos, valor);
-    }
-    return aplica(pos, valor);
+QString FormataMascara(Dinheiro valor, const QString& mascara)
+{
+    return formataNumero(mascara, valor.negativo(), [valor](int decimais, QString& inteiro, QString& fracao) {
+        digitos(valor, decimais, inteiro, fracao);
+    });
 }
 
 QString NomeMes(int mes)
@@ -347,6 +383,12 @@ QString FormataValorRelatorio(const QVariant& v, const QString& mascara, bool nu
     if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime) {
         const QDateTime dt = tipo == QMetaType::QDate ? QDateTime(x.toDate(), QTime(0, 0)) : x.toDateTime();
         return FormataDataMascara(dt, mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy") : mascara);
+    }
+    if (x.metaType() == QMetaType::fromType<Dinheiro>()) {
+        const Dinheiro d = x.value<Dinheiro>();
+        if (brancoSeZero && d.isZero())
+            return QString();
+        return mascara.isEmpty() ? d.textoCurto(kDecimal) : FormataMascara(d, mascara);
     }
     const bool numero = tipo == QMetaType::Double || tipo == QMetaType::Float || tipo == QMetaType::Int
         || tipo == QMetaType::UInt || tipo == QMetaType::LongLong || tipo == QMetaType::ULongLong

@@ -15,6 +15,8 @@
 // Date masks: d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh, n nn, s ss
 // (mm after an hour is minutes), ddddd the short date "dd/mm/yyyy",
 // dddddd the long date; letters in either case.
+#include "platform/Dinheiro.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -22,6 +24,9 @@
 
 namespace vivez {
 
+// An amount is rounded on its exact value; a double (a ratio, a percentage)
+// on its first 15 significant digits.
+QString FormataMascara(Dinheiro valor, const QString& mascara);
 QString FormataMascara(double valor, const QString& mascara);
 QString FormataDataMascara(const QDateTime& data, const QString& mascara);
 QString FormataDataMascara(const QDate& data, const QString& mascara);
@@ -32,7 +37,8 @@ QString NomeDiaSemana(int dia);    // 1 = "segunda-feira" .. 7 = "domingo"
 
 // How a report prints a value: numbers and dates through their mask (a date
 // without a mask as "dd/mm/yyyy", a number without one in plain form), null
-// as blank unless `nuloComoZero`, zero as blank when `brancoSeZero`.
+// as blank unless `nuloComoZero`, zero as blank when `brancoSeZero`. An
+// amount is a QVariant holding a Dinheiro.
 QString FormataValorRelatorio(const QVariant& v, const QString& mascara,
                               bool nuloComoZero = false, bool brancoSeZero = false);
 

@@ -26,6 +26,11 @@ double Contexto::numero(const QString& campo) const
     return valor(campo).toDouble();
 }
 
+Dinheiro Contexto::dinheiro(const QString& campo) const
+{
+    return Dinheiro::DeVariant(valor(campo)).value_or(Dinheiro());
+}
+
 QString Contexto::texto(const QString& campo) const
 {
     return valor(campo).toString();

@@ -18,6 +18,7 @@
 //     r.aplicaModelo(pastaModelos, "FrmAnexo_IV");
 //     r.defineTexto("Nome", cliente);
 //     r.visualiza();
+#include "platform/Dinheiro.h"
 #include "platform/Excecao.h"
 #include "platform/report/Documento.h"
 #include "platform/report/FonteLinhas.h"
@@ -56,7 +57,8 @@ public:
     int indiceDetalhe = -1;  // detail rows printed so far, counting from 0
 
     QVariant valor(const QString& campo) const;   // null when no row or field
-    double numero(const QString& campo) const;
+    double numero(const QString& campo) const;    // for ratios and percentages
+    Dinheiro dinheiro(const QString& campo) const; // an amount, exact; 0 when null or no number
     QString texto(const QString& campo) const;
     bool nulo(const QString& campo) const { return valor(campo).isNull(); }
 };

@@ -19,6 +19,11 @@ TEST_P(MascaraNumero, FormataComoEmPortugues)
     const CasoNumero& c = GetParam();
     EXPECT_EQ(QString::fromUtf8(c.esperado), FormataMascara(c.valor, QString::fromUtf8(c.mascara)))
         << c.valor << " " << c.mascara;
+    // the same amount held exactly prints the same
+    const std::optional<Dinheiro> d = Dinheiro::DeDouble(c.valor);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(QString::fromUtf8(c.esperado), FormataMascara(*d, QString::fromUtf8(c.mascara)))
+        << c.valor << " " << c.mascara;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -483,4 +483,33 @@ TEST(RelatorioLayout, DadosDeUmClientDataSetNaOrdemEFiltroAtuais)
     EXPECT_EQ(QStringList({"25,00", "10,00"}), d.textos("Soma"));
 }
 
+// Amounts of a packet summed by a report: the total is the exact sum, where
+// adding the binary numbers would print 111.111.110.111,1110.
+TEST(RelatorioLayout, SomaDeValoresMonetariosDeUmPacoteEExata)
+{
+    QByteArray linhas;
+    for (int i = 0; i < 9; ++i)
+        linhas += "<ROW CONTA=\"A\" VALOR=\"12345678901.2345\"/>";
+    linhas += "<ROW CONTA=\"B\" VALOR=\"-0.005\"/><ROW CONTA=\"B\" VALOR=\"0.001\"/><ROW CONTA=\"B\"/>";
+    ClientDataSet cds;
+    cds.SetXMLData("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                   "<FIELD attrname=\"CONTA\" fieldtype=\"string\" WIDTH=\"5\"/>"
+                   "<FIELD attrname=\"VALOR\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>"
+                   "</FIELDS><PARAMS/></METADATA><ROWDATA>" + linhas + "</ROWDATA></DATAPACKET>");
+
+    Relatorio r("Valores");
+    r.defineDados(cds);
+    Grupo& g = r.adicionaGrupo("Conta", "CONTA");
+    g.rodape.altura = 5;
+    g.rodape.adicionaSoma("Soma", "VALOR", 0, 0, 40, 5, "#,0.0000;-#,0.0000");
+    g.rodape.adicionaSoma("Centavos", "VALOR", 40, 0, 40, 5, "#,0.00;-#,0.00");
+    r.sumario.altura = 5;
+    r.sumario.adicionaSoma("Total", "VALOR", 0, 0, 40, 5, "#,0.0000");
+    r.detalhe.altura = 5;
+    const Documento d = r.prepara();
+    EXPECT_EQ(QStringList({"111.111.110.111,1105", "-0,0040"}), d.textos("Soma"));
+    EXPECT_EQ(QStringList({"111.111.110.111,11", "0,00"}), d.textos("Centavos")); // never "-0,00"
+    EXPECT_EQ(QStringList({"111.111.110.111,1065"}), d.textos("Total"));
+}
+
 } // namespace

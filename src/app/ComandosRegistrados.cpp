@@ -5,6 +5,7 @@
 #include "registrations/UAgPoliticoGestorUnidade.h"
 #include "registrations/UAgPoliticoOrdenador.h"
 #include "registrations/UTecnicoResponsavel.h"
+#include "reports/uPE_ANEXOS.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include "ui/UCaminhoNotas.h"
@@ -24,6 +25,9 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TFrmAgPoliticoGestorUnidade(dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
                     [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
+    registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });
+    registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(dono); });
+    registraComando(QStringLiteral("REGIONAIS"), [](QWidget* dono) { return new TfrmPE_REGIONAIS(dono); });
 }
 
 } // namespace vivez

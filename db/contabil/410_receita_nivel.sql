@@ -1,0 +1,153 @@
+-- RECEITA_NIVEL(INICIO, FIM): one row per budget revenue allocation with its
+-- forecast (ORCADA_INICIAL; ORCADA_ATUAL, the same while no revenue change is
+-- kept), what was collected between the two dates (MES) and in the year up
+-- to FIM (ATUAL), and its classification at seven levels. The levels are
+-- the first 1, 2, 3, 4, 6, 8 and 10 digits of the revenue code, padded with
+-- zeros and written "dddd.dd.dd.dd"; a level below the last non-zero digit
+-- of the code does not apply (null). A level's name is that of the revenue
+-- code with the same digits.
+--
+-- CALCULA_SITUACAO(DATA): every event of a commitment up to DATA, one row
+-- each: the commitment (LANC 'EMPENHO', VADEM), its annulments ('ANULAÇÃO',
+-- VADEM below zero), its liquidations ('LIQUIDACAO', VALIQ) and payments
+-- ('PAGAMENTO', VAPAG); NUMSUB is the sub-commitment, 0 for the commitment's
+-- own row.
+
+SET TERM ^ ;
+
+CREATE PROCEDURE RECEITA_NIVEL (INICIO DATE, FIM DATE)
+RETURNS (
+    FICHA          INTEGER,
+    CODRE          VARCHAR(15),
+    ORCADA_INICIAL NUMERIC(15,2),
+    ORCADA_ATUAL   NUMERIC(15,2),
+    MES            NUMERIC(15,2),
+    ATUAL          NUMERIC(15,2),
+    N1 VARCHAR(13), NOME1 VARCHAR(100),
+    N2 VARCHAR(13), NOME2 VARCHAR(100),
+    N3 VARCHAR(13), NOME3 VARCHAR(100),
+    N4 VARCHAR(13), NOME4 VARCHAR(100),
+    N5 VARCHAR(13), NOME5 VARCHAR(100),
+    N6 VARCHAR(13), NOME6 VARCHAR(100),
+    N7 VARCHAR(13), NOME7 VARCHAR(100)
+)
+AS
+DECLARE VARIABLE DIG VARCHAR(15);
+DECLARE VARIABLE C CHAR(1);
+DECLARE VARIABLE I INTEGER;
+DECLARE VARIABLE K INTEGER;
+DECLARE VARIABLE L INTEGER;
+DECLARE VARIABLE LANT INTEGER;
+DECLARE VARIABLE PAD VARCHAR(10);
+DECLARE VARIABLE COD VARCHAR(13);
+DECLARE VARIABLE NOME VARCHAR(100);
+DECLARE VARIABLE ANO_INICIO DATE;
+BEGIN
+  ANO_INICIO = CAST('01.01.' || EXTRACT(YEAR FROM FIM) AS DATE);
+  FOR SELECT R.FICHA, R.CODRE, COALESCE(R.TOTOR, 0)
+        FROM RECDIS R
+       WHERE COALESCE(R.EXTRA, 'N') <> 'S'
+        INTO :FICHA, :CODRE, :ORCADA_INICIAL
+  DO
+  BEGIN
+    ORCADA_ATUAL = ORCADA_INICIAL;
+    SELECT COALESCE(SUM(IIF(X.DTLAN >= :INICIO, X.VAREC, 0)), 0),
+           COALESCE(SUM(IIF(X.DTLAN >= :ANO_INICIO, X.VAREC, 0)), 0)
+      FROM RECEIT X
+     WHERE X.FICHA = :FICHA AND X.DTLAN <= :FIM
+      INTO :MES, :ATUAL;
+
+    DIG = '';
+    I = 1;
+    WHILE (I <= CHAR_LENGTH(COALESCE(CODRE, ''))) DO
+    BEGIN
+      C = SUBSTRING(CODRE FROM I FOR 1);
+      IF (C BETWEEN '0' AND '9') THEN
+        DIG = DIG || C;
+      I = I + 1;
+    END
+    DIG = LEFT(RPAD(DIG, 10, '0'), 10);
+
+    N1 = NULL; N2 = NULL; N3 = NULL; N4 = NULL; N5 = NULL; N6 = NULL; N7 = NULL;
+    NOME1 = NULL; NOME2 = NULL; NOME3 = NULL; NOME4 = NULL; NOME5 = NULL; NOME6 = NULL; NOME7 = NULL;
+    K = 1;
+    LANT = 0;
+    WHILE (K <= 7) DO
+    BEGIN
+      L = DECODE(K, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6, 6, 8, 10);
+      IF (K > 1 AND SUBSTRING(DIG FROM LANT + 1) = RPAD('', 10 - LANT, '0')) THEN
+        K = 8;
+      ELSE
+      BEGIN
+        PAD = RPAD(LEFT(DIG, L), 10, '0');
+        COD = SUBSTRING(PAD FROM 1 FOR 4) || '.' || SUBSTRING(PAD FROM 5 FOR 2) || '.'
+              || SUBSTRING(PAD FROM 7 FOR 2) || '.' || SUBSTRING(PAD FROM 9 FOR 2);
+        NOME = (SELECT FIRST 1 T.NOMRE FROM RECTAB T
+                 WHERE RPAD(REPLACE(T.CODRE, '.', ''), 10, '0') = :PAD
+                 ORDER BY CHAR_LENGTH(T.CODRE) DESC);
+        IF (K = 1) THEN BEGIN N1 = COD; NOME1 = NOME; END
+        IF (K = 2) THEN BEGIN N2 = COD; NOME2 = NOME; END
+        IF (K = 3) THEN BEGIN N3 = COD; NOME3 = NOME; END
+        IF (K = 4) THEN BEGIN N4 = COD; NOME4 = NOME; END
+        IF (K = 5) THEN BEGIN N5 = COD; NOME5 = NOME; END
+        IF (K = 6) THEN BEGIN N6 = COD; NOME6 = NOME; END
+        IF (K = 7) THEN BEGIN N7 = COD; NOME7 = NOME; END
+        LANT = L;
+        K = K + 1;
+      END
+    END
+    SUSPEND;
+  END
+END^
+
+CREATE PROCEDURE CALCULA_SITUACAO (DATA DATE)
+RETURNS (
+    PKEMP    INTEGER,
+    NEMPG    INTEGER,
+    NUMSUB   INTEGER,
+    FICHA    INTEGER,
+    CODIF    INTEGER,
+    TPEM     VARCHAR(2),
+    ELEMENTO VARCHAR(2),
+    LANC     VARCHAR(12),
+    DATAE    DATE,
+    VADEM    NUMERIC(15,2),
+    VALIQ    NUMERIC(15,2),
+    VAPAG    NUMERIC(15,2)
+)
+AS
+BEGIN
+  FOR SELECT P.PKEMP, P.NEMPG, 0, P.FICHA, P.CODIF, P.TPEM, P.ELEMENTO, 'EMPENHO', P.DATAE,
+             COALESCE(P.VADEM, 0), 0, 0
+        FROM DESPES P
+       WHERE P.PKEMPA IS NULL AND P.DATAE <= :DATA
+      UNION ALL
+      SELECT O.PKEMP, O.NEMPG, 0, O.FICHA, O.CODIF, O.TPEM, O.ELEMENTO, 'ANULAÇÃO', A.DATAE,
+             COALESCE(A.VADEM, 0), 0, 0
+        FROM DESPES A
+       INNER JOIN DESPES O ON O.PKEMP = A.PKEMPA
+       WHERE A.DATAE <= :DATA AND A.VADEM < 0
+      UNION ALL
+      SELECT P.PKEMP, P.NEMPG, S.NUMSUB, P.FICHA, P.CODIF, P.TPEM, P.ELEMENTO, 'LIQUIDACAO', S.DATAE,
+             0, COALESCE(S.VADEM, 0), 0
+        FROM DESSUB S
+       INNER JOIN DESPES P ON P.PKEMP = S.PKEMP
+       WHERE S.DATAE <= :DATA
+      UNION ALL
+      SELECT P.PKEMP, P.NEMPG, 0, P.FICHA, P.CODIF, P.TPEM, P.ELEMENTO, 'LIQUIDACAO', P.DTLIQ,
+             0, COALESCE(P.VADEM, 0), 0
+        FROM DESPES P
+       WHERE P.PKEMPA IS NULL AND COALESCE(P.SUBEM, 0) = 0 AND P.DTLIQ <= :DATA
+      UNION ALL
+      SELECT P.PKEMP, P.NEMPG, V.NUMSUB, P.FICHA, P.CODIF, P.TPEM, P.ELEMENTO, 'PAGAMENTO', V.DTPAG,
+             0, 0, V.VAPAG
+        FROM VIEWVAPAG V
+       INNER JOIN DESPES P ON P.PKEMP = V.PKEMP
+       WHERE V.DTPAG <= :DATA
+        INTO :PKEMP, :NEMPG, :NUMSUB, :FICHA, :CODIF, :TPEM, :ELEMENTO, :LANC, :DATAE,
+             :VADEM, :VALIQ, :VAPAG
+  DO
+    SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,221 @@
+#include "reports/RelatorioAnexo.h"
+
+#include "data/Configuracao.h"
+#include "data/Conexao.h"
+#include "platform/report/MascaraRelatorio.h"
+#include "text/UFuncoesTexto.h"
+#include "ui/GlobaisPrincipal.h"
+#include "ui/f_Aguarde.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vivez {
+
+namespace {
+
+FonteTexto fonte(double tamanho, bool negrito = false)
+{
+    FonteTexto f;
+    f.tamanho = tamanho;
+    f.negrito = negrito;
+    return f;
+}
+
+Componente& rotulo(Banda& b, const QString& nome, double x, double y, double larg, double alt,
+                   const QString& texto, double tamanho, bool negrito, Alinhamento al)
+{
+    Componente& c = b.adicionaRotulo(nome, x, y, larg, alt, texto);
+    c.fonte = fonte(tamanho, negrito);
+    c.alinhamento = al;
+    return c;
+}
+
+} // namespace
+
+ClienteRelatorio ClienteRelatorio::le(Conexao* conexao)
+{
+    Consulta q(conexao);
+    q.setSQL(QStringLiteral("SELECT * FROM CADCLI"));
+    q.Open();
+    ClienteRelatorio c;
+    auto campo = [&q](const char* nome) {
+        return q.FindField(QLatin1String(nome)) ? q.FieldByName(QLatin1String(nome)).AsString() : QString();
+    };
+    c.nome = campo("CLNT1");
+    c.ano = q.FieldByName(QStringLiteral("MEXER")).AsInteger();
+    c.nome1 = campo("CONN");
+    c.cargo1 = campo("CON");
+    c.nome2 = campo("PREN");
+    c.cargo2 = campo("PRE");
+    c.nome3 = campo("TESN");
+    c.cargo3 = campo("TES");
+    return c;
+}
+
+QVariant ValorRelatorio(Dinheiro valor)
+{
+    // Amounts of these reports carry at most two decimals, which a double
+    // holds to the cent; the masks round them once more, half away from zero.
+    return valor.arredondado(2).paraDouble();
+}
+
+QString TextoValor(Dinheiro valor, const QString& mascara)
+{
+    return FormataValorRelatorio(ValorRelatorio(valor), mascara, true);
+}
+
+QDate DataDoPeriodo(const QString& texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd.MM.yyyy"));
+}
+
+QString TextoDoPeriodo(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString MesRefPeriodo(const QString& inicio, const QString& fim)
+{
+    QString t = inicio + QStringLiteral(" até ") + fim;
+    return t.replace(QLatin1Char('.'), QLatin1Char('/'));
+}
+
+Periodo PeriodoDoMes(int mes, int ano)
+{
+    return {QDate(ano, mes, mes == 1 ? 2 : 1), QDate(ano, mes, UltimoDiaMes(mes, ano))};
+}
+
+QString MesRefMes(int mes, int ano)
+{
+    const QString nome = mes >= 1 && mes <= 12 ? MesesExtenso[size_t(mes - 1)] : QString();
+    return nome + QLatin1Char('/') + QString::number(ano);
+}
+
+double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& anexo)
+{
+    Banda& b = r.cabecalhoPagina;
+    const double largura = r.larguraUtil();
+    const double meio = largura - 90;
+    rotulo(b, QStringLiteral("lblEstado"), 45, 0, meio, 4.5, QStringLiteral("ESTADO DE PERNAMBUCO"), 9, false,
+           Alinhamento::Centro);
+    rotulo(b, QStringLiteral("lblTribunal"), 45, 4.5, meio, 4.5, QStringLiteral("TRIBUNAL DE CONTAS"), 9, true,
+           Alinhamento::Centro);
+    rotulo(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro);
+    rotulo(b, QStringLiteral("Titulo"), 45, 14, meio, 5, titulo, 10, true, Alinhamento::Centro);
+    rotulo(b, QStringLiteral("lblAnexo"), largura - 45, 0, 45, 5, anexo, 10, true, Alinhamento::Direita);
+    Componente& pag = b.adicionaNumeroPagina(QStringLiteral("lblPagina"), largura - 45, 5, 45, 4);
+    pag.alinhamento = Alinhamento::Direita;
+    rotulo(b, QStringLiteral("MesRef"), largura - 60, 9, 60, 4.5, QString(), 9, true, Alinhamento::Direita);
+    b.adicionaLinha(QStringLiteral("linCabecalho"), 0, 20, largura);
+    b.altura = 21;
+    return 21;
+}
+
+double MontaAssinaturas(Banda& banda, double y, double largura)
+{
+    const double coluna = largura / 3;
+    const double larg = coluna - 10;
+    // Left to right: head of the body, treasurer, accountant.
+    const int ordem[] = {2, 3, 1};
+    for (int i = 0; i < 3; ++i) {
+        const double x = i * coluna + 5;
+        const int n = ordem[i];
+        rotulo(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')), 8,
+               false, Alinhamento::Centro);
+        rotulo(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true, Alinhamento::Centro);
+        rotulo(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false, Alinhamento::Centro);
+    }
+    banda.altura = std::max(banda.altura, y + 25);
+    return 25;
+}
+
+void MontaRodapeSoftware(Relatorio& r)
+{
+    Banda& b = r.rodapePagina;
+    b.adicionaLinha(QStringLiteral("linRodape"), 0, 0.5, r.larguraUtil());
+    rotulo(b, QStringLiteral("lblSoftware"), 0, 1, r.larguraUtil(), 3.5,
+           QStringLiteral("VIV-EZ - Módulo de Prestação de Contas ao Tribunal de Contas do Estado de Pernambuco"), 6,
+           false, Alinhamento::Esquerda);
+    b.altura = std::max(b.altura, 5.0);
+}
+
+void PreencheCabecalho(Relatorio& r, const ClienteRelatorio& c, const QString& mesRef)
+{
+    r.defineTexto(QStringLiteral("Nome"), c.nome);
+    r.defineTexto(QStringLiteral("MesRef"), mesRef);
+    const std::pair<const char*, const QString*> assinaturas[] = {
+        {"nome1", &c.nome1}, {"cargo1", &c.cargo1}, {"nome2", &c.nome2},
+        {"cargo2", &c.cargo2}, {"nome3", &c.nome3}, {"cargo3", &c.cargo3},
+    };
+    for (const auto& [nome, texto] : assinaturas)
+        if (r.componente(QLatin1String(nome)))
+            r.defineTexto(QLatin1String(nome), *texto);
+}
+
+void MontaTitulos(Banda& banda, const QList<TituloColuna>& titulos, double altura)
+{
+    for (const TituloColuna& t : titulos)
+        rotulo(banda, t.nome, t.x, t.y, t.largura, altura, t.texto, 8, true, t.alinhamento);
+}
+
+QString PastaModelos()
+{
+    try {
+        return CaminhoPorCodigo(QStringLiteral("RTM"));
+    } catch (const Excecao&) {
+        return QString();
+    }
+}
+
+void VisualizaRelatorio(Relatorio& r, const QString& nomeForm, const ClienteRelatorio& cliente,
+                        const QString& mesRef)
+{
+    const QString pasta = PastaModelos();
+    if (!pasta.isEmpty())
+        r.aplicaModelo(pasta, nomeForm);
+    PreencheCabecalho(r, cliente, mesRef);
+    r.visualiza();
+}
+
+TFormExecucao::TFormExecucao(const QString& nomeForm, QWidget* parent, bool comProgresso, const QString& aviso)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName(nomeForm);
+    setWindowTitle(nomeForm);
+    resize(400, comProgresso ? 120 : 100);
+    auto* layout = new QVBoxLayout(this);
+    SpeedButton1 = new QPushButton(QStringLiteral("Aguarde !!!"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setFlat(true);
+    QFont f = SpeedButton1->font();
+    f.setBold(true);
+    f.setPointSize(14);
+    SpeedButton1->setFont(f);
+    layout->addWidget(SpeedButton1);
+    if (!aviso.isEmpty()) {
+        auto* lbl = new QLabel(aviso, this);
+        lbl->setAlignment(Qt::AlignCenter);
+        layout->addWidget(lbl);
+    }
+    if (comProgresso) {
+        ProgressBar1 = new QProgressBar(this);
+        ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+        ProgressBar1->setRange(0, 100);
+        layout->addWidget(ProgressBar1);
+    }
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    centraNaTela(this);
+}
+
+void TFormExecucao::avancaProgresso(int posicao)
+{
+    if (!ProgressBar1)
+        return;
+    ProgressBar1->setValue(posicao);
+    repaint();
+}
+
+} // namespace vivez

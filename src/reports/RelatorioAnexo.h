@@ -1,0 +1,117 @@
+#pragma once
+// What every report of the annex menus shares: the client's lines of the
+// heading and the signature block, the common heading and signature layout,
+// the period as the menus hand it over, the template and the preview, and
+// the small run window whose button runs the report.
+//
+// Figures are worked out in exact amounts (Dinheiro) by classes without
+// widgets; `ValorRelatorio` is the one place where an amount is handed to the
+// report layer.
+#include "platform/Dinheiro.h"
+#include "platform/report/Relatorio.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+
+class QProgressBar;
+class QPushButton;
+
+namespace vivez {
+
+class Conexao;
+
+inline const QString MascaraValor = QStringLiteral("#,0.00;-#,0.00");
+
+// The client record's lines that the reports print.
+struct ClienteRelatorio {
+    QString nome;          // CLNT1
+    int ano = 0;           // MEXER
+    QString nome1, cargo1; // CONN / CON: accountant
+    QString nome2, cargo2; // PREN / PRE: head of the body
+    QString nome3, cargo3; // TESN / TES: treasurer
+
+    static ClienteRelatorio le(Conexao* conexao);
+};
+
+// An amount as the report layer prints and sums it.
+QVariant ValorRelatorio(Dinheiro valor);
+// An amount through a number mask ("#,0.00;-#,0.00").
+QString TextoValor(Dinheiro valor, const QString& mascara = MascaraValor);
+
+// "dd.mm.yyyy" (the menus' period texts) as a date; null when not a date.
+QDate DataDoPeriodo(const QString& texto);
+// "dd.mm.yyyy" of a date.
+QString TextoDoPeriodo(const QDate& data);
+// The heading's period: "dd/mm/yyyy até dd/mm/yyyy".
+QString MesRefPeriodo(const QString& inicio, const QString& fim);
+// The period of a month-only report: 2 January for January, else the 1st;
+// the month's last day.
+struct Periodo {
+    QDate inicio;
+    QDate fim;
+};
+Periodo PeriodoDoMes(int mes, int ano);
+// "Janeiro/2013".
+QString MesRefMes(int mes, int ano);
+
+// The common heading in the page header: "ESTADO DE PERNAMBUCO", "TRIBUNAL
+// DE CONTAS", the entity (`Nome`), the title (`Titulo`), the annex number
+// (`lblAnexo`, empty for none), the page number and count (`lblPagina`) and
+// the period below them (`MesRef`). Returns the height used.
+double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& anexo);
+// The signature block from `y` in `banda`: three rules with a name and a
+// title under each, head of the body on the left (`nome2`, `cargo2`),
+// treasurer in the middle (`nome3`, `cargo3`), accountant on the right
+// (`nome1`, `cargo1`). Returns the height used.
+double MontaAssinaturas(Banda& banda, double y, double largura);
+// The footer line naming the software house (`lblSoftware`).
+void MontaRodapeSoftware(Relatorio& r);
+// Fills `Nome`, `MesRef` and, when the report has them, the signatures.
+void PreencheCabecalho(Relatorio& r, const ClienteRelatorio& cliente, const QString& mesRef);
+
+// Column headings: one label a column of the page header.
+struct TituloColuna {
+    QString nome;
+    QString texto;
+    double x;
+    double y;
+    double largura;
+    Alinhamento alinhamento = Alinhamento::Centro;
+};
+void MontaTitulos(Banda& banda, const QList<TituloColuna>& titulos, double altura = 4);
+
+// The template "VIVEZ_" + form + ".RTM" of the templates folder, when there
+// is one, then the heading and signatures (they win over the template's
+// texts), then the preview (modal; the test driver writes it as PDF).
+void VisualizaRelatorio(Relatorio& r, const QString& nomeForm, const ClienteRelatorio& cliente,
+                        const QString& mesRef);
+// The templates folder (path code "RTM"); empty when it cannot be built.
+QString PastaModelos();
+
+// The run window of a report: a small borderless window whose button
+// `SpeedButton1` ("Aguarde !!!") runs the whole report; the menu shows it,
+// clicks the button and frees it. `DTAINICIO`/`DTAFIM` ("dd.mm.yyyy") and
+// `Tag` (the month) are set by the menu.
+class TFormExecucao : public QDialog {
+    Q_OBJECT
+public:
+    TFormExecucao(const QString& nomeForm, QWidget* parent, bool comProgresso = false,
+                  const QString& aviso = QString());
+
+    QString DTAINICIO;
+    QString DTAFIM;
+    int Tag = 0;
+
+    QPushButton* SpeedButton1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // Runs the report (the click on SpeedButton1).
+    virtual void SpeedButton1Click() = 0;
+
+protected:
+    void avancaProgresso(int posicao);
+};
+
+} // namespace vivez

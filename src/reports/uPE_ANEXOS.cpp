@@ -1,0 +1,452 @@
+#include "reports/uPE_ANEXOS.h"
+
+#include "data/BaseDados.h"
+#include "data/Conexao.h"
+#include "platform/Mensagens.h"
+#include "reports/Anexo_I.h"
+#include "reports/Anexo_II.h"
+#include "reports/Anexo_IV.h"
+#include "reports/FunPrev.h"
+#include "text/UFuncoesTexto.h"
+#include "ui/GlobaisPrincipal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace vivez {
+
+TfrmPE_ANEXOS* frmPE_ANEXOS = nullptr;
+TfrmPE_LC101* frmPE_LC101 = nullptr;
+TfrmPE_REGIONAIS* frmPE_REGIONAIS = nullptr;
+
+namespace {
+
+const QString Atencao = QStringLiteral("Atenção");
+const int PapelMarcado = Qt::UserRole + 1;
+
+// A "dd/mm/yyyy" text of a date edit; null for an empty edit ("00/00/0000").
+QDate dataTela(const QString& texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+bool telaVazia(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c.isDigit() && c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+int anoExercicio()
+{
+    return ClienteRelatorio::le(dm->Conexao.get()).ano;
+}
+
+} // namespace
+
+PeriodoMenu ResolvePeriodoAnexos(int mes, const QString& inicioTela, const QString& fimTela, int ano)
+{
+    PeriodoMenu p;
+    p.inicioTela = inicioTela;
+    p.fimTela = fimTela;
+    if (mes >= 1 && mes <= 12) {
+        p.inicioTela = QStringLiteral("01/%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
+        p.fimTela = QDate(ano, mes, UltimoDiaMes(mes, ano)).toString(QStringLiteral("dd/MM/yyyy"));
+        const Periodo m = PeriodoDoMes(mes, ano);
+        p.periodoInicio = TextoDoPeriodo(m.inicio);
+        p.periodoFim = TextoDoPeriodo(m.fim);
+        return p;
+    }
+    if (telaVazia(inicioTela)) {
+        p.mensagem = QStringLiteral("Especifique um Periodo ou Escolha o Mês de Referência!");
+        p.foco = PeriodoMenu::Foco::Inicio;
+        return p;
+    }
+    const QDate inicio = dataTela(inicioTela);
+    if (!inicio.isValid()) {
+        p.mensagem = QStringLiteral("Data Inicial Inválida!");
+        p.foco = PeriodoMenu::Foco::Inicio;
+        return p;
+    }
+    const QDate fim = dataTela(fimTela);
+    if (telaVazia(fimTela) || !fim.isValid()) {
+        p.mensagem = QStringLiteral("Especifique a Data Final do Período!");
+        p.foco = PeriodoMenu::Foco::Fim;
+        return p;
+    }
+    if (fim < inicio) {
+        p.mensagem = QStringLiteral("A Data Final do Período é Anterior à Data Inicial!");
+        p.foco = PeriodoMenu::Foco::Fim;
+        return p;
+    }
+    p.periodoInicio = TextoDoPeriodo(inicio);
+    p.periodoFim = TextoDoPeriodo(fim);
+    return p;
+}
+
+QString FimDoMesDigitado(const QString& inicioTela)
+{
+    const int mes = inicioTela.mid(3, 2).trimmed().toInt();
+    const int ano = inicioTela.mid(6, 4).trimmed().toInt();
+    if (mes < 1 || mes > 12 || ano < 1)
+        return QString();
+    return QDate(ano, mes, UltimoDiaMes(mes, ano)).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+int BimestreDoMes(int mes)
+{
+    return (mes + 1) / 2;
+}
+
+// ---- the common menu ------------------------------------------------------
+
+TfrmMenuRelatorios::TfrmMenuRelatorios(const QString& nome, const QString& nomeLista, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(nome);
+    setWindowTitle(nome);
+    auto* layout = new QVBoxLayout(this);
+    m_topo = new QWidget(this);
+    m_topo->setObjectName(QStringLiteral("pnlTopo"));
+    m_topo->setAutoFillBackground(true);
+    QPalette pal = m_topo->palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 128));
+    m_topo->setPalette(pal);
+    auto* topo = new QHBoxLayout(m_topo);
+    auto* grpMes = new QGroupBox(QStringLiteral(" Mês de Referência "), m_topo);
+    grpMes->setObjectName(QStringLiteral("grpMesRef"));
+    auto* lm = new QHBoxLayout(grpMes);
+    cbMesRef = new QComboBox(grpMes);
+    cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
+    cbMesRef->setMaxVisibleItems(12);
+    cbMesRef->addItem(QString());
+    const char* meses[] = {"01 - Janeiro", "02 - Fevereiro", "03 - Março",   "04 - Abril",
+                           "05 - Maio",    "06 - Junho",     "07 - Julho",   "08 - Agosto",
+                           "09 - Setembro", "10 - Outubro",  "11 - Novembro", "12 - Dezembro"};
+    for (const char* m : meses)
+        cbMesRef->addItem(QString::fromUtf8(m));
+    lm->addWidget(cbMesRef);
+    topo->addWidget(grpMes);
+    topo->addStretch();
+    layout->addWidget(m_topo);
+
+    m_lista = new QTreeWidget(this);
+    m_lista->setObjectName(nomeLista);
+    m_lista->setRootIsDecorated(false);
+    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lista->setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVO")});
+    m_lista->header()->setSectionsClickable(false);
+    m_lista->setColumnWidth(0, 160);
+    m_lista->setColumnWidth(1, 400);
+    layout->addWidget(m_lista, 1);
+}
+
+void TfrmMenuRelatorios::criaLista(const QList<Item>& itens)
+{
+    for (const Item& i : itens) {
+        auto* it = new QTreeWidgetItem(m_lista, {i.caption, i.subItem});
+        it->setDisabled(!i.disponivel);
+    }
+}
+
+void TfrmMenuRelatorios::marca(int indice)
+{
+    if (QTreeWidgetItem* it = m_lista->topLevelItem(indice)) {
+        it->setData(0, PapelMarcado, true);
+        if (objectName() == QLatin1String("frmPE_ANEXOS"))
+            it->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
+    }
+}
+
+bool TfrmMenuRelatorios::marcado(int indice) const
+{
+    const QTreeWidgetItem* it = m_lista->topLevelItem(indice);
+    return it && it->data(0, PapelMarcado).toBool();
+}
+
+int TfrmMenuRelatorios::mesEscolhido() const
+{
+    const int i = cbMesRef->currentIndex();
+    return i >= 1 && i <= 12 ? i : 0;
+}
+
+// ---- annexes --------------------------------------------------------------
+
+namespace {
+
+struct ItemAnexo {
+    const char* caption;
+    const char* subItem;
+    bool precisaMes;
+    // Creates the run form; empty when the report is not built here.
+    std::function<TFormExecucao*(QWidget*)> cria;
+};
+
+const QList<ItemAnexo>& itensAnexos()
+{
+    static const QList<ItemAnexo> itens = {
+        {"ANEXO I", "Balancete Financeiro", false, {}},   // a dialog of its own, see executa
+        {"ANEXO II", "Balancete da Receita", false, [](QWidget* p) { return new TFrmAnexo_II(p); }},
+        {"ANEXO III", "Balancete de Metas de Arrecadação", true, [](QWidget* p) { return new TFrmAnexo_III(p); }},
+        {"ANEXO IV", "Balancete Extra-Orçamentário", false, [](QWidget* p) { return new TFrmAnexo_IV(p); }},
+        {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", true,
+         [](QWidget* p) { return new TFrmAnexo_V(p); }},
+        {"ANEXO VI", "Balancete da Despesa", true, {}},
+        {"ANEXO VII", "Razão de Banco/Caixa", false, {}},
+        {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", false, {}},
+        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", false, {}},
+        {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, {}},
+        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true, {}},
+        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false, {}},
+        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false, {}},
+        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true, {}},
+        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", true, {}},
+        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", true, {}},
+        {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", false, {}},
+        {"...", "...", false, {}},
+        {"...", "OFÍCIO DE ENCAMINHAMENTO", false, {}},
+        {"Fundo Previdência", "Execução Orçamentária", false, [](QWidget* p) { return new TFrmFunPrev_I(p); }},
+        {"Fundo Previdência", "Acompanhamento Contábil", false, [](QWidget* p) { return new TFrmFunPrev_II(p); }},
+        {"Extrato Bancário", "Extrato de Conta Corrente", false, {}},
+    };
+    return itens;
+}
+
+QLineEdit* editData(QWidget* pai, const QString& nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("00/00/0000"));
+    e->setText(QStringLiteral("00/00/0000"));
+    e->setFixedWidth(90);
+    return e;
+}
+
+} // namespace
+
+TfrmPE_ANEXOS::TfrmPE_ANEXOS(QWidget* parent)
+    : TfrmMenuRelatorios(QStringLiteral("frmPE_ANEXOS"), QStringLiteral("ListView1"), parent)
+{
+    frmPE_ANEXOS = this;
+    auto* topo = static_cast<QHBoxLayout*>(m_topo->layout());
+    auto* grpPeriodo = new QGroupBox(QStringLiteral(" Filtra por Período "), m_topo);
+    grpPeriodo->setObjectName(QStringLiteral("grpPeriodo"));
+    auto* lp = new QHBoxLayout(grpPeriodo);
+    evDTINI = editData(grpPeriodo, QStringLiteral("evDTINI"));
+    evDTFIM = editData(grpPeriodo, QStringLiteral("evDTFIM"));
+    lp->addWidget(evDTINI);
+    lp->addWidget(new QLabel(QStringLiteral("Até"), grpPeriodo));
+    lp->addWidget(evDTFIM);
+    topo->insertWidget(1, grpPeriodo);
+
+    grpVinculo = new QGroupBox(QStringLiteral(" Vinc Receita/Despesa "), m_topo);
+    grpVinculo->setObjectName(QStringLiteral("grpVinculo"));
+    auto* lv = new QHBoxLayout(grpVinculo);
+    lv->addWidget(new QLabel(QStringLiteral("Grupo"), grpVinculo));
+    edVingrupo = new QLineEdit(grpVinculo);
+    edVingrupo->setObjectName(QStringLiteral("edVingrupo"));
+    lv->addWidget(edVingrupo);
+    btnconsultaPre = new QPushButton(QStringLiteral("..."), grpVinculo);
+    btnconsultaPre->setObjectName(QStringLiteral("btnconsultaPre"));
+    btnconsultaPre->setToolTip(QStringLiteral("Consulta tabela de Vinculos"));
+    lv->addWidget(btnconsultaPre);
+    lv->addWidget(new QLabel(QStringLiteral("Codigo"), grpVinculo));
+    edVinCodigo = new QLineEdit(grpVinculo);
+    edVinCodigo->setObjectName(QStringLiteral("edVinCodigo"));
+    lv->addWidget(edVinCodigo);
+    LGRUPO = new QLabel(grpVinculo);
+    LGRUPO->setObjectName(QStringLiteral("LGRUPO"));
+    LCODIGO = new QLabel(grpVinculo);
+    LCODIGO->setObjectName(QStringLiteral("LCODIGO"));
+    lv->addWidget(LGRUPO);
+    lv->addWidget(LCODIGO);
+    topo->insertWidget(2, grpVinculo);
+    grpVinculo->setVisible(false);
+
+    QList<Item> itens;
+    for (const ItemAnexo& i : itensAnexos())
+        itens << Item{QString::fromUtf8(i.caption), QString::fromUtf8(i.subItem),
+                      i.cria || QLatin1String(i.caption) == QLatin1String("ANEXO I")};
+    criaLista(itens);
+    const QIcon documento = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    for (int i = 0; i < m_lista->topLevelItemCount(); ++i)
+        m_lista->topLevelItem(i)->setIcon(1, documento);
+
+    connect(m_lista, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
+    connect(evDTINI, &QLineEdit::editingFinished, this, &TfrmPE_ANEXOS::evDTINIExit);
+    connect(evDTINI, &QLineEdit::returnPressed, this, [this] { evDTFIM->setFocus(); });
+    connect(edVingrupo, &QLineEdit::editingFinished, this, &TfrmPE_ANEXOS::edVingrupoExit);
+    connect(edVinCodigo, &QLineEdit::editingFinished, this, &TfrmPE_ANEXOS::edVinCodigoExit);
+}
+
+TfrmPE_ANEXOS::~TfrmPE_ANEXOS()
+{
+    if (frmPE_ANEXOS == this)
+        frmPE_ANEXOS = nullptr;
+}
+
+void TfrmPE_ANEXOS::evDTINIExit()
+{
+    const QString fim = FimDoMesDigitado(evDTINI->text());
+    if (fim.isEmpty())
+        return;
+    evDTFIM->setText(fim);
+    evDTFIM->setFocus();
+}
+
+void TfrmPE_ANEXOS::ListView1Click()
+{
+    const int mes = mesEscolhido();
+    const PeriodoMenu p = ResolvePeriodoAnexos(mes, evDTINI->text(), evDTFIM->text(), mes ? anoExercicio() : 0);
+    evDTINI->setText(p.inicioTela);
+    evDTFIM->setText(p.fimTela);
+    if (!p.mensagem.isEmpty()) {
+        Mensagens::informa(Atencao, p.mensagem);
+        (p.foco == PeriodoMenu::Foco::Fim ? evDTFIM : evDTINI)->setFocus();
+        return;
+    }
+    PeriodoInicio = p.periodoInicio;
+    PeriodoFim = p.periodoFim;
+    QTreeWidgetItem* item = m_lista->currentItem();
+    if (!item || item->isDisabled())
+        return;
+    executa(m_lista->indexOfTopLevelItem(item));
+}
+
+void TfrmPE_ANEXOS::executa(int indice)
+{
+    const QList<ItemAnexo>& itens = itensAnexos();
+    if (indice < 0 || indice >= itens.size())
+        return;
+    const ItemAnexo& item = itens[indice];
+    const int mes = mesEscolhido();
+    if (item.precisaMes && mes == 0) {
+        Mensagens::informa(Atencao, QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
+        cbMesRef->setFocus();
+        return;
+    }
+    const int tag = cbMesRef->currentIndex();
+    if (indice == 0) {
+        TFrmAnexo_I form(QApplication::activeWindow());
+        form.DTAINICIO = PeriodoInicio;
+        form.DTAFIM = PeriodoFim;
+        form.Tag = tag;
+        form.exec();
+    } else {
+        std::unique_ptr<TFormExecucao> form(item.cria(this));
+        form->DTAINICIO = PeriodoInicio;
+        form->DTAFIM = PeriodoFim;
+        form->Tag = indice == 2 ? BimestreDoMes(mes) : tag;
+        if (auto* tc02 = qobject_cast<TFrmAnexo_II*>(form.get())) {
+            tc02->vinGrupo = edVingrupo->text();
+            tc02->vinCodigo = edVinCodigo->text();
+        }
+        form->show();
+        form->repaint();
+        form->SpeedButton1->click();
+        form->close();
+    }
+    marca(indice);
+}
+
+// The hidden link filter: a group or code that no link starts with is told.
+void TfrmPE_ANEXOS::edVingrupoExit()
+{
+    const QString grupo = edVingrupo->text();
+    if (grupo.isEmpty())
+        return;
+    Consulta q(dm->Conexao.get());
+    q.setSQL(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO LIKE :GRUPO"));
+    q.ParamByName(QStringLiteral("GRUPO")).setAsString(grupo + QLatin1Char('%'));
+    q.Open();
+    if (q.IsEmpty())
+        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com ") + grupo);
+}
+
+void TfrmPE_ANEXOS::edVinCodigoExit()
+{
+    const QString codigo = edVinCodigo->text();
+    if (codigo.isEmpty())
+        return;
+    const QString grupo = edVingrupo->text();
+    Consulta q(dm->Conexao.get());
+    q.setSQL(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO LIKE :GRUPO AND VINCODIGO LIKE :CODIGO"));
+    q.ParamByName(QStringLiteral("GRUPO")).setAsString(grupo + QLatin1Char('%'));
+    q.ParamByName(QStringLiteral("CODIGO")).setAsString(codigo + QLatin1Char('%'));
+    q.Open();
+    if (q.IsEmpty())
+        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
+                                        + QStringLiteral("\" and subgrupo iniciando com \"") + codigo
+                                        + QStringLiteral("\""));
+}
+
+// ---- fiscal responsibility and regional menus ------------------------------
+
+TfrmPE_LC101::TfrmPE_LC101(QWidget* parent)
+    : TfrmMenuRelatorios(QStringLiteral("frmPE_LC101"), QStringLiteral("ListView2"), parent)
+{
+    frmPE_LC101 = this;
+    criaLista({{QStringLiteral("ANEXO I"), QStringLiteral("RCL - Receita Corrente Líquida"), false},
+               {QStringLiteral("ANEXO II"), QStringLiteral("DTP - Despesa Total com Pessoal"), false}});
+    connect(m_lista, &QTreeWidget::itemClicked, this, [this] { ListView2Click(); });
+}
+
+TfrmPE_LC101::~TfrmPE_LC101()
+{
+    if (frmPE_LC101 == this)
+        frmPE_LC101 = nullptr;
+}
+
+void TfrmPE_LC101::ListView2Click()
+{
+    if (mesEscolhido() == 0) {
+        Mensagens::informa(Atencao, QStringLiteral("Escolha o Mês de Referência !"));
+        return;
+    }
+    // Neither report is available in this program yet; their items are disabled.
+}
+
+TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(QWidget* parent)
+    : TfrmMenuRelatorios(QStringLiteral("frmPE_REGIONAIS"), QStringLiteral("ListView3"), parent)
+{
+    frmPE_REGIONAIS = this;
+    criaLista({{QStringLiteral("TABELA I"), QStringLiteral("Informações Gerais"), false},
+               {QStringLiteral("TABELA II"), QStringLiteral("Relatório de Empenhos"), false},
+               {QStringLiteral("TABELA III"), QStringLiteral("Processo Licitatório"), false},
+               {QStringLiteral("ANEXO "), QStringLiteral("Empenhos/Liquidações/Pagamentos"), false},
+               {QStringLiteral("ANUAIS"), QStringLiteral("Empenhos/Liquidações/Pagamentos"), false},
+               {QStringLiteral("ANUAIS II"), QStringLiteral("Relação da Receita"), false},
+               {QStringLiteral("ANUAIS III"), QStringLiteral("Relação da Despesa"), false}});
+    connect(m_lista, &QTreeWidget::itemClicked, this, [this] { ListView3Click(); });
+}
+
+TfrmPE_REGIONAIS::~TfrmPE_REGIONAIS()
+{
+    if (frmPE_REGIONAIS == this)
+        frmPE_REGIONAIS = nullptr;
+}
+
+void TfrmPE_REGIONAIS::ListView3Click()
+{
+    const int indice = m_lista->currentItem() ? m_lista->indexOfTopLevelItem(m_lista->currentItem()) : -1;
+    if (mesEscolhido() == 0 && !(indice >= 4 && indice <= 6)) {
+        Mensagens::informa(Atencao, QStringLiteral("Escolha o Mês de Referência !"));
+        return;
+    }
+    // The regional tables and annual annexes are not available in this program
+    // yet; their items are disabled.
+}
+
+} // namespace vivez

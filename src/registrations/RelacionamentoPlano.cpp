@@ -132,10 +132,10 @@ QStringList PassosRelacionamento(const QList<LinhaPlano>& linhas, const PlanoCon
                 if (c && !MesmaEscrituracao(l.escrituracao, c->escrituracao))
                     c = nullptr;
             } else {
-                const int n = Prefixos[passo - 1];
-                // A code shorter than the prefix has no prefix of that length.
-                if (l.balco.size() >= n)
-                    c = plano.PrimeiraComPrefixo(l.balco.left(n), l.escrituracao);
+                // A code shorter than the prefix is its own prefix.
+                const QString prefixo = l.balco.left(Prefixos[passo - 1]);
+                if (!prefixo.isEmpty())
+                    c = plano.PrimeiraComPrefixo(prefixo, l.escrituracao);
             }
             if (c && !c->conta.isEmpty())
                 novos[i] = c->conta;

@@ -76,7 +76,8 @@ const QStringList& LegendasRelacionamento();
 // The five passes of the automatic relationship over `linhas`: a row whose
 // code is blank gets, in pass 1, the chart account equal to its BALCO; in the
 // passes 2 to 5, the first chart account beginning with the first 5, 4, 3 or
-// 2 characters of its BALCO; always of the row's posting kind. A row related
+// 2 characters of its BALCO (the whole BALCO when shorter); always of the
+// row's posting kind. A row related
 // in one pass is left alone by the later ones, and a row that has a code by
 // every pass. Returns the code each row gets (empty: none new).
 // `progresso(passo, linha, total)` is called for each row of each pass (0-based).

@@ -4,6 +4,9 @@
 #include "registrations/UAgPolitico.h"
 #include "registrations/UAgPoliticoGestorUnidade.h"
 #include "registrations/UAgPoliticoOrdenador.h"
+#include "registrations/UEnte.h"
+#include "registrations/UParamCaixa.h"
+#include "registrations/UPlanoContas.h"
 #include "registrations/UTecnicoResponsavel.h"
 #include "reports/uPE_ANEXOS.h"
 #include "sagres/UGeraArquivoTXT.h"
@@ -23,6 +26,12 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TFrmAgPoliticoOrdenador(dono); });
     registraComando(QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"),
                     [](QWidget* dono) { return new TFrmAgPoliticoGestorUnidade(dono); });
+    registraComando(QStringLiteral("Relacionamento do Plano de Contas"),
+                    [](QWidget* dono) { return new TFPlanoContas(dono); });
+    registraComando(QStringLiteral("Parâmetros de Transferência (SAGRES)"),
+                    [](QWidget* dono) { return new TFrmEnte(dono); });
+    registraComando(QStringLiteral("Configurar Elenco Contabil para as Contas Caixa"),
+                    [](QWidget* dono) { return new TFrmParamCaixa(dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
                     [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
     registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });

@@ -257,4 +257,9 @@ QString CaminhoPorCodigo(const QString& codigo)
     return {};
 }
 
+QString CaminhoTCEPEPARAM()
+{
+    return CaminhoPorCodigo(QStringLiteral("D")) + QStringLiteral("TCEPEPARAM.ini");
+}
+
 } // namespace vivez

@@ -31,4 +31,9 @@ QString PastaIni(const QString& nomeArquivo);
 // with a server, the court-table folder without one.
 QString CaminhoPorCodigo(const QString& codigo);
 
+// This program's settings file, TCEPEPARAM.ini in the year's data folder
+// (path code "D"), and the section its keys live in.
+QString CaminhoTCEPEPARAM();
+inline const QString SecaoTCEPEPARAM = QStringLiteral("VIVEZ");
+
 } // namespace vivez

@@ -133,11 +133,6 @@ QString FormataNumeroEmpenho(const QString& numero, const QString& formato)
     return numero;
 }
 
-QString CaminhoTCEPEPARAM()
-{
-    return CaminhoPorCodigo(QStringLiteral("D")) + QStringLiteral("TCEPEPARAM.ini");
-}
-
 QString NomeExecutavelPrograma()
 {
     QString nome = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper();

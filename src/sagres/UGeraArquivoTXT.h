@@ -5,6 +5,7 @@
 // files. The work area keeps the status list of the files and the error log
 // of the run, prints the error log and a check of budget units, and opens a
 // generated file in the configured text editor.
+#include "data/Configuracao.h"
 #include "sagres/ContextoSagres.h"
 #include "sagres/ElementosDespesa.h"
 
@@ -36,10 +37,6 @@ class TFrmAguarde;
 // number format ("D" or "M"); any other format, or fewer than six
 // characters, leaves it unchanged.
 QString FormataNumeroEmpenho(const QString& numero, const QString& formato);
-
-// The work area's settings file: TCEPEPARAM.ini in the year's data folder.
-QString CaminhoTCEPEPARAM();
-inline const QString SecaoTCEPEPARAM = QStringLiteral("VIVEZ");
 
 // The executable's file name upper-cased, without its first ".EXE" (what
 // the work area keeps in NomeExecutavel).

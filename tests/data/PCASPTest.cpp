@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 
 #include "common/BancoTeste.h"
 #include "data/Conexao.h"
@@ -280,5 +283,268 @@ TEST(PCASPContaCorrente, StandardChartStatesUseTheCatalogueOfSP)
     EXPECT_TRUE(pe.pcasp->CamposContaCorrente(35, "A").isValid());
     EXPECT_FALSE(pe.pcasp->CamposContaCorrente(35, "G").isValid());
 }
+
+} // namespace
+
+namespace {
+
+// The whole current-account catalogue, transcribed from the court's layout:
+// one line per chart state and detail type. `colunas` follow UG and BALCO;
+// `selecao` is the select list where it is not the column set; `modos` are the
+// forms the entry answers; `grupo` is the grouping expression of PB and PE
+// (the other states group by their select list without aliases).
+struct EntradaCatalogo {
+    const char* uf;
+    int tipo;
+    const char* modos;
+    const char* colunas;
+    const char* selecao = nullptr;
+    const char* grupo = nullptr;
+};
+
+#define ISF_ "COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"
+#define CASO_ISF_ "CASE   WHEN coalesce(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1'   WHEN " \
+                  "coalesce(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'P' THEN '2' ELSE '99' END"
+#define UNIDADE_ "COALESCE(RIGHT('00000'||TABUNIDADE.CODAUDESP,5),'XXXXX')"
+
+const EntradaCatalogo Catalogo[] = {
+    {"RO", 0, "AS", "ISF"},
+    {"RO", 1, "AS", "FONGRUPO VINGRUPO VINCODIGO ISF"},
+    {"RO", 2, "AS", "BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML ISF"},
+    {"RO", 3, "AS", "FORN_TIPO FORN_IDENT ISF"},
+    {"RO", 4, "AS", "CODRE ISF"},
+
+    {"MT", 0, "AS", "ISF"},
+    {"MT", 1, "AS", "BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML CONTA_TIPO"},
+    {"MT", 2, "AS", "BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML CONTA_TIPO FONINDUSO FONGRUPO FONCODIGO FONRO"},
+    {"MT", 3, "AS", "FORN_TIPO FORN_IDENT", "FORN_IDENT"},
+    {"MT", 4, "AS", "FORN_TIPO FORN_IDENT FONINDUSO FONGRUPO FONCODIGO FONRO", "FORN_IDENT FONINDUSO FONGRUPO FONCODIGO FONRO"},
+    {"MT", 5, "AS", "FORN_TIPO FORN_IDENT MES EXERC_COMPET", "FORN_IDENT MES EXERC_COMPET"},
+    {"MT", 6, "AS", "FONINDUSO FONGRUPO FONCODIGO FONRO"},
+    {"MT", 7, "AS", "FONINDUSO FONGRUPO FONCODIGO FONRO GRUPO_DES MES EXERC_COMPET"},
+    {"MT", 8, "AS", "FONINDUSO FONGRUPO FONCODIGO FONRO"},
+    {"MT", 9, "AS", "FONINDUSO FONGRUPO FONCODIGO FONRO GRUPO_DES"},
+    {"MT", 10, "AS", "FONINDUSO FONGRUPO FONCODIGO FONRO GRUPO_DES MES EXERC_COMPET"},
+    {"MT", 11, "AS", "CODLO CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV CDCATEC"},
+    {"MT", 12, "AS", "NDOC ANO_DOC FORN_TIPO FORN_IDENT", "NDOC ANO_DOC FORN_IDENT FORN_TIPO"},
+    {"MT", 13, "AS", "CODRE"},
+    {"MT", 14, "AS", "CODRE FONINDUSO FONGRUPO FONCODIGO FONRO"},
+    {"MT", 15, "AS", "GRUPO_PAT CHAPA_PAT", "CODRE GRUPO_PAT CHAPA_PAT"},
+    {"MT", 16, "AS", "NUMCONTRATO ANO_CONTRATO CONTRATO_TIPO CONTRATO_ADIT CONTRATO_ADIT_ANO"},
+    {"MT", 17, "AS", "NUMCONV ANO_CONV CONVENIO_ADIT CONVENIO_ADIT_ANO"},
+    {"MT", 18, "AS", "DOC_FIN DOC_FIN_TIPO ORDPGSEQ"},
+    {"MT", 19, "AS", "CODLO NDOC ANO_DOC"},
+    {"MT", 20, "AS", "CODLO NDOC ANO_DOC EXERC_COMPET MES"},
+    {"MT", 21, "AS", "GRUPO_PAT CHAPA_PAT"},
+    {"MT", 22, "AS", "CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV EXERC_COMPET"},
+    {"MT", 23, "AS", "OBRA_NUMERO OBRA_ANO"},
+    {"MT", 24, "AS", "NDOC ANO_DOC CODLO CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV CDCATEC FORN_TIPO FORN_IDENT"},
+
+    {"PB", 0, "ASG", "", nullptr, "'Sem conta corrente'"},
+    {"PB", 1, "ASG", "ISF", nullptr, ISF_},
+    {"PB", 2, "ASG", "CODLO NDOC ANO_DOC", "CODLO NDOC", UNIDADE_ "||CONDIA_TCE.NDOC"},
+    {"PB", 3, "ASG", "VINGRUPO VINCODIGO", nullptr, "CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO"},
+    {"PB", 4, "ASG", "CODRE", nullptr, "REPLACE(CONDIA_TCE.CODRE,'.','')"},
+    {"PB", 5, "ASG", "CONTA ISF", nullptr, "CONDIA_TCE.CONTA||" ISF_},
+    {"PB", 6, "ASG", "CODLO CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV CDCATEC", nullptr,
+     "REPLACE(" UNIDADE_ "||CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||CONDIA_TCE.CDPROGRAMA||CONDIA_TCE.CDPROJATIV"
+     "||CONDIA_TCE.CDCATEC,'.','')"},
+    {"PB", 7, "ASG", "FORN_IDENT ISF", nullptr, "COALESCE(CONDIA_TCE.FORN_IDENT, '00000000000000')||" ISF_},
+    {"PB", 8, "ASG", "CODLO NDOC NUMLIQ ISF", nullptr, UNIDADE_ "||'0000000'||'0000000'||" ISF_},
+    {"PB", 9, "ASG", "CODLO NDOC ANO_DOC", nullptr, UNIDADE_ "||CONDIA_TCE.NDOC||CONDIA_TCE.ANO_DOC"},
+    {"PB", 10, "ASG", "CDPROGRAMA CDPROJATIV", nullptr, "CONDIA_TCE.CDPROGRAMA||CONDIA_TCE.CDPROJATIV"},
+
+#define PI_RR(UF, T15, T16)                                                                                            \
+    {UF, 0, "AS", ""},                                                                                                 \
+    {UF, 1, "ASG", "FONGRUPO ISF"},                                                                                    \
+    {UF, 2, "ASG", "BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML CONTA_TIPO ISF"},                                    \
+    {UF, 3, "ASG", "FORN_TIPO FORN_IDENT ISF", "FORN_IDENT ISF"},                                                      \
+    {UF, 4, "ASG", "CODRE FONGRUPO ISF"},                                                                              \
+    {UF, 5, "ASG", "CODRE FONGRUPO"},                                                                                  \
+    {UF, 6, "ASG", "CODRE FONGRUPO"},                                                                                  \
+    {UF, 7, "ASG", "CDCATEC CODLO UO CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO"},                            \
+    {UF, 8, "ASG", "NUMEROATO CDCATEC CODLO UO CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO DECRETO_TIPOALT"},  \
+    {UF, 9, "ASG", "CODLO UO NDOC ANO_DOC", "CODLO UO NDOC"},                                                          \
+    {UF, 10, "ASG", "CODLO UO DATA_XML ANO_DOC NDOC", "CODLO UO DATA_XML NDOC"},                                       \
+    {UF, 11, "ASG", "CODLO UO DATA_XML ANO_DOC NDOC NUMLIQ", "CODLO UO DATA_XML NDOC"},                                \
+    {UF, 12, "ASG",                                                                                                    \
+     "CODLO UO NDOC ANO_DOC ORDPGSEQ FONGRUPO VINGRUPO VINCODIGO DATA_XML BANCO AGENCIA DVAGENCIA CONTA_XML "          \
+     "DVCONTA_XML CONTA_TIPO",                                                                                         \
+     "CODLO UO NDOC ORDPGSEQ FONGRUPO VINGRUPO VINCODIGO DATA_XML BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML "      \
+     "CONTA_TIPO"},                                                                                                    \
+    {UF, 13, "ASG", "CODLO UO DATA_XML ANO_DOC NDOC", "CODLO UO DTREF NDOC ANO_DOC"},                                  \
+    {UF, 14, "ASG", "CODLO UO DATA_XML ANO_DOC NDOC", "CODLO UO DATA_XML NDOC ANO_DOC"},                               \
+    {UF, 15, "ASG", T15},                                                                                              \
+    {UF, 16, "ASG", T16},                                                                                              \
+    {UF, 17, "ASG", "CODLO UO DATA_XML ANO_DOC NDOC FORN_TIPO FORN_IDENT", "CODLO UO DATA_XML NDOC FORN_IDENT"},       \
+    {UF, 18, "ASG", "ORGAORECEBEDOR"},                                                                                 \
+    {UF, 19, "ASG", "ORGAOCONCESSOR"},                                                                                 \
+    {UF, 20, "ASG", "ISF", "ISF NDOC ANO_DOC CODLO"},                                                                  \
+    {UF, 21, "ASG", "ISF"}
+#define PI15_ "CODLO UO DATA_XML ANO_DOC NDOC NUMLIQ", "CODLO UO DATA_XML NDOC ANO_DOC"
+#define PI16_ "CODLO UO NDOC ANO_DOC DATA_XML BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML CONTA_TIPO ORDPGSEQ"
+    PI_RR("PI", PI15_, PI16_),
+    PI_RR("RR", PI16_, PI15_),
+
+    {"PE", 0, "ASG", "ISF", nullptr, "CONDIA_TCE.UG||CONDIA_TCE.BALCO||" CASO_ISF_ "  AS ISF"},
+    {"PE", 1, "ASG", "ISF", nullptr, CASO_ISF_},
+    {"PE", 2, "ASG", "CDFUNCAO CDSUBFUNCAO CDCATEC VINGRUPO VINCODIGO", nullptr,
+     "REPLACE((CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING(CONDIA_TCE.CDCATEC from 1 for 9)"
+     "||VINCODIGO.VINCODIGO_TCE),'.','')"},
+    {"PE", 3, "ASG", "CODRE VINGRUPO VINCODIGO", nullptr,
+     "REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)|| VINCODIGO.VINCODIGO_TCE), '.', '')"},
+    {"PE", 4, "ASG", "ANO_DOC CDFUNCAO CDSUBFUNCAO CDCATEC VINGRUPO VINCODIGO", nullptr,
+     "REPLACE((CONDIA_TCE.ANO_DOC||CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING(CONDIA_TCE.CDCATEC from 1 "
+     "for 9)||VINCODIGO.VINCODIGO_TCE),'.','')"},
+    {"PE", 5, "ASG", "ANO_DOC CDFUNCAO CDSUBFUNCAO CDCATEC VINGRUPO VINCODIGO", nullptr,
+     "REPLACE((CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING(CONDIA_TCE.CDCATEC from 1 for 9)"
+     "||VINCODIGO.VINCODIGO_TCE||CONDIA_TCE.ANO_DOC),'.','')"},
+    {"PE", 6, "ASG", "BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML ISF", nullptr,
+     "REPLACE(( RIGHT(('000'||CONDIA_TCE.BANCO),3)    || RIGHT(('000000'||CONDIA_TCE.AGENCIA),5) || "
+     "RIGHT(('0'||CONDIA_TCE.DVAGENCIA),1) ||  RIGHT(('00000000000'||CONDIA_TCE.CONTA_XML),11) || "
+     "RIGHT(('0'||CONDIA_TCE.DVCONTA_XML),1) || " CASO_ISF_ "),'.','')"},
+    {"PE", 7, "ASG", "VINGRUPO VINCODIGO", nullptr, "VINCODIGO.VINCODIGO_TCE"},
+
+    {"SP", 0, "AS", "ISF"},
+    {"SP", 1, "AS", "FONGRUPO VINGRUPO VINCODIGO"},
+    {"SP", 2, "AS", "BANCO AGENCIA DVAGENCIA CONTA_XML DVCONTA_XML"},
+    {"SP", 3, "AS", "FORN_TIPO FORN_IDENT"},
+    {"SP", 4, "AS", "CODRE"},
+    {"SP", 5, "AS", "CODRE FONGRUPO VINGRUPO VINCODIGO"},
+    {"SP", 6, "AS", "CODRE FONGRUPO VINGRUPO VINCODIGO MES"},
+    {"SP", 7, "AS", "CDCATEC CODLO UO UE CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO VINGRUPO VINCODIGO"},
+    {"SP", 8, "AS", "CDCATEC CODLO UO UE CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO VINGRUPO VINCODIGO DATA_XML "
+                    "NUMEROATO TIPOATO"},  // year 2014
+    {"SP", 9, "AS", "CDCATEC CODLO UO UE CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO VINGRUPO VINCODIGO DATA_XML "
+                    "ANO_DOC NDOC TPEM_NDOC LICIT NUMLIC REGIMEDESPESA FORN_TIPO FORN_IDENT"},
+    {"SP", 10, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC"},
+    {"SP", 11, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC"},
+    {"SP", 12, "AS", "FONGRUPO VINGRUPO VINCODIGO GRUPO_DES MES"},
+    {"SP", 13, "AS", ""},
+    {"SP", 14, "AS", "UO UE DATA_XML ANO_DOC NDOC"},
+    {"SP", 15, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC"},
+    {"SP", 16, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC"},
+    {"SP", 17, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC"},
+    {"SP", 18, "AS", "CODRE FONGRUPO VINGRUPO DATA_XML"},
+    {"SP", 19, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC FORN_TIPO FORN_IDENT AD_PERIODO"},
+    {"SP", 20, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC FORN_TIPO FORN_IDENT"},
+    {"SP", 21, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC FORN_TIPO FORN_IDENT"},
+    {"SP", 22, "AS", "ANO_CONV NUMCONV DATA_XML FORN_TIPO FORN_IDENT"},
+    {"SP", 23, "AS", "ANO_CONV NUMCONV DATA_XML FORN_TIPO FORN_IDENT"},
+    {"SP", 24, "AS", "ANO_CONV NUMCONV DATA_XML FORN_TIPO FORN_IDENT"},
+    {"SP", 25, "AS", "ANO_CONTRATO NUMCONTRATO FORN_TIPO FORN_IDENT"},
+    {"SP", 26, "AS", "CDCATEC CODLO UO UE CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO VINGRUPO VINCODIGO "
+                     "PROCESSO DATA_XML"},
+    {"SP", 27, "AS", "CDCATEC CODLO UO UE CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO VINGRUPO VINCODIGO"},
+    {"SP", 28, "AS", "CODLO UO UE NDOC ANO_DOC"},
+    {"SP", 29, "AS", "CODLO UO UE DATA_XML ANO_DOC NDOC"},
+    {"SP", 30, "AS", "ORGAORECEBEDOR"},
+    {"SP", 31, "AS", "CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO VINGRUPO VINCODIGO"},
+    {"SP", 32, "AS", "ORGAOCONCESSOR"},
+    {"SP", 33, "AS", "FONGRUPO VINGRUPO VINCODIGO ORGAOCONCESSOR ORGAORECEBEDOR MES"},
+    {"SP", 34, "AS", "FONGRUPO VINGRUPO VINCODIGO ORGAOCONCESSOR ORGAORECEBEDOR MES ANO_DOC CODCONTRIBUICAO"},
+    {"SP", 35, "AS", "FONGRUPO VINGRUPO VINCODIGO ANO_CONTRATO NUMCONTRATO FORN_TIPO FORN_IDENT DATA_XML"},
+
+    {"PR", 0, "ASG", "ISF", "VINGRUPO VINCODIGO ISF"},
+    {"PR", 2, "AS", "BANCO AGENCIA CONTA DVAGENCIA CONTA_XML DVCONTA_XML FONGRUPO VINGRUPO VINCODIGO"},
+    {"PR", 3, "ASG", "FORN_TIPO FORN_IDENT VINGRUPO VINCODIGO ISF"},
+};
+
+QStringList colunasCatalogo(const char* lista)
+{
+    return QStringList{"UG", "BALCO"} + QString::fromLatin1(lista).split(' ', Qt::SkipEmptyParts);
+}
+
+// A select list as the layout writes it: each column prefixed by its table,
+// ISF from the entry or else from the chart, and in PI and RR the source group
+// as an integer. Without aliases it is the grouping list.
+QString listaCatalogo(const QString& uf, const QStringList& colunas, bool comAlias)
+{
+    QStringList itens;
+    for (const QString& c : colunas) {
+        if (c == "ISF")
+            itens << QStringLiteral(ISF_) + (comAlias ? " AS ISF" : "");
+        else if (c == "FONGRUPO" && (uf == "PI" || uf == "RR"))
+            itens << QStringLiteral("CAST(COALESCE(CONDIA_TCE.FONGRUPO,0) AS INTEGER)") + (comAlias ? " AS \"FONGRUPO\"" : "");
+        else
+            itens << "CONDIA_TCE." + c;
+    }
+    return itens.join(',');
+}
+
+// Blanks next to the commas of a select list mean nothing to the database.
+QString semBrancos(const QVariant& v)
+{
+    return v.toString().replace(QRegularExpression("\\s*,\\s*"), ",");
+}
+
+TEST(PCASPContaCorrente, EveryStateTypeAndModeOfTheCatalogue)
+{
+    const char* const modos[] = {"A", "S", "G", "a", "s", "g", "AS", "", "X"};
+    for (const char* uf : {"RO", "MT", "PB", "PI", "RR", "PE", "SP", "PR"}) {
+        Motor m(uf, "2014", estado("N", "N", "N", "2014"));
+        ASSERT_EQ(QString(uf), m.pcasp->UFPlano());
+        int maior = 0;
+        for (const EntradaCatalogo& e : Catalogo)
+            if (QString(e.uf) == uf)
+                maior = std::max(maior, e.tipo);
+        for (int tipo = -2; tipo <= maior + 2; ++tipo) {
+            const EntradaCatalogo* entrada = nullptr;
+            for (const EntradaCatalogo& e : Catalogo)
+                if (QString(e.uf) == uf && e.tipo == tipo)
+                    entrada = &e;
+            for (const char* modo : modos) {
+                const std::string id = std::string(uf) + " " + std::to_string(tipo) + " '" + modo + "'";
+                const QVariant v = m.pcasp->CamposContaCorrente(tipo, modo);
+                const bool temModo = entrada && std::string(modo).size() == 1 && std::strchr(entrada->modos, modo[0]);
+                if (!temModo) {
+                    EXPECT_FALSE(v.isValid()) << id;
+                    continue;
+                }
+                const QStringList colunas = colunasCatalogo(entrada->colunas);
+                const QStringList selecao = entrada->selecao ? colunasCatalogo(entrada->selecao) : colunas;
+                if (modo == std::string("A")) {
+                    EXPECT_EQ(QMetaType::QStringList, v.typeId()) << id;
+                    EXPECT_EQ(colunas.join(' ').toStdString(), v.toStringList().join(' ').toStdString()) << id;
+                } else if (modo == std::string("S")) {
+                    EXPECT_EQ(QMetaType::QString, v.typeId()) << id;
+                    EXPECT_EQ(semBrancos(listaCatalogo(uf, selecao, true)).toStdString(), semBrancos(v).toStdString()) << id;
+                } else if (entrada->grupo) {
+                    EXPECT_EQ(std::string(entrada->grupo), v.toString().toStdString()) << id;
+                } else {
+                    EXPECT_EQ(semBrancos(listaCatalogo(uf, selecao, false)).toStdString(), semBrancos(v).toStdString()) << id;
+                }
+            }
+        }
+    }
+
+    // Any other chart state, empty or in lower case included, whatever the type.
+    for (const char* uf : {"BA", "", "pe", "AC", "Sp"}) {
+        Motor m(uf, "2014", estado("N", "N", "N", "2014"));
+        for (int tipo : {-5, 0, 7, 36, 99}) {
+            const std::string id = std::string(uf) + " " + std::to_string(tipo);
+            EXPECT_EQ(QVariant(QStringList{"UG", "BALCO", "ISF"}), m.pcasp->CamposContaCorrente(tipo, "A")) << id;
+            EXPECT_EQ(semBrancos(QString("CONDIA_TCE.UG,CONDIA_TCE.BALCO," ISF_ " AS ISF")), semBrancos(m.pcasp->CamposContaCorrente(tipo, "S")))
+                << id;
+            EXPECT_EQ(QVariant("CONDIA_TCE.UG||CONDIA_TCE.BALCO||" ISF_), m.pcasp->CamposContaCorrente(tipo, "G")) << id;
+            for (const char* modo : {"a", "GS", "", " A"})
+                EXPECT_FALSE(m.pcasp->CamposContaCorrente(tipo, modo).isValid()) << id << modo;
+        }
+    }
+
+    // SP type 8 ends with DATA_XML before 2014.
+    Motor sp2013("SP", "2013", estado("N", "N", "N", "2014"));
+    const QStringList oito = colunasCatalogo("CDCATEC CODLO UO UE CDFUNCAO CDSUBFUNCAO CDPROGRAMA CDPROJATIV FONGRUPO "
+                                             "VINGRUPO VINCODIGO DATA_XML");
+    EXPECT_EQ(QVariant(oito), sp2013.pcasp->CamposContaCorrente(8, "A"));
+    EXPECT_EQ(semBrancos(listaCatalogo("SP", oito, true)), semBrancos(sp2013.pcasp->CamposContaCorrente(8, "S")));
+}
+
+#undef ISF_
+#undef CASO_ISF_
+#undef UNIDADE_
+#undef PI_RR
+#undef PI15_
+#undef PI16_
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "registrations/SalvaLista.h"
+
+#include "data/TrataErro.h"
+#include "platform/Mensagens.h"
+
+namespace vivez {
+
+namespace {
+
+constexpr int RecusasMostradas = 15;
+
+void desfaz(Conexao& conexao, DescTransacao& transacao)
+{
+    try {
+        if (conexao.InTransaction())
+            conexao.Rollback(transacao);
+    } catch (...) {
+    }
+}
+
+void mostraRecusas(const QStringList& recusadas, const QString& motivo)
+{
+    QString texto = QStringLiteral("Nenhuma Alteração foi Salva!\n\nO Banco de Dados recusou %1 registro(s):\n")
+                        .arg(recusadas.size());
+    texto += recusadas.mid(0, RecusasMostradas).join(QLatin1Char('\n'));
+    if (recusadas.size() > RecusasMostradas)
+        texto += QStringLiteral("\n...");
+    Mensagens::erro(QStringLiteral("Erro"), texto);
+    TrataErroBanco(motivo);
+}
+
+} // namespace
+
+ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, DescTransacao& transacao,
+                               const QString& campoChave)
+{
+    ResultadoSalva r;
+    int ponto = -1;
+    QString motivo;
+    const auto anterior = cds.OnReconcileError;
+    cds.OnReconcileError = [&](ClientDataSet&, ErroReconcile& e, UpdateKind, ReconcileAction& acao) {
+        const QVariant chave = e.kind == UpdateKind::Insert ? e.newValue(campoChave) : e.oldValue(campoChave);
+        r.recusadas << chave.toString() + QStringLiteral(": ") + e.message.trimmed();
+        if (motivo.isEmpty())
+            motivo = e.message;
+        acao = ReconcileAction::Skip;
+    };
+    // Back to the state before the save: nothing committed, every change pending.
+    const auto volta = [&] {
+        desfaz(conexao, transacao);
+        if (ponto >= 0 && cds.Active())
+            cds.SetSavePoint(ponto);
+    };
+    try {
+        if (cds.Active()) {
+            cds.CheckBrowseMode();
+            if (cds.ChangeCount() > 0)
+                ponto = cds.SavePoint();
+        }
+        conexao.Open();
+        if (!conexao.InTransaction())
+            conexao.StartTransaction(transacao);
+        const int erros = ponto >= 0 ? cds.ApplyUpdates(-1) : 0;
+        if (erros == 0) {
+            conexao.Commit(transacao);
+            r.salvo = true;
+        } else {
+            // What was applied before the refusal goes with the rollback:
+            // every change is pending again.
+            volta();
+            if (r.recusadas.isEmpty())
+                r.recusadas << QString::number(erros);
+            mostraRecusas(r.recusadas, motivo);
+        }
+    } catch (const EAbort&) {
+        volta();
+    } catch (const Excecao& e) {
+        volta();
+        TrataErroBanco(e.texto());
+    } catch (const std::exception& e) {
+        volta();
+        TrataErroBanco(QString::fromUtf8(e.what()));
+    }
+    cds.OnReconcileError = anterior;
+    return r;
+}
+
+} // namespace vivez

@@ -1,0 +1,29 @@
+#pragma once
+// Saving an edited list of rows (the relationship and parameter forms whose
+// grid or record writes straight to an accounting table).
+#include "data/Conexao.h"
+#include "platform/ClientDataSet.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vivez {
+
+// What a save did: committed, or the keys of the rows the database refused
+// with its reason for each (empty when something else failed).
+struct ResultadoSalva {
+    bool salvo = false;
+    QStringList recusadas;   // "<key>: <database message>"
+};
+
+// Posts a pending edit, begins a transaction on `conexao` through `transacao`
+// when none is running, applies every pending change of `cds` and commits.
+// When the database refuses any row, or anything else fails on the way, the
+// transaction is rolled back, every change stays pending exactly as it was,
+// and the failure is shown: a box naming the refused rows by `campoChave`,
+// then the database's reason through the error translator. Nothing is ever
+// saved in part, and only a commit counts as saved.
+ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, DescTransacao& transacao,
+                               const QString& campoChave);
+
+} // namespace vivez

@@ -1,0 +1,158 @@
+#include "registrations/UFonte.h"
+
+#include "data/BaseDados.h"
+#include "platform/DataSetModel.h"
+#include "platform/Mensagens.h"
+#include "registrations/FormCadastro.h"
+#include "registrations/SalvaLista.h"
+#include "registrations/ULFonte.h"
+#include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
+#include "ui/UFundo.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vivez {
+
+TFFonte::TFFonte(QWidget* parent)
+    : QDialog(parent)
+    , dspFonte(dm->Conexao->banco())
+{
+    setObjectName(QStringLiteral("FFonte"));
+    setWindowTitle(QStringLiteral("(VURN - SAGRES) Fonte de Recurso"));
+    resize(760, 520);
+
+    dspFonte.SetCommandText(QStringLiteral("select * from FONCODIGO"));
+    dspFonte.SetUpdateMode(UpdateMode::WhereChanged);
+    cdsFonte.SetName(QStringLiteral("cdsFonte"));
+    cdsFonte.SetProvider(&dspFonte);
+    cdsFonte.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the sources come from the accounting system
+    cdsFonte.AddField(QStringLiteral("FONCODIGO"), FieldType::String, 4).SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
+
+    auto* titulo = new QLabel(
+        QStringLiteral("  Relacionamento dos Códigos da Fonte de Recurso com os Códigos SAGRES"), this);
+    titulo->setObjectName(QStringLiteral("pTitulo"));
+    QFont f = titulo->font();
+    f.setBold(true);
+    titulo->setFont(f);
+    auto* dica = new QLabel(QStringLiteral("Preencha a Coluna \"Código do TCE\""), this);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_modelo = new DataSetModel(&cdsFonte, DBGrid1);
+    m_modelo->acompanha(DBGrid1);
+    aplicaListaListrada(DBGrid1, ListraAntiga);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+
+    auto* ajuda = novoBotao("btnAjuda", QStringLiteral("Ajuda"));
+    btnOK = novoBotao("btnOK", QStringLiteral("&OK"));
+    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(ajuda);
+    barra->addWidget(new QLabel(QStringLiteral("F2 - Localizar o Código da Fonte de Recurso"), this));
+    barra->addStretch();
+    barra->addWidget(btnOK);
+    barra->addWidget(btncancelar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(titulo);
+    l->addWidget(dica);
+    l->addWidget(DBGrid1, 1);
+    l->addWidget(new QLabel(QStringLiteral("VIV-EZ: "), this));
+    l->addLayout(barra);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
+    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    DBGrid1->installEventFilter(this);
+}
+
+TFFonte::~TFFonte()
+{
+    // What was not saved goes with the form; the grid goes before its list.
+    try {
+        if (m_transacao.conexao)
+            dm->Conexao->Rollback(m_transacao);
+        delete DBGrid1;
+        DBGrid1 = nullptr;
+        cdsFonte.Close();
+    } catch (...) {
+    }
+}
+
+void TFFonte::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        executaComando([this] { FormShow(); });
+}
+
+void TFFonte::FormShow()
+{
+    cdsFonte.Close();
+    cdsFonte.Open();
+    const struct { const char* campo; const char* titulo; } colunas[] = {
+        {"FONCODIGOTCE", "Código do TCE"}, {"FONCODIGO", "Código"}, {"FONCODIGODESC", "  Descrição"}};
+    for (int i = 0; i < cdsFonte.FieldCount(); ++i) {
+        cdsFonte.Fields(i).SetVisible(false);
+        cdsFonte.Fields(i).SetReadOnly(true);
+    }
+    for (const auto& c : colunas) {
+        Field& f = cdsFonte.FieldByName(QLatin1String(c.campo));
+        f.SetVisible(true);
+        f.SetDisplayLabel(QString::fromUtf8(c.titulo));
+    }
+    cdsFonte.FieldByName(QStringLiteral("FONCODIGOTCE")).SetReadOnly(false);
+    cdsFonte.Refilter(); // the grid takes the columns as set
+    QHeaderView* h = DBGrid1->horizontalHeader();
+    const int tce = m_modelo->colunaDoCampo(QStringLiteral("FONCODIGOTCE"));
+    if (tce >= 0)
+        h->moveSection(h->visualIndex(tce), 0);
+    AjustaColunasGrade(DBGrid1);
+    cdsFonte.First();
+}
+
+void TFFonte::LocalizaFonte()
+{
+    if (!cdsFonte.Active())
+        return;
+    TFLFonte picker(this);
+    picker.lblFONTE->setText(cdsFonte.FieldByName(QStringLiteral("FONCODIGO")).AsString() + QStringLiteral(" - ")
+                             + cdsFonte.FieldByName(QStringLiteral("FONCODIGODESC")).AsString());
+    if (AoAbrirSeletor)
+        AoAbrirSeletor(picker);
+    if (MostraFormModal(&picker) != mrOk || cdsFonte.IsEmpty() || picker.codigoEscolhido().isEmpty())
+        return;
+    cdsFonte.Edit();
+    cdsFonte.FieldByName(QStringLiteral("FONCODIGOTCE")).SetAsString(picker.codigoEscolhido());
+    cdsFonte.Post();
+}
+
+bool TFFonte::btnOKClick()
+{
+    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, m_transacao, QStringLiteral("FONCODIGO"));
+    if (r.salvo)
+        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
+    return r.salvo;
+}
+
+bool TFFonte::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == DBGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        executaComando([this] { LocalizaFonte(); });
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace vivez

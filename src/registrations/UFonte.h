@@ -1,0 +1,50 @@
+#pragma once
+// The relationship of the local sources of funds (FONCODIGO) with the court's
+// source-of-funds codes: the "Código do TCE" column is typed or picked with F2.
+#include "data/Conexao.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Provider.h"
+
+#include <QDialog>
+#include <functional>
+
+class QPushButton;
+class QTableView;
+
+namespace vivez {
+
+class DataSetModel;
+class TFLFonte;
+
+class TFFonte : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFFonte(QWidget* parent = nullptr);
+    ~TFFonte() override;
+
+    DataSetProvider dspFonte;
+    ClientDataSet cdsFonte;   // FONCODIGO, written back by its changed columns
+
+    QTableView* DBGrid1 = nullptr;
+    QPushButton* btnOK = nullptr;      // "&OK": saves
+    QPushButton* btncancelar = nullptr;
+
+    // Runs each picker F2 opens, before it is shown (tests answer it here).
+    std::function<void(TFLFonte&)> AoAbrirSeletor;
+
+    void LocalizaFonte();   // F2 in the grid
+    // Saves the pending changes; true after a commit.
+    bool btnOKClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void FormShow();
+
+    DataSetModel* m_modelo = nullptr;
+    DescTransacao m_transacao;   // this form's own transaction handle on Conexao
+};
+
+} // namespace vivez

@@ -5,6 +5,7 @@
 #include "registrations/UAgPoliticoGestorUnidade.h"
 #include "registrations/UAgPoliticoOrdenador.h"
 #include "registrations/UTecnicoResponsavel.h"
+#include "reports/UPlanilhaExecel.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include "ui/UCaminhoNotas.h"
@@ -22,6 +23,7 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TFrmAgPoliticoOrdenador(dono); });
     registraComando(QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"),
                     [](QWidget* dono) { return new TFrmAgPoliticoGestorUnidade(dono); });
+    registraComando(QStringLiteral("Planilha"), [](QWidget* dono) { return new TFrmPlanilhaExecel(dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
                     [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
 }

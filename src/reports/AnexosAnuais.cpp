@@ -387,13 +387,13 @@ FlagsRetencao::FlagsRetencao(Conexao& con, bool despesa)
 QString FlagsRetencao::Sql() const
 {
     if (m_despesa)
-        return QStringLiteral("SELECT DISTINCT RECDIS.PREV, RECDIS.INSS, recdis.issqn, recdis.irrf, "
+        return QStringLiteral("SELECT DISTINCT RECDIS.INSS, RECDIS.PREV, recdis.irrf, recdis.issqn, "
                               "RECDIS.FICHA,RECTAB.NOMRE FROM RECDIS \r\n"
                               "INNER JOIN RECTAB ON RECDIS.CODRE=RECTAB.CODRE\r\n"
                               "INNER JOIN DESCSUB ON DESCSUB.FICHA=RECDIS.FICHA\r\n"
                               "WHERE RECDIS.EXTRA='S' or rectab.codre like '1113.05%' or rectab.codre like '1112.04%'\r\n"
                               "ORDER BY RECDIS.FICHA");
-    return QStringLiteral("SELECT DISTINCT RECDIS.PREV, RECDIS.INSS,RECDIS.FICHA,RECTAB.NOMRE FROM RECDIS \r\n"
+    return QStringLiteral("SELECT DISTINCT RECDIS.INSS, RECDIS.PREV,RECDIS.FICHA,RECTAB.NOMRE FROM RECDIS \r\n"
                           "INNER JOIN RECTAB ON RECDIS.CODRE=RECTAB.CODRE\r\n"
                           "INNER JOIN DESCSUB ON DESCSUB.FICHA=RECDIS.FICHA\r\n"
                           "WHERE RECDIS.EXTRA='S'\r\n"

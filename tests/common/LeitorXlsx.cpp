@@ -145,6 +145,10 @@ LeitorXlsx::LeitorXlsx(const QString& caminho)
                     temValor = true;
                 }
             }
+            // Characters the format escapes: "_x000D_" is a carriage return.
+            static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+            for (auto m = escape.match(v); m.hasMatch(); m = escape.match(v, m.capturedStart()))
+                v.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toUShort(nullptr, 16)));
             if (temValor) {
                 if (t == QLatin1String("s")) {
                     c.tipo = CelulaXlsx::Texto;

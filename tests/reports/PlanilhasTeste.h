@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace vivez::teste {
 
 // The commitment events up to a date, as the accounting product's procedure
@@ -72,11 +75,11 @@ protected:
             "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, SUBEM, PRODU, PROCLIC, CONTRATO, "
             "ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, CATEC) VALUES (1, 5, 10, 1, '05.03.2013', 1500, 'OR', 1, "
             "'MATERIAL DE EXPEDIENTE' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'PARA A SECRETARIA', '012/2013', "
-            "'031/2013', '30', '01', '001', '100', '3.3.90.30')",
+            "'031/2013', '30', '01', '001', '100', '3.3.90.30.00')",
             "INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, SUBEM, PRODU) "
             "VALUES (2, 1, 5, 10, 1, '20.03.2013', -200, 'OR', 0, 'ANULAÇÃO PARCIAL')",
             "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, SUBEM, PRODU, ELEMENTO, CATEC) "
-            "VALUES (3, 7, 20, 2, '10.03.2013', 800, 'ES', 1, 'FOLHA DA CÂMARA', '11', '3.1.90.11')",
+            "VALUES (3, 7, 20, 2, '10.03.2013', 800, 'ES', 1, 'FOLHA DA CÂMARA', '11', '3.1.90.11.00')",
             "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, SUBEM, PRODU, CODLO_ANT, "
             "CFPRO_ANT, CATEC_ANT) VALUES (4, 9, 30, 2, '10.11.2012', 300, 'XX', 1, 'RESTO', '03.002', "
             "'10.301.0003.2003', '3.3.90.39.01')",

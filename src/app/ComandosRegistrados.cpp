@@ -9,6 +9,7 @@
 #include "registrations/UPlanoContas.h"
 #include "registrations/UTecnicoResponsavel.h"
 #include "reports/uPE_ANEXOS.h"
+#include "reports/UPlanilhaExecel.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include "ui/UCaminhoNotas.h"
@@ -32,6 +33,7 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TFrmEnte(dono); });
     registraComando(QStringLiteral("Configurar Elenco Contabil para as Contas Caixa"),
                     [](QWidget* dono) { return new TFrmParamCaixa(dono); });
+    registraComando(QStringLiteral("Planilha"), [](QWidget* dono) { return new TFrmPlanilhaExecel(dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
                     [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
     registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });

@@ -1,0 +1,117 @@
+-- What the spreadsheet export of the expense execution and the annual
+-- workbooks read besides the budget and expense registers: the revenue
+-- entries, the withholdings of each liquidation, the commitments of each
+-- payment order, the liquidations view, the supplier's address, the
+-- classification of an allocation, the discount and annulled amount of a
+-- payment split and the source of funds of a revenue allocation.
+--
+-- The revenue entries, the withholdings, the payment orders' commitments and
+-- the liquidations are read by other reports too: each is made here only when
+-- an earlier script has not made it, and each column only when missing.
+
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RECEIT')) THEN
+    EXECUTE STATEMENT
+      'CREATE TABLE RECEIT (
+           ID           INTEGER NOT NULL,
+           FICHA        INTEGER,
+           FICHADEDUZ   INTEGER,
+           PKEMP        INTEGER,
+           NUMSUB       INTEGER,
+           DTLAN        DATE,
+           VAREC        NUMERIC(15,2) DEFAULT 0,
+           CONSTRAINT PK_RECEIT PRIMARY KEY (ID))';
+
+  -- The withholdings of a liquidation (PKEMP, NUMSUB) into a revenue
+  -- allocation (FICHA); COMP = 'S' for a budget payment's withholding.
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESCSUB')) THEN
+    EXECUTE STATEMENT
+      'CREATE TABLE DESCSUB (
+           ID           INTEGER NOT NULL,
+           PKEMP        INTEGER,
+           NUMSUB       INTEGER,
+           FICHA        INTEGER,
+           VALOR        NUMERIC(15,2) DEFAULT 0,
+           COMP         VARCHAR(1),
+           CONSTRAINT PK_DESCSUB PRIMARY KEY (ID))';
+
+  -- The commitments and liquidations paid by each payment order.
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SUBORD')) THEN
+    EXECUTE STATEMENT
+      'CREATE TABLE SUBORD (
+           ORDPG        INTEGER NOT NULL,
+           PKEMP        INTEGER NOT NULL,
+           NUMSUB       INTEGER DEFAULT 0 NOT NULL,
+           CONSTRAINT PK_SUBORD PRIMARY KEY (ORDPG, PKEMP, NUMSUB))';
+END^
+
+-- The columns, each added when missing.
+EXECUTE BLOCK
+AS
+DECLARE VARIABLE TABELA VARCHAR(31);
+DECLARE VARIABLE COLUNA VARCHAR(31);
+DECLARE VARIABLE TIPO VARCHAR(40);
+BEGIN
+  FOR SELECT T, C, D FROM (
+            SELECT 'RECEIT' AS T, 'DTREC' AS C, 'DATE' AS D FROM RDB$DATABASE
+  UNION ALL SELECT 'RECEIT', 'NLANC', 'INTEGER' FROM RDB$DATABASE
+  UNION ALL SELECT 'RECEIT', 'HISTO', 'VARCHAR(1000)' FROM RDB$DATABASE
+  UNION ALL SELECT 'RECEIT', 'CONTA', 'VARCHAR(12)' FROM RDB$DATABASE
+  UNION ALL SELECT 'RECDIS', 'FONINDUSO', 'VARCHAR(1)' FROM RDB$DATABASE
+  UNION ALL SELECT 'RECDIS', 'FONGRUPO', 'VARCHAR(4)' FROM RDB$DATABASE
+  UNION ALL SELECT 'RECDIS', 'FONCODIGO', 'VARCHAR(4)' FROM RDB$DATABASE
+  UNION ALL SELECT 'DESFOR', 'ENDER', 'VARCHAR(80)' FROM RDB$DATABASE
+  UNION ALL SELECT 'DESFOR', 'NUMERO', 'VARCHAR(10)' FROM RDB$DATABASE
+  UNION ALL SELECT 'DESFOR', 'BAIRRO', 'VARCHAR(40)' FROM RDB$DATABASE
+  UNION ALL SELECT 'DESFOR', 'COMPL', 'VARCHAR(40)' FROM RDB$DATABASE
+  UNION ALL SELECT 'DESFOR', 'CEP', 'VARCHAR(9)' FROM RDB$DATABASE
+  UNION ALL SELECT 'DESDIS', 'CFPRO', 'VARCHAR(20)' FROM RDB$DATABASE
+  UNION ALL SELECT 'RATEIO_PAGAMENTO', 'DESCO', 'NUMERIC(15,2)' FROM RDB$DATABASE
+  UNION ALL SELECT 'RATEIO_PAGAMENTO', 'ANULA', 'NUMERIC(15,2)' FROM RDB$DATABASE)
+      INTO :TABELA, :COLUNA, :TIPO
+  DO
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                     WHERE RDB$RELATION_NAME = :TABELA AND RDB$FIELD_NAME = :COLUNA)) THEN
+      EXECUTE STATEMENT 'ALTER TABLE ' || TABELA || ' ADD ' || COLUNA || ' ' || TIPO;
+END^
+
+-- Liquidations: each sub-commitment of a commitment (NUMSUBA: the
+-- liquidation that an annulment annuls), and a commitment liquidated on its
+-- own row (no sub-commitments) as sub-number 0 on its liquidation date.
+EXECUTE BLOCK
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VIEWLIQ')) THEN
+    EXECUTE STATEMENT
+      'CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, PRODU, VADEM) AS
+       SELECT S.PKEMP, S.NUMSUB, S.NUMSUBA, S.DATAE, S.PRODU, S.VADEM
+         FROM DESSUB S
+       UNION ALL
+       SELECT P.PKEMP, 0, NULL, P.DTLIQ, P.PRODU, P.VADEM
+         FROM DESPES P
+        WHERE COALESCE(P.SUBEM, 0) = 0 AND P.DTLIQ IS NOT NULL AND P.PKEMPA IS NULL';
+END^
+
+-- Indexes of the tables made here (each when missing).
+EXECUTE BLOCK
+AS
+DECLARE VARIABLE NOME VARCHAR(31);
+DECLARE VARIABLE COMANDO VARCHAR(200);
+BEGIN
+  FOR SELECT N, C FROM (
+            SELECT 'IX_DESCSUB_PKEMP' AS N, 'CREATE INDEX IX_DESCSUB_PKEMP ON DESCSUB (PKEMP, NUMSUB)' AS C FROM RDB$DATABASE
+  UNION ALL SELECT 'IX_DESCSUB_FICHA', 'CREATE INDEX IX_DESCSUB_FICHA ON DESCSUB (FICHA)' FROM RDB$DATABASE
+  UNION ALL SELECT 'IX_SUBORD_PKEMP', 'CREATE INDEX IX_SUBORD_PKEMP ON SUBORD (PKEMP)' FROM RDB$DATABASE
+  UNION ALL SELECT 'IX_RECEIT_NLANC', 'CREATE INDEX IX_RECEIT_NLANC ON RECEIT (NLANC)' FROM RDB$DATABASE
+  UNION ALL SELECT 'IX_RECEIT_FICHADEDUZ', 'CREATE INDEX IX_RECEIT_FICHADEDUZ ON RECEIT (FICHADEDUZ)' FROM RDB$DATABASE)
+      INTO :NOME, :COMANDO
+  DO
+    IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME)) THEN
+      EXECUTE STATEMENT COMANDO;
+END^
+
+SET TERM ; ^

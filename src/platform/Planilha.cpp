@@ -1,0 +1,191 @@
+#include "platform/Planilha.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace vivez {
+
+namespace {
+
+std::function<bool(const QString&)>& abridor()
+{
+    static std::function<bool(const QString&)> a;
+    return a;
+}
+
+QString TextoErro(lxw_error erro)
+{
+    return QString::fromUtf8(lxw_strerror(erro));
+}
+
+} // namespace
+
+Planilha::Planilha(const QString& caminho) : m_caminho(caminho)
+{
+    const QFileInfo info(caminho);
+    if (caminho.isEmpty() || !info.dir().exists())
+        throw ErroPlanilha(QStringLiteral("Pasta inexistente: %1").arg(info.absolutePath()));
+    // A name beside the target, so that the rename at the end stays on one disk.
+    {
+        QTemporaryFile t(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        t.setAutoRemove(false);
+        if (!t.open())
+            throw ErroPlanilha(QStringLiteral("Não foi possível gravar em %1: %2").arg(info.absolutePath(), t.errorString()));
+        m_temporario = t.fileName();
+    }
+    const QByteArray nome = QFile::encodeName(m_temporario);
+    const QByteArray pastaTemp = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE;
+    opcoes.tmpdir = const_cast<char*>(pastaTemp.constData());
+    opcoes.use_zip64 = LXW_TRUE;
+    m_pasta = workbook_new_opt(nome.constData(), &opcoes);
+    if (m_pasta)
+        m_folha = workbook_add_worksheet(m_pasta, nullptr);
+    if (!m_folha) {
+        QFile::remove(m_temporario);
+        throw ErroPlanilha(QStringLiteral("Não foi possível criar a planilha %1").arg(caminho));
+    }
+}
+
+Planilha::~Planilha()
+{
+    if (m_salva)
+        return;
+    if (m_pasta) {
+        // The library frees the workbook only by writing it: write it to the
+        // temporary name and drop that.
+        workbook_close(m_pasta);
+    }
+    QFile::remove(m_temporario);
+}
+
+lxw_format* Planilha::formato(const QString& numero, bool negrito)
+{
+    const QString chave = numero + (negrito ? QStringLiteral("|b") : QStringLiteral("|"));
+    auto it = m_formatos.constFind(chave);
+    if (it != m_formatos.constEnd())
+        return it.value();
+    lxw_format* f = workbook_add_format(m_pasta);
+    if (negrito)
+        format_set_bold(f);
+    if (!numero.isEmpty())
+        format_set_num_format(f, numero.toUtf8().constData());
+    m_formatos.insert(chave, f);
+    return f;
+}
+
+void Planilha::confere(int erro, int linha, int coluna)
+{
+    if (erro != LXW_NO_ERROR)
+        throw ErroPlanilha(QStringLiteral("Célula (%1, %2): %3").arg(linha).arg(coluna).arg(TextoErro(lxw_error(erro))));
+}
+
+void Planilha::texto(int linha, int coluna, const QString& valor, bool negrito)
+{
+    lxw_format* f = negrito ? formato(QString(), true) : nullptr;
+    if (valor.isEmpty()) {
+        if (f)
+            confere(worksheet_write_blank(m_folha, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), f), linha, coluna);
+        return;
+    }
+    confere(worksheet_write_string(m_folha, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor.toUtf8().constData(), f),
+            linha, coluna);
+}
+
+void Planilha::valor(int linha, int coluna, Dinheiro v, int decimais)
+{
+    QString formatoNumero = QStringLiteral("#,##0");
+    if (decimais > 0)
+        formatoNumero += QLatin1Char('.') + QString(decimais, QLatin1Char('0'));
+    // The number of the rounded amount's decimal text: the cell holds exactly
+    // the digits it shows.
+    const double numero = v.texto(decimais, QLatin1Char('.')).toDouble();
+    confere(worksheet_write_number(m_folha, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), numero,
+                                   formato(formatoNumero, false)),
+            linha, coluna);
+}
+
+void Planilha::inteiro(int linha, int coluna, qint64 v)
+{
+    confere(worksheet_write_number(m_folha, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), double(v),
+                                   formato(FormatoInteiro, false)),
+            linha, coluna);
+}
+
+void Planilha::data(int linha, int coluna, const QDate& v)
+{
+    if (!v.isValid())
+        return;
+    lxw_datetime d{};
+    d.year = v.year();
+    d.month = v.month();
+    d.day = v.day();
+    confere(worksheet_write_datetime(m_folha, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), &d,
+                                     formato(FormatoData, false)),
+            linha, coluna);
+}
+
+void Planilha::largura(int coluna, double caracteres)
+{
+    confere(worksheet_set_column(m_folha, lxw_col_t(coluna - 1), lxw_col_t(coluna - 1), caracteres, nullptr), 0, coluna);
+}
+
+void Planilha::salva()
+{
+    if (m_salva)
+        return;
+    const lxw_error erro = workbook_close(m_pasta);
+    m_pasta = nullptr;
+    if (erro != LXW_NO_ERROR) {
+        QFile::remove(m_temporario);
+        m_salva = true;
+        throw ErroPlanilha(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(m_caminho, TextoErro(erro)));
+    }
+    // rename() replaces the target in one step: a reader sees the old file or the new one.
+    if (std::rename(QFile::encodeName(m_temporario).constData(), QFile::encodeName(m_caminho).constData()) != 0) {
+        QFile::remove(m_temporario);
+        m_salva = true;
+        throw ErroPlanilha(QStringLiteral("Não foi possível gravar a planilha %1").arg(m_caminho));
+    }
+    m_salva = true;
+}
+
+QString CaminhoPlanilhaTemporaria(const QString& nome)
+{
+    QTemporaryFile t(QDir::tempPath() + QLatin1Char('/') + nome + QStringLiteral("_XXXXXX.xlsx"));
+    t.setAutoRemove(false);
+    if (!t.open())
+        throw ErroPlanilha(QStringLiteral("Não foi possível gravar em %1: %2").arg(QDir::tempPath(), t.errorString()));
+    return t.fileName();
+}
+
+bool AbrePlanilha(const QString& caminho)
+{
+    if (abridor())
+        return abridor()(caminho);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+}
+
+void defineAbridorPlanilha(std::function<bool(const QString&)> a)
+{
+    abridor() = std::move(a);
+}
+
+QString ComExtensaoPlanilha(const QString& caminho)
+{
+    if (caminho.isEmpty() || caminho.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        return caminho;
+    if (caminho.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        return caminho.chopped(4) + QStringLiteral(".xlsx");
+    return caminho + QStringLiteral(".xlsx");
+}
+
+} // namespace vivez

@@ -57,9 +57,8 @@ ClienteRelatorio ClienteRelatorio::le(Conexao* conexao)
 
 QVariant ValorRelatorio(Dinheiro valor)
 {
-    // Amounts of these reports carry at most two decimals, which a double
-    // holds to the cent; the masks round them once more, half away from zero.
-    return valor.arredondado(2).paraDouble();
+    // The report layer prints and sums amounts exactly.
+    return QVariant::fromValue(valor);
 }
 
 QString TextoValor(Dinheiro valor, const QString& mascara)

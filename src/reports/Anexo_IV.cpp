@@ -4,6 +4,7 @@
 #include "data/Conexao.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace vivez {
 
@@ -58,16 +59,36 @@ std::optional<Dinheiro> ContaExtra::atuCred() const
 
 QList<ContaExtra> AnexoIV::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
+    // The accounts that extra-budget allocations use, read first so that the
+    // entries are then found through their account's index.
     Consulta q(conexao);
+    q.setSQL(QStringLiteral("SELECT DISTINCT BALCO FROM DESDIS WHERE EXTRA = 'S' AND BALCO IS NOT NULL"));
+    q.Open();
+    QStringList balcos;
+    for (q.First(); !q.Eof(); q.Next())
+        balcos << q.Fields(0).AsString();
+    if (balcos.isEmpty())
+        return {};
+    QStringList marcas;
+    for (int i = 0; i < balcos.size(); ++i)
+        marcas << QStringLiteral("CAST(:B%1 AS VARCHAR(20))").arg(i);
+    const QString contas = QStringLiteral(" BALCO IN (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    auto vincula = [&balcos](Consulta& c) {
+        for (int i = 0; i < balcos.size(); ++i)
+            c.ParamByName(QStringLiteral("B%1").arg(i)).setAsString(balcos[i]);
+    };
+
     // Per account: the entries before the start and those of the period.
     q.setSQL(QStringLiteral("SELECT BALCO, "
                             "SUM(IIF(DATAE < :INICIO, CAST(DEBIT AS NUMERIC(14,2)), NULL)), "
                             "SUM(IIF(DATAE < :INICIO, CAST(CREDI AS NUMERIC(14,2)), NULL)), "
                             "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM, CAST(CREDI AS NUMERIC(14,2)), NULL)), "
                             "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM, CAST(DEBIT AS NUMERIC(14,2)), NULL)) "
-                            "FROM CONDIA WHERE BALCO IN (SELECT BALCO FROM DESDIS WHERE EXTRA = 'S') GROUP BY BALCO"));
+                            "FROM CONDIA WHERE")
+             + contas + QStringLiteral("GROUP BY BALCO"));
     q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
     q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
+    vincula(q);
     q.Open();
     QHash<QString, ContaExtra> somas;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -79,17 +100,18 @@ QList<ContaExtra> AnexoIV::calcula(Conexao* conexao, const QDate& inicio, const 
         somas.insert(q.Fields(0).AsString(), c);
     }
 
-    q.setSQL(QStringLiteral("SELECT DISTINCT CONDIA.BALCO, CONDIA.TITCO FROM CONDIA INNER JOIN DESDIS "
-                            "ON DESDIS.BALCO = CONDIA.BALCO AND DESDIS.EXTRA = 'S' ORDER BY 1, 2"));
+    // Every account and name of those entries.
+    q.setSQL(QStringLiteral("SELECT DISTINCT BALCO, TITCO FROM CONDIA WHERE") + contas + QStringLiteral("ORDER BY 1, 2"));
+    vincula(q);
     q.Open();
-    QList<ContaExtra> contas;
+    QList<ContaExtra> lista;
     for (q.First(); !q.Eof(); q.Next()) {
         ContaExtra c = somas.value(q.Fields(0).AsString());
         c.balco = q.Fields(0).AsString();
         c.titco = q.Fields(1).AsString();
-        contas << c;
+        lista << c;
     }
-    return contas;
+    return lista;
 }
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoIV(const QList<ContaExtra>& contas)
@@ -245,24 +267,35 @@ QList<CategoriaUnidade> AnexoV::calcula(Conexao* conexao, int mes, int ano)
         });
     // Commitments by the commitment's category: those of type 'RD', and every
     // commitment whose number an 'RD' one also uses, count only as reserved.
+    // The numbers used by 'RD' commitments are read once; the commitments come
+    // grouped by number and type, and are told apart here.
+    QSet<QString> reservados;
+    {
+        Consulta q(conexao);
+        q.setSQL(QStringLiteral("SELECT DISTINCT NEMPG FROM DESPES WHERE TPEM = 'RD' AND NEMPG IS NOT NULL"));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            reservados.insert(q.Fields(0).AsString());
+    }
     porUnidadeCategoria(
         conexao,
-        QStringLiteral("SELECT DD.CODLO, DP.CATEC, "
-                       "SUM(IIF(R.NEMPG IS NULL AND NOT DP.TPEM = 'RD' AND EXTRACT(MONTH FROM DP.DATAE) = :MES, "
-                       "DP.VADEM, 0)), "
-                       "SUM(IIF(R.NEMPG IS NULL AND NOT DP.TPEM = 'RD' AND EXTRACT(MONTH FROM DP.DATAE) <= :MES, "
-                       "DP.VADEM, 0)), "
-                       "SUM(IIF(R.NEMPG IS NOT NULL AND DP.TPEM = 'RD' AND EXTRACT(MONTH FROM DP.DATAE) <= :MES, "
-                       "DP.VADEM, 0)) "
+        QStringLiteral("SELECT DD.CODLO, DP.CATEC, DP.NEMPG, DP.TPEM, "
+                       "SUM(IIF(EXTRACT(MONTH FROM DP.DATAE) = :MES, DP.VADEM, 0)), "
+                       "SUM(IIF(EXTRACT(MONTH FROM DP.DATAE) <= :MES, DP.VADEM, 0)) "
                        "FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
-                       "LEFT JOIN (SELECT DISTINCT NEMPG FROM DESPES WHERE TPEM = 'RD') R ON R.NEMPG = DP.NEMPG "
-                       "WHERE DP.VADEM <> 0 AND DP.NEMPG IS NOT NULL AND EXTRACT(YEAR FROM DP.DATAE) = :ANO "
-                       "GROUP BY DD.CODLO, DP.CATEC"),
+                       "WHERE DP.VADEM <> 0 AND DP.NEMPG IS NOT NULL AND DP.TPEM IS NOT NULL "
+                       "AND EXTRACT(YEAR FROM DP.DATAE) = :ANO GROUP BY DD.CODLO, DP.CATEC, DP.NEMPG, DP.TPEM"),
         mes, ano, [&](const QString& k, const Consulta& q) {
-            if (CategoriaUnidade* c = em(k)) {
-                c->empMes = q.Fields(2).AsDinheiro();
-                c->empAcu = q.Fields(3).AsDinheiro();
-                c->empReserva = q.Fields(4).AsDinheiro();
+            CategoriaUnidade* c = em(k);
+            if (!c)
+                return;
+            const bool rd = q.Fields(3).AsString() == QLatin1String("RD");
+            const bool numeroReservado = reservados.contains(q.Fields(2).AsString());
+            if (rd && numeroReservado) {
+                c->empReserva += q.Fields(5).AsDinheiro();
+            } else if (!rd && !numeroReservado) {
+                c->empMes += q.Fields(4).AsDinheiro();
+                c->empAcu += q.Fields(5).AsDinheiro();
             }
         });
     // Payments on the commitment's own row, and of its sub-commitments.

@@ -1,0 +1,80 @@
+// The annex menu on the demo folder through the driver: every built report
+// runs from its item and leaves a preview, and the refusals are told.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList roda(const QString& programa, const QStringList& args, int* codigo = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
+    if (!p.waitForFinished(300000))
+        return {};
+    if (codigo)
+        *codigo = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
+{
+    QTemporaryDir dir;
+    int codigo = -1;
+    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
+    ASSERT_EQ(codigo, 0);
+    const QString previews = dir.path() + QStringLiteral("/previews");
+    QFile script(dir.path() + QStringLiteral("/anexos.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral(
+                     "previews %1\n"
+                     "command ANEXOS\n"
+                     "item ListView1 ANEXO II\n"
+                     "set evDTINI 10/03/2013\n"
+                     "set evDTFIM 05/03/2013\n"
+                     "item ListView1 ANEXO II\n"
+                     "set evDTFIM 20/03/2013\n"
+                     "item ListView1 ANEXO V\n"
+                     "item ListView1 ANEXO IV\n"
+                     "set cbMesRef 02 - Fevereiro\n"
+                     "item ListView1 ANEXO II\n"
+                     "item ListView1 ANEXO III\n"
+                     "item ListView1 ANEXO V\n"
+                     "item ListView1 Execução Orçamentária\n"
+                     "item ListView1 Acompanhamento Contábil\n"
+                     "item ListView1 ANEXO I\n"
+                     "click btnprint\n"
+                     "click btnSair\n")
+                     .arg(previews)
+                     .toUtf8());
+    script.close();
+    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
+                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
+                                     QStringLiteral("script"), script.fileName()},
+                                    &codigo);
+    EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
+    QStringList mensagens, vistas;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("MSG ")))
+            mensagens << l;
+        if (l.startsWith(QLatin1String("PREVIEW ")))
+            vistas << QFileInfo(l.mid(8)).fileName();
+    }
+    EXPECT_EQ(mensagens,
+              (QStringList{QStringLiteral("MSG Atenção | Especifique um Periodo ou Escolha o Mês de Referência!"),
+                           QStringLiteral("MSG Atenção | A Data Final do Período é Anterior à Data Inicial!"),
+                           QStringLiteral("MSG Atenção | É Necessário Escolher o Mês de Referência para Esse Relatório!")}));
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("001_FrmAnexo_IV.pdf"), QStringLiteral("002_FrmAnexo_II.pdf"),
+                                   QStringLiteral("003_FrmAnexo_III.pdf"), QStringLiteral("004_FrmAnexo_V.pdf"),
+                                   QStringLiteral("005_FrmFunPrev_I.pdf"), QStringLiteral("006_FrmFunPrev_II.pdf"),
+                                   QStringLiteral("007_FrmAnexo_I.pdf")}));
+    for (const QString& v : vistas)
+        EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 5000) << v.toStdString();
+}
+
+} // namespace

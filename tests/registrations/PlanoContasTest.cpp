@@ -8,6 +8,7 @@
 #include "registrations/UPlanoContas.h"
 #include "registrations/UTCE.h"
 #include "ui/ListaListrada.h"
+#include "ui/UFundo.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -392,6 +393,35 @@ TEST_F(PlanoContasTest, FecharDropsWhatWasNotSaved)
     clica(f.get(), "btncancelar");
     EXPECT_EQ(0, f->cdsCONPLA_VURN.ChangeCount());
     EXPECT_EQ(texto(codigosEsperados(false)), texto(codigos()));
+}
+
+TEST_F(PlanoContasTest, EnterInThePickerChoosesAndEscLeavesIt)
+{
+    auto f = abre();
+    const struct {
+        std::function<void(TFLTCE&)> fecha;
+        const char* esperado;
+    } casos[] = {
+        {[](TFLTCE& p) { tecla(p.DBGrid1, Qt::Key_Return); }, "2111102"},
+        {[](TFLTCE& p) { tecla(p.edPesquisa, Qt::Key_Enter); }, "2111102"},
+        {[](TFLTCE& p) { p.reject(); }, ""},
+    };
+    for (const auto& c : casos) {
+        f->cdsCONPLA_VURN.CancelUpdates();
+        vaiPara(*f, "2111199");
+        int resultado = -1;
+        f->AoAbrirSeletor = [&](TFLTCE& p) {
+            QObject::connect(&p, &QDialog::finished, &p, [&](int r) { resultado = r; });
+            auto* passo = new AoMostrar(&p, [&] {
+                EXPECT_TRUE(p.cdsTCE.Locate("CONTA", QString("2111102")));
+                c.fecha(p);
+            });
+            passo->setParent(&p);
+        };
+        tecla(f->DBGrid1, Qt::Key_F2);
+        EXPECT_EQ(*c.esperado ? mrOk : mrCancel, resultado);
+        EXPECT_EQ(c.esperado, f->cdsCONPLA_VURN.FieldByName("CODIGO_TCE").AsString().toStdString());
+    }
 }
 
 } // namespace

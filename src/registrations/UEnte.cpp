@@ -145,4 +145,6 @@ void TFrmEnte::btnOKClick()
     Mensagens::informa(QStringLiteral("ATENÇÃO"), QStringLiteral("Parâmetro Salvo Com Sucesso!"));
 }
 
+void TFrmEnte::reject() { done(mrCancel); }
+
 } // namespace vivez

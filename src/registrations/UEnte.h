@@ -41,6 +41,9 @@ public:
 
     void btnOKClick();
 
+    // Esc is "&Voltar".
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 };

@@ -101,4 +101,6 @@ void TFLFonte::FormShow()
     StatusBar1->showMessage(QString::number(cdsDados.RecordCount()) + QStringLiteral(" Registro Encontrados"));
 }
 
+void TFLFonte::reject() { done(mrCancel); }
+
 } // namespace vivez

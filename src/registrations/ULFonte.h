@@ -28,6 +28,9 @@ public:
     // The code of the current row; empty when the list shows none.
     QString codigoEscolhido() const;
 
+    // Esc is "&Voltar".
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 

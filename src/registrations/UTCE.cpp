@@ -239,4 +239,6 @@ bool TFLTCE::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+void TFLTCE::reject() { done(mrCancel); }
+
 } // namespace vivez

@@ -44,6 +44,9 @@ public:
     enum class Origem { Mostra, Pesquisa, Filtro };
     void Pesquisa(Origem origem);
 
+    // Esc is "&Voltar".
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

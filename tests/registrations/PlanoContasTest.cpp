@@ -8,6 +8,7 @@
 #include "registrations/UPlanoContas.h"
 #include "registrations/UTCE.h"
 #include "ui/ListaListrada.h"
+#include "ui/UFundo.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -47,7 +48,8 @@ const CasoPasso Casos[] = {
     {"2299999", "S", nullptr, "2200001", "pass 5: 22"},
     {"2110000", "N", "", "2110000", "pass 1, not a posting account on either side"},
     {"3000000", "S", nullptr, "3000001", "the same code is not a posting account: pass 2 finds one"},
-    {"2111102", "S", "X", "X", "a related row is left alone"},
+    {"2111150", "S", "X", "X", "a related row is left alone"},
+    {"2111102", "S", nullptr, "2111102", "pass 1, and left alone by pass 2, which would give 2111101"},
     {"2119000", "S", "  ", "2111101", "a blank code counts as no relation"},
     {"9999999", "S", nullptr, "", "nothing begins with 99"},
     {"22", "S", nullptr, "2200001", "a code shorter than the prefixes is a prefix itself"},
@@ -199,7 +201,7 @@ TEST_F(PlanoContasTest, TheAutomaticRelationshipRelatesEveryUnrelatedRowSavesAnd
 {
     auto f = abre();
     EXPECT_TRUE(gravador.mostradas().isEmpty()) << texto(gravador.textos());
-    EXPECT_EQ("11 Registro Encontrados...", f->StatusBar1->currentMessage().toStdString());
+    EXPECT_EQ("12 Registro Encontrados...", f->StatusBar1->currentMessage().toStdString());
     gravador.limpa();
     clica(f.get(), "BitRelacionar");
     EXPECT_EQ(texto({"Atenção | Relacionamento Automático Efetuado Com Sucesso!", "Atenção | Alteração Salva Com Sucesso!"}),
@@ -232,7 +234,7 @@ TEST_F(PlanoContasTest, ARefusedRowSavesNothingShowsWhichRowAndTheNextSaveCanSuc
     EXPECT_EQ(texto(codigosEsperados(false)), texto(codigos()));
     EXPECT_FALSE(dm->Conexao->InTransaction());
     // Every change is still there to correct.
-    EXPECT_EQ(9, f->cdsCONPLA_VURN.ChangeCount());
+    EXPECT_EQ(10, f->cdsCONPLA_VURN.ChangeCount());
 
     // The refused code taken out, the same save goes through: one refusal
     // does not hold back the saves that follow.
@@ -318,13 +320,13 @@ TEST_F(PlanoContasTest, OnlyUnrelatedRowsAreShownAndARelatedOneLeavesTheList)
     EXPECT_EQ("Atenção | Deseja Salvar Alterações da Lista Antes de Alterar a Exibição?",
               gravador.textos().value(0).toStdString());
     EXPECT_EQ(1, gravador.mostradas().value(0).padrao); // "Não"
-    EXPECT_EQ("9 Registro Encontrados...", f->StatusBar1->currentMessage().toStdString());
+    EXPECT_EQ("10 Registro Encontrados...", f->StatusBar1->currentMessage().toStdString());
     vaiPara(*f, "2129999");
     responde(*f, "2120001", "btnOK", [](TFLTCE& p) { p.edConta->clear(); });
     tecla(f->DBGrid1, Qt::Key_F2);
     clica(f.get(), "btnOK");
     EXPECT_FALSE(f->cdsCONPLA_VURN.Locate("BALCO", "2129999"));
-    EXPECT_EQ(8, f->cdsCONPLA_VURN.RecordCount());
+    EXPECT_EQ(9, f->cdsCONPLA_VURN.RecordCount());
 
     // The automatic relationship runs over the rows shown.
     gravador.limpa();
@@ -339,7 +341,7 @@ TEST_F(PlanoContasTest, OnlyUnrelatedRowsAreShownAndARelatedOneLeavesTheList)
 TEST_F(PlanoContasTest, TheFooterAndColoursFollowTheChart)
 {
     auto f = abre();
-    vaiPara(*f, "2111102");
+    vaiPara(*f, "2111150");
     QKeyEvent solta(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(f->DBGrid1, &solta);
     EXPECT_EQ(QString(17, ' ').toStdString() + "X  ", f->lblTitulo->text().toStdString());
@@ -361,9 +363,9 @@ TEST_F(PlanoContasTest, TheFooterAndColoursFollowTheChart)
     EXPECT_EQ(corDelphi(8421631), cor("2111101", codigo));          // empty
     EXPECT_EQ(corDelphi(8236204), cor("2110000", titulo));          // not a posting account
     EXPECT_EQ(corDelphi(8421631), cor("2119000", codigo, true));    // blank: not in the chart, selected or not
-    f->cdsCONPLA_VURN.Locate("BALCO", QString("2111102"));
+    f->cdsCONPLA_VURN.Locate("BALCO", QString("2111150"));
     const int linha = f->cdsCONPLA_VURN.LinhaAtual();
-    EXPECT_EQ(corDelphi(linha % 2 == 0 ? 14215143 : 15004145), cor("2111102", codigo, true));
+    EXPECT_EQ(corDelphi(linha % 2 == 0 ? 14215143 : 15004145), cor("2111150", codigo, true));
 }
 
 TEST_F(PlanoContasTest, AMissingChartFileIsReportedOnShowOnF2AndBeforeTheAutomaticRelationship)
@@ -392,6 +394,35 @@ TEST_F(PlanoContasTest, FecharDropsWhatWasNotSaved)
     clica(f.get(), "btncancelar");
     EXPECT_EQ(0, f->cdsCONPLA_VURN.ChangeCount());
     EXPECT_EQ(texto(codigosEsperados(false)), texto(codigos()));
+}
+
+TEST_F(PlanoContasTest, EnterInThePickerChoosesAndEscLeavesIt)
+{
+    auto f = abre();
+    const struct {
+        std::function<void(TFLTCE&)> fecha;
+        const char* esperado;
+    } casos[] = {
+        {[](TFLTCE& p) { tecla(p.DBGrid1, Qt::Key_Return); }, "2111102"},
+        {[](TFLTCE& p) { tecla(p.edPesquisa, Qt::Key_Enter); }, "2111102"},
+        {[](TFLTCE& p) { p.reject(); }, ""},
+    };
+    for (const auto& c : casos) {
+        f->cdsCONPLA_VURN.CancelUpdates();
+        vaiPara(*f, "2111199");
+        int resultado = -1;
+        f->AoAbrirSeletor = [&](TFLTCE& p) {
+            QObject::connect(&p, &QDialog::finished, &p, [&](int r) { resultado = r; });
+            auto* passo = new AoMostrar(&p, [&] {
+                EXPECT_TRUE(p.cdsTCE.Locate("CONTA", QString("2111102")));
+                c.fecha(p);
+            });
+            passo->setParent(&p);
+        };
+        tecla(f->DBGrid1, Qt::Key_F2);
+        EXPECT_EQ(*c.esperado ? mrOk : mrCancel, resultado);
+        EXPECT_EQ(c.esperado, f->cdsCONPLA_VURN.FieldByName("CODIGO_TCE").AsString().toStdString());
+    }
 }
 
 } // namespace

@@ -105,9 +105,13 @@ void Planilha::valor(int linha, int coluna, Dinheiro v, int decimais)
     QString formatoNumero = QStringLiteral("#,##0");
     if (decimais > 0)
         formatoNumero += QLatin1Char('.') + QString(decimais, QLatin1Char('0'));
-    // The number of the rounded amount's decimal text: the cell holds exactly
-    // the digits it shows.
-    const double numero = v.texto(decimais, QLatin1Char('.')).toDouble();
+    // The rounded amount as a whole number of its last decimal, divided once:
+    // the double nearest to the decimal value, so the cell holds exactly the
+    // digits it shows.
+    double escala = 1;
+    for (int i = 0; i < decimais; ++i)
+        escala *= 10;
+    const double numero = double(v.escalado(decimais)) / escala;
     confere(worksheet_write_number(m_folha, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), numero,
                                    formato(formatoNumero, false)),
             linha, coluna);

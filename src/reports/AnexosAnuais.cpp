@@ -450,8 +450,12 @@ void FlagsRetencao::salva()
     if (m_falhou) {
         // What the database holds now, on the same allocation.
         Q_FICHA_INSS.CancelUpdates();
-        Abre();
-        Q_FICHA_INSS.Locate(QStringLiteral("FICHA"), ficha);
+        try {
+            Abre();
+            Q_FICHA_INSS.Locate(QStringLiteral("FICHA"), ficha);
+        } catch (const Excecao& e) {
+            Mensagens::erro(QStringLiteral("VIV-EZ"), e.texto());
+        }
     }
 }
 

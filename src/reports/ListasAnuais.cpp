@@ -1,5 +1,7 @@
 #include "reports/ListasAnuais.h"
 
+#include "reports/Anexo_ANUAIS.h"
+
 #include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
@@ -156,6 +158,20 @@ TFRMANEXO_ANUAIS_III::TFRMANEXO_ANUAIS_III(QWidget* parent)
                        true, QStringLiteral("RPPS")},
                       parent)
 {
+}
+
+bool AbreAnexoAnual(int item, QWidget* dono)
+{
+    std::unique_ptr<TFormAnexoAnual> form;
+    switch (item) {
+    case 4: form = std::make_unique<TFRMANEXO_ANUAIS>(dono); break;
+    case 5: form = std::make_unique<TFRMANEXO_ANUAIS_II>(dono); break;
+    case 6: form = std::make_unique<TFRMANEXO_ANUAIS_III>(dono); break;
+    default: return false;
+    }
+    setTag(form.get(), 99);
+    form->exec();
+    return true;
 }
 
 } // namespace vivez

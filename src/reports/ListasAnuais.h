@@ -60,4 +60,9 @@ public:
     explicit TFRMANEXO_ANUAIS_III(QWidget* parent = nullptr);
 };
 
+// Opens the annual workbook of an item of the regional menu (4 "ANUAIS",
+// 5 "ANUAIS II", 6 "ANUAIS III") for the whole fiscal year (Tag 99), modally,
+// and frees it when it closes. False for any other item.
+bool AbreAnexoAnual(int item, QWidget* dono);
+
 } // namespace vivez

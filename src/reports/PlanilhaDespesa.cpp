@@ -151,7 +151,14 @@ int PlanilhaDespesa::Escreve(Consulta& q, Planilha& p, const std::function<void(
         p.largura(c + 1, larguras[c]);
     }
 
-    auto campo = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)); };
+    // Each column's field, found once.
+    QHash<QByteArray, int> indices;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        indices.insert(q.FieldNames().at(i).toUpper().toLatin1(), i);
+    auto campo = [&q, &indices](const char* nome) {
+        const auto it = indices.constFind(QByteArray(nome));
+        return it != indices.constEnd() ? q.Fields(it.value()) : q.FieldByName(QLatin1String(nome));
+    };
     int linha = 2;
     int eventos = 0;
     QString anterior;

@@ -354,3 +354,19 @@ TEST_F(AnexosAnuaisTest, ListFormsAndTheirFlagGrid)
     despesa.EvFimExit();
     EXPECT_EQ(gravador.textos().value(0), QStringLiteral("VIV-EZ | A Data Inicial não deve ser posterior a Data Final"));
 }
+
+TEST_F(AnexosAnuaisTest, TheRegionalMenuItemsOpenTheirFormForTheYear)
+{
+    const char* classes[] = {"vivez::TFRMANEXO_ANUAIS", "vivez::TFRMANEXO_ANUAIS_II", "vivez::TFRMANEXO_ANUAIS_III"};
+    for (int item = 4; item <= 6; ++item) {
+        QDate inicio;
+        AoMostrarClasse fecha(classes[item - 4], [&inicio](QWidget* w) {
+            inicio = DataDoEdit(static_cast<TFormAnexoAnual*>(w)->EvIni);
+            clica(w, QStringLiteral("btnFechar"));
+        });
+        EXPECT_TRUE(AbreAnexoAnual(item, nullptr));
+        EXPECT_TRUE(fecha.feito()) << item;
+        EXPECT_EQ(inicio, Inicio) << item;
+    }
+    EXPECT_FALSE(AbreAnexoAnual(3, nullptr));
+}

@@ -3,6 +3,7 @@
 #include "reports/PlanilhaDespesa.h"
 #include "reports/PlanilhasTeste.h"
 #include "reports/UPlanilhaExecel.h"
+#include "ui/LocalizaEmpresa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QValidator>
 
 using namespace vivez;
 using namespace vivez::teste;
@@ -275,4 +277,24 @@ TEST_F(PlanilhaDespesaTest, AFailedWorkbookIsSaidAndLeavesNoWaitLabel)
     EXPECT_FALSE(aberta);
     EXPECT_FALSE(f.lblAtencao->isVisible());
     EXPECT_FALSE(f.ProgressBar->isVisible());
+}
+
+TEST_F(PlanilhaDespesaTest, TheEntityComesFromTheLookup)
+{
+    TFrmPlanilhaExecel f;
+    f.show();
+    AoMostrarClasse escolhe("vivez::TFrmPesquisaEmpresa", [](QWidget* w) {
+        auto* p = static_cast<TFrmPesquisaEmpresa*>(w);
+        p->cdsLocEmpresa.Locate(QStringLiteral("EMPRESA"), 2);
+        clica(w, QStringLiteral("btnOk"));
+    });
+    clica(&f, QStringLiteral("btnEntidade"));
+    EXPECT_TRUE(escolhe.feito());
+    EXPECT_EQ(f.edEmpresa->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.lblNome->text(), QStringLiteral("CÂMARA MUNICIPAL"));
+    // Only a code can be typed.
+    QString digitado = QStringLiteral("1 OR 1=1");
+    int pos = 0;
+    ASSERT_TRUE(f.edEmpresa->validator());
+    EXPECT_EQ(f.edEmpresa->validator()->validate(digitado, pos), QValidator::Invalid);
 }

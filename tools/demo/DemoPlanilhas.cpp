@@ -95,30 +95,45 @@ void preenche(BancoDemo& b)
                              "AND MOD(R.ID, 5) = 0 AND S.ID BETWEEN ? + R.ID * 4 AND ? + R.ID * 4 + 3"),
               {id, id, idDesc, idDesc});
     id += 10000000;
+
+    // Entries made by other parts of the demo get their collection date,
+    // launch number, history and account.
+    b.executa(QStringLiteral("UPDATE RECEIT R SET DTREC = DATEADD(-1 DAY TO R.DTLAN), NLANC = R.ID, "
+                             "HISTO = 'ARRECADAÇÃO - ' || COALESCE((SELECT T.NOMRE FROM RECDIS D INNER JOIN RECTAB T "
+                             "ON T.CODRE = D.CODRE WHERE D.FICHA = R.FICHA), ''), "
+                             "CONTA = (SELECT FIRST 1 C.CONTA FROM DESCON C INNER JOIN RECDIS D ON D.EMPRESA = C.EMPRESA "
+                             "WHERE D.FICHA = R.FICHA ORDER BY C.CONTA) WHERE R.DTREC IS NULL"),
+              sem);
+    // Budget revenue allocations without any entry are collected every month.
     const QList<QVariantList> alocacoes = b.consulta(
         QStringLiteral("SELECT D.FICHA, D.EMPRESA, D.TOTOR, (SELECT FIRST 1 C.CONTA FROM DESCON C WHERE C.EMPRESA = D.EMPRESA "
                        "ORDER BY C.CONTA), T.NOMRE FROM RECDIS D INNER JOIN RECTAB T ON T.CODRE = D.CODRE "
-                       "WHERE D.EXTRA = 'N' AND D.TOTOR > 0 ORDER BY D.FICHA"),
+                       "WHERE D.EXTRA = 'N' AND D.TOTOR > 0 AND NOT EXISTS (SELECT 1 FROM RECEIT R WHERE R.FICHA = D.FICHA) "
+                       "ORDER BY D.FICHA"),
         sem);
-    int nlanc = id;
     for (const QVariantList& a : alocacoes) {
         // TOTOR in cents, split over twelve months.
         const qint64 mensal = qint64(a.value(2).toDouble() * 100.0 + 0.5) / 12;
         for (int mes = 1; mes <= 12; ++mes) {
             const QDate dia(b.ano, mes, 5 + (a.value(0).toInt() % 20));
             const qint64 centavos = mensal - (mensal / 50) * ((a.value(0).toInt() + mes) % 7);
-            ++nlanc;
+            ++id;
             b.executa(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTREC, DTLAN, NLANC, HISTO, VAREC, CONTA) "
                                      "VALUES (?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC(15,2)) / 100, ?)"),
-                      {++id, a.value(0), dia.addDays(-1), dia, nlanc,
+                      {id, a.value(0), dia.addDays(-1), dia, id,
                        QStringLiteral("ARRECADAÇÃO DE %1/%2 - %3").arg(mes, 2, 10, QLatin1Char('0')).arg(b.ano).arg(a.value(4).toString()),
                        centavos, a.value(3)});
-            if ((a.value(0).toInt() + mes) % 9 == 0)
-                b.executa(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTREC, DTLAN, NLANC, HISTO, VAREC, CONTA) "
-                                         "VALUES (?, ?, ?, ?, ?, 'ESTORNO DE ARRECADAÇÃO', CAST(? AS NUMERIC(15,2)) / -100, ?)"),
-                          {++id, a.value(0), dia.addDays(3), dia.addDays(3), nlanc, centavos / 10, a.value(3)});
         }
     }
+    // A few collections of the budget revenue are partly annulled three days
+    // later, under the same launch number.
+    b.executa(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTREC, DTLAN, NLANC, HISTO, VAREC, CONTA) "
+                             "SELECT ? + R.ID, R.FICHA, DATEADD(3 DAY TO R.DTLAN), DATEADD(3 DAY TO R.DTLAN), R.NLANC, "
+                             "'ESTORNO DE ARRECADAÇÃO', CAST(R.VAREC / -10 AS NUMERIC(15,2)), R.CONTA "
+                             "FROM RECEIT R INNER JOIN RECDIS D ON D.FICHA = R.FICHA "
+                             "WHERE D.EXTRA = 'N' AND R.VAREC > 0 AND R.PKEMP IS NULL AND MOD(R.ID, 29) = 0 "
+                             "AND EXTRACT(MONTH FROM R.DTLAN) < 12"),
+              {id + 1});
 }
 
 static ParteDemo parte(60, &preenche);

@@ -1,5 +1,6 @@
 #include "platform/TextoAnsi.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace vivez {
@@ -123,20 +124,31 @@ bool gravaArquivoAnsi(const QString& caminho, const QStringList& linhas, QString
 
 ArquivoTextoAnsi::~ArquivoTextoAnsi()
 {
-    if (estaAberto())
+    // A file opened whole and never closed is dropped, not kept half-written.
+    if (qobject_cast<QSaveFile*>(m_arquivo.get()))
+        descarta();
+    else if (estaAberto())
         fecha();
 }
 
-bool ArquivoTextoAnsi::abre(const QString& caminho)
+bool ArquivoTextoAnsi::abre(const QString& caminho, Gravacao modo)
 {
     if (estaAberto())
         fecha();
     m_buffer.clear();
     m_erro.clear();
-    m_arquivo.setFileName(caminho);
+    m_caminho = caminho;
+    if (modo == Gravacao::Inteira) {
+        auto f = std::make_unique<QSaveFile>(caminho);
+        f->setDirectWriteFallback(false);
+        m_arquivo = std::move(f);
+    } else {
+        m_arquivo = std::make_unique<QFile>(caminho);
+    }
     // Unbuffered: the buffer is ours, so each write error shows at once.
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    if (!m_arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         falha(QStringLiteral("criar"));
+        m_arquivo.reset();
         return false;
     }
     m_buffer.reserve(kTamanhoBuffer);
@@ -147,7 +159,7 @@ void ArquivoTextoAnsi::falha(const QString& acao)
 {
     if (m_erro.isEmpty())
         m_erro = QStringLiteral("Não foi possível %1 o arquivo %2: %3")
-                     .arg(acao, m_arquivo.fileName(), m_arquivo.errorString());
+                     .arg(acao, m_caminho, m_arquivo ? m_arquivo->errorString() : QString());
 }
 
 bool ArquivoTextoAnsi::podeEscrever()
@@ -155,7 +167,7 @@ bool ArquivoTextoAnsi::podeEscrever()
     if (!m_erro.isEmpty())
         return false;
     if (!estaAberto()) {
-        m_erro = QStringLiteral("O arquivo %1 não está aberto").arg(m_arquivo.fileName());
+        m_erro = QStringLiteral("O arquivo %1 não está aberto").arg(m_caminho);
         return false;
     }
     return true;
@@ -165,7 +177,7 @@ bool ArquivoTextoAnsi::descarrega()
 {
     qsizetype feito = 0;
     while (feito < m_buffer.size()) {
-        const qint64 n = m_arquivo.write(m_buffer.constData() + feito, m_buffer.size() - feito);
+        const qint64 n = m_arquivo->write(m_buffer.constData() + feito, m_buffer.size() - feito);
         if (n <= 0) {
             falha(QStringLiteral("gravar"));
             m_buffer.clear();
@@ -200,11 +212,32 @@ bool ArquivoTextoAnsi::fecha()
         return m_erro.isEmpty();
     if (m_erro.isEmpty())
         descarrega();
-    m_arquivo.close();
-    if (m_arquivo.error() != QFileDevice::NoError)
-        falha(QStringLiteral("fechar"));
+    if (auto* inteira = qobject_cast<QSaveFile*>(m_arquivo.get())) {
+        // Renamed to its own name only when every byte reached the disk.
+        if (!m_erro.isEmpty())
+            inteira->cancelWriting();
+        if (!inteira->commit() && m_erro.isEmpty())
+            falha(QStringLiteral("gravar"));
+    } else {
+        m_arquivo->close();
+        if (m_arquivo->error() != QFileDevice::NoError)
+            falha(QStringLiteral("fechar"));
+    }
+    m_arquivo.reset();
     m_buffer.clear();
     return m_erro.isEmpty();
+}
+
+void ArquivoTextoAnsi::descarta()
+{
+    if (auto* inteira = qobject_cast<QSaveFile*>(m_arquivo.get())) {
+        inteira->cancelWriting();
+        inteira->commit();   // with the writing cancelled: the temporary file is removed
+    } else if (estaAberto()) {
+        m_arquivo->close();
+    }
+    m_arquivo.reset();
+    m_buffer.clear();
 }
 
 } // namespace vivez

@@ -2,9 +2,11 @@
 // Windows-1252 ("ANSI") text: the encoding of every text file the program
 // writes (court files, INI files) and its CR LF line ends.
 #include <QByteArray>
-#include <QFile>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace vivez {
 
@@ -34,17 +36,24 @@ bool gravaArquivoAnsi(const QString& caminho, const QStringList& linhas, QString
 // buffered. Every failure (open, write, flush, close) is reported: the call
 // returns false and erro() says what went wrong; after a failure nothing more
 // is written and fecha() returns false too.
+//
+// Opened whole (`Gravacao::Inteira`), the lines go to a temporary file in the
+// same folder, which takes the file's name only when fecha() succeeds: a
+// failure, descarta(), or the object destroyed before fecha() leave no file
+// under that name.
 class ArquivoTextoAnsi {
 public:
+    enum class Gravacao { Direta, Inteira };
+
     ArquivoTextoAnsi() = default;
-    explicit ArquivoTextoAnsi(const QString& caminho) { abre(caminho); }
+    explicit ArquivoTextoAnsi(const QString& caminho, Gravacao modo = Gravacao::Direta) { abre(caminho, modo); }
     ~ArquivoTextoAnsi();
     ArquivoTextoAnsi(const ArquivoTextoAnsi&) = delete;
     ArquivoTextoAnsi& operator=(const ArquivoTextoAnsi&) = delete;
 
-    // Creates the file, or empties an existing one.
-    bool abre(const QString& caminho);
-    bool estaAberto() const { return m_arquivo.isOpen(); }
+    // Creates the file, or empties an existing one (whole: replaces it on fecha()).
+    bool abre(const QString& caminho, Gravacao modo = Gravacao::Direta);
+    bool estaAberto() const { return m_arquivo && m_arquivo->isOpen(); }
     bool ok() const { return m_erro.isEmpty(); }
 
     bool escreve(const QString& texto);            // without line end
@@ -52,16 +61,19 @@ public:
     // Writes out what is buffered and closes the file. True when every write
     // since abre() reached the file.
     bool fecha();
+    // Closes without keeping anything: a file opened whole is not created.
+    void descarta();
 
     QString erro() const { return m_erro; }
-    QString caminho() const { return m_arquivo.fileName(); }
+    QString caminho() const { return m_caminho; }
 
 private:
     bool podeEscrever();   // open and no failure so far; else erro() says why
     bool descarrega();
     void falha(const QString& acao);
 
-    QFile m_arquivo;
+    std::unique_ptr<QFileDevice> m_arquivo;
+    QString m_caminho;
     QByteArray m_buffer;
     QString m_erro;
 };

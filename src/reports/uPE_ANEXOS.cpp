@@ -7,6 +7,7 @@
 #include "reports/Anexo_II.h"
 #include "reports/Anexo_IV.h"
 #include "reports/FunPrev.h"
+#include "reports/ListasAnuais.h"
 #include "text/UFuncoesTexto.h"
 #include "ui/GlobaisPrincipal.h"
 
@@ -426,9 +427,9 @@ TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(QWidget* parent)
                {QStringLiteral("TABELA II"), QStringLiteral("Relatório de Empenhos"), false},
                {QStringLiteral("TABELA III"), QStringLiteral("Processo Licitatório"), false},
                {QStringLiteral("ANEXO "), QStringLiteral("Empenhos/Liquidações/Pagamentos"), false},
-               {QStringLiteral("ANUAIS"), QStringLiteral("Empenhos/Liquidações/Pagamentos"), false},
-               {QStringLiteral("ANUAIS II"), QStringLiteral("Relação da Receita"), false},
-               {QStringLiteral("ANUAIS III"), QStringLiteral("Relação da Despesa"), false}});
+               {QStringLiteral("ANUAIS"), QStringLiteral("Empenhos/Liquidações/Pagamentos"), true},
+               {QStringLiteral("ANUAIS II"), QStringLiteral("Relação da Receita"), true},
+               {QStringLiteral("ANUAIS III"), QStringLiteral("Relação da Despesa"), true}});
     connect(m_lista, &QTreeWidget::itemClicked, this, [this] { ListView3Click(); });
 }
 
@@ -445,8 +446,9 @@ void TfrmPE_REGIONAIS::ListView3Click()
         Mensagens::informa(Atencao, QStringLiteral("Escolha o Mês de Referência !"));
         return;
     }
-    // The regional tables and annual annexes are not available in this program
-    // yet; their items are disabled.
+    // The annual workbooks cover the whole year; the regional tables are not
+    // available yet and their items are disabled.
+    AbreAnexoAnual(indice, this);
 }
 
 } // namespace vivez

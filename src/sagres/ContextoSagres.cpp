@@ -39,10 +39,29 @@ bool ContextoSagres::definePrefixo(const QString& unidade, const QString& pasta)
     return true;
 }
 
+void ContextoSagres::defineEmpresas(const QList<qlonglong>& lista, bool comNula)
+{
+    empresas = lista;
+    empresaNula = comNula;
+}
+
 QString ContextoSagres::filtroEmpresa(const QString& alias) const
 {
-    QString f = FILTRO_EMPRESA;
-    return f.replace(QStringLiteral("TABEMPRESA"), alias);
+    QString f = QStringLiteral(" AND (%1.EMPRESA IN (0").arg(alias);
+    for (qsizetype i = 0; i < empresas.size(); ++i)
+        f += QStringLiteral(", :EMPRESA%1").arg(i);
+    f += QLatin1Char(')');
+    if (empresaNula)
+        f += QStringLiteral(" OR %1.EMPRESA IS NULL").arg(alias);
+    return f + QStringLiteral(") ");
+}
+
+QVariantMap ContextoSagres::parametros() const
+{
+    QVariantMap p{{QStringLiteral("INI"), inicioMes()}, {QStringLiteral("FIM"), DtFim}};
+    for (qsizetype i = 0; i < empresas.size(); ++i)
+        p.insert(QStringLiteral("EMPRESA%1").arg(i), empresas.at(i));
+    return p;
 }
 
 void ContextoSagres::processa() const

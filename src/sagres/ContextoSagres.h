@@ -1,16 +1,19 @@
 #pragma once
 // What every SAGRES generator reads: the connection, the period, the entity
-// filter, the file-name prefix and folder, the options of the run, the status
-// list, the error log and the cancel request. The run fills it before the
-// first generator.
+// filter, the file-name prefix and folder, the options of the run, the court
+// lists, the status list, the error log and the cancel request. The run fills
+// it before the first generator.
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 namespace vivez {
 
 class Conexao;
 class ElementosDespesa;
+struct DescTransacao;
 class ListaStatusSagres;
 class LogErrosSagres;
 
@@ -23,7 +26,10 @@ struct ContextoSagres {
     QString sDtIni, sDtFim;        // 'dd.mm.yyyy' literals of the first and last day
 
     QString TipoNEMPG;             // commitment-number format of the client record
-    QString FILTRO_EMPRESA;        // entity filter around the table name TABEMPRESA
+    // The entities of the run: the chosen one, or the city hall's list; rows
+    // of entity 0 always belong, rows without entity only in the city-hall case.
+    QList<qlonglong> empresas;
+    bool empresaNula = false;
     QString FILTRO_EMPRESA_IN;     // "(0,a,b,...)" of the city-hall case
 
     QString edCaminho;             // output folder, ending with "/"
@@ -36,7 +42,10 @@ struct ContextoSagres {
     bool chElenco = true;          // "Exportar Elenco Contábil"
     bool rzChEmpresa = false;      // "Exportar Somente Dados da Prefeitura"
 
-    const ElementosDespesa* cdsElemXML = nullptr;   // court element list (may be unloaded)
+    const ElementosDespesa* cdsElemXML = nullptr;     // court element list (may be unloaded)
+    const ElementosDespesa* cdsSubElemXML = nullptr;  // court sub-element list (may be unloaded)
+    // The transaction of the accounting-entry numbering (the data module's).
+    DescTransacao* transacao = nullptr;
     ListaStatusSagres* status = nullptr;
     LogErrosSagres* log = nullptr;
 
@@ -56,8 +65,17 @@ struct ContextoSagres {
     // anything else is refused with a message and false.
     bool definePrefixo(const QString& unidade, const QString& pasta);
 
-    // FILTRO_EMPRESA for a query whose entity column belongs to `alias`.
+    // The entities of the run as one chosen entity (`empresaNula` false) or
+    // as the city hall's list (`empresaNula` true).
+    void defineEmpresas(const QList<qlonglong>& lista, bool comNula);
+    // " AND (alias.EMPRESA IN (0, :EMPRESA0, ...) [OR alias.EMPRESA IS NULL]) ":
+    // the entity condition on the entity column of `alias`, with its values
+    // in parametros().
     QString filtroEmpresa(const QString& alias) const;
+    // The period (:INI, the first day of the month also in January; :FIM, the
+    // last day) and the entities (:EMPRESA0 ...), as bound values.
+    QVariantMap parametros() const;
+    QDate inicioMes() const { return QDate(DtFim.year(), DtFim.month(), 1); }
 
     void processa() const;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vivez {
 
@@ -83,6 +84,26 @@ RegistroSagres& RegistroSagres::data(const QDate& d)
     return *this;
 }
 
+// ---- Routines of the files ---------------------------------------------------
+
+QString FormataNumeroEmpenho(const QString& numero, const QString& formato)
+{
+    const int n = int(numero.size());
+    if (n < 6)
+        return numero;
+    if (formato == QLatin1String("D")) {
+        if (n == 6)
+            return numero;
+        if (n == 7)
+            return numero.at(3) == QLatin1Char('0') ? QStringLiteral("0") + numero.left(3) + numero.mid(4, 3)
+                                                     : numero;
+        return numero.left(4) + numero.mid(5, 3);
+    }
+    if (formato == QLatin1String("M"))
+        return n == 6 ? QStringLiteral("0") + numero : numero;
+    return numero;
+}
+
 // ---- ArquivoSagres ---------------------------------------------------------
 
 ArquivoSagres::ArquivoSagres(ContextoSagres& ctx, int numero)
@@ -92,10 +113,12 @@ ArquivoSagres::ArquivoSagres(ContextoSagres& ctx, int numero)
         m_ctx.status->ESCREVE_ESTATUS(ARQ(), QStringLiteral("2"));
     // The new row is shown at once; a "Cancelar" seen here acts once this file is complete.
     m_ctx.processa();
+    // The file of an earlier run goes first: whatever happens now, what is
+    // left under the court's name is this run's file or nothing.
     const QString c = caminho();
     if (QFile::exists(c) && !QFile::remove(c))
         throw ErroSagres(QStringLiteral("Não foi possível apagar o arquivo %1 para gerá-lo novamente.").arg(c));
-    if (!m_arquivo.abre(c))
+    if (!m_arquivo.abre(c, ArquivoTextoAnsi::Gravacao::Inteira))
         throw ErroSagres(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(c, m_arquivo.erro()));
     if (m_ctx.status)
         m_ctx.status->mostraTitulo(m_item.titulo);
@@ -131,46 +154,92 @@ void ArquivoSagres::escreve(const RegistroSagres& r)
 
 void ArquivoSagres::conclui()
 {
-    if (m_ctx.status)
-        m_ctx.status->avancaTodos();
     if (!m_arquivo.fecha())
         throw ErroSagres(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho(), m_arquivo.erro()));
-    if (m_ctx.status)
+    if (m_ctx.status) {
+        m_ctx.status->avancaTodos();
         m_ctx.status->ESCREVE_ESTATUS(ARQ(), m_status);
+    }
     m_ctx.processa();
     if (m_ctx.Parar)
         throw CancelamentoSagres{};
 }
 
-// ---- GeradorSagres ---------------------------------------------------------
+// ---- RegistroGeradoresSagres -------------------------------------------------
 
-GeradorSagres::Metodo GeradorSagres::gerador(int numero)
+namespace {
+QList<GeradorArquivoSagres>& geradores()
 {
-    // Files of later groups join the run when their generator is listed here.
-    switch (numero) {
-    case 1: return &GeradorSagres::Orcamento;
-    case 2: return &GeradorSagres::UnidadeOrcamentaria;
-    case 3: return &GeradorSagres::Programas;
-    case 4: return &GeradorSagres::Acao;
-    case 5: return &GeradorSagres::Dotacao;
-    case 6: return &GeradorSagres::ElencoContas;
-    case 7: return &GeradorSagres::CadastroContas;
-    default: return nullptr;
-    }
+    static QList<GeradorArquivoSagres> lista;
+    return lista;
 }
+} // namespace
+
+void RegistroGeradoresSagres::registra(const GeradorArquivoSagres& g)
+{
+    ItemCatalogo(g.numero);   // a number outside the catalogue is a programming error
+    auto& l = geradores();
+    auto it = std::lower_bound(l.begin(), l.end(), g.numero,
+                               [](const GeradorArquivoSagres& a, int n) { return a.numero < n; });
+    if (it != l.end() && it->numero == g.numero)
+        throw std::logic_error("arquivo SAGRES com dois geradores");
+    l.insert(it, g);
+}
+
+const GeradorArquivoSagres* RegistroGeradoresSagres::gerador(int numero)
+{
+    for (const GeradorArquivoSagres& g : geradores())
+        if (g.numero == numero)
+            return &g;
+    return nullptr;
+}
+
+QList<const GeradorArquivoSagres*> RegistroGeradoresSagres::todos()
+{
+    QList<const GeradorArquivoSagres*> r;
+    for (const GeradorArquivoSagres& g : geradores())
+        r << &g;
+    return r;
+}
+
+// ---- GeradorSagres ---------------------------------------------------------
 
 void GeradorSagres::geraArquivo(int numero)
 {
-    if (const Metodo m = gerador(numero))
-        (this->*m)();
+    const GeradorArquivoSagres* g = gerador(numero);
+    if (!g)
+        return;
+    try {
+        ArquivoSagres arq(m_ctx, numero);
+        g->gera(arq);
+        arq.conclui();
+    } catch (const CancelamentoSagres&) {
+        throw;   // the file is complete
+    } catch (...) {
+        // The file in hand failed: its status row says so; its temporary file
+        // went with `arq`, so nothing is left under its court name.
+        if (m_ctx.status)
+            m_ctx.status->marcaFalha();
+        throw;
+    }
 }
 
 ResultadoGeracao GeradorSagres::executa()
 {
     m_mensagemErro.clear();
+    m_naoGerados = 0;
     try {
-        for (const ItemCatalogoSagres& item : CatalogoSagres())
-            geraArquivo(item.numero);
+        for (const ItemCatalogoSagres& item : CatalogoSagres()) {
+            if (gerador(item.numero)) {
+                geraArquivo(item.numero);
+                continue;
+            }
+            ++m_naoGerados;
+            if (m_ctx.status) {
+                m_ctx.status->naoGerado(m_ctx.PREFIXO + item.arquivo);
+                m_ctx.status->avancaTodos();
+            }
+        }
     } catch (const CancelamentoSagres&) {
         return ResultadoGeracao::Cancelada;
     } catch (const Excecao& e) {
@@ -183,13 +252,10 @@ ResultadoGeracao GeradorSagres::executa()
     return ResultadoGeracao::Concluida;
 }
 
-Consulta GeradorSagres::seleciona(const QString& sql) const
+QList<SelecaoSagres> GeradorSagres::selecoes(int numero) const
 {
-    Consulta c(m_ctx.conexao);
-    c.ParamCheck = false;   // the selections carry no parameters
-    c.setSQL(sql);
-    c.Open();
-    return c;
+    const GeradorArquivoSagres* g = gerador(numero);
+    return g && g->selecoes ? g->selecoes(m_ctx) : QList<SelecaoSagres>();
 }
 
 } // namespace vivez

@@ -7,6 +7,7 @@
 // completes its status row and lets "Cancelar" act before the next file.
 #include "sagres/CatalogoSagres.h"
 #include "sagres/ContextoSagres.h"
+#include "sagres/LeitorSagres.h"
 
 #include "data/Conexao.h"
 #include "platform/Excecao.h"
@@ -17,6 +18,11 @@
 #include <QStringList>
 
 namespace vivez {
+
+// Shortens a commitment number to the court's seven digits by the client's
+// number format ("D" or "M"); any other format, or fewer than six
+// characters, leaves it unchanged.
+QString FormataNumeroEmpenho(const QString& numero, const QString& formato);
 
 // "Cancelar" was pressed: raised after a complete file, caught by the run.
 struct CancelamentoSagres {};
@@ -52,13 +58,17 @@ private:
     QString m_texto;
 };
 
-// One file in the hands of its generator (steps of the frame).
+// One file in the hands of its generator (steps of the frame). The records
+// go to a temporary file in the output folder, which takes the court's name
+// only when conclui() has written it whole: a file that fails is never left
+// under its court name.
 class ArquivoSagres {
 public:
-    // Names the file, adds its status row ("being written"), recreates it
-    // empty and shows its title.
+    // Names the file, adds its status row ("being written"), removes the
+    // file of an earlier run, opens the new one and shows its title.
     ArquivoSagres(ContextoSagres& ctx, int numero);
 
+    ContextoSagres& ctx() const { return m_ctx; }
     const ItemCatalogoSagres& item() const { return m_item; }
     QString ARQ() const { return m_ctx.PREFIXO + m_item.arquivo; }
     QString caminho() const { return m_ctx.CaminhoTXT + m_item.arquivo; }
@@ -68,17 +78,19 @@ public:
     void semInformacao() { m_status = QStringLiteral("3"); }
     // The selection returned `linhas` rows.
     void iniciaLinhas(int linhas);
+    // Opens `selecao` on the run's connection.
+    LeitorSagres seleciona(const SelecaoSagres& selecao) const { return LeitorSagres(m_ctx.conexao, selecao); }
     // Calls `linha` for every row of the selection, in its order, with the
     // row current; no row: status "3".
     template <class F>
-    void porLinha(Consulta& c, F&& linha)
+    void porLinha(LeitorSagres& l, F&& linha)
     {
-        if (c.IsEmpty()) {
+        if (l.vazio()) {
             semInformacao();
             return;
         }
-        iniciaLinhas(c.RecordCount());
-        for (c.First(); !c.Eof(); c.Next())
+        iniciaLinhas(l.quantidade());
+        while (l.proxima())
             linha();
     }
     // A failed validation: a log entry (one per kind and key) and status "0".
@@ -86,8 +98,8 @@ public:
               const QString& solucao);
     // Writes the record (exactly the catalogue's length) and its line break.
     void escreve(const RegistroSagres& r);
-    // Closes the file, completes its status row and lets "Cancelar" act:
-    // raises CancelamentoSagres when it was pressed.
+    // Completes the file under its court name and its status row, and lets
+    // "Cancelar" act: raises CancelamentoSagres when it was pressed.
     void conclui();
 
 private:
@@ -97,40 +109,68 @@ private:
     QString m_status = QStringLiteral("1");
 };
 
+// Court lists a generator reads; the run loads them before it writes anything.
+enum ListaSagres : unsigned {
+    ListaElementos = 1u << 0,      // VIVEZ_ELEMENTODESP_2012.XML
+    ListaSubElementos = 1u << 1,   // VIVEZ_SUBELEMDESP_2012.XML
+};
+
+// The generator of one catalogue file, as its group's source registers it:
+//   gera        writes the file's records (the frame creates and completes it);
+//   selecoes    the selections it opens in a context, in order (benchmarks);
+//   verifica    optional: checks made before any database write of the month
+//               (false after its message stops the run);
+//   listas      the court lists it reads.
+struct GeradorArquivoSagres {
+    int numero = 0;
+    void (*gera)(ArquivoSagres&) = nullptr;
+    QList<SelecaoSagres> (*selecoes)(const ContextoSagres&) = nullptr;
+    bool (*verifica)(const ContextoSagres&) = nullptr;
+    unsigned listas = 0;
+};
+
+// The generators of the catalogue files, by number. A group's source registers
+// each of its files with a static RegistraGeradorSagres; nothing else names them.
+class RegistroGeradoresSagres {
+public:
+    static void registra(const GeradorArquivoSagres& g);
+    // The generator of file `numero`; nullptr while that file has none.
+    static const GeradorArquivoSagres* gerador(int numero);
+    // Every registered generator, in catalogue order.
+    static QList<const GeradorArquivoSagres*> todos();
+};
+
+struct RegistraGeradorSagres {
+    explicit RegistraGeradorSagres(const GeradorArquivoSagres& g) { RegistroGeradoresSagres::registra(g); }
+};
+
 enum class ResultadoGeracao { Concluida, Cancelada, Falhou };
 
+// The generators of a run, in catalogue order, through the frame.
 class GeradorSagres {
 public:
     explicit GeradorSagres(ContextoSagres& ctx) : m_ctx(ctx) {}
 
-    using Metodo = void (GeradorSagres::*)();
-    // The generator of file `numero`; nullptr while that file is not produced
-    // (it is then left out of the run: no file is written for it).
-    static Metodo gerador(int numero);
+    // The generator of file `numero`; nullptr while that file is not produced.
+    static const GeradorArquivoSagres* gerador(int numero) { return RegistroGeradoresSagres::gerador(numero); }
 
-    // Runs the generators present, in catalogue order. Cancelada when
+    // Runs the catalogue in order. A file without generator is listed in the
+    // status list as not generated (naoGerados() counts them). Cancelada when
     // "Cancelar" was pressed (the files so far are complete); Falhou when a
-    // failure ended the run (mensagemErro() says why).
+    // failure ended the run (mensagemErro() says why; the file in hand is
+    // marked failed in the status list and left under no court name).
     ResultadoGeracao executa();
     QString mensagemErro() const { return m_mensagemErro; }
+    int naoGerados() const { return m_naoGerados; }
 
-    // Runs one generator (by catalogue number); exceptions pass through.
+    // Runs one generator (by catalogue number) through the frame; exceptions
+    // pass through. Nothing happens for a file without generator.
     void geraArquivo(int numero);
 
     // The selections that generator `numero` opens in this context, in the
-    // order it opens them: the very texts it runs. Empty when it selects
-    // nothing in this context (or the file has no generator yet).
-    QStringList selecoes(int numero) const;
-
-    // Files 1 to 7: budget laws, budget units, programmes, actions,
-    // allocations, chart of accounts, bank accounts.
-    void Orcamento();
-    void UnidadeOrcamentaria();
-    void Programas();
-    void Acao();
-    void Dotacao();
-    void ElencoContas();
-    void CadastroContas();
+    // order it opens them. Empty when it selects nothing in this context (or
+    // the file has no generator yet).
+    QList<SelecaoSagres> selecoes(int numero) const;
 
     // Level (1 to 7, corrected) and superior account (20 characters) of a
     // chart account of file 6.
@@ -138,11 +178,9 @@ public:
     static QString ContaSuperior(const QString& conta);
 
 private:
-    // Opens the selection of a file on the run's connection (every row read).
-    Consulta seleciona(const QString& sql) const;
-
     ContextoSagres& m_ctx;
     QString m_mensagemErro;
+    int m_naoGerados = 0;
 };
 
 } // namespace vivez

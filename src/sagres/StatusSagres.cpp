@@ -17,6 +17,7 @@ QString legendaEstado(EstadoArquivoSagres e)
     case EstadoArquivoSagres::Sucesso: return QStringLiteral("Gerado com Sucesso");
     case EstadoArquivoSagres::Preenchendo: return QStringLiteral("Sendo Preenchido");
     case EstadoArquivoSagres::SemInformacao: return QStringLiteral("Nenhuma Informação Encontrada");
+    case EstadoArquivoSagres::NaoGerado: return QStringLiteral("Arquivo Não Gerado");
     }
     return {};
 }
@@ -88,6 +89,29 @@ void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDI
     emit linhaAlterada(m_atual);
 }
 
+void ListaStatusSagres::naoGerado(const QString& ARQ)
+{
+    LinhaStatusSagres l;
+    l.arquivo = ARQ;
+    l.estado = EstadoArquivoSagres::NaoGerado;
+    m_linhas.append(l);
+    m_atual = -1;
+    emit linhaAcrescentada(int(m_linhas.size()) - 1);
+}
+
+void ListaStatusSagres::marcaFalha()
+{
+    if (m_atual < 0 || m_atual >= m_linhas.size())
+        return;
+    LinhaStatusSagres& l = m_linhas[m_atual];
+    l.linhas.clear();
+    l.data.clear();
+    l.tamanho.clear();
+    l.caminho.clear();
+    l.estado = EstadoArquivoSagres::ComErros;
+    emit linhaAlterada(m_atual);
+}
+
 void ListaStatusSagres::limpa()
 {
     m_linhas.clear();
@@ -104,12 +128,25 @@ void ListaStatusSagres::mostraTitulo(const QString& titulo)
 void ListaStatusSagres::iniciaParte(int maximo)
 {
     m_parte = 0;
+    m_maximoParte = maximo;
+    m_percentualParte = 0;
+    m_relogioParte.invalidate();
     emit parteIniciada(maximo);
 }
 
 void ListaStatusSagres::avancaParte()
 {
-    emit parteAvancou(++m_parte);
+    ++m_parte;
+    const int percentual = m_maximoParte > 0 ? int(qint64(m_parte) * 100 / m_maximoParte) : 100;
+    if (percentual == m_percentualParte)
+        return;
+    // A bar is painted at once when its value changes: it follows the rows at
+    // a pace the eye can see, and always shows the last one.
+    if (m_parte < m_maximoParte && m_relogioParte.isValid() && m_relogioParte.elapsed() < IntervaloProgressoMs)
+        return;
+    m_percentualParte = percentual;
+    m_relogioParte.start();
+    emit parteAvancou(m_parte);
 }
 
 void ListaStatusSagres::avancaTodos()
@@ -120,6 +157,8 @@ void ListaStatusSagres::avancaTodos()
 void ListaStatusSagres::zeraProgresso()
 {
     m_parte = 0;
+    m_maximoParte = 0;
+    m_percentualParte = 0;
     m_todos = 0;
     m_titulo.clear();
     emit tituloMudou(QString());

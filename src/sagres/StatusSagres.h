@@ -2,6 +2,7 @@
 // The status list of a SAGRES run: one row per file with its state, line
 // count, date, size and path, plus the title and progress of the file in hand.
 // The work area shows it; tests read its rows.
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -14,6 +15,7 @@ enum class EstadoArquivoSagres {
     Sucesso = 1,         // "Gerado com Sucesso"
     Preenchendo = 2,     // "Sendo Preenchido"
     SemInformacao = 3,   // "Nenhuma Informação Encontrada"
+    NaoGerado = 4,       // the file has no generator yet: not written by the run
 };
 
 QString legendaEstado(EstadoArquivoSagres e);
@@ -30,6 +32,8 @@ struct LinhaStatusSagres {
 class ListaStatusSagres : public QObject {
     Q_OBJECT
 public:
+    static constexpr int IntervaloProgressoMs = 100;
+
     explicit ListaStatusSagres(QObject* parent = nullptr) : QObject(parent) {}
 
     // The output folder (edCaminho, ending with "/"): a status row's path is
@@ -42,10 +46,18 @@ public:
     // found); "3" marks it as no information found.
     void ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO);
 
+    // A row for a file that the run does not write (no generator yet).
+    void naoGerado(const QString& ARQ);
+    // The row in hand failed: the error state, no line count, date, size or path.
+    void marcaFalha();
+
     const QList<LinhaStatusSagres>& linhas() const { return m_linhas; }
     void limpa();
 
-    // Title and progress of the file in hand (lblStatus, GParte, GTodos).
+    // Title and progress of the file in hand (lblStatus, GParte, GTodos). The
+    // rows of the file in hand are announced when their percentage changes,
+    // not row by row, and no more often than every IntervaloProgressoMs
+    // (the last row always).
     void mostraTitulo(const QString& titulo);
     QString titulo() const { return m_titulo; }
     void iniciaParte(int maximo);
@@ -72,6 +84,9 @@ private:
     int m_atual = -1;
     QString m_titulo;
     int m_parte = 0;
+    int m_maximoParte = 0;
+    int m_percentualParte = 0;
+    QElapsedTimer m_relogioParte;
     int m_todos = 0;
 };
 

@@ -2,6 +2,8 @@
 // status list and the error log. The run itself is in UGeraArquivoTXTExecucao.cpp.
 #include "sagres/UGeraArquivoTXT.h"
 
+#include "sagres/ExecucaoSagres.h"
+
 #include "sagres/CatalogoSagres.h"
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
@@ -62,7 +64,7 @@ enum ColunaStatus { ColArquivo = 0, ColLinhas, ColData, ColTamanho, ColCaminho }
 // The four state images of the status list, drawn once.
 QIcon iconeEstado(EstadoArquivoSagres e)
 {
-    static QIcon icones[4];
+    static QIcon icones[5];
     const int i = int(e);
     if (!icones[i].isNull())
         return icones[i];
@@ -70,7 +72,8 @@ QIcon iconeEstado(EstadoArquivoSagres e)
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
-    const QColor cores[4] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 160, 0), QColor(130, 130, 130)};
+    const QColor cores[5] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 160, 0), QColor(130, 130, 130),
+                             QColor(90, 90, 200)};
     g.setBrush(cores[i]);
     g.setPen(cores[i].darker(130));
     g.drawEllipse(QRectF(1, 1, 14, 14));
@@ -90,6 +93,9 @@ QIcon iconeEstado(EstadoArquivoSagres e)
         break;
     case EstadoArquivoSagres::SemInformacao:
         g.drawLine(QPointF(5, 8), QPointF(11, 8));
+        break;
+    case EstadoArquivoSagres::NaoGerado:
+        g.drawEllipse(QRectF(5.5, 5.5, 5, 5));
         break;
     }
     g.end();
@@ -114,24 +120,6 @@ constexpr int ColunasGrade = int(std::size(ColunasLog));
 
 // ---------------------------------------------------------------------------
 // Unit routines
-
-QString FormataNumeroEmpenho(const QString& numero, const QString& formato)
-{
-    const int n = int(numero.size());
-    if (n < 6)
-        return numero;
-    if (formato == QLatin1String("D")) {
-        if (n == 6)
-            return numero;
-        if (n == 7)
-            return numero.at(3) == QLatin1Char('0') ? QStringLiteral("0") + numero.left(3) + numero.mid(4, 3)
-                                                     : numero;
-        return numero.left(4) + numero.mid(5, 3);
-    }
-    if (formato == QLatin1String("M"))
-        return n == 6 ? QStringLiteral("0") + numero : numero;
-    return numero;
-}
 
 QString NomeExecutavelPrograma()
 {
@@ -362,7 +350,8 @@ void TfrmGeraArquivoTXT::montaTela()
     lc->addWidget(lstStatus, 1);
     auto* legenda = new QHBoxLayout;
     for (EstadoArquivoSagres e : {EstadoArquivoSagres::ComErros, EstadoArquivoSagres::Sucesso,
-                                  EstadoArquivoSagres::Preenchendo, EstadoArquivoSagres::SemInformacao}) {
+                                  EstadoArquivoSagres::Preenchendo, EstadoArquivoSagres::SemInformacao,
+                                  EstadoArquivoSagres::NaoGerado}) {
         auto* img = new QLabel(cima);
         img->setPixmap(iconeEstado(e).pixmap(16, 16));
         legenda->addWidget(img);
@@ -447,6 +436,10 @@ void TfrmGeraArquivoTXT::ligaStatus()
         auto* item = new QTreeWidgetItem(lstStatus);
         Q_UNUSED(item);
         preenche(i);
+        // Rows of files the run does not write come all at once at the end
+        // of their group: the list is brought up to date with the next file.
+        if (status->linhas().at(i).estado == EstadoArquivoSagres::NaoGerado)
+            return;
         lstStatus->scrollToBottom();
         QCoreApplication::processEvents();
         lstStatus->setFocus();
@@ -587,13 +580,6 @@ void TfrmGeraArquivoTXT::aplicaTipoEntidade(const QString& tipo)
     rzChEmpresa->setChecked(prefeitura);
 }
 
-void TfrmGeraArquivoTXT::mensagemTipoEntidade()
-{
-    Mensagens::aviso(LancamentoInterrompido,
-                     QStringLiteral("Tipo da Entidade Não Definido!\nEntre no módulo contas, no menu \"Cadastro "
-                                    "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
-}
-
 namespace {
 
 void avisoSemCodigoSagres(bool daSaida)
@@ -662,7 +648,7 @@ bool TfrmGeraArquivoTXT::aplicaEntidade(const QString& nome, const QString& coda
     else
         edUnidade->setText(codaudesp.trimmed());
     if (tipo.trimmed().isEmpty()) {
-        mensagemTipoEntidade();
+        MensagemTipoEntidade();
         return false;
     }
     aplicaTipoEntidade(tipo);

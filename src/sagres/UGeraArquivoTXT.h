@@ -8,6 +8,7 @@
 #include "data/Configuracao.h"
 #include "sagres/ContextoSagres.h"
 #include "sagres/ElementosDespesa.h"
+#include "sagres/GeradorSagres.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,10 +34,6 @@ class LogErrosSagres;
 class DataSetModel;
 class TFrmAguarde;
 
-// Shortens a commitment number to the court's seven digits by the client's
-// number format ("D" or "M"); any other format, or fewer than six
-// characters, leaves it unchanged.
-QString FormataNumeroEmpenho(const QString& numero, const QString& formato);
 
 // The executable's file name upper-cased, without its first ".EXE" (what
 // the work area keeps in NomeExecutavel).
@@ -79,7 +76,8 @@ public:
     // ---- run state
     QString ANO;                  // fiscal year of the client record, read at every run
     ContextoSagres ctx;           // what the generators read
-    ElementosDespesa cdsElemXML;  // the court's element list
+    ElementosDespesa cdsElemXML;     // the court's element list
+    ElementosDespesa cdsSubElemXML;  // the court's sub-element list
     LogErrosSagres* cdsXML_Erros = nullptr;
     ListaStatusSagres* status = nullptr;
 
@@ -135,28 +133,10 @@ private:
     void ajustaCamposLog();
     void aplicaTipoEntidade(const QString& tipo);
     bool aplicaEntidade(const QString& nome, const QString& codaudesp, const QString& tipo, bool daSaida);
-    static void mensagemTipoEntidade();
     void previsualiza(class Relatorio& r);
 
-    // The run, step by step; each check returns false when the run stops there.
+    // "Stop": progress and status title reset, buttons enabled.
     void para();
-    bool executaVerificacoes();
-    bool verificaEmpresaDigitada();
-    bool verificaPastaSaida();
-    void carregaElementos();
-    bool verificaRestosUnidade();
-    bool verificaCadastros();
-    bool verificaRateioSemEmpenho();
-    bool verificaTotaisRateio();
-    bool verificaTipoEntidade();
-    bool verificaVariosCheques();
-    bool verificaCodigoSagres();
-    bool verificaOrdenadores();
-    bool verificaRestosExercicio();
-    bool verificaLancamentos();
-    void preparaMes();
-    void reiniciaLogErros();
-    void geraArquivos();
 
     Conexao* m_conexao;
     DataSetModel* m_modeloLog = nullptr;
@@ -164,7 +144,6 @@ private:
     QList<int> m_ordem;       // error grid: the column (as listed) at each place
     bool m_aplicandoLayout = false;
     TFrmAguarde* m_aguarde = nullptr;
-    qlonglong m_empresa = 0;  // the entity of the run
     int m_percentual = 100;
     bool m_mostrado = false;
     bool m_executando = false;

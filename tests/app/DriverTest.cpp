@@ -1,4 +1,6 @@
 // The offscreen driver run as a separate program on a demo program folder.
+#include "sagres/ExecucaoSagres.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -8,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using vivez::ExecucaoSagres;
 
 namespace {
 
@@ -201,7 +205,7 @@ TEST_F(DriverTest, PreviewsAreWrittenAsPdfAndWaitHoldsTheStepsUntilTheRunEnds)
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_TRUE(s.linhas[2].startsWith(QStringLiteral("MSG VIV-EZ | Foi Encontrado Problemas nos Lançamentos Contábeis!")))
         << s.linhas[2].toStdString();
-    EXPECT_EQ(QStringLiteral("MSG Resultado... | Arquivos Gerados Com Sucesso!"), s.linhas[3]);
+    EXPECT_EQ(ExecucaoSagres::resultadoSemErrosImpresso(), s.linhas[3]);
     // Printed only once the run was over.
     EXPECT_EQ(QStringLiteral("Gerar Arquivos"), s.linhas[4]);
 }

@@ -104,3 +104,42 @@ TEST(GravaArquivoAnsi, ReplacesTheWholeFileOrLeavesItAsItWas)
     EXPECT_TRUE(erro.contains("falta/a.txt"));
     EXPECT_EQ(QStringList{"a.txt"}, QDir(dir.path()).entryList(QDir::Files)); // no temporary left behind
 }
+
+// Written whole: the file takes its name only when closed well; until then,
+// and after a failure or a discard, nothing is under that name (an earlier
+// file there stays as it was) and no temporary file is left.
+TEST(ArquivoTextoAnsi, WrittenWholeTheFileAppearsOnlyWhenComplete)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("Dotacao.txt");
+    const auto entradas = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    {   // closed: the whole file under its name
+        ArquivoTextoAnsi arq(caminho, ArquivoTextoAnsi::Gravacao::Inteira);
+        ASSERT_TRUE(arq.escreveLinha(QStringLiteral("DOTAÇÃO")));
+        EXPECT_FALSE(QFile::exists(caminho));
+        EXPECT_TRUE(arq.fecha()) << arq.erro().toStdString();
+    }
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("DOTA\xC7\xC3O\r\n"), f.readAll());
+    f.close();
+
+    {   // discarded, or dropped without closing: the earlier file stays
+        ArquivoTextoAnsi arq(caminho, ArquivoTextoAnsi::Gravacao::Inteira);
+        arq.escreveLinha(QString(100000, QLatin1Char('X')));   // more than the buffer
+        arq.descarta();
+    }
+    {
+        ArquivoTextoAnsi arq(caminho, ArquivoTextoAnsi::Gravacao::Inteira);
+        arq.escreveLinha(QString(100000, QLatin1Char('Y')));
+    }
+    EXPECT_EQ(QStringList{"Dotacao.txt"}, entradas());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("DOTA\xC7\xC3O\r\n"), f.readAll());
+
+    // A folder that does not exist: refused at once.
+    ArquivoTextoAnsi semPasta(dir.filePath("nao/existe.txt"), ArquivoTextoAnsi::Gravacao::Inteira);
+    EXPECT_FALSE(semPasta.ok());
+    EXPECT_FALSE(semPasta.fecha());
+}

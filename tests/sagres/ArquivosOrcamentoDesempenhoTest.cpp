@@ -42,9 +42,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,26 +77,23 @@ bool preparaDemo(const QString& pasta)
 }
 
 // The selections alone: every row fetched, every value read, nothing kept.
-qint64 executaSelecoes(Conexao& con, const QStringList& selecoes, qint64* linhas)
+qint64 executaSelecoes(Conexao& con, const QList<SelecaoSagres>& selecoes, qint64* linhas)
 {
     QElapsedTimer t;
     t.start();
-    QSqlDatabase db = con.banco();
-    for (const QString& sql : selecoes) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) {
-            ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
-            continue;
-        }
-        const int colunas = q.record().count();
-        while (q.next()) {
+    for (const SelecaoSagres& s : selecoes) {
+        Consulta q(&con);
+        q.setSQL(s.sql);
+        for (Parametro& p : q.Params())
+            p.setValue(s.parametros.value(p.nome));
+        q.Open();
+        const int colunas = q.FieldCount();
+        for (q.First(); !q.Eof(); q.Next()) {
             for (int i = 0; i < colunas; ++i)
-                (void)q.value(i);
+                (void)q.Fields(i).Value();
             if (linhas)
                 ++*linhas;
         }
-        q.finish();
     }
     return t.nsecsElapsed();
 }
@@ -130,8 +124,10 @@ protected:
         e.setSQL(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE NOT ((CODAUDESP IS NULL) OR (CODAUDESP = 0)) "
                                 "ORDER BY EMPRESA"));
         e.Open();
-        for (e.First(); !e.Eof(); e.Next())
-            filtro += QLatin1Char(',') + QString::number(e.FieldByName(QStringLiteral("EMPRESA")).AsLargeInt());
+        for (e.First(); !e.Eof(); e.Next()) {
+            empresas << e.FieldByName(QStringLiteral("EMPRESA")).AsLargeInt();
+            filtro += QLatin1Char(',') + QString::number(empresas.last());
+        }
         filtro += QLatin1Char(')');
     }
     void TearDown() override { fixaSeparadorDecimal(QChar()); }
@@ -142,8 +138,7 @@ protected:
     {
         ctx.conexao = &con;
         ctx.FILTRO_EMPRESA_IN = filtro;
-        ctx.FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN ") + filtro
-                             + QStringLiteral(" OR TABEMPRESA.EMPRESA IS NULL) ");
+        ctx.defineEmpresas(empresas, true);
         ctx.cdsElemXML = &elementos;
         ctx.status = &status;
         ctx.log = &log;
@@ -155,6 +150,7 @@ protected:
 
     Conexao con{"bench-sagres"};
     ElementosDespesa elementos;
+    QList<qlonglong> empresas;
     QString filtro;
 };
 
@@ -178,7 +174,10 @@ TEST_F(ArquivosMunicipioGrande, DISABLED_BenchmarkArquivosUmASete)
         for (int rodada = 0; rodada <= Rodadas; ++rodada) {
             log.recria();
             status.limpa();
-            for (int n = 1; n <= 7; ++n) {
+            for (const GeradorArquivoSagres* gerador : RegistroGeradoresSagres::todos()) {
+                const int n = gerador->numero;
+                if (n > 7)
+                    continue;
                 QElapsedTimer t;
                 t.start();
                 ASSERT_NO_THROW(g.geraArquivo(n)) << "file " << n;
@@ -230,7 +229,8 @@ TEST_F(ArquivosMunicipioGrande, DISABLED_GravaArquivosUmASete)
             ContextoSagres ctx;
             preparaMes(ctx, status, log, mes, pasta);
             GeradorSagres g(ctx);
-            ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
+            for (int n = 1; n <= 7; ++n)
+                ASSERT_NO_THROW(g.geraArquivo(n)) << "file " << n;
 
             // What the run shows besides the files: its error log and status list.
             QStringList linhas;

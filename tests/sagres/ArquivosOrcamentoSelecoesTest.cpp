@@ -3,9 +3,6 @@
 #include "data/Conexao.h"
 #include "sagres/GeradorSagres.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace vivez;
@@ -13,18 +10,18 @@ using namespace vivez;
 namespace {
 
 // Every row of a selection, in order, one text per row.
-QStringList linhas(Conexao& con, const QString& sql)
+QStringList linhas(Conexao& con, const SelecaoSagres& s)
 {
     QStringList r;
-    QSqlQuery q(con.banco());
-    if (!q.exec(sql)) {
-        ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
-        return r;
-    }
-    while (q.next()) {
+    Consulta q(&con);
+    q.setSQL(s.sql);
+    for (Parametro& p : q.Params())
+        p.setValue(s.parametros.value(p.nome));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
         QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        for (int i = 0; i < q.FieldCount(); ++i)
+            campos << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
         r << campos.join(QLatin1Char('|'));
     }
     return r;
@@ -67,9 +64,9 @@ TEST_F(AcoesSagres, ActionsAreSelectedOnceEachInTheOrderTheBudgetLinesJoinGave)
         if (mes != 1)
             comJuncao += QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= %1 AND TABPROJATIV.DT_INSERIR <= %2)")
                              .arg(ctx.sDtIni, ctx.sDtFim);
-        const QStringList selecoes = GeradorSagres(ctx).selecoes(4);
+        const QList<SelecaoSagres> selecoes = GeradorSagres(ctx).selecoes(4);
         ASSERT_EQ(1, selecoes.size());
-        const QStringList esperado = linhas(con, comJuncao);
+        const QStringList esperado = linhas(con, SelecaoSagres{comJuncao, {}});
         EXPECT_EQ(mes == 1 ? 60 : 40, esperado.size());
         EXPECT_EQ(esperado, linhas(con, selecoes.front()));
     }

@@ -13,6 +13,7 @@
 #include "platform/TextoAnsi.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,7 +42,6 @@ const QString Z6 = QStringLiteral("000000");
 const QString Z38 = QString(38, QLatin1Char('0'));
 const QString SemDescricao = QStringLiteral("SEM DESCRICAO INFORMADA");
 const QString Nome75 = QStringLiteral("ABCDEFGHIJKLMNO").repeated(5);
-const QString FiltroPrefeitura = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,1,2) OR TABEMPRESA.EMPRESA IS NULL) ");
 
 using teste::executa;
 
@@ -126,7 +126,7 @@ protected:
     {
         con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
         ctx.conexao = &con;
-        ctx.FILTRO_EMPRESA = FiltroPrefeitura;
+        ctx.defineEmpresas({1, 2}, true);   // the city hall with the other entities
         ctx.status = &status;
         ctx.log = &log;
         elementos.define({{"30", "MATERIAL DE CONSUMO"}, {"39", "OUTROS SERVIÇOS"}});
@@ -298,8 +298,10 @@ TEST_F(ArquivosSagres, JanuaryTakesEveryRowWhateverItsSendMonthAndAddsTheCashAcc
     GeradorSagres g(ctx);
     ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
 
+    // The former unit 09001 of commitment 11 is not one of this year's units:
+    // it is left out, not written with a blank name.
     EXPECT_EQ(ordena({Z6 + "0000002001" + esp("SECRETARIA DE EDUCACAO", 50) + "000002" + Z6, unidade02002(),
-                           unidade03001(), Z6 + "0000009001" + esp("", 50) + "000002" + Z6}),
+                           unidade03001()}),
               ordenados(2));
     EXPECT_EQ(ordena({programa0001(),
                            Z6 + "0010" + esp("EDUCACAO BASICA 1º GRAU", 70) + esp("AMPLIAR O ACESSO A EDUCACAO BASICA", 150) + Z6,
@@ -328,8 +330,7 @@ TEST_F(ArquivosSagres, JanuaryTakesEveryRowWhateverItsSendMonthAndAddsTheCashAcc
                   .replace(110, 8, "11111010"),
               elencoContas.at(25));
 
-    // The unit of a carried-over commitment that no longer exists.
-    EXPECT_TRUE(erros().contains("2|UNIDADE ORCAMENTARIA||CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"));
+    EXPECT_FALSE(erros().contains("2|UNIDADE ORCAMENTARIA||CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"));
 }
 
 TEST_F(ArquivosSagres, FilesAreWindows1252)
@@ -361,19 +362,30 @@ TEST_F(ArquivosSagres, EmptySelectionsGiveEmptyFilesWithNoInformationFound)
     EXPECT_FALSE(ctx.ARQUIVOEXPORTAR);
 }
 
-TEST_F(ArquivosSagres, OnlyTheFilesWithAGeneratorAreWritten)
+TEST_F(ArquivosSagres, OnlyTheFilesWithAGeneratorAreWrittenAndTheOthersAreListedAsNotGenerated)
 {
     GeradorSagres g(ctx);
     ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
     QStringList esperados;
-    for (const ItemCatalogoSagres& i : CatalogoSagres())
+    int faltam = 0;
+    for (const ItemCatalogoSagres& i : CatalogoSagres()) {
         if (GeradorSagres::gerador(i.numero))
             esperados << ctx.PREFIXO + i.arquivo;
-    QStringList escritos = QDir(saida.path()).entryList(QDir::Files, QDir::Name);
+        else
+            ++faltam;
+    }
+    QStringList escritos = QDir(saida.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     esperados.sort();
     EXPECT_EQ(esperados, escritos);
-    EXPECT_EQ(esperados.size(), status.linhas().size());
-    EXPECT_EQ(esperados.size(), status.posicaoTodos());
+    EXPECT_EQ(faltam, g.naoGerados());
+    // One row per catalogue file, in catalogue order.
+    ASSERT_EQ(TotalArquivosSagres, status.linhas().size());
+    for (const ItemCatalogoSagres& i : CatalogoSagres()) {
+        const LinhaStatusSagres& l = status.linhas().at(i.numero - 1);
+        EXPECT_EQ(ctx.PREFIXO + i.arquivo, l.arquivo);
+        EXPECT_EQ(!GeradorSagres::gerador(i.numero), l.estado == EstadoArquivoSagres::NaoGerado) << i.numero;
+    }
+    EXPECT_EQ(TotalArquivosSagres, status.posicaoTodos());
 }
 
 TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFile)
@@ -462,5 +474,85 @@ TEST_F(ArquivosSagres, BudgetLawChecks)
         EXPECT_EQ(c.erros, erros());
         EXPECT_EQ(c.estado, estado(1));
         EXPECT_EQ(c.inicial ? 0 : 67, QFileInfo(caminho(1)).size());
+    }
+}
+
+// A run that fails in file 5 keeps files 1 to 4 as they were completed,
+// leaves nothing under file 5's court name (nor any temporary file) and
+// marks file 5 as failed in the status list.
+TEST_F(ArquivosSagres, FailureInTheFifthFileKeepsTheFourBeforeAndNoPartOfTheFifth)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> quandoComecaQuinto;
+        bool restaDiretorio;   // the obstacle stays where file 5 would be
+    };
+    const Caso casos[] = {
+        // A folder of file 5's name: the file cannot be replaced.
+        {"file cannot be written",
+         [this] { ASSERT_TRUE(QDir().mkpath(caminho(5) + QStringLiteral("/x"))); }, true},
+        // The database goes away while file 5 selects its rows.
+        {"connection lost",
+         [this] {
+             con.Close();
+             con.setDatabaseName(saida.path() + QStringLiteral("/sumiu.fdb"));
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        carregaOrcamento(con);
+        // A complete file 5 of an earlier run must not pass for this run's.
+        {
+            QFile antigo(caminho(5));
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("registro de outra execucao\r\n");
+        }
+        log.recria();
+        status.limpa();
+        bool feito = false;
+        ctx.processaEventos = [&] {
+            if (!feito && status.linhas().size() == 5) {
+                feito = true;
+                if (c.restaDiretorio)
+                    QFile::remove(caminho(5));
+                c.quandoComecaQuinto();
+            }
+        };
+        GeradorSagres g(ctx);
+        EXPECT_EQ(ResultadoGeracao::Falhou, g.executa());
+        EXPECT_FALSE(g.mensagemErro().isEmpty());
+
+        EXPECT_EQ(ordena({programa0001(), programa0020()}), ordenados(3));
+        EXPECT_EQ(ordena({acao1001(), acao2002()}), ordenados(4));
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_NE(EstadoArquivoSagres::Preenchendo, estado(n)) << n;
+        EXPECT_EQ(c.restaDiretorio, QFileInfo(caminho(5)).isDir());
+        if (!c.restaDiretorio)
+            EXPECT_FALSE(QFile::exists(caminho(5)));
+        for (int n = 6; n <= 7; ++n)
+            EXPECT_FALSE(QFile::exists(caminho(n))) << n;
+        ASSERT_EQ(5, status.linhas().size());
+        const LinhaStatusSagres& quinto = status.linhas().at(4);
+        EXPECT_EQ(ctx.PREFIXO + ItemCatalogo(5).arquivo, quinto.arquivo);
+        EXPECT_EQ(EstadoArquivoSagres::ComErros, quinto.estado);
+        EXPECT_TRUE(quinto.caminho.isEmpty());
+        // Nothing but the court files 1 to 4 (and the obstacle) in the folder.
+        QStringList presentes = QDir(saida.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList esperados;
+        for (int n = 1; n <= (c.restaDiretorio ? 5 : 4); ++n)
+            esperados << ctx.PREFIXO + ItemCatalogo(n).arquivo;
+        esperados.sort();
+        presentes.sort();
+        EXPECT_EQ(esperados, presentes);
+
+        // Ready for the next case.
+        QDir(caminho(5)).removeRecursively();
+        con.Close();
+        con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
+        executa(con, {"DELETE FROM DESCON", "DELETE FROM CONPLA_TCE", "DELETE FROM DESPES", "DELETE FROM DESDIS",
+                      "DELETE FROM VINCODIGO", "DELETE FROM DESORC", "DELETE FROM TABPROJATIV",
+                      "DELETE FROM PPATABPROGRAMAS", "DELETE FROM TABPROGRAMA", "DELETE FROM TABUNIDADE",
+                      "DELETE FROM PARAMORC", "DELETE FROM PPA_CADASTRO", "DELETE FROM TABEMPRESA"});
     }
 }

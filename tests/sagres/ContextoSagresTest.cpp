@@ -57,11 +57,23 @@ TEST(ContextoSagres, PrefixKeepsEveryDigitOfTheUnitZerosForNoUnitAndRefusesOther
     EXPECT_EQ("1234567022013", ctx.PREFIXO);   // a refused unit changes nothing
 }
 
-TEST(ContextoSagres, EntityFilterTakesTheAliasOfTheQuery)
+TEST(ContextoSagres, EntityFilterIsABoundConditionOnTheAliasOfTheQuery)
 {
     ContextoSagres ctx;
-    ctx.FILTRO_EMPRESA = " AND (TABEMPRESA.EMPRESA IN (0,1,2) OR TABEMPRESA.EMPRESA IS NULL) ";
-    EXPECT_EQ(" AND (D.EMPRESA IN (0,1,2) OR D.EMPRESA IS NULL) ", ctx.filtroEmpresa("D"));
+    ctx.definePeriodo(3, QStringLiteral("2013"));
+    ctx.defineEmpresas({1, 2}, true);
+    EXPECT_EQ(" AND (D.EMPRESA IN (0, :EMPRESA0, :EMPRESA1) OR D.EMPRESA IS NULL) ", ctx.filtroEmpresa("D"));
+    const QVariantMap p = ctx.parametros();
+    EXPECT_EQ(QVariant(qlonglong(1)), p.value("EMPRESA0"));
+    EXPECT_EQ(QVariant(qlonglong(2)), p.value("EMPRESA1"));
+    EXPECT_EQ(QVariant(QDate(2013, 3, 1)), p.value("INI"));
+    EXPECT_EQ(QVariant(QDate(2013, 3, 31)), p.value("FIM"));
+
+    // One entity alone: no rows without entity. January starts on the 1st.
+    ctx.definePeriodo(1, QStringLiteral("2013"));
+    ctx.defineEmpresas({7}, false);
+    EXPECT_EQ(" AND (DESCON.EMPRESA IN (0, :EMPRESA0)) ", ctx.filtroEmpresa("DESCON"));
+    EXPECT_EQ(QVariant(QDate(2013, 1, 1)), ctx.parametros().value("INI"));
 }
 
 TEST(ElencoContas, LevelAndSuperiorAccount)

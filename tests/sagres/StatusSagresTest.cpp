@@ -78,3 +78,25 @@ TEST_F(StatusSagresTest, RowStatesFollowTheFileOnDisk)
     EXPECT_EQ(EstadoArquivoSagres::SemInformacao, lista.linhas().at(2).estado);
     EXPECT_EQ("Nenhuma Informação Encontrada", legendaEstado(EstadoArquivoSagres::SemInformacao));
 }
+
+// The rows of the file in hand are announced when their percentage changes,
+// at a pace the eye can follow: the first change and the last row always, a
+// few in between.
+TEST(ListaStatusSagres, ProgressOfAFileIsAnnouncedByPercentage)
+{
+    const struct { int linhas; int avisos; } casos[] = {{0, 0}, {1, 1}, {3, 2}, {100, 2}, {250000, 2}};
+    for (const auto& c : casos) {
+        ListaStatusSagres s;
+        QList<int> posicoes;
+        QObject::connect(&s, &ListaStatusSagres::parteAvancou, [&posicoes](int p) { posicoes << p; });
+        s.iniciaParte(c.linhas);
+        for (int i = 0; i < c.linhas; ++i)
+            s.avancaParte();
+        // Rows written faster than the interval: only the first change and the last row.
+        EXPECT_LE(posicoes.size(), c.avisos) << c.linhas;
+        if (c.linhas > 0)
+            EXPECT_GE(posicoes.size(), 1) << c.linhas;
+        if (c.linhas > 0)
+            EXPECT_EQ(c.linhas, posicoes.last()) << c.linhas;
+    }
+}

@@ -334,8 +334,6 @@ TEST_F(TrabalhoSagres, EachStoppingCheckShowsItsMessageAndWritesNothing)
         gravador.limpa();
         f->btnGeraArqClick();
         ASSERT_FALSE(gravador.mostradas().isEmpty()) << c.nome;
-        // The element list is missing in every case: only reported, and only
-        // once the entity and folder passed.
         const Mensagem& m = gravador.mostradas().last();
         EXPECT_EQ(QString::fromUtf8(c.titulo), m.titulo) << c.nome;
         EXPECT_TRUE(m.texto.startsWith(QString::fromUtf8(c.inicio))) << c.nome << ": " << m.texto.toStdString();
@@ -534,12 +532,20 @@ TEST_F(TrabalhoSagres, EntityFilterOfTheCityHallAndOfOneEntity)
 TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
 {
     // Nothing selected: every file there, empty; no reminder outside January.
+    // While files of the catalogue have no generator the result says so
+    // (never that all was generated, nor that nothing was to be sent).
     {
         auto f = abre(3);
         f->chElenco->setChecked(false);
         gravador.limpa();
         f->btnGeraArqClick();
-        EXPECT_EQ(QStringLiteral("Resultado | Nenhum Arquivo para Ser Exportado!"), gravador.textos().last());
+        const int faltam = TotalArquivosSagres - int(RegistroGeradoresSagres::todos().size());
+        if (faltam > 0)
+            EXPECT_EQ(QStringLiteral("Resultado... | Arquivos Gerados Parcialmente!\n%1 dos 43 Arquivos do SAGRES Não "
+                                     "Foram Gerados (Veja a Lista de Arquivos).").arg(faltam),
+                      gravador.textos().last());
+        else
+            EXPECT_EQ(QStringLiteral("Resultado | Nenhum Arquivo para Ser Exportado!"), gravador.textos().last());
         EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas().last().icone);
         EXPECT_FALSE(f->btnVisualizar->isVisible());
         int presentes = 0;
@@ -552,7 +558,13 @@ TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
             EXPECT_EQ(0, fi.size()) << item.arquivo.toStdString();
         }
         EXPECT_EQ(presentes, arquivosSaida().size());
-        EXPECT_EQ(presentes, f->lstStatus->topLevelItemCount());
+        // Every file of the catalogue has its row; those without generator as not generated.
+        ASSERT_EQ(TotalArquivosSagres, f->lstStatus->topLevelItemCount());
+        ASSERT_EQ(TotalArquivosSagres, f->status->linhas().size());
+        for (const ItemCatalogoSagres& item : CatalogoSagres())
+            EXPECT_EQ(!GeradorSagres::gerador(item.numero),
+                      f->status->linhas().at(item.numero - 1).estado == EstadoArquivoSagres::NaoGerado)
+                << item.arquivo.toStdString();
         const ArquivoIni ini(CaminhoTCEPEPARAM());
         EXPECT_EQ(saida, ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO")));
         EXPECT_EQ(QStringLiteral("123"), ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("UNIDADE")));
@@ -708,3 +720,93 @@ TEST_F(TrabalhoSagres, BudgetUnitsRepeatedAcrossEntities)
 }
 
 }  // namespace
+
+// What the run refuses before the month's database writes: nothing is
+// stamped, no account class set, no file written.
+TEST_F(TrabalhoSagres, RefusalsComeBeforeAnyWriteOfTheMonth)
+{
+    executa(con, {"INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE) VALUES "
+                  "('12345', 1, '001', '1234', 'CONTA MOVIMENTO', '111110200')"});
+    struct Caso {
+        const char* nome;
+        std::function<void(TfrmGeraArquivoTXT&)> prepara;
+        const char* titulo;
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        // A folder that exists but takes no file (not even root may create
+        // one there).
+        {"folder that cannot be written", [](TfrmGeraArquivoTXT& f) { f.edCaminho->setText("/proc/"); },
+         "Atenção", "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"},
+        // Two plan laws of one kind: named, instead of a database error after the writes.
+        {"two plan laws",
+         [this](TfrmGeraArquivoTXT&) {
+             executa(con, {"INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (1, 'PPA', 'NV', '10', '2012-12-31')",
+                           "INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (2, 'PPA', 'NV', '11', '2012-12-31')",
+                           "INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (3, 'LDO', 'NV', '12', '2012-07-01')"});
+         },
+         "Lançamento interrompido!!!", "Existe Mais de Uma Lei do Mesmo Tipo Cadastrada (PPA, LDO ou LOA)!\n"
+         "Deixe Somente Uma de Cada Tipo Antes de Gerar os Arquivos:\n   PPA_CADASTRO (PPA): ID 1\n   PPA_CADASTRO (PPA): ID 2"},
+        // The element list the allocations need is not there.
+        {"element list missing",
+         [](TfrmGeraArquivoTXT&) { QFile::remove(CaminhoPorCodigo(QStringLiteral("TD")) + ElementosDespesa::nomeArquivo()); },
+         "ATENÇÃO", "Arquivo XML não encontrado"},
+    };
+    for (const Caso& c : casos) {
+        auto f = abre(1);
+        c.prepara(*f);
+        gravador.limpa();
+        f->btnGeraArqClick();
+        ASSERT_FALSE(gravador.mostradas().isEmpty()) << c.nome;
+        const Mensagem& m = gravador.mostradas().last();
+        EXPECT_EQ(QString::fromUtf8(c.titulo), m.titulo) << c.nome;
+        EXPECT_TRUE(m.texto.startsWith(QString::fromUtf8(c.inicio))) << c.nome << ": " << m.texto.toStdString();
+        EXPECT_TRUE(arquivosSaida().isEmpty()) << c.nome;
+        EXPECT_EQ(1, conta(con, "SELECT COUNT(*) FROM DESCON WHERE CLASSPI IS NULL AND DT_INSERIR IS NULL")) << c.nome;
+        EXPECT_FALSE(QFile::exists(CaminhoTCEPEPARAM())) << c.nome;
+        EXPECT_TRUE(f->btnGeraArq->isEnabled()) << c.nome;
+    }
+}
+
+// January sends every row not yet sent; a row whose send month is later in
+// the year keeps it when January is generated again, so the later month still
+// sends it.
+TEST_F(TrabalhoSagres, JanuaryRunAgainKeepsLaterSendMonths)
+{
+    executa(con, {
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('11111', 1, '001', '1234', 'CONTA SEM MES', '111110200', '1', NULL)",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('22222', 1, '001', '1234', 'CONTA DO ANO ANTERIOR', '111110200', '1', '2012-11-30')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('33333', 1, '001', '1234', 'CONTA DE JANEIRO', '111110200', '1', '2013-01-20')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+        "('44444', 1, '001', '1234', 'CONTA DE MARCO', '111110200', '1', '2013-03-05')",
+    });
+    {
+        auto f = abre(1);
+        FechaDialogos fecha;
+        f->btnGeraArqClick();
+    }
+    const struct { const char* conta; QDate mes; } casos[] = {
+        {"11111", QDate(2013, 1, 1)},
+        {"22222", QDate(2013, 1, 1)},
+        {"33333", QDate(2013, 1, 1)},
+        {"44444", QDate(2013, 3, 5)},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(1, conta(con, QStringLiteral("SELECT COUNT(*) FROM DESCON WHERE CONTA = '%1' AND DT_INSERIR = '%2'")
+                                    .arg(QLatin1String(c.conta), c.mes.toString(Qt::ISODate))))
+            << c.conta;
+
+    // March still sends its account.
+    auto f = abre(3);
+    f->edUnidade->setText(QStringLiteral("123"));
+    FechaDialogos fecha;
+    f->btnGeraArqClick();
+    QFile arq(saida + QStringLiteral("000123032013CadastroContas.txt"));
+    ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = arq.readAll().split('\n');
+    ASSERT_EQ(2, linhas.size());
+    EXPECT_EQ(QByteArray("000000044444"), linhas.at(0).mid(6, 12));
+}

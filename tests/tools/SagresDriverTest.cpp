@@ -3,6 +3,8 @@
 #include "sagres/CatalogoSagres.h"
 #include "sagres/GeradorSagres.h"
 
+#include "sagres/ExecucaoSagres.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace vivez;
+
+using vivez::ExecucaoSagres;
 
 namespace {
 
@@ -96,10 +100,10 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
         // makes every allocation and bank account sent in January.
         {{"--month", "05", "--entity", "1", "--folder", pasta.chopped(1), "--initial", "yes", "--only-cityhall", "no"},
          "000101052013",
-         {"MSG Resultado... | Arquivos Gerados Com Sucesso!"}},
+         {ExecucaoSagres::resultadoSemErrosImpresso()}},
         {{"--month", "01", "--entity", "1", "--folder", pasta},
          "000101012013",
-         {"MSG Resultado... | Arquivos Gerados Com Sucesso!",
+         {ExecucaoSagres::resultadoSemErrosImpresso(),
           "MSG Instruções | Não Esqueça de Relacionar a Conta Caixa no Sagres \\ncomo Mostra a Figura a Seguir!",
           "WINDOW HELP"}},
     };

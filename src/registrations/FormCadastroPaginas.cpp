@@ -1,6 +1,9 @@
 #include "registrations/FormCadastroPaginas.h"
 
+#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
+#include "platform/Provider.h"
+#include "registrations/FiltroPesquisa.h"
 #include "registrations/ValidaDocumento.h"
 #include "text/UFuncoesTexto.h"
 
@@ -101,7 +104,10 @@ void TFrmCadastroPaginas::Pesquisar()
     const QString texto = edPesquisar->text();
     if (rbDescricao->isChecked()) {
         abreLista(m_sqlLinha + QStringLiteral(" WHERE NOME LIKE :PESQUISA ORDER BY CODIGO"),
-                  {{QStringLiteral("PESQUISA"), QString(u'%' + texto + u'%')}});
+                  {{QStringLiteral("PESQUISA"),
+                    QVariant(CortaPadraoLike(u'%' + texto + u'%',
+                                    TamanhoColuna(dm->Conexao.get(), DataSetProvider::NomeTabela(m_sqlLinha),
+                                                  QStringLiteral("NOME"))))}});
     } else {
         bool numero = false;
         const int codigo = texto.trimmed().toInt(&numero);

@@ -6,6 +6,7 @@
 #include "registrations/FiltroPesquisa.h"
 #include "registrations/ValidaDocumento.h"
 #include "text/UFuncoesTexto.h"
+#include "ui/RotinasTela.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,6 +103,8 @@ void TFrmCadastroPaginas::Pesquisar()
 {
     // The typed text is a bound value: it cannot change the statement.
     const QString texto = edPesquisar->text();
+    if (!TextoGravavel(texto, QStringLiteral("Pesquisar"), edPesquisar))
+        return;
     if (rbDescricao->isChecked()) {
         abreLista(m_sqlLinha + QStringLiteral(" WHERE NOME LIKE :PESQUISA ORDER BY CODIGO"),
                   {{QStringLiteral("PESQUISA"),

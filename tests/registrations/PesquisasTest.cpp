@@ -94,6 +94,25 @@ TEST_F(CadastroTeste, ASearchTextLongerThanItsColumnIsCutToTheColumn)
     EXPECT_TRUE(gravador.mostradas().isEmpty());
 }
 
+// Emoji, CJK and control characters in a search text are refused with the
+// field's message before anything reaches the database.
+TEST_F(CadastroTeste, ASearchTextTheDatabaseCannotHoldIsRefused)
+{
+    executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, 'ANA SILVA')"});
+    abreModulo();
+    TFrmPesqAgentePublico d;
+    d.show();
+    for (const QString& texto : {QStringLiteral("ANA \U0001F600"), QStringLiteral("ANA \u4E2D"), QStringLiteral("ANA\u0007")}) {
+        d.MaskEdit1->setText(texto);
+        d.btnPesquisar->click();
+        ASSERT_EQ(1, gravador.mostradas().size());
+        EXPECT_TRUE(gravador.mostradas().last().texto.startsWith(QStringLiteral("O campo \"Pesquisar\" contém um caractere")))
+            << gravador.mostradas().last().texto.toStdString();
+        EXPECT_FALSE(d.Query1.Active());
+        gravador.limpa();
+    }
+}
+
 TEST_F(CadastroTeste, UnitSearchByCodePrefixByStartAndByContent)
 {
     executa({"INSERT INTO TABUNIDADE (CODLO, NOME, PODER, EMPRESA) VALUES ('02001', 'SECRETARIA DE SAUDE', 2, 1)",

@@ -19,6 +19,7 @@
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "ui/RotinasTela.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -183,6 +184,9 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
 // refused now, before the month's database writes.
 bool ExecucaoSagres::verificaPastaSaida(const QString& texto)
 {
+    // The folder is kept in TCEPEPARAM.ini, a Windows-1252 file.
+    if (!TextoGravavel(texto, QStringLiteral("Salvo Arquivos em"), nullptr))
+        return false;
     bool ok = false;
     if (texto.endsWith(QLatin1Char('/'))) {
         const QString pasta = texto.left(texto.size() - 1);

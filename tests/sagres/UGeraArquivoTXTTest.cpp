@@ -339,6 +339,13 @@ TEST_F(TrabalhoSagres, EachStoppingCheckShowsItsMessageAndWritesNothing)
         {"missing folder",
          [](TrabalhoSagres& t, TfrmGeraArquivoTXT& f) { f.edCaminho->setText(t.raiz + "nada/"); },
          "Atenção", "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"},
+        {"folder the parameter file cannot hold",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT& f) {
+             const QString pasta = t.raiz + QStringLiteral("sa\u00EDda \U0001F600/");
+             QDir().mkpath(pasta);
+             f.edCaminho->setText(pasta);
+         },
+         "Atenção", "O campo \"Salvo Arquivos em\" contém um caractere que não pode ser gravado"},
         {"unit not a number", [](TrabalhoSagres&, TfrmGeraArquivoTXT& f) { f.edUnidade->setText("../12"); },
          "Atenção", "A Unidade Gestora (../12) deve conter somente números!"},
         {"political agents",

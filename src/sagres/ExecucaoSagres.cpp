@@ -210,13 +210,18 @@ bool ExecucaoSagres::carregaListas()
     m_ctx.cdsElemXML = &m_elementos;
     m_ctx.cdsSubElemXML = &m_subElementos;
     m_ctx.transacao = &Transacao;
+    // A list marked optional may be missing: its codes are then written
+    // without a check.
     const struct {
         unsigned lista;
         ElementosDespesa* destino;
         QString arquivo;
+        QStringList chave;
+        bool opcional;
     } listas[] = {
-        {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo()},
-        {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML")},
+        {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo(), {QStringLiteral("CODIGO")}, false},
+        {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML"),
+         {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}, true},
     };
     for (const auto& l : listas) {
         if (!(precisa & l.lista))
@@ -224,13 +229,15 @@ bool ExecucaoSagres::carregaListas()
         const QString arquivo = CaminhoPorCodigo(QStringLiteral("TD")) + l.arquivo;
         if (!QFileInfo::exists(arquivo)) {
             l.destino->descarrega();
+            if (l.opcional)
+                continue;
             Mensagens::aviso(QStringLiteral("ATENÇÃO"),
                              QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\n\nArquivos "
                                             "Auxiliares (Tabdef)\n\nInstale a Atualização "));
             return false;
         }
         QString erro;
-        if (!l.destino->carrega(arquivo, &erro)) {
+        if (!l.destino->carrega(arquivo, l.chave, &erro)) {
             Mensagens::erro(TituloPrograma, erro);
             return false;
         }

@@ -13,9 +13,14 @@
 #include "platform/Locale.h"
 #include "platform/TextoAnsi.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 
 // Readable failures.
 void PrintTo(const QString& s, std::ostream* os);
@@ -419,4 +424,65 @@ TEST_F(ArquivosPagamento, CommitmentNumbersFollowTheClientsFormat)
     EXPECT_EQ(pagamento("0000002001", "2013015", "0000001", "05032013"), registros(18).value(1));
     EXPECT_EQ(QStringLiteral("2013015"), registros(19).value(0).mid(20, 7));
     EXPECT_EQ(QStringLiteral("2013015"), registros(20).value(1).mid(20, 7));
+}
+
+// Benchmark of files 18 to 23 on the scale-25 demo (disabled: it asserts no
+// time). Make the demo with `vivez-demo DIR --scale 25`, then
+//
+//   VIVEZ_BENCH_DEMO=DIR QT_QPA_PLATFORM=offscreen build/test_sagres \
+//       --gtest_also_run_disabled_tests --gtest_filter='*BenchmarkArquivosPagamento*'
+//
+// For January and March of the city hall's run it prints, per file, the best
+// of five rounds of the generator writing its file and of its selections run
+// alone (every row fetched, nothing formatted), and their ratio.
+TEST(ArquivosPagamentoDesempenho, DISABLED_BenchmarkArquivosPagamento)
+{
+    const QString pasta = qEnvironmentVariable("VIVEZ_BENCH_DEMO");
+    ASSERT_FALSE(pasta.isEmpty()) << "VIVEZ_BENCH_DEMO names the demo folder";
+    Conexao con{"bench-pagamento"};
+    con.setDatabaseName(BancoTeste::conexao(pasta + QStringLiteral("/ARQ2013/VURN2013.FDB")));
+    ASSERT_NO_THROW(con.Open());
+    double totalG = 0, totalS = 0;
+    for (const int mes : {1, 3}) {
+        QTemporaryDir saida;
+        ListaStatusSagres status;
+        LogErrosSagres log;
+        ContextoSagres ctx;
+        ctx.conexao = &con;
+        ctx.defineEmpresas({1}, false);
+        ctx.status = &status;
+        ctx.log = &log;
+        ctx.processaEventos = [] {};
+        ctx.definePeriodo(mes, QStringLiteral("2013"));
+        ASSERT_TRUE(ctx.definePrefixo(QStringLiteral("101"), saida.path() + QLatin1Char('/')));
+        status.definePasta(ctx.edCaminho);
+        GeradorSagres g(ctx);
+        std::printf("\nmonth %02d\n  %-26s %10s %10s %6s\n", mes, "file", "files ms", "select ms", "ratio");
+        for (int n = 18; n <= 23; ++n) {
+            qint64 melhorG = std::numeric_limits<qint64>::max(), melhorS = melhorG;
+            for (int rodada = 0; rodada <= 5; ++rodada) {
+                QElapsedTimer t;
+                t.start();
+                g.geraArquivo(n);
+                const qint64 tg = t.nsecsElapsed();
+                t.restart();
+                for (const SelecaoSagres& s : g.selecoes(n)) {
+                    LeitorSagres l(&con, s);
+                    while (l.proxima()) {
+                    }
+                }
+                const qint64 ts = t.nsecsElapsed();
+                if (rodada > 0) {
+                    melhorG = std::min(melhorG, tg);
+                    melhorS = std::min(melhorS, ts);
+                }
+            }
+            totalG += melhorG / 1e6;
+            totalS += melhorS / 1e6;
+            std::printf("  %-26s %10.1f %10.1f %6.2f\n", qPrintable(ItemCatalogo(n).arquivo), melhorG / 1e6,
+                        melhorS / 1e6, double(melhorG) / double(melhorS));
+        }
+    }
+    std::printf("\nfiles 18 to 23, both months: files %.1f ms, selections alone %.1f ms, ratio %.2f\n", totalG, totalS,
+                totalG / totalS);
 }

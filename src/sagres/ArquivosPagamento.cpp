@@ -15,10 +15,18 @@ SelecaoSagres selecao(const ContextoSagres& ctx, const QString& sql)
     return {sql, ctx.parametros()};
 }
 
-// The commitment number as the court takes it: the client's format, seven digits.
-QString numeroEmpenho(const ContextoSagres& ctx, const QString& nempg)
+// The opening fields of the payment records: the fiscal year, the budget
+// unit, the commitment number (the client's format, seven digits) and the
+// liquidation number.
+RegistroSagres inicioPagamento(const ContextoSagres& ctx, LeitorSagres& linha)
 {
-    return FormataNumeroEmpenho(nempg, ctx.TipoNEMPG);
+    RegistroSagres r;
+    r.zeros()
+        .branco(ctx.AnoExercicio, 4)
+        .zerosEsquerda(linha.texto("UNIDADE"), 10)
+        .codigo(FormataNumeroEmpenho(linha.texto("NEMPG"), ctx.TipoNEMPG), 7)
+        .codigo(linha.texto("NUMSUB"), 7);
+    return r;
 }
 
 // "1" for an amount above zero, "2" otherwise.
@@ -47,14 +55,8 @@ struct Pagamentos {
         const ContextoSagres& ctx = arq.ctx();
         LeitorSagres linha = arq.seleciona(selecoes(ctx).front());
         arq.porLinha(linha, [&] {
-            RegistroSagres r;
-            r.zeros()
-                .branco(ctx.AnoExercicio, 4)
-                .zerosEsquerda(linha.texto("UNIDADE"), 10)
-                .codigo(numeroEmpenho(ctx, linha.texto("NEMPG")), 7)
-                .codigo(linha.texto("NUMSUB"), 7)
-                .data(linha.data("DTLAN"))
-                .zeros();
+            RegistroSagres r = inicioPagamento(ctx, linha);
+            r.data(linha.data("DTLAN")).zeros();
             arq.escreve(r);
         });
     }
@@ -98,13 +100,8 @@ struct ItemPagamento {
             const QString conta = linha.texto("BALCO").trimmed() == QLatin1String("311101")
                                       ? QString(12, QLatin1Char('0'))
                                       : FormataCodigo(linha.texto("CONTA").trimmed(), 12);
-            RegistroSagres r;
-            r.zeros()
-                .branco(ctx.AnoExercicio, 4)
-                .zerosEsquerda(linha.texto("UNIDADE"), 10)
-                .codigo(numeroEmpenho(ctx, nempg), 7)
-                .codigo(linha.texto("NUMSUB"), 7)
-                .valor(linha.dinheiro("VALOR"), 16)
+            RegistroSagres r = inicioPagamento(ctx, linha);
+            r.valor(linha.dinheiro("VALOR"), 16)
                 .branco(conta, 12)
                 .codigo(linha.texto("CHEQN"), 6)
                 .fixo(QStringLiteral("00000000000"), 11)
@@ -150,13 +147,8 @@ struct Retencao {
         const ContextoSagres& ctx = arq.ctx();
         LeitorSagres linha = arq.seleciona(selecoes(ctx).front());
         arq.porLinha(linha, [&] {
-            RegistroSagres r;
-            r.zeros()
-                .branco(ctx.AnoExercicio, 4)
-                .zerosEsquerda(linha.texto("UNIDADE"), 10)
-                .codigo(numeroEmpenho(ctx, linha.texto("NEMPG")), 7)
-                .codigo(linha.texto("NUMSUB"), 7)
-                .valor(linha.dinheiro("VAREC"), 16)
+            RegistroSagres r = inicioPagamento(ctx, linha);
+            r.valor(linha.dinheiro("VAREC"), 16)
                 .codigo(linha.texto("TIPO"), 2)
                 .zeros();
             arq.escreve(r);
@@ -244,21 +236,31 @@ void escreveExtra(ArquivoSagres& arq, LeitorSagres& linha, const char* coluna)
     arq.escreve(r);
 }
 
+// The month's extra-budget movements of `origem` (its allocations in
+// `alocacoes`, its date and amount columns) by court account, entity and
+// source, groups that net to zero left out.
+SelecaoSagres selecaoExtra(const ContextoSagres& ctx, const QString& conta, const QString& origem,
+                           const QString& alocacoes, const QString& data, const QString& valor)
+{
+    return selecao(ctx, QStringLiteral(
+        "SELECT %1 AS BALCO_TCE, B.EMPRESA, E.CODAUDESP, V.VINCODIGO_TCE, SUM(A.%5) AS %5 "
+        "FROM %2 A "
+        "INNER JOIN %3 B ON B.FICHA = A.FICHA "
+        "INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA "
+        "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO "
+        "INNER JOIN EXTRA X ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA "
+        "WHERE (B.EXTRA = 'S') AND (A.%4 >= :INI AND A.%4 <= :FIM) %6 "
+        "GROUP BY 1, 2, 3, 4 HAVING SUM(A.%5) <> 0 "
+        "ORDER BY 1, 2, 3, 4").arg(conta, origem, alocacoes, data, valor, ctx.filtroEmpresa(QStringLiteral("B"))));
+}
+
 struct ReceitaExtra {
     static QList<SelecaoSagres> selecoes(const ContextoSagres& ctx)
     {
-        return {selecao(ctx, QStringLiteral(
-            "SELECT CASE WHEN B.BALCO LIKE '3237%' THEN '451120100' "
-            "ELSE COALESCE(X.BALCO_TCE, B.BALCO_TCE) END AS BALCO_TCE, "
-            "B.EMPRESA, E.CODAUDESP, V.VINCODIGO_TCE, SUM(A.VAREC) AS VAREC "
-            "FROM RECEIT A "
-            "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-            "INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA "
-            "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO "
-            "INNER JOIN EXTRA X ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA "
-            "WHERE (B.EXTRA = 'S') AND (A.DTLAN >= :INI AND A.DTLAN <= :FIM) %1 "
-            "GROUP BY 1, 2, 3, 4 HAVING SUM(A.VAREC) <> 0 "
-            "ORDER BY 1, 2, 3, 4").arg(ctx.filtroEmpresa(QStringLiteral("B"))))};
+        return {selecaoExtra(ctx, QStringLiteral("CASE WHEN B.BALCO LIKE '3237%' THEN '451120100' "
+                                                 "ELSE COALESCE(X.BALCO_TCE, B.BALCO_TCE) END"),
+                             QStringLiteral("RECEIT"), QStringLiteral("RECDIS"), QStringLiteral("DTLAN"),
+                             QStringLiteral("VAREC"))};
     }
     static void gera(ArquivoSagres& arq)
     {
@@ -273,20 +275,12 @@ struct DespesaExtra {
         // Carried-over payables go to the court's accounts of processed and
         // unprocessed payables; otherwise the allocation's own court account
         // comes before that of its extra-budget account.
-        return {selecao(ctx, QStringLiteral(
-            "SELECT CASE WHEN B.BALCO LIKE '3237%' THEN '351120100' "
-            "WHEN B.BALCO LIKE '3211%' AND B.RPROC = 'N' THEN '531200000' "
-            "WHEN B.BALCO LIKE '3211%' AND B.RPROC = 'S' THEN '532200000' "
-            "ELSE COALESCE(B.BALCO_TCE, X.BALCO_TCE) END AS BALCO_TCE, "
-            "B.EMPRESA, E.CODAUDESP, V.VINCODIGO_TCE, SUM(A.VAPAG) AS VAPAG "
-            "FROM VIEWVAPAG A "
-            "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-            "INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA "
-            "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO "
-            "INNER JOIN EXTRA X ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA "
-            "WHERE (B.EXTRA = 'S') AND (A.DTPAG >= :INI AND A.DTPAG <= :FIM) %1 "
-            "GROUP BY 1, 2, 3, 4 HAVING SUM(A.VAPAG) <> 0 "
-            "ORDER BY 1, 2, 3, 4").arg(ctx.filtroEmpresa(QStringLiteral("B"))))};
+        return {selecaoExtra(ctx, QStringLiteral("CASE WHEN B.BALCO LIKE '3237%' THEN '351120100' "
+                                                 "WHEN B.BALCO LIKE '3211%' AND B.RPROC = 'N' THEN '531200000' "
+                                                 "WHEN B.BALCO LIKE '3211%' AND B.RPROC = 'S' THEN '532200000' "
+                                                 "ELSE COALESCE(B.BALCO_TCE, X.BALCO_TCE) END"),
+                             QStringLiteral("VIEWVAPAG"), QStringLiteral("DESDIS"), QStringLiteral("DTPAG"),
+                             QStringLiteral("VAPAG"))};
     }
     static void gera(ArquivoSagres& arq)
     {

@@ -854,6 +854,7 @@ void CriaPastaDemo(const QString& pasta, int escala)
         QStringLiteral("TABDEF/TCE_PCASP.FDB"),
         QStringLiteral("TABDEF/VIVEZ_ELEMENTODESP_2012.XML"),
         QStringLiteral("VURN.INI"),
+        QStringLiteral("TABDEF/VIVEZ_RECEITAORC_2013.XML"),
     };
     for (int a : {ano, ano - 1}) {
         const QString banco = t.filePath(QStringLiteral("ARQ%1/VURN%1.FDB").arg(a));
@@ -863,6 +864,7 @@ void CriaPastaDemo(const QString& pasta, int escala)
     }
     CriaBancoPCASP(t.filePath(itens[2]), true);
     escreveElementos(t.filePath(itens[3]));
+    EscreveReceitaOrcamentaria(t.filePath(itens[5]));
 
     // VURN.INI of a local installation: the data folder is the program folder.
     ArquivoIni ini(t.filePath(itens[4]));

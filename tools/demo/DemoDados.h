@@ -39,4 +39,8 @@ struct ParteDemo {
 // Throws std::runtime_error.
 void CriaPastaDemo(const QString& pasta, int escala);
 
+// Writes the court's budget revenue list of the demo (CODIGO, DESCRICAO, TIPO).
+// Throws std::runtime_error.
+void EscreveReceitaOrcamentaria(const QString& caminho);
+
 }  // namespace vivez::demo

@@ -123,12 +123,12 @@ TEST(DriverRelacionamentos, ANewUserRelatesCodesSetsASendMonthAndPrintsTheUnitsR
                            QStringLiteral("MSG Atenção | Informe o Código da Unidade Orçamentária Conforme SAGRES!")}))
         << saida;
     const QString rodape = QString(17, QLatin1Char(' ')) + QStringLiteral("17213500  TRANSFERÊNCIA DO SALÁRIO-EDUCAÇÃO");
-    ASSERT_GE(impressos.size(), 6) << saida;
+    // An invalid code shows no description: the footer's empty line is not printed.
+    ASSERT_GE(impressos.size(), 5) << saida;
     EXPECT_EQ(impressos[0], QStringLiteral("Algumas Receitas foram Corrigidas Automáticamente, Clique em \"Salvar\""));
-    EXPECT_EQ(impressos[1], QString()) << "an invalid code shows no description";
-    EXPECT_EQ(impressos[2], QStringLiteral("1721"));
+    EXPECT_EQ(impressos[1], QStringLiteral("1721"));
+    EXPECT_EQ(impressos[2], rodape);
     EXPECT_EQ(impressos[3], rodape);
-    EXPECT_EQ(impressos[4], rodape);
     EXPECT_TRUE(impressos.contains(QStringLiteral("5|FUNDO MUNICIPAL DE ASSISTÊNCIA SOCIAL|205"))) << saida;
     ASSERT_EQ(vistas.size(), 1) << saida;
     EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + vistas.first()).size(), 3000);

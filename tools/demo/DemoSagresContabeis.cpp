@@ -1,7 +1,8 @@
 // Demo rows of the bank reconciliation: every month, open items of a quarter
 // of the bank accounts (cheques not yet cleared, bank fees not yet in the
 // book, and for some accounts deposits not yet credited), most of them
-// settled early in the next month. The accounting entries and cash movements
+// settled early in the next month; the movements of the cash accounts; and
+// the entries of the revenue deposited in the bank accounts. The accounting entries and cash movements
 // the other bank and accounting files read come with the demo's base.
 #include "DemoDados.h"
 
@@ -59,6 +60,39 @@ void preenche(vivez::demo::BancoDemo& banco)
                                    numero),
                           {lote, item.grupo, QString::fromUtf8(item.nome), data, baixa, item.modulo});
         }
+        // The cash accounts: the month's receipts in the treasury, most of
+        // them deposited in the bank the same month.
+        banco.executa(QStringLiteral(
+                          "INSERT INTO ORDCAI (ID, CONTA, DTLAN, CREDI, DEBIT) "
+                          "SELECT 90000000 + CAST(? AS INTEGER) * 1000 + ROW_NUMBER() OVER (ORDER BY C.CONTA), C.CONTA, "
+                          "CAST(? AS DATE), CAST(CAST(? AS BIGINT) * C.EMPRESA / 100.00 AS NUMERIC(15,2)), "
+                          "CAST(CAST(? AS BIGINT) * C.EMPRESA / 100.00 AS NUMERIC(15,2)) "
+                          "FROM DESCON C WHERE C.BALCO LIKE '3111%' AND C.EMPRESA IS NOT NULL"),
+                      {mes, QDate(ano, mes, 15), 185040 + mes * 1000, 152015});   // in cents
+
+        // Revenue collected through the bank accounts: five deposits a month
+        // per account, each an entry of two lines (bank and revenue).
+        for (int lado = 0; lado < 2; ++lado)
+            banco.executa(QStringLiteral(
+                              "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, CREDI, DEBIT, DISCRI) "
+                              "SELECT 20000000000 + CAST(? AS BIGINT) * 100000000 "
+                              "+ ROW_NUMBER() OVER (ORDER BY C.CONTA, K.K) * 10 + %1, C.EMPRESA, "
+                              "DATEADD(DAY, K.K * 5 - 3, CAST(? AS DATE)), 1, '4.02', "
+                              "'ARR' || C.CONTA || '-' || CAST(? AS VARCHAR(2)) || '-' || K.K, '%2', %3, %4, "
+                              "'ARRECADAÇÃO DE RECEITA DEPOSITADA NA CONTA ' || C.CONTA "
+                              "FROM DESCON C CROSS JOIN (SELECT 1 AS K FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
+                              "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE "
+                              "UNION ALL SELECT 5 FROM RDB$DATABASE) K "
+                              "WHERE C.BALCO NOT LIKE '3111%' AND C.EMPRESA IS NOT NULL")
+                              .arg(lado)
+                              .arg(lado == 0 ? QStringLiteral("111110200") : QStringLiteral("411210100"),
+                                   lado == 0 ? QStringLiteral("0") : QStringLiteral("V.VALOR"),
+                                   lado == 0 ? QStringLiteral("V.VALOR") : QStringLiteral("0"))
+                              .replace(QStringLiteral("V.VALOR"),
+                                       QStringLiteral("CAST(MOD(CAST(C.SALDOINICIAL AS INTEGER) + K.K * 137 + %1 * 11, 9000) "
+                                                      "+ 100.10 AS NUMERIC(15,2))")
+                                           .arg(mes)),
+                          {mes, QDate(ano, mes, 1), mes});
     }
 }
 

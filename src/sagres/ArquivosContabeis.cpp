@@ -171,7 +171,7 @@ struct SaldoMensal {
 // The month's lines to number: those with an account of the court chart.
 const QString LinhasANumerarSql = QStringLiteral(
     "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
-    "WHERE (A.DATAE >= :INI AND A.DATAE <= :FIM) AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL)");
+    "WHERE (A.DATAE >= :INI AND A.DATAE <= :FIM) AND (NOT A.BALCO IS NULL)");
 
 // The entry kind of the numbering and of the records.
 const QString TituloNumerando = QStringLiteral("29. [NUMERANDO LANÇAMENTOS] LANCAMENTO CONTABIL");
@@ -180,14 +180,16 @@ struct LancamentoContabil {
     // The chosen entity's entries of the month, with their first history and
     // whether they move some account by a non-zero net amount (only those
     // are written).
+    // The look-ups by entry number leave the date's index aside ("+ 0"): a
+    // whole month shares it.
     static SelecaoSagres sqlEntradas(const ContextoSagres& ctx)
     {
         return selecaoDaEntidade(ctx, QStringLiteral(
             "SELECT L.SEQ_SAGRES, L.DATAE, L.TIPO, L.CODAUDESP, "
             "(SELECT FIRST 1 D.DISCRI FROM CONDIA_TCE D WHERE D.SEQ_SAGRES = L.SEQ_SAGRES "
-            "AND (D.DATAE >= :INI AND D.DATAE <= :FIM) AND (D.UG = :EMPRESA) ORDER BY D.DISCRI) AS DISCRI, "
+            "AND (D.DATAE + 0 >= :INI AND D.DATAE + 0 <= :FIM) AND (D.UG = :EMPRESA) ORDER BY D.DISCRI) AS DISCRI, "
             "CASE WHEN EXISTS (SELECT 1 FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG "
-            "WHERE A.SEQ_SAGRES = L.SEQ_SAGRES AND (A.DATAE >= :INI AND A.DATAE <= :FIM) AND (A.UG = :EMPRESA) "
+            "WHERE A.SEQ_SAGRES = L.SEQ_SAGRES AND (A.DATAE + 0 >= :INI AND A.DATAE + 0 <= :FIM) AND (A.UG = :EMPRESA) "
             "GROUP BY A.DATAE, %1 HAVING CAST(SUM(A.CREDI - A.DEBIT) AS NUMERIC(14,2)) <> 0) THEN 1 ELSE 0 END "
             "AS MOVIMENTA "
             "FROM (SELECT DISTINCT A.SEQ_SAGRES, A.DATAE, %2 AS TIPO, E.CODAUDESP "
@@ -347,8 +349,11 @@ int NumeracaoLancamentos::numera(ContextoSagres& ctx)
             }
         }
 
-        con.Executa(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL "
-                                   "WHERE (DATAE >= :INI AND DATAE <= :FIM) AND (SEQ_SAGRES IS NOT NULL)"),
+        // Every line of the month loses its number: those outside the court
+        // chart here, the others by taking their new number below.
+        con.Executa(QStringLiteral("UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = NULL "
+                                   "WHERE (A.DATAE >= :INI AND A.DATAE <= :FIM) AND (A.SEQ_SAGRES IS NOT NULL) "
+                                   "AND NOT EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = A.BALCO)"),
                     periodo);
 
         const QString chave = TipoLancamentoSql + QStringLiteral(", A.DATAE, A.EVENTO, A.CHAVE");

@@ -173,7 +173,7 @@ const QString LinhasANumerarSql = QStringLiteral(
     "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
     "WHERE (A.DATAE >= :INI AND A.DATAE <= :FIM) AND (NOT A.BALCO IS NULL)");
 
-// The entry kind of the numbering and of the records.
+// The status title while the entries are being numbered.
 const QString TituloNumerando = QStringLiteral("29. [NUMERANDO LANÇAMENTOS] LANCAMENTO CONTABIL");
 
 struct LancamentoContabil {

@@ -31,6 +31,9 @@ struct ContextoSagres {
     QList<qlonglong> empresas;
     bool empresaNula = false;
     QString FILTRO_EMPRESA_IN;     // "(0,a,b,...)" of the city-hall case
+    // The entity chosen (edEmpresa). Files 32 and 33 take its rows alone, also
+    // in the city-hall case; file 34 builds the filter of the files after it.
+    qlonglong empresa = 0;
 
     QString edCaminho;             // output folder, ending with "/"
     QString edUnidade;             // managing unit (SAGRES code of the entity)

@@ -6,6 +6,7 @@
 #include "sagres/ExecucaoSagres.h"
 #include "sagres/LeitorSagres.h"
 
+#include "sagres/ArquivosContabeis.h"
 #include "sagres/ElementosDespesa.h"
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
@@ -167,6 +168,7 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
         Mensagens::aviso(Atencao, QStringLiteral("A Entidade Contábil (%1) deve conter somente números!").arg(e.empresa));
         return para(Controle::Empresa);
     }
+    m_ctx.empresa = m_empresa;
     // 5. Output folder, and the managing unit that names the files.
     if (!verificaPastaSaida(e.pasta))
         return para(Controle::Caminho);
@@ -563,6 +565,8 @@ ExecucaoSagres::Fim ExecucaoSagres::geraArquivos()
     GeradorSagres gerador(m_ctx);
     const ResultadoGeracao resultado = gerador.executa();
     m_naoGerados = gerador.naoGerados();
+    // A run cancelled after file 32 keeps the numbers that file went with.
+    NumeracaoLancamentos::conclui(m_ctx);
     if (resultado == ResultadoGeracao::Falhou) {
         Mensagens::erro(TituloPrograma, gerador.mensagemErro());
         return Fim::Falhou;

@@ -809,12 +809,14 @@ void Diagramador::colocaPaginado(InstanciaBanda inst, Banda& banda, int linha)
         if (!resta && !primeira)
             altura = std::max(altura, consumo);
         auto& itens = m_doc.paginas.back().itens;
+        // A band of no height and no items (an empty title) leaves the page empty.
+        const bool ocupa = altura > 0 || !parte.empty();
         if (inst.fundo.isValid())
             itens.push_back(sombra(inst.fundo, banda.nome, m_y, altura));
         for (ItemColocado& i : parte)
             itens.push_back(std::move(i));
         m_y += altura;
-        m_corpoVazio = false;
+        m_corpoVazio = m_corpoVazio && !ocupa;
         m_temDetalhe = m_temDetalhe || ehCorpo;
         m_ultimaLinhaNaPagina = std::max(m_ultimaLinhaNaPagina, linha);
         if (!resta)

@@ -149,6 +149,13 @@ Componente& ultimo(Banda& b, const QString& nome, const QString& campo, double x
     return c;
 }
 
+// The sign beside an amount.
+Componente& centrado(Componente& c)
+{
+    c.alinhamento = Alinhamento::Centro;
+    return c;
+}
+
 } // namespace
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& lancamentos)
@@ -205,7 +212,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& l
     rotulo(hc, QStringLiteral("lblSaldoAnterior"), QStringLiteral("Saldo Anterior:"), xValor - 30, 1, 30);
     CampoValor(hc, QStringLiteral("SaldoAnterior"), QStringLiteral("SALDOANTERIORABS"), xValor, 1, 31).fonte.negrito =
         true;
-    texto(hc, QStringLiteral("SinalAnterior"), QStringLiteral("SINALANTERIOR"), xSinal, 1, 5, true);
+    centrado(texto(hc, QStringLiteral("SinalAnterior"), QStringLiteral("SINALANTERIOR"), xSinal, 1, 5, true));
     hc.altura = 6;
 
     Grupo& gd = r->adicionaGrupo(QStringLiteral("GrupoData"), QStringLiteral("DTLAN"));
@@ -214,7 +221,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& l
     Banda& rd = gd.rodape;
     rotulo(rd, QStringLiteral("lblSaldoAtual"), QStringLiteral("Saldo Atual:"), xValor - 30, 0.5, 30);
     ultimo(rd, QStringLiteral("SaldoAtualDia"), QStringLiteral("SALDOATUALABS"), xValor, 0.5, 31);
-    ultimo(rd, QStringLiteral("SinalAtualDia"), QStringLiteral("SINALATUAL"), xSinal, 0.5, 5, QString());
+    centrado(ultimo(rd, QStringLiteral("SinalAtualDia"), QStringLiteral("SINALATUAL"), xSinal, 0.5, 5, QString()));
     rd.altura = 5.5;
 
     Banda& d = r->detalhe;
@@ -229,7 +236,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& l
     }
     texto(d, QStringLiteral("dbFORNECEDOR"), QStringLiteral("FORNECEDOR"), xForn, 0, xValor - xForn - 2);
     CampoValor(d, QStringLiteral("dbValor"), QStringLiteral("VALOR"), xValor, 0, 31);
-    texto(d, QStringLiteral("dbSinal"), QStringLiteral("SINAL"), xSinal, 0, 5);
+    centrado(texto(d, QStringLiteral("dbSinal"), QStringLiteral("SINAL"), xSinal, 0, 5));
     d.altura = 4.2;
 
     Banda& rc = gc.rodape;

@@ -50,7 +50,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoX(const QList<LinhaSuplementacao>& 
     const double largura = r->larguraUtil();
     MontaCabecalhoAnexo(*r, QStringLiteral("SUPLEMENTAÇÕES E REDUÇÕES ORÇAMENTÁRIAS"), QStringLiteral("ANEXO TC-10"));
     const QString mascara = QStringLiteral(",0.00");
-    const double w = 28;
+    const double w = 26;
     const double x0 = largura - 4 * w;
 
     const QStringList valores{QStringLiteral("SuplePosPer"), QStringLiteral("SuplePosAtu"),
@@ -90,9 +90,9 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoX(const QList<LinhaSuplementacao>& 
     gr.altura = 7;
 
     Banda& d = r->detalhe;
-    d.adicionaCampo(QStringLiteral("dbficha"), QStringLiteral("FICHA"), 0, 0, 12, 4).fonte.tamanho = 7;
-    d.adicionaCampo(QStringLiteral("dbcatec"), QStringLiteral("CATEC"), 13, 0, 24, 4).fonte.tamanho = 7;
-    d.adicionaCampo(QStringLiteral("dbCategoria"), QStringLiteral("Categoria"), 38, 0, x0 - 40, 4).fonte.tamanho = 7;
+    d.adicionaCampo(QStringLiteral("dbficha"), QStringLiteral("FICHA"), 0, 0, 10, 4).fonte.tamanho = 7;
+    d.adicionaCampo(QStringLiteral("dbcatec"), QStringLiteral("CATEC"), 11, 0, 18, 4).fonte.tamanho = 7;
+    d.adicionaCampo(QStringLiteral("dbCategoria"), QStringLiteral("Categoria"), 30, 0, x0 - 31, 4).fonte.tamanho = 6.5;
     for (int i = 0; i < valores.size(); ++i)
         CampoValor(d, QStringLiteral("db") + valores[i], valores[i], x0 + i * w, 0, w, mascara);
     d.altura = 4.2;
@@ -174,13 +174,13 @@ void titulosXI(Banda& b, double y, double x0, double w, const QString& sufixo)
         return TituloColuna{QLatin1String(nome) + sufixo, QString::fromUtf8(texto), x, y + yy, larg, al};
     };
     const double l2 = 4, l3 = 8;
-    MontaTitulos(b, {t("lblFuncao", "Função", 0, l2, 9, Alinhamento::Esquerda),
-                     t("lblSubPrograma", "Sub-", 9, l2, 13, Alinhamento::Esquerda),
-                     t("lblPrograma", "Programa", 9, l3, 13, Alinhamento::Esquerda),
-                     t("lblProjeto", "Projeto/", 22, l2, 14, Alinhamento::Esquerda),
-                     t("lblAtividade", "Atividade", 22, l3, 14, Alinhamento::Esquerda),
-                     t("lblNatureza", "Natureza", 36, l2, x0 - 36, Alinhamento::Esquerda),
-                     t("lblDaDespesa", "da Despesa", 36, l3, x0 - 36, Alinhamento::Esquerda),
+    MontaTitulos(b, {t("lblFuncao", "Função", 0, l2, 11, Alinhamento::Esquerda),
+                     t("lblSubPrograma", "Sub-", 11, l2, 14, Alinhamento::Esquerda),
+                     t("lblPrograma", "Programa", 11, l3, 14, Alinhamento::Esquerda),
+                     t("lblProjeto", "Projeto/", 25, l2, 15, Alinhamento::Esquerda),
+                     t("lblAtividade", "Atividade", 25, l3, 15, Alinhamento::Esquerda),
+                     t("lblNatureza", "Natureza", 41, l2, x0 - 41, Alinhamento::Esquerda),
+                     t("lblDaDespesa", "da Despesa", 41, l3, x0 - 41, Alinhamento::Esquerda),
                      t("lblOrcamento", "O R Ç A M E N T O", x0, 0, 4 * w),
                      t("lblDotacaoInicial", "Dotação", x0, l2, w), t("lblInicial", "Inicial", x0, l3, w),
                      t("lblAlteracoes", "Alterações", x0 + w, l2, 2 * w),
@@ -206,7 +206,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXI(const QList<LinhaEvolucao>& linh
     const double largura = r->larguraUtil();
     MontaCabecalhoAnexo(*r, QStringLiteral("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"),
                         QStringLiteral("ANEXO TC-11"));
-    const double w = 22;
+    const double w = 21.5;
     const double x0 = largura - 10 * w;
 
     QStringList colunas{QStringLiteral("PODER"),  QStringLiteral("NOMEPODER"), QStringLiteral("ORGAO"),
@@ -252,8 +252,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXI(const QList<LinhaEvolucao>& linh
 
     Banda& d = r->detalhe;
     const std::tuple<const char*, const char*, double, double> textos[] = {
-        {"dbfuncao", "FUNCAO", 0, 9}, {"dbprograma", "PROGRAMA", 9, 13}, {"dbprojativ", "PROJATIV", 22, 14},
-        {"dbcatec", "CATEC", 36, x0 - 36}};
+        {"dbfuncao", "FUNCAO", 0, 11}, {"dbprograma", "PROGRAMA", 11, 14}, {"dbprojativ", "PROJATIV", 25, 15},
+        {"dbcatec", "CATEC", 41, x0 - 41}};
     for (const auto& [nome, campo, x, larg] : textos)
         d.adicionaCampo(QLatin1String(nome), QLatin1String(campo), x, 0, larg, 4).fonte.tamanho = 6.5;
     for (int i = 0; i < 10; ++i)

@@ -35,7 +35,7 @@ void preenche(BancoDemo& b)
     // Payments: one cheque per split of a payment order, the entry carrying it.
     x(QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CHEQN) SELECT ID, ORDPG, CHEQN FROM RATEIO_PAGAMENTO "
                      "WHERE ORDPG IS NOT NULL"));
-    x(QStringLiteral("UPDATE ORDCAI O SET O.CHEQORD = O.ID, O.REG = O.ID, O.NOME = (SELECT SUBSTRING('PAGAMENTO OP ' || "
+    x(QStringLiteral("UPDATE ORDCAI O SET O.CHEQORD = O.ID, O.NOME = (SELECT SUBSTRING('PAGAMENTO OP ' || "
                      "R.ORDPG || ' - ' || F.NOME FROM 1 FOR 100) FROM RATEIO_PAGAMENTO R LEFT JOIN DESFOR F "
                      "ON F.CODIF = R.CODIF WHERE R.ID = O.ID) WHERE O.ID < ?"),
       {PrimeiraReceitaCaixa});
@@ -43,9 +43,8 @@ void preenche(BancoDemo& b)
     x(QStringLiteral("INSERT INTO ORDCRE (ORDCRE, DTLAN, HISTO) SELECT ID, DTLAN, 'CRÉDITO DE RECEITA EM CONTA' "
                      "FROM ORDCAI WHERE ID >= ? AND ID < ?"),
       {PrimeiraReceitaCaixa, PrimeiraTransferencia});
-    x(QStringLiteral("UPDATE ORDCAI SET ORDCRE = ID, REG = ID - ?, NOME = 'CRÉDITO DE RECEITA EM CONTA' "
-                     "WHERE ID >= ? AND ID < ?"),
-      {PrimeiraReceitaCaixa - 500000, PrimeiraReceitaCaixa, PrimeiraTransferencia});
+    x(QStringLiteral("UPDATE ORDCAI SET ORDCRE = ID, NOME = 'CRÉDITO DE RECEITA EM CONTA' WHERE ID >= ? AND ID < ?"),
+      {PrimeiraReceitaCaixa, PrimeiraTransferencia});
 
     // On the 15th of every month each entity moves some money from its first
     // bank account to its cash account: two entries of one transfer.
@@ -64,14 +63,22 @@ void preenche(BancoDemo& b)
             const QString valor = QStringLiteral("%1.%2").arg(800 * b.escala + mes * 37 + c.value(0).toInt() * 11)
                                       .arg(mes * 7 % 100, 2, 10, QLatin1Char('0'));
             const QDate dia(b.ano, mes, 15);
-            x(QStringLiteral("INSERT INTO ORDCAI (ID, CONTA, DTLAN, CREDI, DEBIT, REG, NOME, NTRANSF) "
-                             "VALUES (?, ?, ?, 0, ?, ?, 'TRANSFERÊNCIA PARA O CAIXA', ?)"),
-              {++id, c.value(1), dia, valor, id - PrimeiraTransferencia + 900000, transferencia});
-            x(QStringLiteral("INSERT INTO ORDCAI (ID, CONTA, DTLAN, CREDI, DEBIT, REG, NOME, NTRANSF) "
-                             "VALUES (?, ?, ?, ?, 0, ?, 'TRANSFERÊNCIA DO BANCO', ?)"),
-              {++id, c.value(2), dia, valor, id - PrimeiraTransferencia + 900000, transferencia});
+            x(QStringLiteral("INSERT INTO ORDCAI (ID, CONTA, DTLAN, CREDI, DEBIT, NOME, NTRANSF) "
+                             "VALUES (?, ?, ?, 0, ?, 'TRANSFERÊNCIA PARA O CAIXA', ?)"),
+              {++id, c.value(1), dia, valor, transferencia});
+            x(QStringLiteral("INSERT INTO ORDCAI (ID, CONTA, DTLAN, CREDI, DEBIT, NOME, NTRANSF) "
+                             "VALUES (?, ?, ?, ?, 0, 'TRANSFERÊNCIA DO BANCO', ?)"),
+              {++id, c.value(2), dia, valor, transferencia});
         }
     }
+    // The entries are numbered in the order of their dates.
+    x(QStringLiteral("MERGE INTO ORDCAI O USING (SELECT ID, ROW_NUMBER() OVER (ORDER BY DTLAN, ID) N FROM ORDCAI) X "
+                     "ON X.ID = O.ID WHEN MATCHED THEN UPDATE SET O.REG = X.N"));
+
+    // A level of the revenue classification that had no name.
+    x(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, VALIDO) SELECT '1112.04.00.00', "
+                     "'IMPOSTO SOBRE A RENDA E PROVENTOS DE QUALQUER NATUREZA', 'S' FROM RDB$DATABASE "
+                     "WHERE NOT EXISTS (SELECT 1 FROM RECTAB WHERE CODRE = '1112.04.00.00')"));
 }
 
 // After the spreadsheet part, which gives the allocations their functional

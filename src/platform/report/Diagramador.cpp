@@ -501,6 +501,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             inst.fluxos.emplace_back();
             inst.fluxos.back().blocos.emplace_back();
             inst.fluxos.back().blocos.back().topo = 1e9;
+            inst.fluxos.back().blocos.back().itens.reserve(banda.componentes().size());
         }
         return inst.fluxos[size_t(fluxoFixo)];
     };
@@ -510,7 +511,11 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
     for (const auto& c : banda.componentes())
         ordem.push_back(c.get());
     std::vector<Componente*> sequencia;
-    {
+    const bool temAbaixo = std::any_of(ordem.begin(), ordem.end(),
+                                       [](const Componente* c) { return !c->abaixoDe.isEmpty(); });
+    if (!temAbaixo) {
+        sequencia = ordem;
+    } else {
         QSet<QString> nomes;
         for (Componente* c : ordem)
             nomes.insert(c->nome.toUpper());
@@ -641,10 +646,12 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
         // Where it goes: under another component, moving with it, or at its place.
         double deslocamento = 0;
         int fluxo = -1;
-        const auto ref = colocados.constFind(c.abaixoDe.toUpper());
-        if (!c.abaixoDe.isEmpty() && ref != colocados.constEnd()) {
-            deslocamento = ref->fimReal - ref->fimDesenho;
-            fluxo = ref->fluxo;
+        if (!c.abaixoDe.isEmpty()) {
+            const auto ref = colocados.constFind(c.abaixoDe.toUpper());
+            if (ref != colocados.constEnd()) {
+                deslocamento = ref->fimReal - ref->fimDesenho;
+                fluxo = ref->fluxo;
+            }
         }
         const double topo = c.area.top() + deslocamento;
         if (fluxo < 0 && estica) {
@@ -670,7 +677,8 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             acrescentaBlocos(inst.fluxos[size_t(fluxo)], pecas, topo);
         }
         const double fimReal = topo + altura;
-        colocados.insert(c.nome.toUpper(), {fluxo, c.area.bottom(), fimReal});
+        if (temAbaixo)
+            colocados.insert(c.nome.toUpper(), {fluxo, c.area.bottom(), fimReal});
         crescimento = std::max(crescimento, fimReal - c.area.bottom());
     }
 
@@ -859,6 +867,7 @@ void Diagramador::novaPagina()
     if (!m_doc.paginas.empty())
         finalizaPagina();
     m_doc.paginas.emplace_back();
+    m_doc.paginas.back().itens.reserve(256);
     const QSizeF papel = m_rel.tamanhoPapel();
     m_y = m_rel.margens.topo;
     m_yFim = papel.height() - m_rel.margens.base;

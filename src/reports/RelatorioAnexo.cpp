@@ -52,6 +52,7 @@ ClienteRelatorio ClienteRelatorio::le(Conexao* conexao)
     c.cargo2 = campo("PRE");
     c.nome3 = campo("TESN");
     c.cargo3 = campo("TES");
+    c.cidade = campo("CID");
     return c;
 }
 
@@ -69,6 +70,14 @@ QString TextoValor(Dinheiro valor, const QString& mascara)
 QDate DataDoPeriodo(const QString& texto)
 {
     return QDate::fromString(texto.trimmed(), QStringLiteral("dd.MM.yyyy"));
+}
+
+QDate DataDoPeriodoObrigatoria(const QString& texto)
+{
+    const QDate data = DataDoPeriodo(texto);
+    if (!data.isValid())
+        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(QString(texto).replace(QLatin1Char('.'), QLatin1Char('/'))));
+    return data;
 }
 
 QString TextoDoPeriodo(const QDate& data)
@@ -113,14 +122,13 @@ double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& a
     return 21;
 }
 
-double MontaAssinaturas(Banda& banda, double y, double largura)
+double MontaAssinaturas(Banda& banda, double y, double largura, const QList<int>& ordem, double x0)
 {
-    const double coluna = largura / 3;
+    const double coluna = (largura - x0) / double(ordem.size());
     const double larg = coluna - 10;
-    // Left to right: head of the body, treasurer, accountant.
-    const int ordem[] = {2, 3, 1};
-    for (int i = 0; i < 3; ++i) {
-        const double x = i * coluna + 5;
+    // By default, left to right: head of the body, treasurer, accountant.
+    for (int i = 0; i < ordem.size(); ++i) {
+        const double x = x0 + i * coluna + 5;
         const int n = ordem[i];
         rotulo(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')), 8,
                false, Alinhamento::Centro);
@@ -158,6 +166,38 @@ void MontaTitulos(Banda& banda, const QList<TituloColuna>& titulos, double altur
 {
     for (const TituloColuna& t : titulos)
         rotulo(banda, t.nome, t.x, t.y, t.largura, altura, t.texto, 8, true, t.alinhamento);
+}
+
+Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
+                       const QString& mascara)
+{
+    Componente& c = banda.adicionaCampo(nome, campo, x, y, largura, 4, mascara);
+    c.alinhamento = Alinhamento::Direita;
+    c.fonte = fonte(7);
+    return c;
+}
+
+Componente& SomaValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
+                      const QString& mascara)
+{
+    Componente& c = banda.adicionaSoma(nome, campo, x, y, largura, 4, mascara);
+    c.alinhamento = Alinhamento::Direita;
+    c.fonte = fonte(7, true);
+    return c;
+}
+
+double MontaCabecalhoUnidade(Banda& banda, double y, double largura)
+{
+    const char* linhas[][2] = {{"PODER", "NOMEPODER"}, {"ORGAO", "NOMEORGAO"}, {"CODLO", "NOMEUNIDADE"}};
+    for (int i = 0; i < 3; ++i) {
+        Componente& cod = banda.adicionaCampo(QStringLiteral("db%1").arg(QLatin1String(linhas[i][0])),
+                                              QLatin1String(linhas[i][0]), 0, y + i * 4.2, 22, 4);
+        cod.fonte = fonte(8, true);
+        Componente& nome = banda.adicionaCampo(QStringLiteral("db%1").arg(QLatin1String(linhas[i][1])),
+                                               QLatin1String(linhas[i][1]), 24, y + i * 4.2, largura - 24, 4);
+        nome.fonte = fonte(8, true);
+    }
+    return 3 * 4.2;
 }
 
 QString PastaModelos()

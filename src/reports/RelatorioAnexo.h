@@ -31,6 +31,7 @@ struct ClienteRelatorio {
     QString nome1, cargo1; // CONN / CON: accountant
     QString nome2, cargo2; // PREN / PRE: head of the body
     QString nome3, cargo3; // TESN / TES: treasurer
+    QString cidade;        // CID
 
     static ClienteRelatorio le(Conexao* conexao);
 };
@@ -42,6 +43,9 @@ QString TextoValor(Dinheiro valor, const QString& mascara = MascaraValor);
 
 // "dd.mm.yyyy" (the menus' period texts) as a date; null when not a date.
 QDate DataDoPeriodo(const QString& texto);
+// The same, for a report that cannot run without it: a text that is no
+// date raises ErroConversao ("'dd/mm/yyyy' não é uma data válida").
+QDate DataDoPeriodoObrigatoria(const QString& texto);
 // "dd.mm.yyyy" of a date.
 QString TextoDoPeriodo(const QDate& data);
 // The heading's period: "dd/mm/yyyy até dd/mm/yyyy".
@@ -64,8 +68,9 @@ double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& a
 // The signature block from `y` in `banda`: three rules with a name and a
 // title under each, head of the body on the left (`nome2`, `cargo2`),
 // treasurer in the middle (`nome3`, `cargo3`), accountant on the right
-// (`nome1`, `cargo1`). Returns the height used.
-double MontaAssinaturas(Banda& banda, double y, double largura);
+// (`nome1`, `cargo1`). Returns the height used. `ordem` names the pairs left
+// to right over the width from `x0`.
+double MontaAssinaturas(Banda& banda, double y, double largura, const QList<int>& ordem = {2, 3, 1}, double x0 = 0);
 // The footer line naming the software house (`lblSoftware`).
 void MontaRodapeSoftware(Relatorio& r);
 // Fills `Nome`, `MesRef` and, when the report has them, the signatures.
@@ -81,6 +86,18 @@ struct TituloColuna {
     Alinhamento alinhamento = Alinhamento::Centro;
 };
 void MontaTitulos(Banda& banda, const QList<TituloColuna>& titulos, double altura = 4);
+
+// An amount field of the row, right-aligned ("#,0.00;-#,0.00" unless told).
+Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
+                       const QString& mascara = MascaraValor);
+// The sum of an amount field over the group that holds it (or the report),
+// right-aligned and bold.
+Componente& SomaValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
+                      const QString& mascara = MascaraValor);
+// The budget unit's heading of a group: the fields PODER and NOMEPODER,
+// ORGAO and NOMEORGAO, CODLO and NOMEUNIDADE on three lines from `y`, codes
+// at the left and names after them. Returns the height used.
+double MontaCabecalhoUnidade(Banda& banda, double y, double largura);
 
 // The template "VIVEZ_" + form + ".RTM" of the templates folder, when there
 // is one, then the heading and signatures (they win over the template's

@@ -6,6 +6,11 @@
 #include "reports/Anexo_I.h"
 #include "reports/Anexo_II.h"
 #include "reports/Anexo_IV.h"
+#include "reports/Anexo_IX.h"
+#include "reports/Anexo_VI.h"
+#include "reports/Anexo_VII.h"
+#include "reports/Anexo_VIII.h"
+#include "reports/Anexo_X.h"
 #include "reports/FunPrev.h"
 #include "reports/ListasAnuais.h"
 #include "text/UFuncoesTexto.h"
@@ -204,12 +209,15 @@ const QList<ItemAnexo>& itensAnexos()
         {"ANEXO IV", "Balancete Extra-Orçamentário", false, [](QWidget* p) { return new TFrmAnexo_IV(p); }},
         {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", true,
          [](QWidget* p) { return new TFrmAnexo_V(p); }},
-        {"ANEXO VI", "Balancete da Despesa", true, {}},
-        {"ANEXO VII", "Razão de Banco/Caixa", false, {}},
-        {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", false, {}},
-        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", false, {}},
-        {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, {}},
-        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true, {}},
+        {"ANEXO VI", "Balancete da Despesa", true, [](QWidget* p) { return new TFrmAnexo_VI(p); }},
+        {"ANEXO VII", "Razão de Banco/Caixa", false, [](QWidget* p) { return new TFrmAnexo_VII(p); }},
+        {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", false,
+         [](QWidget* p) { return new TFrmAnexo_VIII(p); }},
+        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", false,
+         [](QWidget* p) { return new TFrmAnexo_IX(p); }},
+        {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, [](QWidget* p) { return new TFrmAnexo_X(p); }},
+        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true,
+         [](QWidget* p) { return new TFrmAnexo_XI(p); }},
         {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false, {}},
         {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false, {}},
         {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true, {}},

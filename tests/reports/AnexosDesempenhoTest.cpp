@@ -1,4 +1,4 @@
-// Benchmark of TC-01 to TC-05 and the fund reports on a large municipality.
+// Benchmark of the monthly annexes TC-01 to TC-11 and the fund reports on a large municipality.
 // Disabled by default: not part of the test run, it asserts no time. Run
 //
 //   QT_QPA_PLATFORM=offscreen build/test_reports --gtest_also_run_disabled_tests \
@@ -16,6 +16,11 @@
 #include "reports/Anexo_I.h"
 #include "reports/Anexo_II.h"
 #include "reports/Anexo_IV.h"
+#include "reports/Anexo_IX.h"
+#include "reports/Anexo_VI.h"
+#include "reports/Anexo_VII.h"
+#include "reports/Anexo_VIII.h"
+#include "reports/Anexo_X.h"
 #include "reports/FunPrev.h"
 
 #include <QElapsedTimer>
@@ -89,6 +94,18 @@ TEST(AnexosMunicipioGrande, DISABLED_BenchmarkAnexos)
          [&] { CriaRelatorioAnexoIV(AnexoIV::calcula(&con, ini, fim))->prepara(); }},
         {"TC-05", [&] { AnexoV::calcula(&con, 3, 2013); },
          [&] { CriaRelatorioAnexoV(AnexoV::calcula(&con, 3, 2013))->prepara(); }},
+        {"TC-06", [&] { AnexoVI::calcula(&con, 3); },
+         [&] { CriaRelatorioAnexoVI(AnexoVI::calcula(&con, 3))->prepara(); }},
+        {"TC-07", [&] { AnexoVII::calcula(&con, ini, fim); },
+         [&] { CriaRelatorioAnexoVII(AnexoVII::calcula(&con, ini, fim))->prepara(); }},
+        {"TC-08", [&] { AnexoVIII::calcula(&con, ini, fim); },
+         [&] { CriaRelatorioAnexoVIII(AnexoVIII::calcula(&con, ini, fim))->prepara(); }},
+        {"TC-09", [&] { AnexoIX::calcula(&con, fim); },
+         [&] { CriaRelatorioAnexoIX(AnexoIX::calcula(&con, fim))->prepara(); }},
+        {"TC-10", [&] { AnexoX::calcula(&con, 3); },
+         [&] { CriaRelatorioAnexoX(AnexoX::calcula(&con, 3))->prepara(); }},
+        {"TC-11", [&] { AnexoXI::calcula(&con, 3); },
+         [&] { CriaRelatorioAnexoXI(AnexoXI::calcula(&con, 3))->prepara(); }},
         {"Fundo execução", [&] { FunPrevI::calcula(&con, ini, fim); },
          [&] { CriaRelatorioFunPrevI(FunPrevI::calcula(&con, ini, fim))->prepara(); }},
         {"Fundo acompanhamento", [&] { FunPrevII::calcula(&con, ini, fim); },

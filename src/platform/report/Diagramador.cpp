@@ -31,6 +31,14 @@ ItemColocado itemBase(const Componente& c, const QString& banda, double xBase)
     return i;
 }
 
+// A block of one item.
+Bloco blocoDe(double topo, double base, ItemColocado&& item)
+{
+    Bloco b{topo, base, {}};
+    b.itens.push_back(std::move(item));
+    return b;
+}
+
 // The blocks moved to the end of the column, `topo` down from the band top.
 void acrescentaBlocos(Fluxo& f, std::vector<Bloco>& pecas, double topo)
 {
@@ -63,6 +71,8 @@ MedidorTexto::MedidorTexto()
 
 const QFontMetricsF& MedidorTexto::metricas(const FonteTexto& f)
 {
+    if (m_ultimasMetricas && f == m_ultimaFonte)
+        return *m_ultimasMetricas;
     const QString chave = QStringLiteral("%1|%2|%3%4%5")
                               .arg(f.familia)
                               .arg(f.tamanho)
@@ -74,6 +84,8 @@ const QFontMetricsF& MedidorTexto::metricas(const FonteTexto& f)
     // application object is gone at exit is not safe.
     if (it == m_cache.end())
         it = m_cache.insert(chave, new QFontMetricsF(f.qfont(), &m_dispositivo));
+    m_ultimaFonte = f;
+    m_ultimasMetricas = *it;
     return **it;
 }
 
@@ -309,7 +321,8 @@ void Diagramador::abreGrupo(int nivel, int linha)
     } else if (g.novaPagina && m_temDetalhe) {
         novaPagina();
     } else if (g.mantemJunto && !m_corpoVazio) {
-        if (medeGrupo(nivel, linha, fimDoGrupo(nivel, linha)) > disponivel() + kFolga)
+        const double livre = disponivel() + kFolga;
+        if (medeGrupo(nivel, linha, fimDoGrupo(nivel, linha), livre) > livre)
             novaPagina();
     }
     coloca(g.cabecalho, linha);
@@ -488,6 +501,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             inst.fluxos.emplace_back();
             inst.fluxos.back().blocos.emplace_back();
             inst.fluxos.back().blocos.back().topo = 1e9;
+            inst.fluxos.back().blocos.back().itens.reserve(banda.componentes().size());
         }
         return inst.fluxos[size_t(fluxoFixo)];
     };
@@ -497,7 +511,11 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
     for (const auto& c : banda.componentes())
         ordem.push_back(c.get());
     std::vector<Componente*> sequencia;
-    {
+    const bool temAbaixo = std::any_of(ordem.begin(), ordem.end(),
+                                       [](const Componente* c) { return !c->abaixoDe.isEmpty(); });
+    if (!temAbaixo) {
+        sequencia = ordem;
+    } else {
         QSet<QString> nomes;
         for (Componente* c : ordem)
             nomes.insert(c->nome.toUpper());
@@ -552,7 +570,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             if (c.recorta && c.tipo != TipoComponente::Rotulo && c.tipo != TipoComponente::NumeroPagina)
                 i.texto = med.recorta(c.fonte, i.texto, c.area.width());
             i.numeroPagina = c.tipo == TipoComponente::NumeroPagina;
-            pecas.push_back({0, altura, {std::move(i)}});
+            pecas.push_back(blocoDe(0, altura, std::move(i)));
             break;
         }
         case TipoComponente::Memo: {
@@ -577,7 +595,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
                 i.texto = linhas[k];
                 i.area = QRectF(base.area.left(), k * lh, c.area.width(), lh);
                 if (c.estica)
-                    pecas.push_back({k * lh, (k + 1) * lh, {std::move(i)}});
+                    pecas.push_back(blocoDe(k * lh, (k + 1) * lh, std::move(i)));
                 else
                     unico.itens.push_back(std::move(i));
             }
@@ -599,7 +617,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             i.corLinha = c.corLinha;
             i.corFundo = c.corFundo;
             i.vertical = c.vertical;
-            pecas.push_back({0, altura, {std::move(i)}});
+            pecas.push_back(blocoDe(0, altura, std::move(i)));
             break;
         }
         case TipoComponente::Imagem: {
@@ -607,7 +625,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             i.tipo = TipoItem::Imagem;
             i.imagem = c.imagem;
             i.manterProporcao = c.manterProporcao;
-            pecas.push_back({0, altura, {std::move(i)}});
+            pecas.push_back(blocoDe(0, altura, std::move(i)));
             break;
         }
         case TipoComponente::SubRelatorio: {
@@ -628,10 +646,12 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
         // Where it goes: under another component, moving with it, or at its place.
         double deslocamento = 0;
         int fluxo = -1;
-        const auto ref = colocados.constFind(c.abaixoDe.toUpper());
-        if (!c.abaixoDe.isEmpty() && ref != colocados.constEnd()) {
-            deslocamento = ref->fimReal - ref->fimDesenho;
-            fluxo = ref->fluxo;
+        if (!c.abaixoDe.isEmpty()) {
+            const auto ref = colocados.constFind(c.abaixoDe.toUpper());
+            if (ref != colocados.constEnd()) {
+                deslocamento = ref->fimReal - ref->fimDesenho;
+                fluxo = ref->fluxo;
+            }
         }
         const double topo = c.area.top() + deslocamento;
         if (fluxo < 0 && estica) {
@@ -657,7 +677,8 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             acrescentaBlocos(inst.fluxos[size_t(fluxo)], pecas, topo);
         }
         const double fimReal = topo + altura;
-        colocados.insert(c.nome.toUpper(), {fluxo, c.area.bottom(), fimReal});
+        if (temAbaixo)
+            colocados.insert(c.nome.toUpper(), {fluxo, c.area.bottom(), fimReal});
         crescimento = std::max(crescimento, fimReal - c.area.bottom());
     }
 
@@ -684,21 +705,23 @@ double Diagramador::mede(Banda& banda, int linha)
     return constroi(banda, contexto(linha)).altura;
 }
 
-double Diagramador::medeGrupo(int nivel, int inicio, int fim)
+double Diagramador::medeGrupo(int nivel, int inicio, int fim, double limite)
 {
     Grupo& g = *m_rel.grupos()[size_t(nivel)];
     double h = mede(g.cabecalho, inicio);
     const int nGrupos = int(m_rel.grupos().size());
     if (nivel + 1 < nGrupos) {
-        for (int r = inicio; r < fim;) {
+        for (int r = inicio; r < fim && h <= limite;) {
             const int f = fimDoGrupo(nivel + 1, r);
-            h += medeGrupo(nivel + 1, r, std::min(f, fim));
+            h += medeGrupo(nivel + 1, r, std::min(f, fim), limite - h);
             r = f;
         }
     } else {
-        for (int r = inicio; r < fim; ++r)
+        for (int r = inicio; r < fim && h <= limite; ++r)
             h += mede(m_rel.detalhe, r);
     }
+    if (h > limite)
+        return h;
     return h + mede(g.rodape, fim - 1);
 }
 
@@ -809,12 +832,14 @@ void Diagramador::colocaPaginado(InstanciaBanda inst, Banda& banda, int linha)
         if (!resta && !primeira)
             altura = std::max(altura, consumo);
         auto& itens = m_doc.paginas.back().itens;
+        // A band of no height and no items (an empty title) leaves the page empty.
+        const bool ocupa = altura > 0 || !parte.empty();
         if (inst.fundo.isValid())
             itens.push_back(sombra(inst.fundo, banda.nome, m_y, altura));
         for (ItemColocado& i : parte)
             itens.push_back(std::move(i));
         m_y += altura;
-        m_corpoVazio = false;
+        m_corpoVazio = m_corpoVazio && !ocupa;
         m_temDetalhe = m_temDetalhe || ehCorpo;
         m_ultimaLinhaNaPagina = std::max(m_ultimaLinhaNaPagina, linha);
         if (!resta)
@@ -842,6 +867,7 @@ void Diagramador::novaPagina()
     if (!m_doc.paginas.empty())
         finalizaPagina();
     m_doc.paginas.emplace_back();
+    m_doc.paginas.back().itens.reserve(256);
     const QSizeF papel = m_rel.tamanhoPapel();
     m_y = m_rel.margens.topo;
     m_yFim = papel.height() - m_rel.margens.base;

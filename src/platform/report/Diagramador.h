@@ -29,6 +29,9 @@ private:
     const QFontMetricsF& metricas(const FonteTexto& fonte);
     QImage m_dispositivo;
     QHash<QString, QFontMetricsF*> m_cache;
+    // The font asked for last, whose metrics most calls want again.
+    FonteTexto m_ultimaFonte;
+    const QFontMetricsF* m_ultimasMetricas = nullptr;
 };
 
 // Items that move to another page together, y relative to the band top.
@@ -91,7 +94,8 @@ private:
     // bands
     InstanciaBanda constroi(Banda& banda, const Contexto& ctx);
     double mede(Banda& banda, int linha);
-    double medeGrupo(int nivel, int inicio, int fim);
+    // The group's height; measuring stops as soon as it passes `limite`.
+    double medeGrupo(int nivel, int inicio, int fim, double limite);
     void coloca(Banda& banda, int linha);
     QString textoComponente(const Componente& c, const Contexto& ctx);
     QVariant valorAcumulado(const Componente& c) const;

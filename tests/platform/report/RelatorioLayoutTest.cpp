@@ -136,6 +136,23 @@ TEST(RelatorioLayout, MantemGrupoJuntoNumaPagina)
     }
 }
 
+TEST(RelatorioLayout, GrupoMantidoJuntoMaiorQueAPaginaComecaNaPrimeira)
+{
+    // An empty title band puts nothing on the page: a kept-together group
+    // longer than a page still starts on the first one.
+    auto r = relatorioSimples();
+    r->defineDados(linhasPorChave({{"A", 40}}));   // 400 mm
+    Grupo& g = r->adicionaGrupo("G", "CHAVE");
+    g.mantemJunto = true;
+    g.reimprimeCabecalho = false;
+    g.cabecalho.altura = 5;
+    g.cabecalho.adicionaCampo("Cab", "CHAVE", 0, 0, 20, 5);
+    const Documento d = r->prepara();
+    EXPECT_EQ(2, d.totalPaginas());
+    EXPECT_EQ(std::vector<int>{0}, paginasDe(d, "Cab"));
+    EXPECT_EQ(0, paginasDe(d, "N").front());
+}
+
 TEST(RelatorioLayout, CabecalhoDoGrupoReimpressoOuNaoNaPaginaSeguinte)
 {
     for (bool reimprime : {true, false}) {

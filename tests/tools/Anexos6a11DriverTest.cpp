@@ -1,0 +1,72 @@
+// Annexes TC-06 to TC-11 from the annex menu on the demo folder through the
+// driver: each runs from its item and leaves a PDF preview; a month-only
+// annex refuses a typed period.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList roda(const QString& programa, const QStringList& args, int* codigo = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
+    if (!p.waitForFinished(600000))
+        return {};
+    if (codigo)
+        *codigo = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
+{
+    QTemporaryDir dir;
+    int codigo = -1;
+    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
+    ASSERT_EQ(codigo, 0);
+    const QString previews = dir.path() + QStringLiteral("/previews");
+    QFile script(dir.path() + QStringLiteral("/anexos.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("previews %1\n"
+                                "command ANEXOS\n"
+                                "set evDTINI 01/03/2013\n"
+                                "set evDTFIM 20/03/2013\n"
+                                "item ListView1 ANEXO VI\n"
+                                "item ListView1 ANEXO VII\n"
+                                "item ListView1 ANEXO VIII\n"
+                                "item ListView1 ANEXO IX\n"
+                                "set cbMesRef 03 - Março\n"
+                                "item ListView1 ANEXO VI\n"
+                                "item ListView1 ANEXO X\n"
+                                "item ListView1 ANEXO XI\n")
+                     .arg(previews)
+                     .toUtf8());
+    script.close();
+    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
+                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
+                                     QStringLiteral("script"), script.fileName()},
+                                    &codigo);
+    EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
+    QStringList mensagens, vistas;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("MSG ")))
+            mensagens << l;
+        if (l.startsWith(QLatin1String("PREVIEW ")))
+            vistas << QFileInfo(l.mid(8)).fileName();
+    }
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral(
+                             "MSG Atenção | É Necessário Escolher o Mês de Referência para Esse Relatório!")});
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("001_FrmAnexo_VII.pdf"), QStringLiteral("002_FrmAnexo_VIII.pdf"),
+                                   QStringLiteral("003_FrmAnexo_IX.pdf"), QStringLiteral("004_FrmAnexo_VI.pdf"),
+                                   QStringLiteral("005_FrmAnexo_X.pdf"), QStringLiteral("006_FrmAnexo_XI.pdf")}));
+    for (const QString& v : vistas)
+        EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 5000) << v.toStdString();
+}
+
+} // namespace

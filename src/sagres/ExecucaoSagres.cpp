@@ -206,13 +206,21 @@ bool ExecucaoSagres::carregaListas()
     m_ctx.cdsElemXML = &m_elementos;
     m_ctx.cdsSubElemXML = &m_subElementos;
     m_ctx.transacao = &Transacao;
+    m_ctx.cdsReceitaOrcXML = &m_receitaOrc;
+    m_ctx.cdsReceitaExtXML = &m_receitaExt;
+    m_ctx.cdsDespesaExtXML = &m_despesaExt;
     const struct {
         unsigned lista;
         ElementosDespesa* destino;
         QString arquivo;
+        // A missing file only leaves the list unloaded (its checks are skipped).
+        bool opcional = false;
     } listas[] = {
         {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo()},
         {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML")},
+        {ListaReceitaOrc, &m_receitaOrc, QStringLiteral("VIVEZ_RECEITAORC_2013.XML"), true},
+        {ListaReceitaExt, &m_receitaExt, QStringLiteral("VIVEZ_RECEITAEXT_2013.XML"), true},
+        {ListaDespesaExt, &m_despesaExt, QStringLiteral("VIVEZ_DESPESAEXT_2013.XML"), true},
     };
     for (const auto& l : listas) {
         if (!(precisa & l.lista))
@@ -220,6 +228,8 @@ bool ExecucaoSagres::carregaListas()
         const QString arquivo = CaminhoPorCodigo(QStringLiteral("TD")) + l.arquivo;
         if (!QFileInfo::exists(arquivo)) {
             l.destino->descarrega();
+            if (l.opcional)
+                continue;
             Mensagens::aviso(QStringLiteral("ATENÇÃO"),
                              QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\n\nArquivos "
                                             "Auxiliares (Tabdef)\n\nInstale a Atualização "));

@@ -806,6 +806,23 @@ ParteDemo::ParteDemo(int ordem, void (*preenche)(BancoDemo& banco))
     partes().push_back({ordem, preenche});
 }
 
+namespace {
+struct ListaRegistrada {
+    QString arquivo;
+    void (*escreve)(const QString& caminho);
+};
+std::vector<ListaRegistrada>& listasTabdef()
+{
+    static std::vector<ListaRegistrada> l;
+    return l;
+}
+}  // namespace
+
+ListaTabdefDemo::ListaTabdefDemo(const char* arquivo, void (*escreve)(const QString& caminho))
+{
+    listasTabdef().push_back({QString::fromLatin1(arquivo), escreve});
+}
+
 void PreencheBancoContabil(const QString& caminho, int ano, int escala)
 {
     const QString nome = QStringLiteral("demo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -848,13 +865,17 @@ void CriaPastaDemo(const QString& pasta, int escala)
         if (!t.mkpath(sub))
             falha(QStringLiteral("Não foi possível criar ") + t.filePath(sub));
 
-    const QStringList itens = {
+    QStringList itens = {
         arqAno + QStringLiteral("/VURN%1.FDB").arg(ano),
         arqAnt + QStringLiteral("/VURN%1.FDB").arg(ano - 1),
         QStringLiteral("TABDEF/TCE_PCASP.FDB"),
         QStringLiteral("TABDEF/VIVEZ_ELEMENTODESP_2012.XML"),
         QStringLiteral("VURN.INI"),
     };
+    for (const ListaRegistrada& l : listasTabdef()) {
+        itens << QStringLiteral("TABDEF/") + l.arquivo;
+        l.escreve(t.filePath(itens.last()));
+    }
     for (int a : {ano, ano - 1}) {
         const QString banco = t.filePath(QStringLiteral("ARQ%1/VURN%1.FDB").arg(a));
         CriaBancoContabil(banco, false);

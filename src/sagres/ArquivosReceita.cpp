@@ -488,11 +488,11 @@ void NormaAtualizacao::gera(ArquivoSagres& arq)
 }
 
 const RegistraGeradorSagres arquivo8({8, &RelacionamentoReceitaOrcamentaria::gera,
-                                      &RelacionamentoReceitaOrcamentaria::selecoes, nullptr, ListaReceitaOrc});
+                                      &RelacionamentoReceitaOrcamentaria::selecoes, nullptr, ListaCodigosReceitaOrc});
 const RegistraGeradorSagres arquivo9({9, &RelacionamentoReceitaExtra::gera, &RelacionamentoReceitaExtra::selecoes,
-                                      nullptr, ListaReceitaExt});
+                                      nullptr, ListaCodigosReceitaExt});
 const RegistraGeradorSagres arquivo10({10, &RelacionamentoDespesaExtra::gera, &RelacionamentoDespesaExtra::selecoes,
-                                       nullptr, ListaDespesaExt});
+                                       nullptr, ListaCodigosDespesaExt});
 const RegistraGeradorSagres arquivo11({11, &PrevisaoReceita::gera, &PrevisaoReceita::selecoes});
 const RegistraGeradorSagres arquivo12({12, &AtualizacaoOrcamentaria::gera, &AtualizacaoOrcamentaria::selecoes});
 const RegistraGeradorSagres arquivo13({13, &NormaAtualizacao::gera, &NormaAtualizacao::selecoes});

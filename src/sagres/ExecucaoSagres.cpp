@@ -19,6 +19,7 @@
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "registrations/ULista.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -218,9 +219,9 @@ bool ExecucaoSagres::carregaListas()
     } listas[] = {
         {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo()},
         {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML")},
-        {ListaReceitaOrc, &m_receitaOrc, QStringLiteral("VIVEZ_RECEITAORC_2013.XML"), true},
-        {ListaReceitaExt, &m_receitaExt, QStringLiteral("VIVEZ_RECEITAEXT_2013.XML"), true},
-        {ListaDespesaExt, &m_despesaExt, QStringLiteral("VIVEZ_DESPESAEXT_2013.XML"), true},
+        {ListaCodigosReceitaOrc, &m_receitaOrc, ArquivoReceitaOrc, true},
+        {ListaCodigosReceitaExt, &m_receitaExt, ArquivoReceitaExt, true},
+        {ListaCodigosDespesaExt, &m_despesaExt, ArquivoDespesaExt, true},
     };
     for (const auto& l : listas) {
         if (!(precisa & l.lista))

@@ -6,6 +6,7 @@
 #include "DemoDados.h"
 
 #include "platform/DataPacket.h"
+#include "registrations/ULista.h"
 
 #include <QDate>
 #include <stdexcept>
@@ -46,41 +47,6 @@ const Codigo kReceitaOrc[] = {
     {"91721350", "DEDUÇÃO DO SALÁRIO-EDUCAÇÃO", "A"},
 };
 
-// The rows of the extra-budget lists (revenue 100000nn, expense 200000nn).
-struct LinhaExtra {
-    int linha;
-    const char* receita;
-    const char* despesa;
-};
-const LinhaExtra kExtras[] = {
-    {51, "Serviços da Dívida a Pagar", "Serviços da Dívida a Pagar"},
-    {52, "Débitos de Tesouraria", "Débitos de Tesouraria"},
-    {53, "Consignações – ISS", "Consignações – ISS"},
-    {54, "Consignações – IR", "Consignações – IR"},
-    {55, "Consignações – Outras", "Consignações – Outras"},
-    {56, "Depósitos", "Depósitos"},
-    {57, "Outras Operações", "Outras Operações"},
-    {60, "Restos a Pagar – Saúde", "Restos a Pagar - Saúde"},
-    {61, "Restos a Pagar – Educação (FUNDEB)", "Restos a Pagar - Educação (FUNDEB)"},
-    {62, "Restos a Pagar – Educação (Demais)", "Restos a Pagar - Educação (Demais)"},
-    {63, "Restos a Pagar – Câmara Municipal", "Restos a Pagar - Câmara Municipal"},
-    {64, "Restos a Pagar – Demais", "Restos a Pagar - Demais"},
-    {65, "Consignações – INSS (Saúde)", "Consignações - INSS (Saúde)"},
-    {66, "Consignações – INSS (FUNDEB 60%)", "Consignações - INSS (FUNDEB 60%)"},
-    {67, "Consignações – INSS (Educação – demais)", "Consignações - INSS (Educação - demais)"},
-    {68, "Consignações – INSS (Câmara)", "Consignações - INSS (Câmara)"},
-    {69, "Consignações – INSS (Demais)", "Consignações - INSS (Demais)"},
-    {70, "Consignações Previdenciárias – Saúde", "Consignações - Previdência Própria (Saúde)"},
-    {71, "Consignações – Previdência Própria (FUNDEB 60%)", "Consignações - Previdência Própria (FUNDEB 60%)"},
-    {72, "Consignações – Previdência Própria (Educação – demais)", "Consignações - Previdência Própria (Educação - demais)"},
-    {73, "Consignações – Previdência Própria (Câmara)", "Consignações - Previdência Própria (Câmara)"},
-    {74, "Consignações – Previdência Própria (Demais)", "Consignações - Previdência Própria (Demais)"},
-    {76, "Outras transferências", "Outras transferências"},
-    {77, "Consignações Empréstimos", "Consignações Empréstimos"},
-    {78, "Consignações Pensões Alimentícias", "Consignações Pensões Alimentícias"},
-    {79, "Cauções", "Cauções"},
-};
-
 void grava(const QString& caminho, const QStringList& colunas, const QList<QVariantList>& linhas)
 {
     DataPacket p;
@@ -107,17 +73,9 @@ void escreveReceitaOrc(const QString& caminho)
     grava(caminho, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO")}, l);
 }
 
-void escreveExtra(const QString& caminho, bool receita)
-{
-    QList<QVariantList> l;
-    for (const LinhaExtra& e : kExtras)
-        l.append({QStringLiteral("%1%2").arg(receita ? 100000 : 200000).arg(e.linha),
-                  QString::fromUtf8(receita ? e.receita : e.despesa)});
-    grava(caminho, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")}, l);
-}
-
-void escreveReceitaExt(const QString& caminho) { escreveExtra(caminho, true); }
-void escreveDespesaExt(const QString& caminho) { escreveExtra(caminho, false); }
+// The extra-budget lists as the program writes them from its built-in rows.
+void escreveReceitaExt(const QString& caminho) { PacoteEmbutido(ListaReceitaExtra).saveToFile(caminho, DataPacketFormat::XML); }
+void escreveDespesaExt(const QString& caminho) { PacoteEmbutido(ListaDespesaExtra).saveToFile(caminho, DataPacketFormat::XML); }
 
 void preenche(BancoDemo& b)
 {

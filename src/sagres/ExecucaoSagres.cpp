@@ -13,13 +13,14 @@
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
+#include "registrations/ULista.h"
+
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
-#include "registrations/ULista.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,6 +9,11 @@ namespace vivez {
 
 bool ElementosDespesa::carrega(const QString& caminho, QString* erro)
 {
+    return carrega(caminho, {QStringLiteral("CODIGO")}, erro);
+}
+
+bool ElementosDespesa::carrega(const QString& caminho, const QStringList& chave, QString* erro)
+{
     descarrega();
     const auto falha = [erro](const QString& texto) {
         if (erro)
@@ -23,14 +28,22 @@ bool ElementosDespesa::carrega(const QString& caminho, QString* erro)
     } catch (const ErroDataSet& e) {
         return falha(e.texto());
     }
-    const int codigo = p.indexOf(QStringLiteral("CODIGO"));
-    if (codigo < 0)
-        return falha(QStringLiteral("Arquivo %1 sem a coluna CODIGO.").arg(caminho));
+    if (chave.isEmpty())
+        return falha(QStringLiteral("Arquivo %1: nenhuma coluna de busca.").arg(caminho));
+    QList<int> colunas;
+    for (const QString& nome : chave) {
+        const int i = p.indexOf(nome);
+        if (i < 0)
+            return falha(QStringLiteral("Arquivo %1 sem a coluna %2.").arg(caminho, nome));
+        colunas.append(i);
+    }
     const int descricao = p.indexOf(QStringLiteral("DESCRICAO"));
     QHash<QString, QString> codigos;
     codigos.reserve(p.rows.size());
     for (const QVariantList& linha : std::as_const(p.rows)) {
-        const QString c = linha.at(codigo).toString();
+        QString c = linha.at(colunas.front()).toString();
+        for (qsizetype k = 1; k < colunas.size(); ++k)
+            c += SeparadorChave + linha.at(colunas.at(k)).toString();
         if (!codigos.contains(c))
             codigos.insert(c, descricao >= 0 ? linha.at(descricao).toString() : QString());
     }

@@ -21,6 +21,7 @@
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "ui/RotinasTela.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,6 +186,9 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
 // refused now, before the month's database writes.
 bool ExecucaoSagres::verificaPastaSaida(const QString& texto)
 {
+    // The folder is kept in TCEPEPARAM.ini, a Windows-1252 file.
+    if (!TextoGravavel(texto, QStringLiteral("Salvo Arquivos em"), nullptr))
+        return false;
     bool ok = false;
     if (texto.endsWith(QLatin1Char('/'))) {
         const QString pasta = texto.left(texto.size() - 1);
@@ -211,18 +215,21 @@ bool ExecucaoSagres::carregaListas()
     m_ctx.cdsReceitaOrcXML = &m_receitaOrc;
     m_ctx.cdsReceitaExtXML = &m_receitaExt;
     m_ctx.cdsDespesaExtXML = &m_despesaExt;
+    // A list marked optional may be missing: its codes are then written
+    // without a check.
     const struct {
         unsigned lista;
         ElementosDespesa* destino;
         QString arquivo;
-        // A missing file only leaves the list unloaded (its checks are skipped).
-        bool opcional = false;
+        QStringList chave;
+        bool opcional;
     } listas[] = {
-        {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo()},
-        {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML")},
-        {ListaCodigosReceitaOrc, &m_receitaOrc, ArquivoReceitaOrc, true},
-        {ListaCodigosReceitaExt, &m_receitaExt, ArquivoReceitaExt, true},
-        {ListaCodigosDespesaExt, &m_despesaExt, ArquivoDespesaExt, true},
+        {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo(), {QStringLiteral("CODIGO")}, false},
+        {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML"),
+         {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}, true},
+        {ListaCodigosReceitaOrc, &m_receitaOrc, ArquivoReceitaOrc, {QStringLiteral("CODIGO")}, true},
+        {ListaCodigosReceitaExt, &m_receitaExt, ArquivoReceitaExt, {QStringLiteral("CODIGO")}, true},
+        {ListaCodigosDespesaExt, &m_despesaExt, ArquivoDespesaExt, {QStringLiteral("CODIGO")}, true},
     };
     for (const auto& l : listas) {
         if (!(precisa & l.lista))
@@ -238,7 +245,7 @@ bool ExecucaoSagres::carregaListas()
             return false;
         }
         QString erro;
-        if (!l.destino->carrega(arquivo, &erro)) {
+        if (!l.destino->carrega(arquivo, l.chave, &erro)) {
             Mensagens::erro(TituloPrograma, erro);
             return false;
         }

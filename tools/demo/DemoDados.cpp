@@ -792,6 +792,9 @@ void escreveElementos(const QString& caminho)
     }
     for (const Natureza& n : kNaturezas)
         p.rows.append(QVariantList{QString::fromLatin1(n.elemento), QString::fromUtf8(n.descricao)});
+    // The pension fund's payroll elements.
+    p.rows.append(QVariantList{QStringLiteral("01"), QStringLiteral("APOSENTADORIAS E REFORMAS")});
+    p.rows.append(QVariantList{QStringLiteral("03"), QString::fromUtf8("PENSÕES")});
     try {
         p.saveToFile(caminho, vivez::DataPacketFormat::XML);
     } catch (const std::exception&) {
@@ -807,20 +810,23 @@ ParteDemo::ParteDemo(int ordem, void (*preenche)(BancoDemo& banco))
 }
 
 namespace {
+
 struct ListaRegistrada {
     QString arquivo;
-    void (*escreve)(const QString& caminho);
+    void (*escreve)(const QString&);
 };
-std::vector<ListaRegistrada>& listasTabdef()
+
+std::vector<ListaRegistrada>& listasTribunal()
 {
-    static std::vector<ListaRegistrada> l;
-    return l;
+    static std::vector<ListaRegistrada> lista;
+    return lista;
 }
+
 }  // namespace
 
-ListaTabdefDemo::ListaTabdefDemo(const char* arquivo, void (*escreve)(const QString& caminho))
+ListaTribunalDemo::ListaTribunalDemo(const char* arquivo, void (*escreve)(const QString& caminho))
 {
-    listasTabdef().push_back({QString::fromLatin1(arquivo), escreve});
+    listasTribunal().push_back({QString::fromLatin1(arquivo), escreve});
 }
 
 void PreencheBancoContabil(const QString& caminho, int ano, int escala)
@@ -872,10 +878,6 @@ void CriaPastaDemo(const QString& pasta, int escala)
         QStringLiteral("TABDEF/VIVEZ_ELEMENTODESP_2012.XML"),
         QStringLiteral("VURN.INI"),
     };
-    for (const ListaRegistrada& l : listasTabdef()) {
-        itens << QStringLiteral("TABDEF/") + l.arquivo;
-        l.escreve(t.filePath(itens.last()));
-    }
     for (int a : {ano, ano - 1}) {
         const QString banco = t.filePath(QStringLiteral("ARQ%1/VURN%1.FDB").arg(a));
         CriaBancoContabil(banco, false);
@@ -884,6 +886,15 @@ void CriaPastaDemo(const QString& pasta, int escala)
     }
     CriaBancoPCASP(t.filePath(itens[2]), true);
     escreveElementos(t.filePath(itens[3]));
+    for (const ListaRegistrada& l : listasTribunal()) {
+        const QString item = QStringLiteral("TABDEF/") + l.arquivo;
+        try {
+            l.escreve(t.filePath(item));
+        } catch (const std::exception&) {
+            falha(QStringLiteral("Não foi possível gravar ") + t.filePath(item));
+        }
+        itens.append(item);
+    }
 
     // VURN.INI of a local installation: the data folder is the program folder.
     ArquivoIni ini(t.filePath(itens[4]));

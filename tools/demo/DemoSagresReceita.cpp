@@ -1,8 +1,7 @@
-// Demo rows of the revenue relationship and the budget updates: every revenue
-// and extra-budget allocation related to a court code and sent, the revenue
-// deductions of the transfers, the level-6 revenue codes, the decrees of the
-// budget updates with their kinds; and the court's code lists of budget
-// revenue, extra-budget revenue and extra-budget expense.
+// Demo rows of the revenue relationship and the budget updates: the fund's
+// revenue and every extra-budget allocation related to a court code and sent,
+// the level-6 revenue codes, the decrees of the budget updates with their
+// kinds; and the court's code lists of extra-budget revenue and expense.
 #include "DemoDados.h"
 
 #include "platform/DataPacket.h"
@@ -14,64 +13,6 @@
 namespace vivez::demo {
 
 namespace {
-
-struct Codigo {
-    const char* codigo;
-    const char* descricao;
-    const char* tipo;   // "S": synthetic account
-};
-
-// The budget revenue codes of the demo's allocations (the first eight digits
-// of their revenue codes) and of their deductions.
-const Codigo kReceitaOrc[] = {
-    {"10000000", "RECEITAS CORRENTES", "S"},
-    {"11000000", "RECEITA TRIBUTÁRIA", "S"},
-    {"11120200", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA", "A"},
-    {"11120431", "IMPOSTO DE RENDA RETIDO NAS FONTES SOBRE OS RENDIMENTOS DO TRABALHO", "A"},
-    {"11120800", "IMPOSTO SOBRE TRANSMISSÃO INTER VIVOS DE BENS IMÓVEIS", "A"},
-    {"11130500", "IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA", "A"},
-    {"12000000", "RECEITA DE CONTRIBUIÇÕES", "S"},
-    {"12102901", "CONTRIBUIÇÃO PATRONAL DE SERVIDOR ATIVO CIVIL PARA O RPPS", "A"},
-    {"12102907", "CONTRIBUIÇÃO DE SERVIDOR ATIVO CIVIL PARA O RPPS", "A"},
-    {"13000000", "RECEITA PATRIMONIAL", "S"},
-    {"13210011", "REMUNERAÇÃO DOS INVESTIMENTOS DO RPPS EM RENDA FIXA", "A"},
-    {"17000000", "TRANSFERÊNCIAS CORRENTES", "S"},
-    {"17210102", "COTA-PARTE DO FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS", "A"},
-    {"17213500", "TRANSFERÊNCIA DO SALÁRIO-EDUCAÇÃO", "A"},
-    {"17240100", "TRANSFERÊNCIAS DE RECURSOS DO FUNDEB", "A"},
-    {"19000000", "OUTRAS RECEITAS CORRENTES", "S"},
-    {"19229900", "OUTRAS RESTITUIÇÕES", "A"},
-    {"19990000", "OUTRAS RECEITAS", "A"},
-    {"91700000", "DEDUÇÕES DA RECEITA PARA FORMAÇÃO DO FUNDEB", "S"},
-    {"91721010", "DEDUÇÃO DA COTA-PARTE DO FPM PARA O FUNDEB", "A"},
-    {"91721350", "DEDUÇÃO DO SALÁRIO-EDUCAÇÃO", "A"},
-};
-
-void grava(const QString& caminho, const QStringList& colunas, const QList<QVariantList>& linhas)
-{
-    DataPacket p;
-    for (const QString& c : colunas) {
-        FieldDef f;
-        f.name = c;
-        f.type = FieldType::String;
-        f.size = 256;
-        p.fields.append(f);
-    }
-    p.rows = linhas;
-    try {
-        p.saveToFile(caminho, DataPacketFormat::XML);
-    } catch (const std::exception&) {
-        throw std::runtime_error(("Não foi possível gravar " + caminho).toStdString());
-    }
-}
-
-void escreveReceitaOrc(const QString& caminho)
-{
-    QList<QVariantList> l;
-    for (const Codigo& c : kReceitaOrc)
-        l.append({QString::fromLatin1(c.codigo), QString::fromUtf8(c.descricao), QString::fromLatin1(c.tipo)});
-    grava(caminho, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO")}, l);
-}
 
 // The extra-budget lists as the program writes them from its built-in rows.
 void escreveReceitaExt(const QString& caminho) { PacoteEmbutido(ListaReceitaExtra).saveToFile(caminho, DataPacketFormat::XML); }
@@ -88,9 +29,11 @@ void preenche(BancoDemo& b)
                              "WHERE A.N6 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = A.N6) "
                              "GROUP BY A.N6"),
               {inicio, fim});
-    // Budget revenue: related to its first eight digits, sent.
+    // The revenue of the social-security fund: related to its first eight
+    // digits and sent.
     b.executa(QStringLiteral("UPDATE RECDIS SET COD_TCE = SUBSTRING(REPLACE(CODRE, '.', '') FROM 1 FOR 8), "
-                             "EXP_TCE = 'S' WHERE EXTRA = 'N' AND COD_TCE IS NULL"),
+                             "EXP_TCE = 'S' WHERE EXTRA = 'N' AND COD_TCE IS NULL AND EXP_TCE IS NULL "
+                             "AND CODRE IN ('1210.29.01.00', '1210.29.07.00', '1321.00.11.00', '1922.99.00.00')"),
               sem);
     b.executa(QStringLiteral("UPDATE RECDIS SET CONTR_VARIACAO = IIF(MOD(FICHA, 3) = 0, 'S', 'N') "
                              "WHERE CONTR_VARIACAO IS NULL"),
@@ -116,15 +59,6 @@ void preenche(BancoDemo& b)
                   "WHERE EXTRA = 'S'"),
               sem);
 
-    // Deductions of the city hall's transfers for the education fund: a fifth
-    // of the forecast.
-    b.executa(QStringLiteral("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE_REF, CODRE, COD_TCE, VALOR) "
-                             "SELECT R.FICHA, '9510.' || REPLACE(R.CODRE, '.', ''), R.CODRE, "
-                             "'917' || SUBSTRING(REPLACE(R.CODRE, '.', '') FROM 3 FOR 5), "
-                             "CAST(R.TOTOR / 5 AS NUMERIC(15,2)) FROM RECDIS R "
-                             "WHERE R.EXTRA = 'N' AND R.EMPRESA = 1 AND R.CODRE IN ('1721.01.02', '1721.35.00')"),
-              sem);
-
     // Budget updates: a few decrees a month, with the kinds of the court
     // (supplementary, special and extraordinary credits, reallocations);
     // half of the decrees name their law, the others take the budget law.
@@ -145,9 +79,9 @@ void preenche(BancoDemo& b)
 
 }  // namespace
 
-static ParteDemo parte(70, &preenche);
-static ListaTabdefDemo listaReceitaOrc("VIVEZ_RECEITAORC_2013.XML", &escreveReceitaOrc);
-static ListaTabdefDemo listaReceitaExt("VIVEZ_RECEITAEXT_2013.XML", &escreveReceitaExt);
-static ListaTabdefDemo listaDespesaExt("VIVEZ_DESPESAEXT_2013.XML", &escreveDespesaExt);
+// After the relationship demo, whose codes it leaves as they are.
+static ParteDemo parte(75, &preenche);
+static ListaTribunalDemo listaReceitaExt("VIVEZ_RECEITAEXT_2013.XML", &escreveReceitaExt);
+static ListaTribunalDemo listaDespesaExt("VIVEZ_DESPESAEXT_2013.XML", &escreveDespesaExt);
 
 }  // namespace vivez::demo

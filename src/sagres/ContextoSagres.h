@@ -47,6 +47,11 @@ struct ContextoSagres {
 
     const ElementosDespesa* cdsElemXML = nullptr;     // court element list (may be unloaded)
     const ElementosDespesa* cdsSubElemXML = nullptr;  // court sub-element list (may be unloaded)
+    // Court code lists of the relationship files; unloaded when their file
+    // is missing (the related-code checks are then not made).
+    const ElementosDespesa* cdsReceitaOrcXML = nullptr;   // budget revenue
+    const ElementosDespesa* cdsReceitaExtXML = nullptr;   // extra-budget revenue
+    const ElementosDespesa* cdsDespesaExtXML = nullptr;   // extra-budget expense
     // The transaction of the accounting-entry numbering (the data module's).
     DescTransacao* transacao = nullptr;
     ListaStatusSagres* status = nullptr;

@@ -14,6 +14,8 @@
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
+#include "registrations/ULista.h"
+
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
@@ -212,6 +214,9 @@ bool ExecucaoSagres::carregaListas()
     m_ctx.cdsElemXML = &m_elementos;
     m_ctx.cdsSubElemXML = &m_subElementos;
     m_ctx.transacao = &Transacao;
+    m_ctx.cdsReceitaOrcXML = &m_receitaOrc;
+    m_ctx.cdsReceitaExtXML = &m_receitaExt;
+    m_ctx.cdsDespesaExtXML = &m_despesaExt;
     // A list marked optional may be missing: its codes are then written
     // without a check.
     const struct {
@@ -224,6 +229,9 @@ bool ExecucaoSagres::carregaListas()
         {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo(), {QStringLiteral("CODIGO")}, false},
         {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML"),
          {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}, true},
+        {ListaCodigosReceitaOrc, &m_receitaOrc, ArquivoReceitaOrc, {QStringLiteral("CODIGO")}, true},
+        {ListaCodigosReceitaExt, &m_receitaExt, ArquivoReceitaExt, {QStringLiteral("CODIGO")}, true},
+        {ListaCodigosDespesaExt, &m_despesaExt, ArquivoDespesaExt, {QStringLiteral("CODIGO")}, true},
     };
     for (const auto& l : listas) {
         if (!(precisa & l.lista))

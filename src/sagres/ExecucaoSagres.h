@@ -6,6 +6,7 @@
 // work area gives it the choices on its controls, shows the reports it
 // previews and follows its status list.
 #include "sagres/ContextoSagres.h"
+#include "sagres/ElementosDespesa.h"
 
 #include <QDate>
 #include <QString>
@@ -101,6 +102,8 @@ private:
     ElementosDespesa& m_subElementos;
     LogErrosSagres& m_log;
     ListaStatusSagres& m_status;
+    // The relationship files' code lists, loaded by the run when present.
+    ElementosDespesa m_receitaOrc, m_receitaExt, m_despesaExt;
     Controle m_foco = Controle::Nenhum;
     QString m_ano;
     qlonglong m_empresa = 0;

@@ -113,6 +113,9 @@ private:
 enum ListaSagres : unsigned {
     ListaElementos = 1u << 0,      // VIVEZ_ELEMENTODESP_2012.XML
     ListaSubElementos = 1u << 1,   // VIVEZ_SUBELEMDESP_2012.XML (may be missing: then unchecked)
+    ListaCodigosReceitaOrc = 1u << 2,     // VIVEZ_RECEITAORC_2013.XML (may be missing)
+    ListaCodigosReceitaExt = 1u << 3,     // VIVEZ_RECEITAEXT_2013.XML (may be missing)
+    ListaCodigosDespesaExt = 1u << 4,     // VIVEZ_DESPESAEXT_2013.XML (may be missing)
 };
 
 // The generator of one catalogue file, as its group's source registers it:

@@ -653,6 +653,29 @@ TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
     }
 }
 
+// A relationship file held back for codes not related yet leaves what the run
+// found before it: its errors, the error result and "Imprimir Erros".
+TEST_F(TrabalhoSagres, RelationshipGateKeepsTheEarlierErrorsAndTheErrorResult)
+{
+    executa(con, {"INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO_TCE, CLASSPI, DT_INSERIR) VALUES "
+                  "('123', 1, '001', '1234', 'CONTA', '111110200', '1', '2013-03-05')",
+                  "INSERT INTO RECTAB (CODRE, NOMRE, VALIDO) VALUES ('9001.00.00.00', 'INSS RETIDO', 'S')",
+                  "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, BALCO_TCE, EXP_TCE) VALUES "
+                  "(1, 1, '9001.00.00.00', 'S', '218810100', 'S')"});
+    auto f = abre(3);
+    gravador.limpa();
+    f->btnGeraArqClick();
+    const QStringList t = gravador.textos();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_TRUE(t[t.size() - 2].startsWith(QStringLiteral("ATENÇÃO | Existem Registro Sem Relacionamento de Receita Extra \n")))
+        << t[t.size() - 2].toStdString();
+    EXPECT_EQ(QStringLiteral("Resultado... | Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"), t.last());
+    EXPECT_TRUE(f->btnVisualizar->isVisibleTo(f.get()));
+    EXPECT_EQ(EstadoArquivoSagres::SemInformacao, f->status->linhas().at(8).estado);
+    EXPECT_EQ(0, QFileInfo(saida + QStringLiteral("000123032013RelacionamentoReceitaExtra.txt")).size());
+    EXPECT_TRUE(QFileInfo::exists(saida + QStringLiteral("000123032013NormaAtualizacao.txt")));
+}
+
 // The log of the previous run goes to LOG_ERROS.XML of the current folder
 // when the next run starts (or the work area goes); the program folder's
 // LOG_ERROS.XML is the empty log of the latest run.

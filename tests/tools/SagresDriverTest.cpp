@@ -101,9 +101,11 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
         {{"--month", "05", "--entity", "1", "--folder", pasta.chopped(1), "--initial", "yes", "--only-cityhall", "no"},
          "000101052013",
          {ExecucaoSagres::resultadoSemErrosImpresso()}},
+        // January also sends the revenue deductions, two of which the demo
+        // leaves to be related: file 8 reports them.
         {{"--month", "01", "--entity", "1", "--folder", pasta},
          "000101012013",
-         {ExecucaoSagres::resultadoSemErrosImpresso(),
+         {"MSG Resultado... | Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
           "MSG Instruções | Não Esqueça de Relacionar a Conta Caixa no Sagres \\ncomo Mostra a Figura a Seguir!",
           "WINDOW HELP"}},
     };

@@ -1,0 +1,45 @@
+-- Revenue relationship and budget updates sent to the court: the decrees of
+-- the budget updates (CADDECRETO, with the law that authorised each), the
+-- amount of each revenue deduction and the revenue variation flag of the
+-- revenue allocations. Each object is made only when missing.
+
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+BEGIN
+  -- Decrees of the budget updates (DESALD.DECRETO); LEI empty: the budget
+  -- law of PARAMORC.
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CADDECRETO')) THEN
+    EXECUTE STATEMENT
+      'CREATE TABLE CADDECRETO (
+           DECRETO      VARCHAR(20) NOT NULL,
+           LEI          VARCHAR(20),
+           DTLAN        DATE,
+           CONSTRAINT PK_CADDECRETO PRIMARY KEY (DECRETO))';
+END^
+
+EXECUTE BLOCK
+AS
+DECLARE VARIABLE TABELA VARCHAR(31);
+DECLARE VARIABLE COLUNA VARCHAR(31);
+DECLARE VARIABLE TIPO VARCHAR(40);
+BEGIN
+  FOR SELECT T, C, D FROM (
+            SELECT 'RECDIS' AS T, 'CONTR_VARIACAO' AS C, 'VARCHAR(1)' AS D FROM RDB$DATABASE
+  UNION ALL SELECT 'RECORC_DEDUCOES', 'VALOR', 'NUMERIC(15,2)' FROM RDB$DATABASE)
+      INTO :TABELA, :COLUNA, :TIPO
+  DO
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                     WHERE RDB$RELATION_NAME = :TABELA AND RDB$FIELD_NAME = :COLUNA)) THEN
+      EXECUTE STATEMENT 'ALTER TABLE ' || TABELA || ' ADD ' || COLUNA || ' ' || TIPO;
+END^
+
+EXECUTE BLOCK
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_CADDECRETO_DTLAN')) THEN
+    EXECUTE STATEMENT 'CREATE INDEX IX_CADDECRETO_DTLAN ON CADDECRETO (DTLAN)';
+END^
+
+SET TERM ; ^

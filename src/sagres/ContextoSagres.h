@@ -8,11 +8,13 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace vivez {
 
 class Conexao;
 class ElementosDespesa;
+class SubElementosDespesa;
 struct DescTransacao;
 class ListaStatusSagres;
 class LogErrosSagres;
@@ -44,6 +46,9 @@ struct ContextoSagres {
 
     const ElementosDespesa* cdsElemXML = nullptr;     // court element list (may be unloaded)
     const ElementosDespesa* cdsSubElemXML = nullptr;  // court sub-element list (may be unloaded)
+    // The court's sub-elements by element, when the court-tables folder has
+    // them (null otherwise: the sub-elements are then written unchecked).
+    std::shared_ptr<const SubElementosDespesa> cdsSUB;
     // The transaction of the accounting-entry numbering (the data module's).
     DescTransacao* transacao = nullptr;
     ListaStatusSagres* status = nullptr;

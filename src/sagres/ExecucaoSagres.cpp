@@ -10,6 +10,7 @@
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
+#include "sagres/SubElementosDespesa.h"
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
@@ -229,6 +230,21 @@ bool ExecucaoSagres::carregaListas()
         if (!l.destino->carrega(arquivo, &erro)) {
             Mensagens::erro(TituloPrograma, erro);
             return false;
+        }
+    }
+    // The sub-elements by element are read when the folder has them; without
+    // them the generators write the sub-elements unchecked.
+    m_ctx.cdsSUB.reset();
+    if (precisa & ListaSubElementosPorElemento) {
+        const QString arquivo = CaminhoPorCodigo(QStringLiteral("TD")) + SubElementosDespesa::nomeArquivo();
+        if (QFileInfo::exists(arquivo)) {
+            auto lista = std::make_shared<SubElementosDespesa>();
+            QString erro;
+            if (!lista->carrega(arquivo, &erro)) {
+                Mensagens::erro(TituloPrograma, erro);
+                return false;
+            }
+            m_ctx.cdsSUB = std::move(lista);
         }
     }
     return true;

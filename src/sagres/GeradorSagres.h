@@ -113,6 +113,9 @@ private:
 enum ListaSagres : unsigned {
     ListaElementos = 1u << 0,      // VIVEZ_ELEMENTODESP_2012.XML
     ListaSubElementos = 1u << 1,   // VIVEZ_SUBELEMDESP_2012.XML
+    // VIVEZ_SUBELEMDESP_2012.XML by element and sub-element, read only when
+    // the court-tables folder has it (ContextoSagres::cdsSUB).
+    ListaSubElementosPorElemento = 1u << 11,
 };
 
 // The generator of one catalogue file, as its group's source registers it:

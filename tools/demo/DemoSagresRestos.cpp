@@ -31,7 +31,11 @@ int maior(BancoDemo& b, const char* sql)
 // Cents as the text of a NUMERIC(15,2) value.
 QString reais(qint64 centavos)
 {
-    return QStringLiteral("%1.%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    const qint64 absoluto = centavos < 0 ? -centavos : centavos;
+    return QStringLiteral("%1%2.%3")
+        .arg(centavos < 0 ? QStringLiteral("-") : QString())
+        .arg(absoluto / 100)
+        .arg(absoluto % 100, 2, 10, QLatin1Char('0'));
 }
 
 void preenche(BancoDemo& b)

@@ -390,6 +390,29 @@ TEST_F(ArquivosRestos, SubElementsAreCheckedAgainstTheCourtListWhenThereIsOne)
     EXPECT_EQ(inscrito100(QLatin1Char(',')), registros(24).at(1));
 }
 
+TEST_F(ArquivosRestos, CreditorWithoutDocumentByFiscalYear)
+{
+    fixaSeparadorDecimal(QLatin1Char(','));
+    carregaRestos(con);
+    executa(con, {"UPDATE DESPES SET CODIF = 2 WHERE PKEMP = 100"});
+    struct Caso {
+        const char* exercicio;
+        const char* documento;
+        bool erro;
+    };
+    // From 2011 on the supplier's code stands in and the supplier is logged;
+    // up to 2010 the document is fourteen nines.
+    for (const Caso& c : {Caso{"2013", "00000000000002", true}, Caso{"2010", "99999999999999", false}}) {
+        preparaMes(1);
+        ctx.AnoExercicio = QLatin1String(c.exercicio);
+        log.recria();
+        gera();
+        const QString r = registros(24).at(1);
+        EXPECT_EQ(QLatin1String(c.documento), r.mid(595, 14)) << c.exercicio;
+        EXPECT_EQ(c.erro, log.contem(QStringLiteral("RESTOSINSCRITOS"), QStringLiteral("2"))) << c.exercicio;
+    }
+}
+
 TEST(SubElementosDespesa, LoadsElementAndSubElementColumnsByName)
 {
     QTemporaryDir pasta;

@@ -7,25 +7,36 @@
 
 namespace vivez {
 
+namespace {
+bool falha(QString* erro, const QString& texto)
+{
+    if (erro)
+        *erro = texto;
+    return false;
+}
+} // namespace
+
+bool LeListaTribunal(const QString& caminho, DataPacket& pacote, QString* erro)
+{
+    if (!QFile::exists(caminho))
+        return falha(erro, QStringLiteral("Arquivo %1 não encontrado.").arg(caminho));
+    try {
+        pacote = DataPacket::loadFromFile(caminho);
+    } catch (const ErroDataSet& e) {
+        return falha(erro, e.texto());
+    }
+    return true;
+}
+
 bool ElementosDespesa::carrega(const QString& caminho, QString* erro)
 {
     descarrega();
-    const auto falha = [erro](const QString& texto) {
-        if (erro)
-            *erro = texto;
-        return false;
-    };
-    if (!QFile::exists(caminho))
-        return falha(QStringLiteral("Arquivo %1 não encontrado.").arg(caminho));
     DataPacket p;
-    try {
-        p = DataPacket::loadFromFile(caminho);
-    } catch (const ErroDataSet& e) {
-        return falha(e.texto());
-    }
+    if (!LeListaTribunal(caminho, p, erro))
+        return false;
     const int codigo = p.indexOf(QStringLiteral("CODIGO"));
     if (codigo < 0)
-        return falha(QStringLiteral("Arquivo %1 sem a coluna CODIGO.").arg(caminho));
+        return falha(erro, QStringLiteral("Arquivo %1 sem a coluna CODIGO.").arg(caminho));
     const int descricao = p.indexOf(QStringLiteral("DESCRICAO"));
     QHash<QString, QString> codigos;
     codigos.reserve(p.rows.size());

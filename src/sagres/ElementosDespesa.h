@@ -6,6 +6,13 @@
 
 namespace vivez {
 
+struct DataPacket;
+
+// Reads a court list (an XML data packet of the court-tables folder) into
+// `pacote`. False, with `erro` filled, when the file is missing or is not
+// such a packet.
+bool LeListaTribunal(const QString& caminho, DataPacket& pacote, QString* erro);
+
 class ElementosDespesa {
 public:
     static QString nomeArquivo() { return QStringLiteral("VIVEZ_ELEMENTODESP_2012.XML"); }

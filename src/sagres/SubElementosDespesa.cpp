@@ -1,29 +1,18 @@
 #include "sagres/SubElementosDespesa.h"
 
-#include "platform/ClientDataSetErro.h"
+#include "sagres/ElementosDespesa.h"
+
 #include "platform/DataPacket.h"
 #include "text/UFuncoesTexto.h"
-
-#include <QFile>
 
 namespace vivez {
 
 bool SubElementosDespesa::carrega(const QString& caminho, QString* erro)
 {
     m_chaves.clear();
-    const auto falha = [erro](const QString& texto) {
-        if (erro)
-            *erro = texto;
-        return false;
-    };
-    if (!QFile::exists(caminho))
-        return falha(QStringLiteral("Arquivo %1 não encontrado.").arg(caminho));
     DataPacket p;
-    try {
-        p = DataPacket::loadFromFile(caminho);
-    } catch (const ErroDataSet& e) {
-        return falha(e.texto());
-    }
+    if (!LeListaTribunal(caminho, p, erro))
+        return false;
     const int elemento = p.indexOf(QStringLiteral("ELEMENTO"));
     const int sub = p.indexOf(QStringLiteral("SUB"));
     if (elemento >= 0 && sub >= 0) {
@@ -34,8 +23,11 @@ bool SubElementosDespesa::carrega(const QString& caminho, QString* erro)
     // A list of codes only: the last three digits of each code are the
     // sub-element, the two before them the element ("30.001", "3.3.90.30.001").
     const int codigo = p.indexOf(QStringLiteral("CODIGO"));
-    if (codigo < 0)
-        return falha(QStringLiteral("Arquivo %1 sem as colunas ELEMENTO e SUB.").arg(caminho));
+    if (codigo < 0) {
+        if (erro)
+            *erro = QStringLiteral("Arquivo %1 sem as colunas ELEMENTO e SUB.").arg(caminho);
+        return false;
+    }
     for (const QVariantList& linha : std::as_const(p.rows)) {
         const QString digitos = SoNumeros(linha.at(codigo).toString());
         if (digitos.size() >= 5)

@@ -1,7 +1,7 @@
 // Carried-over payables the SAGRES files show in every month: commitments of
 // the previous year on the carried-over allocations, with their former unit
-// and classification, some liquidated then; in January and in March some are
-// paid (by cheque or in cash, a few with withholdings of several kinds and
+// and classification, some liquidated then; in January, March and May some
+// are paid (by cheque or in cash, some with withholdings of several kinds and
 // their discount payment) and others partly annulled.
 #include "DemoDados.h"
 
@@ -94,18 +94,18 @@ void preenche(BancoDemo& b)
         const QStringList c = classificacao.value(unidade, primeira);
         if (c.isEmpty())
             return;
-        const int tipo = i % 4;   // 0 paid in January, 1 paid in March, 2 and 3 annulled in part
-        const bool liquidado = tipo < 2;
+        // Paid (0 to 2) or annulled in part (3 to 5) in January, March or May.
+        const int tipo = i % 6;
+        const int mes = tipo % 3 == 0 ? 1 : tipo % 3 == 1 ? 3 : 5;
+        const bool liquidado = tipo < 3;
         const QDate data(ano - 1, 3 + i % 9, 1 + i % 27);
         const qint64 valor = 50000 + qint64(i) * 7919 % 900000;
         const QString historico = QString::fromUtf8(kObjetos[i % 4]);
         const int codif = 1 + i * 37 % std::max(fornecedores, 1);
         const int pk = ++pkemp;
         QDate pagamento;
-        if (tipo == 0)
-            pagamento = QDate(ano, 1, 5 + i % 20);
-        else if (tipo == 1)
-            pagamento = QDate(ano, 3, 5 + i % 20);
+        if (liquidado)
+            pagamento = QDate(ano, mes, 5 + i % 20);
 
         b.executa(QStringLiteral(
                       "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, VAPAG, DTPAG, DTLIQ, SUBEM, REFORCO, "
@@ -127,11 +127,13 @@ void preenche(BancoDemo& b)
                        historico});
 
         if (pagamento.isValid()) {
-            // Every other payment withholds ISS and income tax (or a
+            // Half the payments withhold ISS and income tax (or a
             // consignment where the entity collects no ISS): the cheque pays
-            // the rest, the discount payment the withheld amounts.
-            const bool retem = (i / 4) % 2 == 0;
-            const bool emCaixa = (i / 4) % 3 == 1 && caixa.contains(empresa);
+            // the rest, a discount payment of its own order the withheld
+            // amounts; the other half are paid in cash where the entity has
+            // a cash account.
+            const bool retem = (i / 6) % 2 == 0;
+            const bool emCaixa = (i / 6) % 2 == 1 && caixa.contains(empresa);
             const QString conta = emCaixa ? caixa.value(empresa) : banco.value(empresa);
             QList<QPair<int, qint64>> retidos;
             if (retem) {
@@ -146,12 +148,15 @@ void preenche(BancoDemo& b)
             qint64 retido = 0;
             for (const auto& r : std::as_const(retidos))
                 retido += r.second;
-            ++ordpg;
-            const int seq = seqOrdem.value(empresa) + 1;
-            seqOrdem.insert(empresa, seq);
-            b.executa(QStringLiteral("INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, CODIF, PRODU) "
-                                     "VALUES (?, ?, ?, 'S', ?, ?, ?)"),
-                      {ordpg, seq, empresa, pagamento, codif, QStringLiteral("PAGAMENTO DE RESTOS A PAGAR - ") + historico});
+            const auto ordem = [&](const QString& texto) {
+                const int seq = seqOrdem.value(empresa) + 1;
+                seqOrdem.insert(empresa, seq);
+                b.executa(QStringLiteral("INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, CODIF, PRODU) "
+                                         "VALUES (?, ?, ?, 'S', ?, ?, ?)"),
+                          {++ordpg, seq, empresa, pagamento, codif, texto + historico});
+                return ordpg;
+            };
+            ordem(QStringLiteral("PAGAMENTO DE RESTOS A PAGAR - "));
             const QString insereRateio = QStringLiteral(
                 "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, FICHA, CODIF, CONTA, VINGRUPO, "
                 "VINCODIGO, DTLAN, CHEQN, ITEM, VALOR, DESCO, ANULA) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -164,7 +169,8 @@ void preenche(BancoDemo& b)
                                      "VALUES (?, ?, ?, 0, CAST(? AS NUMERIC(15,2)))"),
                       {cheque, conta, pagamento, reais(valor - retido)});
             if (retido > 0) {
-                b.executa(insereRateio, {++rateio, ordpg, empresa, pk, pk, ficha, codif, conta, a.value(3), a.value(4),
+                const int desconto = ordem(QStringLiteral("RETENÇÕES DE RESTOS A PAGAR - "));
+                b.executa(insereRateio, {++rateio, desconto, empresa, pk, pk, ficha, codif, conta, a.value(3), a.value(4),
                                          pagamento, QStringLiteral("DESCONTO"), QStringLiteral("2"), reais(retido),
                                          reais(0)});
                 for (const auto& r : std::as_const(retidos)) {
@@ -178,8 +184,8 @@ void preenche(BancoDemo& b)
                 }
             }
         } else {
-            // A fifth of what is left is annulled, in January or in March.
-            const QDate anulacao(ano, tipo == 2 ? 1 : 3, 8 + i % 20);
+            // A fifth of what is left is annulled.
+            const QDate anulacao(ano, mes, 8 + i % 20);
             b.executa(QStringLiteral(
                           "INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, FICHA, CODIF, DATAE, VADEM, SUBEM, REFORCO, TPEM, "
                           "PRODU, VINGRUPO, VINCODIGO, CODLO_ANT, CFPRO_ANT, CATEC_ANT, ANO_RESTO) "

@@ -1,12 +1,18 @@
 // The forms that the main window's commands open, one registration a line.
 // A command without a registration here is shown disabled.
 #include "app/Comandos.h"
+#include "registrations/UAcerto.h"
 #include "registrations/UAgPolitico.h"
 #include "registrations/UAgPoliticoGestorUnidade.h"
 #include "registrations/UAgPoliticoOrdenador.h"
 #include "registrations/UEnte.h"
+#include "registrations/UContaCorrentePI.h"
+#include "registrations/UM9.h"
 #include "registrations/UParamCaixa.h"
 #include "registrations/UPlanoContas.h"
+#include "registrations/URelUnidade.h"
+#include "registrations/URelacionarFonte.h"
+#include "registrations/USagreEntidade.h"
 #include "registrations/UTecnicoResponsavel.h"
 #include "reports/uPE_ANEXOS.h"
 #include "reports/UPlanilhaExecel.h"
@@ -33,6 +39,26 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TFrmEnte(dono); });
     registraComando(QStringLiteral("Configurar Elenco Contabil para as Contas Caixa"),
                     [](QWidget* dono) { return new TFrmParamCaixa(dono); });
+    registraComando(QStringLiteral("Relacionamento das Entidades Contábeis (VURN - SAGRES)"),
+                    [](QWidget* dono) { return new TFSagreEntidade(dono); });
+    registraComando(QStringLiteral("Relacionamento dos Vinculos de Aplicação"),
+                    [](QWidget* dono) { return new TFrmRelacionarFonte(dono); });
+    registraComando(QStringLiteral("Relacionamento Receita Orçamentária"),
+                    [](QWidget* dono) { return new TFM9(AbaRelacionamento::ReceitaOrcamentaria, dono); });
+    registraComando(QStringLiteral("Relacionamento das Receitas de Dedução"),
+                    [](QWidget* dono) { return new TFM9(AbaRelacionamento::Deducao, dono); });
+    registraComando(QStringLiteral("Relacionamento Receita Extra"),
+                    [](QWidget* dono) { return new TFM9(AbaRelacionamento::ReceitaExtra, dono); });
+    registraComando(QStringLiteral("Relacionamento Despesa Extra"),
+                    [](QWidget* dono) { return new TFM9(AbaRelacionamento::DespesaExtra, dono); });
+    registraComando(QStringLiteral("Acertar Envio do Elenco Contábil"),
+                    [](QWidget* dono) { return new TfrmContaContabilPI(dono); });
+    registraComando(QStringLiteral("Acertar Envio das Contas Correntes"),
+                    [](QWidget* dono) { return new TfrmContaCorrentePI(dono); });
+    registraComando(QStringLiteral("Acerta Informações Gerais para Exportação"),
+                    [](QWidget* dono) { return new TfrmAcerto(dono); });
+    registraComando(QStringLiteral("Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"),
+                    [](QWidget* dono) { return new TfrmRelUnidade(dono); });
     registraComando(QStringLiteral("Planilha"), [](QWidget* dono) { return new TFrmPlanilhaExecel(dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
                     [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });

@@ -154,8 +154,10 @@ void Tdm::criaDatasets()
         configuraCadastro(*cds);
     for (ClientDataSet* cds : {cdsORDENADOR.get(), cdsGESTOR.get()})
         soLeitura(*cds, {QStringLiteral("CPF"), QStringLiteral("NOME"), QStringLiteral("NOME_UNIDADE")});
+    // A save writes the changed columns of the row by its key, provided
+    // nobody changed those columns since the row was read.
     for (DataSetProvider* dsp : {dspAGENTE.get(), dspORDENADOR.get(), dspGESTOR.get(), dspRESPO.get()})
-        dsp->SetUpdateMode(UpdateMode::WhereKeyOnly);
+        dsp->SetUpdateMode(UpdateMode::WhereChanged);
     dspORDENADOR->SetUpdateTableName(QStringLiteral("TCEPI_ORDENADOR"));
     dspGESTOR->SetUpdateTableName(QStringLiteral("TCEPI_GESTOR"));
     // The agents' provider reports each refused row; the reconcile event then applies.

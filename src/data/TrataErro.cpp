@@ -67,6 +67,11 @@ QString ExtraiAteAspas(int posicao, const QString& mensagem)
     return '\n' + mensagem.mid(inicio, fim - inicio);
 }
 
+bool ehAlteradoPorOutro(const QString& mensagem)
+{
+    return mensagem.contains(QLatin1String("changed by another user"), Qt::CaseInsensitive);
+}
+
 void TrataErroBanco(const QString& m)
 {
     try {
@@ -121,6 +126,13 @@ void TrataErroBanco(const QString& m)
             || u.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
             achou = true;
             checagemFalhou = !checagemManutencao(m);
+        }
+        if (ehAlteradoPorOutro(m)) {
+            achou = true;
+            caixaErro(Atencao3 + QStringLiteral("\n\nO registro foi alterado ou excluído por outro usuário depois "
+                                                "que você o abriu.\nSuas alterações não foram gravadas: elas "
+                                                "continuam na tela sobre os dados atuais.\n"
+                                                "Confira e grave novamente."));
         }
         if (!achou || checagemFalhou)
             caixaErro(QStringLiteral("Ocorreram Problemas...\n") + m);

@@ -1,5 +1,7 @@
 #include "registrations/FormCadastro.h"
 
+#include <algorithm>
+
 #include "data/BaseDados.h"
 #include "data/TrataErro.h"
 #include "platform/DataSetModel.h"
@@ -298,6 +300,12 @@ bool TFrmCadastro::salva()
         const int alteracoes = R.Active() ? R.ChangeCount() : 0;
         const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
         const int ponto = alteracoes > 1 ? R.SavePoint() : -1;
+        // A record changed here is read back after the save: it then shows
+        // the row as stored, with what other users changed in other fields.
+        const QVariant alterado = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Modified
+                                       && R.FindField(QStringLiteral("CODIGO"))
+            ? R.FieldByName(QStringLiteral("CODIGO")).Value()
+            : QVariant();
         const int erros = R.Active() ? R.ApplyUpdates(-1) : 0;
         if (erros == 0 && insercao) {
             // The record goes on showing the row as the database keeps it,
@@ -315,8 +323,15 @@ bool TFrmCadastro::salva()
             if (ponto >= 0 && erros < alteracoes)
                 R.SetSavePoint(ponto);
             recusas.mostra();
+            if (alteracoes == 1 && std::any_of(recusas.mensagens().begin(), recusas.mensagens().end(),
+                                               [](const QString& m) { return ehAlteradoPorOutro(m); }))
+                ofereceSobreAtual();
         } else {
             dm->Conexao->Commit(transacao);
+            if (!alterado.isNull()) {
+                reabreRegistro(alterado);
+                mostraRegistro();
+            }
             return true;
         }
     } catch (const EAbort&) {
@@ -335,11 +350,47 @@ bool TFrmCadastro::salva()
     return false;
 }
 
+void TFrmCadastro::ofereceSobreAtual()
+{
+    if (!R.Active() || R.IsEmpty() || R.GetUpdateStatus() != UpdateStatus::Modified || !R.FindField(QStringLiteral("CODIGO")))
+        return;
+    // What this user changed, field by field.
+    QList<QPair<QString, QVariant>> digitados;
+    for (int i = 0; i < R.FieldCount(); ++i) {
+        const Field& f = R.Fields(i);
+        if (f.IsCalculated() || f.ReadOnly() || !(f.GetProviderFlags() & pfInUpdate))
+            continue;
+        const QVariant antes = f.OldValue(), agora = f.Value();
+        if (antes.isNull() != agora.isNull() || antes != agora)
+            digitados.append({f.FieldName(), agora});
+    }
+    const QVariant codigo = R.FieldByName(QStringLiteral("CODIGO")).Value();
+    const QString tabela = tabelaRegistro();
+    if (tabela.isEmpty())
+        return;
+    Consulta existe(dm->Conexao.get());
+    existe.setSQL(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = :CODIGO").arg(tabela));
+    existe.ParamByName(QStringLiteral("CODIGO")).setValue(codigo);
+    existe.Open();
+    if (existe.IsEmpty())
+        return; // removed by the other user: the typed record stays as it is
+    R.CancelUpdates();
+    reabreRegistro(codigo);
+    R.Edit();
+    for (const auto& d : digitados)
+        R.FieldByName(d.first).SetValue(d.second);
+    mostraRegistro();
+}
+
+QString TFrmCadastro::tabelaRegistro() const
+{
+    const DataSetProvider* p = R.Provider();
+    return p->UpdateTableName().isEmpty() ? DataSetProvider::NomeTabela(p->CommandText()) : p->UpdateTableName();
+}
+
 QVariant TFrmCadastro::chaveInserida()
 {
-    DataSetProvider* p = R.Provider();
-    const QString tabela = p->UpdateTableName().isEmpty() ? DataSetProvider::NomeTabela(p->CommandText())
-                                                          : p->UpdateTableName();
+    const QString tabela = tabelaRegistro();
     if (tabela.isEmpty())
         return {};
     // The row written by this transaction.

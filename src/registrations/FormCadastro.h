@@ -103,6 +103,12 @@ protected:
     void modoEdicao();
     // Reopens R on one key (0: empty, ready for a new record).
     void reabreRegistro(const QVariant& codigo);
+    // After a save refused because another user changed the row since it was
+    // read: the row as now stored, in edit mode, with this user's changes on
+    // top, so that "&Ok" saves them over the newer row.
+    void ofereceSobreAtual();
+    // The table the record is saved to.
+    QString tabelaRegistro() const;
     // Reopens the list with a query and its parameters.
     void abreLista(const QString& sql, const QVariantMap& parametros = {});
     // Posts R when editing, begins the form's transaction when `Conexao` has

@@ -1,8 +1,12 @@
 #include "registrations/FormCadastroPaginas.h"
 
+#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
+#include "platform/Provider.h"
+#include "registrations/FiltroPesquisa.h"
 #include "registrations/ValidaDocumento.h"
 #include "text/UFuncoesTexto.h"
+#include "ui/RotinasTela.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,9 +103,14 @@ void TFrmCadastroPaginas::Pesquisar()
 {
     // The typed text is a bound value: it cannot change the statement.
     const QString texto = edPesquisar->text();
+    if (!TextoGravavel(texto, QStringLiteral("Pesquisar"), edPesquisar))
+        return;
     if (rbDescricao->isChecked()) {
         abreLista(m_sqlLinha + QStringLiteral(" WHERE NOME LIKE :PESQUISA ORDER BY CODIGO"),
-                  {{QStringLiteral("PESQUISA"), QString(u'%' + texto + u'%')}});
+                  {{QStringLiteral("PESQUISA"),
+                    QVariant(CortaPadraoLike(u'%' + texto + u'%',
+                                    TamanhoColuna(dm->Conexao.get(), DataSetProvider::NomeTabela(m_sqlLinha),
+                                                  QStringLiteral("NOME"))))}});
     } else {
         bool numero = false;
         const int codigo = texto.trimmed().toInt(&numero);

@@ -110,7 +110,11 @@ TFrmPesquisaCadastro::TFrmPesquisaCadastro(const QString& titulo, QWidget* paren
             MaskEdit1->setInputMask(QString());
             MaskEdit1->setFocus();
         });
-    connect(btnPesquisar, &QPushButton::clicked, this, [this] { executaComando([this] { Pesquisar(); }); });
+    connect(btnPesquisar, &QPushButton::clicked, this, [this] {
+        // A text the database cannot hold is refused before it is searched for.
+        if (TextoGravavel(MaskEdit1->text(), QStringLiteral("Pesquisar"), MaskEdit1))
+            executaComando([this] { Pesquisar(); });
+    });
     connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnVoltar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(DBGrid1, &QTableView::doubleClicked, btnOK, &QPushButton::click);

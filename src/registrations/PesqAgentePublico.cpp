@@ -1,5 +1,6 @@
 #include "registrations/PesqAgentePublico.h"
 
+#include "data/BaseDados.h"
 #include "registrations/FiltroPesquisa.h"
 
 #include <QRadioButton>
@@ -32,8 +33,9 @@ void TFrmPesqAgentePublico::Pesquisar()
             parametros.insert(QStringLiteral("CODIGO"), numero ? QVariant(codigo) : QVariant()); // no number: nothing found
         } else {
             // Starting with: the first term is a prefix; containing: every term anywhere.
-            const CondicaoSql c = FiltroLikeParametros(QStringLiteral("NOME"),
-                                                       rbContem->isChecked() ? u';' + texto : texto);
+            const CondicaoSql c = FiltroLikeParametros(
+                QStringLiteral("NOME"), rbContem->isChecked() ? u';' + texto : texto,
+                TamanhoColuna(dm->Conexao.get(), QStringLiteral("TCEPI_AGENTEPOLITICO"), QStringLiteral("NOME")));
             sql += QStringLiteral(" WHERE") + c.texto;
             parametros = c.parametros;
         }

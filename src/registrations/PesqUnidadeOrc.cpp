@@ -27,6 +27,10 @@ void TFrmPesqUnidadeOrc::showEvent(QShowEvent* e)
     MaskEdit1->setFocus();
 }
 
+namespace {
+const QString Unidades = QStringLiteral("TABUNIDADE");
+} // namespace
+
 void TFrmPesqUnidadeOrc::Pesquisar()
 {
     dm->qrCliente->Close();
@@ -40,10 +44,12 @@ void TFrmPesqUnidadeOrc::Pesquisar()
         if (rbCodigo->isChecked()) {
             // The units whose code starts with the text typed.
             condicao = QStringLiteral(" AND T.CODLO STARTING WITH :CODLO ");
-            parametros.insert(QStringLiteral("CODLO"), texto);
+            parametros.insert(QStringLiteral("CODLO"),
+                              CortaPesquisa(texto, TamanhoColuna(dm->Conexao.get(), Unidades, QStringLiteral("CODLO"))));
         } else {
-            const CondicaoSql c = FiltroLikeParametros(QStringLiteral("T.NOME"),
-                                                       rbContem->isChecked() ? u';' + texto : texto);
+            const CondicaoSql c = FiltroLikeParametros(
+                QStringLiteral("T.NOME"), rbContem->isChecked() ? u';' + texto : texto,
+                TamanhoColuna(dm->Conexao.get(), Unidades, QStringLiteral("NOME")));
             condicao = QStringLiteral(" AND ") + c.texto + u' ';
             parametros = c.parametros;
         }

@@ -20,18 +20,6 @@ const QString CampoEscrituracao = QStringLiteral("ESCRITURACAO");
 // Prefix lengths of the passes after the first.
 constexpr int Prefixos[] = {5, 4, 3, 2};
 
-// Grids and observers stay still while many rows change.
-class ControlesParados {
-public:
-    explicit ControlesParados(ClientDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlesParados() { m_ds.EnableControls(); }
-    ControlesParados(const ControlesParados&) = delete;
-    ControlesParados& operator=(const ControlesParados&) = delete;
-
-private:
-    ClientDataSet& m_ds;
-};
-
 bool semRelacao(const QString& codigo) { return codigo.trimmed().isEmpty(); }
 
 } // namespace

@@ -26,4 +26,16 @@ struct ResultadoSalva {
 ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, DescTransacao& transacao,
                                const QString& campoChave);
 
+// Grids and observers stay still while many rows of a list change.
+class ControlesParados {
+public:
+    explicit ControlesParados(ClientDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
+    ~ControlesParados() { m_ds.EnableControls(); }
+    ControlesParados(const ControlesParados&) = delete;
+    ControlesParados& operator=(const ControlesParados&) = delete;
+
+private:
+    ClientDataSet& m_ds;
+};
+
 } // namespace vivez

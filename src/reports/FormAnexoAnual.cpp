@@ -31,25 +31,6 @@ QWidget* caixa(QWidget* pai, const QString& titulo, QWidget* dentro)
 
 } // namespace
 
-QDateEdit* CriaEditData(QWidget* pai, const QString& nome, const QString& vazio)
-{
-    auto* e = new DataEditDados(pai);
-    e->setObjectName(nome);
-    e->setSpecialValueText(vazio);
-    e->setDate(e->minimumDate());
-    return e;
-}
-
-QDate DataDoEdit(const QDateEdit* e)
-{
-    return e->date() == e->minimumDate() ? QDate() : e->date();
-}
-
-void DefineDataEdit(QDateEdit* e, const QDate& d)
-{
-    e->setDate(d.isValid() ? d : e->minimumDate());
-}
-
 TFormAnexoAnual::TFormAnexoAnual(const QString& nomeForm, const QString& caption, const QString& titulo,
                                  const QString& nomeBotaoGerar, QWidget* parent)
     : QDialog(parent)

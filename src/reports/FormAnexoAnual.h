@@ -4,6 +4,7 @@
 // "Gerar Planilha" and "Fechar" buttons and the workbook run (checks, wait
 // window, rows, save, message, close).
 #include "reports/AnexosAnuais.h"
+#include "ui/Controles.h"
 
 #include <QDate>
 #include <QDialog>
@@ -18,13 +19,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace vivez {
-
-// A date edit that may hold no date, showing `vazio` then.
-QDateEdit* CriaEditData(QWidget* pai, const QString& nome, const QString& vazio);
-// Its date; invalid when it shows no date.
-QDate DataDoEdit(const QDateEdit* e);
-// Sets its date; an invalid date empties it.
-void DefineDataEdit(QDateEdit* e, const QDate& d);
 
 class TFormAnexoAnual : public QDialog {
     Q_OBJECT

@@ -4,10 +4,10 @@
 // begins with 3211; it is reported under its former budget unit CODLO_ANT.
 #include "sagres/ArquivosRestos.h"
 
+#include "sagres/ArquivosEmpenho.h"
 #include "sagres/ElementosDespesa.h"
 #include "sagres/GeradorSagres.h"
 
-#include "sagres/SubElementosDespesa.h"
 #include "text/UFuncoesTexto.h"
 
 #include <QSet>
@@ -63,41 +63,6 @@ bool classificacaoSemCredor(const QString& classificacao)
     return semCredor.contains(classificacao);
 }
 
-// The bidding number as the commitment records carry it, before the modality
-// decides whether it is written: "12/13" gives 12 followed by 20 and 13, a
-// year beginning with 9 is of the 1900s, any other year is dropped.
-QString numeroLicitacao(const QString& numlic)
-{
-    if (numlic.isEmpty())
-        return {};
-    const qsizetype barra = numlic.indexOf(QLatin1Char('/'));
-    if (barra < 0)
-        return ZerosEsquerda(numlic, 9);
-    const QString ano = numlic.mid(barra + 1, 10).trimmed();
-    QString numero = numlic.left(barra);
-    if (numero.size() > 5)
-        numero = numero.right(5);
-    if (ano.startsWith(QLatin1Char('0')) || ano.startsWith(QLatin1Char('1')))
-        return ZerosEsquerda(numero + QStringLiteral("20") + ano, 9);
-    if (ano.startsWith(QLatin1Char('9')))
-        return ZerosEsquerda(numero + QStringLiteral("19") + ano, 9);
-    return numero;
-}
-
-// The court's bidding modality named inside the text, the first that matches.
-QString modalidadeLicitacao(const QString& licit)
-{
-    static const struct {
-        const char* palavra;
-        const char* codigo;
-    } modalidades[] = {{"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
-                       {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", "6"}, {"INEXI", "8"}};
-    for (const auto& m : modalidades)
-        if (licit.contains(QLatin1String(m.palavra)))
-            return QLatin1String(m.codigo);
-    return QStringLiteral("9");
-}
-
 // ---- 24. RestosInscritos.txt ------------------------------------------------------
 
 struct RestosInscritos {
@@ -149,7 +114,8 @@ void RestosInscritos::gera(ArquivoSagres& arq)
     // Outside January nothing is sent: the file stays empty, "generated".
     if (!ctx.janeiro())
         return;
-    const SubElementosDespesa* subElementos = ctx.cdsSUB.get();
+    const ElementosDespesa* subElementos =
+        ctx.cdsSubElemXML && ctx.cdsSubElemXML->carregada() ? ctx.cdsSubElemXML : nullptr;
     const int exercicio = ctx.AnoExercicio.toInt();
     const QString tipo = QStringLiteral("RESTOSINSCRITOS");
     const QString solucaoHistorico =
@@ -177,8 +143,6 @@ void RestosInscritos::gera(ArquivoSagres& arq)
         // 1. The expense orderer of the former unit.
         const QString agCpf = SoNumeros(linha.texto("AG_CPF"));
         const QString cpf = agCpf.trimmed().isEmpty() ? QString() : FormataCodigo(agCpf, 11);
-        // 2. The bidding number, before the modality is known.
-        QString numlic = numeroLicitacao(linha.texto("NUMLIC"));
         // 3. The unit and the link.
         const bool unidade99 = unidade.startsWith(QLatin1String("99"));
         if (unidade.isEmpty() || unidade99)
@@ -223,12 +187,9 @@ void RestosInscritos::gera(ArquivoSagres& arq)
                              SolucaoEmpenhos);
             }
         }
-        // 7. The bidding modality.
-        const QString modalidadeLicit = modalidadeLicitacao(linha.texto("LICIT"));
-        if (modalidadeLicit == QLatin1String("9") || modalidadeLicit == QLatin1String("6"))
-            numlic.clear();
-        else
-            numlic = FormataCodigo(numlic, 9);
+        // 2 and 7. The bidding modality and number, as the commitments of the year have them.
+        const QString modalidadeLicit = ModalidadeLicitacao(linha.texto("LICIT"));
+        const QString numlic = NumeroLicitacao(linha.texto("NUMLIC"), modalidadeLicit);
         // 8. The kind of commitment.
         const QString tpem = linha.texto("TPEM").trimmed();
         QString tipoEmpenho = QStringLiteral(" ");
@@ -507,7 +468,7 @@ void RetencaoRestos::gera(ArquivoSagres& arq)
 }
 
 const RegistraGeradorSagres arquivo24({24, &RestosInscritos::gera, &RestosInscritos::selecoes, nullptr,
-                                       ListaElementos | ListaSubElementosPorElemento});
+                                       ListaElementos | ListaSubElementos});
 const RegistraGeradorSagres arquivo25({25, &EstornoRestos::gera, &EstornoRestos::selecoes});
 const RegistraGeradorSagres arquivo26({26, &PagamentosRestos::gera, &PagamentosRestos::selecoes});
 const RegistraGeradorSagres arquivo27({27, &ItemPagamentosRestos::gera, &ItemPagamentosRestos::selecoes});

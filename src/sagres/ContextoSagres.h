@@ -8,13 +8,11 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
-#include <memory>
 
 namespace vivez {
 
 class Conexao;
 class ElementosDespesa;
-class SubElementosDespesa;
 struct DescTransacao;
 class ListaStatusSagres;
 class LogErrosSagres;
@@ -33,6 +31,9 @@ struct ContextoSagres {
     QList<qlonglong> empresas;
     bool empresaNula = false;
     QString FILTRO_EMPRESA_IN;     // "(0,a,b,...)" of the city-hall case
+    // The entity chosen (edEmpresa). Files 32 and 33 take its rows alone, also
+    // in the city-hall case; file 34 builds the filter of the files after it.
+    qlonglong empresa = 0;
 
     QString edCaminho;             // output folder, ending with "/"
     QString edUnidade;             // managing unit (SAGRES code of the entity)
@@ -46,9 +47,6 @@ struct ContextoSagres {
 
     const ElementosDespesa* cdsElemXML = nullptr;     // court element list (may be unloaded)
     const ElementosDespesa* cdsSubElemXML = nullptr;  // court sub-element list (may be unloaded)
-    // The court's sub-elements by element, when the court-tables folder has
-    // them (null otherwise: the sub-elements are then written unchecked).
-    std::shared_ptr<const SubElementosDespesa> cdsSUB;
     // The transaction of the accounting-entry numbering (the data module's).
     DescTransacao* transacao = nullptr;
     ListaStatusSagres* status = nullptr;

@@ -7,41 +7,43 @@
 
 namespace vivez {
 
-namespace {
-bool falha(QString* erro, const QString& texto)
-{
-    if (erro)
-        *erro = texto;
-    return false;
-}
-} // namespace
-
-bool LeListaTribunal(const QString& caminho, DataPacket& pacote, QString* erro)
-{
-    if (!QFile::exists(caminho))
-        return falha(erro, QStringLiteral("Arquivo %1 não encontrado.").arg(caminho));
-    try {
-        pacote = DataPacket::loadFromFile(caminho);
-    } catch (const ErroDataSet& e) {
-        return falha(erro, e.texto());
-    }
-    return true;
-}
-
 bool ElementosDespesa::carrega(const QString& caminho, QString* erro)
 {
+    return carrega(caminho, {QStringLiteral("CODIGO")}, erro);
+}
+
+bool ElementosDespesa::carrega(const QString& caminho, const QStringList& chave, QString* erro)
+{
     descarrega();
-    DataPacket p;
-    if (!LeListaTribunal(caminho, p, erro))
+    const auto falha = [erro](const QString& texto) {
+        if (erro)
+            *erro = texto;
         return false;
-    const int codigo = p.indexOf(QStringLiteral("CODIGO"));
-    if (codigo < 0)
-        return falha(erro, QStringLiteral("Arquivo %1 sem a coluna CODIGO.").arg(caminho));
+    };
+    if (!QFile::exists(caminho))
+        return falha(QStringLiteral("Arquivo %1 não encontrado.").arg(caminho));
+    DataPacket p;
+    try {
+        p = DataPacket::loadFromFile(caminho);
+    } catch (const ErroDataSet& e) {
+        return falha(e.texto());
+    }
+    if (chave.isEmpty())
+        return falha(QStringLiteral("Arquivo %1: nenhuma coluna de busca.").arg(caminho));
+    QList<int> colunas;
+    for (const QString& nome : chave) {
+        const int i = p.indexOf(nome);
+        if (i < 0)
+            return falha(QStringLiteral("Arquivo %1 sem a coluna %2.").arg(caminho, nome));
+        colunas.append(i);
+    }
     const int descricao = p.indexOf(QStringLiteral("DESCRICAO"));
     QHash<QString, QString> codigos;
     codigos.reserve(p.rows.size());
     for (const QVariantList& linha : std::as_const(p.rows)) {
-        const QString c = linha.at(codigo).toString();
+        QString c = linha.at(colunas.front()).toString();
+        for (qsizetype k = 1; k < colunas.size(); ++k)
+            c += SeparadorChave + linha.at(colunas.at(k)).toString();
         if (!codigos.contains(c))
             codigos.insert(c, descricao >= 0 ? linha.at(descricao).toString() : QString());
     }

@@ -6,11 +6,11 @@
 #include "sagres/ExecucaoSagres.h"
 #include "sagres/LeitorSagres.h"
 
+#include "sagres/ArquivosContabeis.h"
 #include "sagres/ElementosDespesa.h"
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
-#include "sagres/SubElementosDespesa.h"
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
@@ -20,6 +20,7 @@
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "ui/RotinasTela.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,6 +168,7 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
         Mensagens::aviso(Atencao, QStringLiteral("A Entidade Contábil (%1) deve conter somente números!").arg(e.empresa));
         return para(Controle::Empresa);
     }
+    m_ctx.empresa = m_empresa;
     // 5. Output folder, and the managing unit that names the files.
     if (!verificaPastaSaida(e.pasta))
         return para(Controle::Caminho);
@@ -184,6 +186,9 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
 // refused now, before the month's database writes.
 bool ExecucaoSagres::verificaPastaSaida(const QString& texto)
 {
+    // The folder is kept in TCEPEPARAM.ini, a Windows-1252 file.
+    if (!TextoGravavel(texto, QStringLiteral("Salvo Arquivos em"), nullptr))
+        return false;
     bool ok = false;
     if (texto.endsWith(QLatin1Char('/'))) {
         const QString pasta = texto.left(texto.size() - 1);
@@ -207,13 +212,18 @@ bool ExecucaoSagres::carregaListas()
     m_ctx.cdsElemXML = &m_elementos;
     m_ctx.cdsSubElemXML = &m_subElementos;
     m_ctx.transacao = &Transacao;
+    // A list marked optional may be missing: its codes are then written
+    // without a check.
     const struct {
         unsigned lista;
         ElementosDespesa* destino;
         QString arquivo;
+        QStringList chave;
+        bool opcional;
     } listas[] = {
-        {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo()},
-        {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML")},
+        {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo(), {QStringLiteral("CODIGO")}, false},
+        {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML"),
+         {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}, true},
     };
     for (const auto& l : listas) {
         if (!(precisa & l.lista))
@@ -221,30 +231,17 @@ bool ExecucaoSagres::carregaListas()
         const QString arquivo = CaminhoPorCodigo(QStringLiteral("TD")) + l.arquivo;
         if (!QFileInfo::exists(arquivo)) {
             l.destino->descarrega();
+            if (l.opcional)
+                continue;
             Mensagens::aviso(QStringLiteral("ATENÇÃO"),
                              QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\n\nArquivos "
                                             "Auxiliares (Tabdef)\n\nInstale a Atualização "));
             return false;
         }
         QString erro;
-        if (!l.destino->carrega(arquivo, &erro)) {
+        if (!l.destino->carrega(arquivo, l.chave, &erro)) {
             Mensagens::erro(TituloPrograma, erro);
             return false;
-        }
-    }
-    // The sub-elements by element are read when the folder has them; without
-    // them the generators write the sub-elements unchecked.
-    m_ctx.cdsSUB.reset();
-    if (precisa & ListaSubElementosPorElemento) {
-        const QString arquivo = CaminhoPorCodigo(QStringLiteral("TD")) + SubElementosDespesa::nomeArquivo();
-        if (QFileInfo::exists(arquivo)) {
-            auto lista = std::make_shared<SubElementosDespesa>();
-            QString erro;
-            if (!lista->carrega(arquivo, &erro)) {
-                Mensagens::erro(TituloPrograma, erro);
-                return false;
-            }
-            m_ctx.cdsSUB = std::move(lista);
         }
     }
     return true;
@@ -568,6 +565,8 @@ ExecucaoSagres::Fim ExecucaoSagres::geraArquivos()
     GeradorSagres gerador(m_ctx);
     const ResultadoGeracao resultado = gerador.executa();
     m_naoGerados = gerador.naoGerados();
+    // A run cancelled after file 32 keeps the numbers that file went with.
+    NumeracaoLancamentos::conclui(m_ctx);
     if (resultado == ResultadoGeracao::Falhou) {
         Mensagens::erro(TituloPrograma, gerador.mensagemErro());
         return Fim::Falhou;

@@ -112,10 +112,7 @@ private:
 // Court lists a generator reads; the run loads them before it writes anything.
 enum ListaSagres : unsigned {
     ListaElementos = 1u << 0,      // VIVEZ_ELEMENTODESP_2012.XML
-    ListaSubElementos = 1u << 1,   // VIVEZ_SUBELEMDESP_2012.XML
-    // VIVEZ_SUBELEMDESP_2012.XML by element and sub-element, read only when
-    // the court-tables folder has it (ContextoSagres::cdsSUB).
-    ListaSubElementosPorElemento = 1u << 11,
+    ListaSubElementos = 1u << 1,   // VIVEZ_SUBELEMDESP_2012.XML (may be missing: then unchecked)
 };
 
 // The generator of one catalogue file, as its group's source registers it:

@@ -39,6 +39,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
@@ -115,6 +116,30 @@ const ColunaGrade ColunasLog[] = {
     {"ID", "CHAVE", 150},  {"ERRO", "ERRO", 380}, {"CORRIGIR", "SOLUÇÃO", 420},
 };
 constexpr int ColunasGrade = int(std::size(ColunasLog));
+
+// The log's grid model: a cell's tool tip is its whole text, and the solution
+// column (which shows the first characters of the solution) gives the whole
+// solution.
+class ModeloLogErros : public DataSetModel {
+public:
+    using DataSetModel::DataSetModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::ToolTipRole)
+            return DataSetModel::data(index, role);
+        const Field* f = campoDaColuna(index.column());
+        ClientDataSet* ds = DataSet();
+        if (!f || !ds || index.row() >= ds->RecordCount())
+            return {};
+        if (f->FieldName().compare(QLatin1String("CORRIGIR"), Qt::CaseInsensitive) == 0) {
+            if (const Field* solucao = ds->FindField(QStringLiteral("SOLUCAO")))
+                return ds->ValorNaLinha(index.row(), solucao->Index()).toString();
+        }
+        const QString texto = ds->TextoNaLinha(index.row(), f->Index());
+        return texto.isEmpty() ? QVariant() : QVariant(texto);
+    }
+};
 
 } // namespace
 
@@ -371,7 +396,7 @@ void TfrmGeraArquivoTXT::montaTela()
     DBGridLog = new QTableView(baixo);
     DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
     ajustaCamposLog();
-    m_modeloLog = new DataSetModel(&cdsXML_Erros->cdsXML_Erros(), DBGridLog);
+    m_modeloLog = new ModeloLogErros(&cdsXML_Erros->cdsXML_Erros(), DBGridLog);
     DBGridLog->setModel(m_modeloLog);
     aplicaListaListrada(DBGridLog, CoresListra{15856098, 14474424, 9812223});
     QHeaderView* cab = DBGridLog->horizontalHeader();
@@ -519,8 +544,29 @@ void TfrmGeraArquivoTXT::aplicaPercentual()
     const int total = RzSplitter1->orientation() == Qt::Vertical ? RzSplitter1->height() : RzSplitter1->width();
     if (total <= 0)
         return;
-    const int cima = total * m_percentual / 100;
+    int cima = total * m_percentual / 100;
+    if (m_percentual < 100) {
+        // An open error pane shows at least eight rows of the log, as long as
+        // the status list keeps room for its title and a few rows.
+        const int minimoLog = alturaMinimaLog();
+        const int minimoStatus = lstStatus->header()->sizeHint().height() + 4 * lstStatus->fontMetrics().height() + 40;
+        if (total - cima < minimoLog)
+            cima = std::max(total - minimoLog, std::min(minimoStatus, cima));
+    }
     RzSplitter1->setSizes({cima, total - cima});
+}
+
+int TfrmGeraArquivoTXT::alturaMinimaLog() const
+{
+    const int linhas = 8;
+    const QWidget* painel = DBGridLog->parentWidget();
+    int titulo = 0;
+    if (const auto* l = painel->findChild<QLabel*>(QStringLiteral("lblLogErros")))
+        titulo = l->sizeHint().height() + painel->layout()->spacing();
+    return titulo + DBGridLog->horizontalHeader()->sizeHint().height()
+         + linhas * DBGridLog->verticalHeader()->defaultSectionSize()
+         + DBGridLog->horizontalScrollBar()->sizeHint().height() + 2 * DBGridLog->frameWidth()
+         + RzSplitter1->handleWidth();
 }
 
 void TfrmGeraArquivoTXT::abrePainelErros()

@@ -124,6 +124,7 @@ private:
     void montaTela();
     void ligaStatus();
     void aplicaPercentual();
+    int alturaMinimaLog() const;
     void abrePainelErros();
     void salvaLayoutGrade() const;
     void carregaLayoutGrade();

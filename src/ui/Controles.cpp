@@ -26,4 +26,23 @@ DataEditDados::DataEditDados(QWidget* parent)
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
+QDateEdit* CriaEditData(QWidget* pai, const QString& nome, const QString& vazio)
+{
+    auto* e = new DataEditDados(pai);
+    e->setObjectName(nome);
+    e->setSpecialValueText(vazio);
+    e->setDate(e->minimumDate());
+    return e;
+}
+
+QDate DataDoEdit(const QDateEdit* e)
+{
+    return e->date() == e->minimumDate() ? QDate() : e->date();
+}
+
+void DefineDataEdit(QDateEdit* e, const QDate& d)
+{
+    e->setDate(d.isValid() ? d : e->minimumDate());
+}
+
 } // namespace vivez

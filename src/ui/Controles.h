@@ -27,6 +27,13 @@ public:
     QString campo;
 };
 
+// A date edit that may hold no date, showing `vazio` then.
+QDateEdit* CriaEditData(QWidget* pai, const QString& nome, const QString& vazio);
+// Its date; invalid when it shows no date.
+QDate DataDoEdit(const QDateEdit* e);
+// Sets its date; an invalid date empties it.
+void DefineDataEdit(QDateEdit* e, const QDate& d);
+
 // Data-aware date edit with a calendar.
 class DataEditDados : public QDateEdit {
     Q_OBJECT

@@ -358,3 +358,45 @@ TEST_F(AgPoliticoTest, TextTheDatabaseCannotHoldIsRefusedNamingTheField)
     EXPECT_TRUE(gravador.mostradas().isEmpty()) << ultimaMensagem().toStdString();
     EXPECT_EQ(QStringList{QStringLiteral("JOÃO ASSUNÇÃO – “FILHO”")}, linhas(QStringLiteral("SELECT NOME FROM TCEPI_AGENTEPOLITICO")));
 }
+
+namespace {
+// Two workstations on one registration: another user's change to another field
+// survives this user's save and is shown after it; a change to the same field
+// refuses the save with its message, keeps what was typed over the newer row,
+// and "&Ok" then saves it.
+TEST_F(AgPoliticoTest, AnotherUsersChangeIsNeverSilentlyOverwritten)
+{
+    auto f = abre(false);
+    clica(f.get(), "btnInserir");
+    for (const Campo& campo : CamposResponsavel)
+        preenche(f.get(), campo.nome, campo.valor);
+    clica(f.get(), "btnOk");
+    auto* nome = filho<QLineEdit>(f.get(), "edNOME");
+    auto* municipio = filho<QLineEdit>(f.get(), "edMUNICIPIO");
+
+    clica(f.get(), "btnAlterar");
+    preenche(f.get(), "edNOME", "MARIA CONTADORA SILVA");
+    executa({"UPDATE TCEPI_RESPOSANVEL SET MUNICIPIO = 'RECIFE'"}); // the other workstation
+    clica(f.get(), "btnOk");
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringList{"MARIA CONTADORA SILVA|RECIFE"}, linhas("SELECT NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));
+    EXPECT_EQ(QStringLiteral("RECIFE"), municipio->text());
+
+    clica(f.get(), "btnAlterar");
+    preenche(f.get(), "edNOME", "MARIA C. SOUZA");
+    executa({"UPDATE TCEPI_RESPOSANVEL SET NOME = 'OUTRO NOME', MUNICIPIO = 'CARUARU'"});
+    clica(f.get(), "btnOk");
+    ASSERT_EQ(1, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("alterado ou excluído por outro usuário"))) << ultimaMensagem().toStdString();
+    EXPECT_EQ(QStringList{"OUTRO NOME|CARUARU"}, linhas("SELECT NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));
+    EXPECT_TRUE(f->emEdicao());
+    EXPECT_EQ(QStringLiteral("MARIA C. SOUZA"), nome->text());
+    EXPECT_EQ(QStringLiteral("CARUARU"), municipio->text());
+
+    gravador.limpa();
+    clica(f.get(), "btnOk");
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringList{"MARIA C. SOUZA|CARUARU"}, linhas("SELECT NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));
+    EXPECT_FALSE(f->emEdicao());
+}
+} // namespace

@@ -69,6 +69,50 @@ TEST_F(CadastroTeste, AgentSearchByCodeByStartAndByContent)
     EXPECT_EQ(5, linhas("SELECT CODIGO FROM TCEPI_AGENTEPOLITICO").size());
 }
 
+// A search text longer than its column is cut to the column: the row whose
+// name fills the column is found, and the database is never sent a pattern it
+// refuses.
+TEST_F(CadastroTeste, ASearchTextLongerThanItsColumnIsCutToTheColumn)
+{
+    const std::string cheio = "ANA " + std::string(56, 'B'); // the 60 characters of NOME
+    executa({QString::fromStdString("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, '" + cheio + "')"),
+             "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (2, 'ANA SILVA')"});
+    const std::string longo = cheio + "CCCCCCCCCC";
+    const std::string meio = std::string(55, 'B') + "DDDD"; // cut to 58 + two wildcards: still inside
+    const std::string doisTermos = "ana;" + std::string(50, 'B') + std::string(20, 'E');
+    const Caso casos[] = {
+        {ComecaCom, longo.c_str(), {QString::fromStdString(cheio)}},
+        {Contem, longo.c_str(), {QString::fromStdString(cheio)}},
+        {Contem, meio.c_str(), {}},
+        {ComecaCom, doisTermos.c_str(), {}},
+    };
+    abreModulo();
+    TFrmPesqAgentePublico d;
+    d.show();
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.achados, pesquisa(d, c, "NOME")) << c.texto;
+    EXPECT_TRUE(gravador.mostradas().isEmpty());
+}
+
+// Emoji, CJK and control characters in a search text are refused with the
+// field's message before anything reaches the database.
+TEST_F(CadastroTeste, ASearchTextTheDatabaseCannotHoldIsRefused)
+{
+    executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, 'ANA SILVA')"});
+    abreModulo();
+    TFrmPesqAgentePublico d;
+    d.show();
+    for (const QString& texto : {QStringLiteral("ANA \U0001F600"), QStringLiteral("ANA \u4E2D"), QStringLiteral("ANA\u0007")}) {
+        d.MaskEdit1->setText(texto);
+        d.btnPesquisar->click();
+        ASSERT_EQ(1, gravador.mostradas().size());
+        EXPECT_TRUE(gravador.mostradas().last().texto.startsWith(QStringLiteral("O campo \"Pesquisar\" contém um caractere")))
+            << gravador.mostradas().last().texto.toStdString();
+        EXPECT_FALSE(d.Query1.Active());
+        gravador.limpa();
+    }
+}
+
 TEST_F(CadastroTeste, UnitSearchByCodePrefixByStartAndByContent)
 {
     executa({"INSERT INTO TABUNIDADE (CODLO, NOME, PODER, EMPRESA) VALUES ('02001', 'SECRETARIA DE SAUDE', 2, 1)",

@@ -1,4 +1,4 @@
-// Benchmark of files 1 to 7 on a large municipality, and a dump of their
+// Benchmark of the SAGRES files on a large municipality, and a dump of their
 // files for comparing two builds. Both are disabled by default: they are not
 // part of the test run and assert no time. Build with
 //
@@ -13,7 +13,7 @@
 // allocations, 20,000 chart rows, 2,000 bank accounts) with vivez-demo in
 // build/bench-demo-25 (VIVEZ_BENCH_DEMO names another folder); later runs
 // reuse it. For January and for March it times, on one connection,
-//   (a) the generators of files 1 to 7 writing their files, and
+//   (a) the generators of the files writing their files, and
 //   (b) the very selections those generators open (GeradorSagres::selecoes),
 //       run alone and fetched to the last row, nothing written,
 // each the best of several rounds, and prints both per file, the totals and
@@ -25,7 +25,7 @@
 //   VIVEZ_BENCH_SAIDA=/tmp/antes QT_QPA_PLATFORM=offscreen build/test_sagres \
 //       --gtest_also_run_disabled_tests --gtest_filter='*GravaArquivosUmASete*'
 //
-// writes files 1 to 7 of several months, under a comma and under a full stop
+// writes the files of several months, under a comma and under a full stop
 // as decimal separator, with the error log and status list of each run, into
 // that folder. Run it on the build before and after a change and compare the
 // two folders with diff -r.
@@ -99,9 +99,9 @@ qint64 executaSelecoes(Conexao& con, const QList<SelecaoSagres>& selecoes, qint6
 }
 
 struct Tempos {
-    qint64 gerador[8] = {};
-    qint64 selecao[8] = {};
-    qint64 linhas[8] = {};
+    qint64 gerador[TotalArquivosSagres + 1] = {};
+    qint64 selecao[TotalArquivosSagres + 1] = {};
+    qint64 linhas[TotalArquivosSagres + 1] = {};
 };
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
@@ -119,6 +119,9 @@ protected:
         QString erro;
         ASSERT_TRUE(elementos.carrega(pasta + QStringLiteral("/TABDEF/") + ElementosDespesa::nomeArquivo(), &erro))
             << erro.toStdString();
+        // The sub-element list, when the demo has it.
+        subElementos.carrega(pasta + QStringLiteral("/TABDEF/VIVEZ_SUBELEMDESP_2012.XML"),
+                             {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
         filtro = QStringLiteral("(0");
         Consulta e(&con);
         e.setSQL(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE NOT ((CODAUDESP IS NULL) OR (CODAUDESP = 0)) "
@@ -140,6 +143,7 @@ protected:
         ctx.FILTRO_EMPRESA_IN = filtro;
         ctx.defineEmpresas(empresas, true);
         ctx.cdsElemXML = &elementos;
+        ctx.cdsSubElemXML = &subElementos;
         ctx.status = &status;
         ctx.log = &log;
         ctx.processaEventos = [] {};
@@ -149,7 +153,7 @@ protected:
     }
 
     Conexao con{"bench-sagres"};
-    ElementosDespesa elementos;
+    ElementosDespesa elementos, subElementos;
     QList<qlonglong> empresas;
     QString filtro;
 };
@@ -176,8 +180,6 @@ TEST_F(ArquivosMunicipioGrande, DISABLED_BenchmarkArquivosUmASete)
             status.limpa();
             for (const GeradorArquivoSagres* gerador : RegistroGeradoresSagres::todos()) {
                 const int n = gerador->numero;
-                if (n > 7)
-                    continue;
                 QElapsedTimer t;
                 t.start();
                 ASSERT_NO_THROW(g.geraArquivo(n)) << "file " << n;
@@ -195,7 +197,8 @@ TEST_F(ArquivosMunicipioGrande, DISABLED_BenchmarkArquivosUmASete)
         std::printf("\nmonth %02d (scale %d, best of %d rounds)\n", mes, Escala, Rodadas);
         std::printf("  %-28s %9s %12s %12s %7s\n", "file", "rows", "files ms", "select ms", "ratio");
         double somaG = 0, somaS = 0;
-        for (int n = 1; n <= 7; ++n) {
+        for (const GeradorArquivoSagres* gerador : RegistroGeradoresSagres::todos()) {
+            const int n = gerador->numero;
             const double tg = ms(melhor.gerador[n]), ts = ms(melhor.selecao[n]);
             somaG += tg;
             somaS += ts;
@@ -203,7 +206,7 @@ TEST_F(ArquivosMunicipioGrande, DISABLED_BenchmarkArquivosUmASete)
             std::printf("  %-28s %9lld %12.1f %12.1f %7.2f   (%lld bytes)\n", qPrintable(ItemCatalogo(n).arquivo),
                         melhor.linhas[n], tg, ts, ts > 0 ? tg / ts : 0.0, arquivo.size());
         }
-        std::printf("  %-28s %9s %12.1f %12.1f %7.2f\n", "files 1 to 7", "", somaG, somaS, somaS > 0 ? somaG / somaS : 0.0);
+        std::printf("  %-28s %9s %12.1f %12.1f %7.2f\n", "files", "", somaG, somaS, somaS > 0 ? somaG / somaS : 0.0);
         totalGerador += somaG;
         totalSelecao += somaS;
     }
@@ -229,8 +232,8 @@ TEST_F(ArquivosMunicipioGrande, DISABLED_GravaArquivosUmASete)
             ContextoSagres ctx;
             preparaMes(ctx, status, log, mes, pasta);
             GeradorSagres g(ctx);
-            for (int n = 1; n <= 7; ++n)
-                ASSERT_NO_THROW(g.geraArquivo(n)) << "file " << n;
+            for (const GeradorArquivoSagres* gerador : RegistroGeradoresSagres::todos())
+                ASSERT_NO_THROW(g.geraArquivo(gerador->numero)) << "file " << gerador->numero;
 
             // What the run shows besides the files: its error log and status list.
             QStringList linhas;
@@ -243,5 +246,5 @@ TEST_F(ArquivosMunicipioGrande, DISABLED_GravaArquivosUmASete)
             f.write(linhas.join(QLatin1Char('\n')).toUtf8() + '\n');
         }
     }
-    std::printf("files 1 to 7 written into %s\n", qPrintable(destino));
+    std::printf("files written into %s\n", qPrintable(destino));
 }

@@ -4,9 +4,7 @@
 #include "ArquivosSagresTeste.h"
 #include "common/ComandosBanco.h"
 #include "sagres/ArquivosRestos.h"
-#include "sagres/SubElementosDespesa.h"
 
-#include "platform/DataPacket.h"
 
 using namespace vivez;
 using teste::esp;
@@ -160,7 +158,7 @@ QString inscrito102(QChar s)
 {
     return Z6 + "2012" + "0000099001" + "00" + "000" + "0000" + "000000" + "0" + Z6 + "0" + "0" + "00" + "00" + "999"
            + "08" + "0000102" + "3" + "15122012" + valor("80.00", s) + esp("", 510) + "00012345678901" + "13"
-           + valor("80.00", s) + valor("0.00", s) + esp("", 11) + "000000123" + "00" + "00000000" + Z6;
+           + valor("80.00", s) + valor("0.00", s) + esp("", 11) + "001232012" + "00" + "00000000" + Z6;
 }
 
 } // namespace
@@ -284,9 +282,9 @@ TEST_F(ArquivosRestos, SubElementsAreCheckedAgainstTheCourtListWhenThereIsOne)
     preparaMes(1);
     // Element 30 knows only its fallback 999; element 11 and the empty
     // element are not in the list.
-    auto lista = std::make_shared<SubElementosDespesa>();
-    lista->define({{"30", "999"}, {"39", "001"}});
-    ctx.cdsSUB = lista;
+    ElementosDespesa lista;
+    lista.define({{ElementosDespesa::chave("30", "999"), {}}, {ElementosDespesa::chave("39", "001"), {}}});
+    ctx.cdsSubElemXML = &lista;
     gera();
 
     const QStringList r = registros(24);
@@ -300,7 +298,7 @@ TEST_F(ArquivosRestos, SubElementsAreCheckedAgainstTheCourtListWhenThereIsOne)
 
     // Found under its own code, the sub-element is written as it is.
     log.recria();
-    lista->define({{"30", "001"}});
+    lista.define({{ElementosDespesa::chave("30", "001"), {}}});
     gera();
     EXPECT_EQ(inscrito100(QLatin1Char(',')), registros(24).at(1));
 }
@@ -326,52 +324,6 @@ TEST_F(ArquivosRestos, CreditorWithoutDocumentByFiscalYear)
         EXPECT_EQ(QLatin1String(c.documento), r.mid(595, 14)) << c.exercicio;
         EXPECT_EQ(c.erro, log.contem(QStringLiteral("RESTOSINSCRITOS"), QStringLiteral("2"))) << c.exercicio;
     }
-}
-
-TEST(SubElementosDespesa, LoadsElementAndSubElementColumnsByName)
-{
-    QTemporaryDir pasta;
-    DataPacket p;
-    for (const char* campo : {"DESCRICAO", "SUB", "ELEMENTO"}) {
-        FieldDef f;
-        f.name = QLatin1String(campo);
-        f.size = 60;
-        p.fields.append(f);
-    }
-    p.rows.append(QVariantList{QStringLiteral("OUTROS"), QStringLiteral("999"), QStringLiteral("30")});
-    p.rows.append(QVariantList{QStringLiteral("CONSULTORIA"), QStringLiteral("001"), QStringLiteral("39")});
-    const QString arquivo = pasta.filePath(SubElementosDespesa::nomeArquivo());
-    p.saveToFile(arquivo, DataPacketFormat::XML);
-
-    SubElementosDespesa l;
-    ASSERT_TRUE(l.carrega(arquivo));
-    EXPECT_TRUE(l.contem("30", "999"));
-    EXPECT_TRUE(l.contem("39", "001"));
-    EXPECT_FALSE(l.contem("30", "001"));
-    EXPECT_FALSE(l.contem("999", "30"));
-
-    // A list of codes only: the element and the sub-element end each code.
-    DataPacket codigos;
-    FieldDef f;
-    f.name = QStringLiteral("CODIGO");
-    codigos.fields.append(f);
-    codigos.rows.append(QVariantList{QStringLiteral("3.3.90.30.001")});
-    codigos.rows.append(QVariantList{QStringLiteral("39.999")});
-    codigos.rows.append(QVariantList{QStringLiteral("1")});
-    codigos.saveToFile(pasta.filePath("CODIGOS.XML"), DataPacketFormat::XML);
-    ASSERT_TRUE(l.carrega(pasta.filePath("CODIGOS.XML")));
-    EXPECT_EQ(2, l.quantidade());
-    EXPECT_TRUE(l.contem("30", "001"));
-    EXPECT_TRUE(l.contem("39", "999"));
-    // A packet of other columns is refused, and so is a missing file.
-    DataPacket outro;
-    f.name = QStringLiteral("DESCRICAO");
-    outro.fields.append(f);
-    outro.saveToFile(pasta.filePath("OUTRO.XML"), DataPacketFormat::XML);
-    QString erro;
-    EXPECT_FALSE(l.carrega(pasta.filePath("OUTRO.XML"), &erro));
-    EXPECT_TRUE(erro.contains("ELEMENTO e SUB")) << erro.toStdString();
-    EXPECT_FALSE(l.carrega(pasta.filePath("NADA.XML"), &erro));
 }
 
 TEST(NumeracaoItemRestos, CountsRowsOfTheSameUnitCommitmentAndSplit)

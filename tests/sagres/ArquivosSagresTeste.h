@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Readable failures (defined with the tests of files 1 to 7).
+void PrintTo(const QString& s, std::ostream* os);
 
 namespace vivez::teste {
 

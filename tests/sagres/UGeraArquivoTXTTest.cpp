@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -281,6 +282,40 @@ TEST_F(TrabalhoSagres, ErrorLogKeepsOneRowPerKindAndKeyAndOpensItsPane)
     }
 }
 
+// In the work area as a 1366x768 screen leaves it, the open error pane shows
+// at least eight rows, whatever percentage is set, and a cell's tool tip holds
+// its whole text (the solution column, the whole solution).
+TEST_F(TrabalhoSagres, ErrorPaneShowsEightRowsAtLaptopSizeAndWholeTextsInToolTips)
+{
+    for (const char* pnlerro : {"70", "95"}) {
+        ArquivoIni(CaminhoTCEPEPARAM()).escreveTexto(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), QString::fromLatin1(pnlerro));
+        auto f = abre(2);
+        f->resize(1233, 653);
+        for (int i = 0; i < 12; ++i)
+            f->ESCREVE_ERRO(i, QStringLiteral("UNIDADE"), QString::number(i), QStringLiteral("erro ") + QString(200, u'e'),
+                            QString(300, QLatin1Char('x')) + QString::number(i));
+        QCoreApplication::processEvents();
+        const QTableView* g = f->DBGridLog;
+        EXPECT_GE(g->viewport()->height(), 8 * g->verticalHeader()->defaultSectionSize()) << pnlerro;
+        EXPECT_GT(f->lstStatus->height(), 0) << pnlerro;
+        const QAbstractItemModel* m = g->model();
+        const QHeaderView* h = g->horizontalHeader();
+        int solucao = -1, erro = -1;
+        for (int c = 0; c < h->count(); ++c) {
+            const QString t = m->headerData(c, Qt::Horizontal).toString();
+            if (t == QStringLiteral("SOLUÇÃO"))
+                solucao = c;
+            if (t == QStringLiteral("ERRO"))
+                erro = c;
+        }
+        ASSERT_GE(solucao, 0);
+        ASSERT_GE(erro, 0);
+        EXPECT_EQ(QString(300, QLatin1Char('x')) + QStringLiteral("3"), m->index(3, solucao).data(Qt::ToolTipRole).toString());
+        EXPECT_EQ(QStringLiteral("erro ") + QString(200, u'e'), m->index(3, erro).data(Qt::ToolTipRole).toString().trimmed());
+    }
+    ArquivoIni(CaminhoTCEPEPARAM()).apagaChave(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"));
+}
+
 // Every check that stops the run, in the order the run makes them: its
 // message, and no file written.
 TEST_F(TrabalhoSagres, EachStoppingCheckShowsItsMessageAndWritesNothing)
@@ -304,6 +339,13 @@ TEST_F(TrabalhoSagres, EachStoppingCheckShowsItsMessageAndWritesNothing)
         {"missing folder",
          [](TrabalhoSagres& t, TfrmGeraArquivoTXT& f) { f.edCaminho->setText(t.raiz + "nada/"); },
          "Atenção", "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"},
+        {"folder the parameter file cannot hold",
+         [](TrabalhoSagres& t, TfrmGeraArquivoTXT& f) {
+             const QString pasta = t.raiz + QStringLiteral("sa\u00EDda \U0001F600/");
+             QDir().mkpath(pasta);
+             f.edCaminho->setText(pasta);
+         },
+         "Atenção", "O campo \"Salvo Arquivos em\" contém um caractere que não pode ser gravado"},
         {"unit not a number", [](TrabalhoSagres&, TfrmGeraArquivoTXT& f) { f.edUnidade->setText("../12"); },
          "Atenção", "A Unidade Gestora (../12) deve conter somente números!"},
         {"political agents",

@@ -792,6 +792,9 @@ void escreveElementos(const QString& caminho)
     }
     for (const Natureza& n : kNaturezas)
         p.rows.append(QVariantList{QString::fromLatin1(n.elemento), QString::fromUtf8(n.descricao)});
+    // The pension fund's payroll elements.
+    p.rows.append(QVariantList{QStringLiteral("01"), QStringLiteral("APOSENTADORIAS E REFORMAS")});
+    p.rows.append(QVariantList{QStringLiteral("03"), QString::fromUtf8("PENSÕES")});
     try {
         p.saveToFile(caminho, vivez::DataPacketFormat::XML);
     } catch (const std::exception&) {
@@ -804,6 +807,26 @@ void escreveElementos(const QString& caminho)
 ParteDemo::ParteDemo(int ordem, void (*preenche)(BancoDemo& banco))
 {
     partes().push_back({ordem, preenche});
+}
+
+namespace {
+
+struct ListaRegistrada {
+    QString arquivo;
+    void (*escreve)(const QString&);
+};
+
+std::vector<ListaRegistrada>& listasTribunal()
+{
+    static std::vector<ListaRegistrada> lista;
+    return lista;
+}
+
+}  // namespace
+
+ListaTribunalDemo::ListaTribunalDemo(const char* arquivo, void (*escreve)(const QString& caminho))
+{
+    listasTribunal().push_back({QString::fromLatin1(arquivo), escreve});
 }
 
 void PreencheBancoContabil(const QString& caminho, int ano, int escala)
@@ -848,7 +871,7 @@ void CriaPastaDemo(const QString& pasta, int escala)
         if (!t.mkpath(sub))
             falha(QStringLiteral("Não foi possível criar ") + t.filePath(sub));
 
-    const QStringList itens = {
+    QStringList itens = {
         arqAno + QStringLiteral("/VURN%1.FDB").arg(ano),
         arqAnt + QStringLiteral("/VURN%1.FDB").arg(ano - 1),
         QStringLiteral("TABDEF/TCE_PCASP.FDB"),
@@ -863,6 +886,15 @@ void CriaPastaDemo(const QString& pasta, int escala)
     }
     CriaBancoPCASP(t.filePath(itens[2]), true);
     escreveElementos(t.filePath(itens[3]));
+    for (const ListaRegistrada& l : listasTribunal()) {
+        const QString item = QStringLiteral("TABDEF/") + l.arquivo;
+        try {
+            l.escreve(t.filePath(item));
+        } catch (const std::exception&) {
+            falha(QStringLiteral("Não foi possível gravar ") + t.filePath(item));
+        }
+        itens.append(item);
+    }
 
     // VURN.INI of a local installation: the data folder is the program folder.
     ArquivoIni ini(t.filePath(itens[4]));

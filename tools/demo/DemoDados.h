@@ -31,9 +31,17 @@ struct ParteDemo {
     ParteDemo(int ordem, void (*preenche)(BancoDemo& banco));
 };
 
+// A court list the demo puts into TABDEF beside the element list, kept in a
+// source of its own: declared at namespace scope
+// (`static ListaTribunalDemo lista("VIVEZ_....XML", &escreve);`); `escreve`
+// writes the list as a data packet at the path it is given.
+struct ListaTribunalDemo {
+    ListaTribunalDemo(const char* arquivo, void (*escreve)(const QString& caminho));
+};
+
 // Makes `pasta` a program folder: VURN.INI of a local installation,
 // ARQ<ano>/VURN<ano>.FDB, ARQ<ano-1>/VURN<ano-1>.FDB and TABDEF with
-// TCE_PCASP.FDB and the court's element list. Everything is built in a
+// TCE_PCASP.FDB, the court's element list and the lists of ListaTribunalDemo. Everything is built in a
 // temporary folder beside `pasta` and then moved into place item by item,
 // replacing the items of an earlier run; other files of `pasta` stay.
 // Throws std::runtime_error.

@@ -1,0 +1,125 @@
+#include "registrations/EnvioContas.h"
+
+#include "data/BaseDados.h"
+#include "platform/Mensagens.h"
+#include "registrations/SalvaLista.h"
+
+namespace vivez {
+
+EnvioContas::EnvioContas(Conexao& conexao, TabelaEnvio t)
+    : tabela(t)
+    , dspConta(conexao.banco())
+    , m_conexao(conexao)
+{
+    dspConta.SetUpdateMode(UpdateMode::WhereKeyOnly);
+    cdsConta.SetName(QStringLiteral("cdsConta"));
+    cdsConta.SetProvider(&dspConta);
+    cdsConta.BeforeOpen = [this](ClientDataSet&) { m_conexao.Open(); };
+    cdsConta.BeforeInsert = [](ClientDataSet&) { Abort(); };
+    cdsConta.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    const ProviderFlags chave = pfInUpdate | pfInWhere | pfInKey;
+    if (tabela == TabelaEnvio::ContasCorrentes) {
+        dspConta.SetUpdateTableName(QStringLiteral("DESCON"));
+        cdsConta.AddField(QStringLiteral("CONTA"), FieldType::String, 12, true).SetProviderFlags(chave);
+    } else {
+        dspConta.SetUpdateTableName(QStringLiteral("CONPLA_VURN"));
+        dspConta.SetCommandText(QStringLiteral("SELECT\n"
+                                               "      DISTINCT CONPLA_VURN.EMPRESA, CONPLA_VURN.BALCO, CONPLA_VURN.TITCO, "
+                                               "CONPLA_VURN.D_C, CONPLA_VURN.DT_INSERIR\n"
+                                               "             FROM CONPLA_VURN"));
+        cdsConta.AddField(QStringLiteral("EMPRESA"), FieldType::Integer, 0, true).SetProviderFlags(chave);
+        cdsConta.AddField(QStringLiteral("BALCO"), FieldType::String, 20, true).SetProviderFlags(chave);
+        cdsConta.AddField(QStringLiteral("CONTA"), FieldType::String, 22, false, FieldKind::InternalCalc);
+        cdsConta.OnCalcFields = [](ClientDataSet& d) {
+            d.FieldByName(QStringLiteral("CONTA"))
+                .SetAsString(d.FieldByName(QStringLiteral("BALCO")).AsString()
+                             + QStringLiteral("%1").arg(d.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 2, 10,
+                                                        QLatin1Char('0')));
+        };
+    }
+}
+
+EnvioContas::~EnvioContas() = default;
+
+void EnvioContas::Abre(int entidade)
+{
+    cdsConta.Close();
+    cdsConta.SetFiltered(false);
+    if (tabela == TabelaEnvio::ContasCorrentes) {
+        cdsConta.SetCommandText(QStringLiteral("SELECT C.BANCO, C.AGENCIA, C.CONTA, C.BALCO, C.RECUR, C.DT_INSERIR, "
+                                               "C.EMPRESA, E.NOME FROM DESCON C INNER JOIN TABEMPRESA E ON E.EMPRESA = "
+                                               "C.EMPRESA ")
+                                + (entidade > 0 ? QStringLiteral(" WHERE C.EMPRESA = :EMPRESA ") : QString())
+                                + QStringLiteral(" order by C.CONTA"));
+        if (entidade > 0)
+            cdsConta.Params().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(entidade);
+    }
+    cdsConta.Open();
+    for (int i = 0; i < cdsConta.FieldCount(); ++i)
+        cdsConta.Fields(i).SetReadOnly(cdsConta.Fields(i).FieldName() != u"DT_INSERIR");
+    cdsConta.First();
+}
+
+void EnvioContas::Filtra(const QString& conta, const QDate& data)
+{
+    if (!cdsConta.Active())
+        return;
+    const QString prefixo = conta.trimmed();
+    if (prefixo.isEmpty() && !data.isValid()) {
+        cdsConta.SetFiltered(false);
+    } else {
+        Field* campoConta = &cdsConta.FieldByName(QStringLiteral("CONTA"));
+        Field* campoData = &cdsConta.FieldByName(QStringLiteral("DT_INSERIR"));
+        cdsConta.SetFilter([=](ClientDataSet&) {
+            if (!prefixo.isEmpty() && !campoConta->AsString().startsWith(prefixo))
+                return false;
+            return !data.isValid() || (!campoData->IsNull() && campoData->AsDate() > data);
+        });
+        cdsConta.SetFiltered(true);
+        cdsConta.Refilter();
+    }
+    cdsConta.First();
+}
+
+void EnvioContas::AlteraTodas(const QDate& data)
+{
+    if (!cdsConta.Active())
+        return;
+    cdsConta.CheckBrowseMode();
+    ControlesParados parados(cdsConta);
+    Field& campo = cdsConta.FieldByName(QStringLiteral("DT_INSERIR"));
+    for (cdsConta.First(); !cdsConta.Eof(); cdsConta.Next()) {
+        if (!campo.IsNull() && campo.AsDate() == data)
+            continue;
+        cdsConta.Edit();
+        campo.SetAsDate(data);
+        cdsConta.Post();
+    }
+    cdsConta.First();
+}
+
+bool EnvioContas::Salva()
+{
+    const ResultadoSalva r = SalvaAlteracoes(cdsConta, m_conexao, Transacao,
+                                             tabela == TabelaEnvio::ContasCorrentes ? QStringLiteral("CONTA")
+                                                                                    : QStringLiteral("BALCO"));
+    if (r.salvo)
+        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Informações Salvas Com Sucesso!"));
+    return r.salvo;
+}
+
+bool EnvioContas::Pendente() const
+{
+    return cdsConta.Active() && (cdsConta.ChangeCount() > 0 || cdsConta.Modified());
+}
+
+void EnvioContas::Descarta()
+{
+    if (!cdsConta.Active())
+        return;
+    if (cdsConta.State() == DataSetState::Edit)
+        cdsConta.Cancel();
+    cdsConta.CancelUpdates();
+}
+
+} // namespace vivez

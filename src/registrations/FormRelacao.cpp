@@ -1,0 +1,82 @@
+#include "registrations/FormRelacao.h"
+
+#include "data/BaseDados.h"
+#include "platform/Mensagens.h"
+#include "registrations/FormCadastro.h"
+
+#include <QLabel>
+
+namespace vivez {
+
+QStringList ItensEntidades()
+{
+    QStringList itens{QStringLiteral("00 - CONSOLIDADO")};
+    ClientDataSet& cds = *dm->CdsEntidade;
+    cds.Close();
+    cds.Open();
+    for (cds.First(); !cds.Eof(); cds.Next())
+        itens << QStringLiteral("%1 - %2")
+                     .arg(cds.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 2, 10, QLatin1Char('0'))
+                     .arg(cds.FieldByName(QStringLiteral("NOME")).AsString());
+    cds.First();
+    return itens;
+}
+
+QLabel* RotuloNegrito(const QString& texto, QWidget* pai)
+{
+    auto* l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+bool PodeDescartar(bool pendente)
+{
+    return !pendente
+           || Mensagens::confirma(TituloCadastro,
+                                  QStringLiteral("Existem Alterações que não foram Salvas.\n"
+                                                 "Deseja Sair sem Salvar?"),
+                                  false);
+}
+
+ModeloComMarca::ModeloComMarca(ClientDataSet* dataSet, const QString& campoMarca, QObject* parent)
+    : DataSetModel(dataSet, parent)
+    , m_campo(campoMarca)
+{
+}
+
+bool ModeloComMarca::ehMarca(const QModelIndex& index) const
+{
+    const Field* f = campoDaColuna(index.column());
+    return f && f->FieldName() == m_campo;
+}
+
+QVariant ModeloComMarca::data(const QModelIndex& index, int role) const
+{
+    if (!ehMarca(index))
+        return DataSetModel::data(index, role);
+    if (role == Qt::CheckStateRole)
+        return DataSetModel::data(index, Qt::EditRole).toString() == u"S" ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QVariant();
+    return DataSetModel::data(index, role);
+}
+
+Qt::ItemFlags ModeloComMarca::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = DataSetModel::flags(index);
+    if (ehMarca(index))
+        f = (f & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool ModeloComMarca::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (ehMarca(index) && role == Qt::CheckStateRole)
+        return DataSetModel::setData(index, value.toInt() == Qt::Checked ? QStringLiteral("S") : QStringLiteral("N"),
+                                     Qt::EditRole);
+    return DataSetModel::setData(index, value, role);
+}
+
+} // namespace vivez

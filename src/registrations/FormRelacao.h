@@ -1,0 +1,41 @@
+#pragma once
+// Pieces shared by the relationship and send-month forms: the entity combo's
+// items, the grid model that shows a send flag as a check box, the question
+// before pending changes are dropped.
+#include "platform/DataSetModel.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+namespace vivez {
+
+// "00 - CONSOLIDADO" followed by one item per entity of the data module's
+// entity list (reopened): its number as two digits, " - " and its name.
+QStringList ItensEntidades();
+
+// A bold label.
+QLabel* RotuloNegrito(const QString& texto, QWidget* pai);
+
+// True when the user may leave: nothing pending, or the user agreed to drop
+// what is pending.
+bool PodeDescartar(bool pendente);
+
+// A grid model whose column of `campoMarca` ("S"/"N") is a check box.
+class ModeloComMarca : public DataSetModel {
+    Q_OBJECT
+public:
+    ModeloComMarca(ClientDataSet* dataSet, const QString& campoMarca, QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    bool ehMarca(const QModelIndex& index) const;
+    QString m_campo;
+};
+
+} // namespace vivez

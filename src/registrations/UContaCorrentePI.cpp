@@ -1,0 +1,275 @@
+#include "registrations/UContaCorrentePI.h"
+
+#include "data/BaseDados.h"
+#include "platform/DataSetModel.h"
+#include "platform/Mensagens.h"
+#include "registrations/AcertoEnvio.h"
+#include "registrations/FormCadastro.h"
+#include "registrations/FormRelacao.h"
+#include "registrations/ListaCodigos.h"
+#include "ui/Controles.h"
+#include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
+#include "ui/UFundo.h"
+#include "ui/f_Aguarde.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vivez {
+
+namespace {
+
+QDateEdit* editData(const char* nome, QWidget* pai)
+{
+    return CriaEditData(pai, QLatin1String(nome), QStringLiteral(" "));
+}
+
+bool corrente(TabelaEnvio t) { return t == TabelaEnvio::ContasCorrentes; }
+
+} // namespace
+
+FormEnvioContas::FormEnvioContas(TabelaEnvio tabela, QWidget* parent)
+    : QDialog(parent)
+    , envio(*dm->Conexao, tabela)
+    , cdsConta(envio.cdsConta)
+{
+    resize(900, 600);
+    auto* topo = new QHBoxLayout;
+    if (corrente(tabela)) {
+        setObjectName(QStringLiteral("frmContaCorrentePI"));
+        setWindowTitle(QStringLiteral("Acerta Conta Corrente para Exportar para o  SAGRES"));
+        topo->addWidget(RotuloNegrito(QStringLiteral("   Relação de Contas Corrente"), this), 1);
+        auto* grupo = new QGroupBox(QStringLiteral(" Selecione a Entidade "), this);
+        auto* hg = new QHBoxLayout(grupo);
+        cboEnt = new QComboBox(grupo);
+        cboEnt->setObjectName(QStringLiteral("cboEnt"));
+        cboEnt->setMinimumWidth(300);
+        BitAplicar = novoBotao("BitAplicar", QStringLiteral("Aplicar"));
+        hg->addWidget(cboEnt, 1);
+        hg->addWidget(BitAplicar);
+        topo->addWidget(grupo);
+    } else {
+        setObjectName(QStringLiteral("frmContaContabilPI"));
+        setWindowTitle(QStringLiteral("Acerta Elenco Contábil para Exportar para o  SAGRES"));
+        topo->addWidget(RotuloNegrito(QStringLiteral("Elenco de Conta Contábil "), this));
+        edConta = new QLineEdit(this);
+        edConta->setObjectName(QStringLiteral("edConta"));
+        topo->addWidget(edConta);
+        topo->addWidget(new QLabel(QStringLiteral("Data Maior que:"), this));
+        EvDateFiltro = editData("EvDateFiltro", this);
+        topo->addWidget(EvDateFiltro);
+        BitAplicar = novoBotao("BitAplicar", QStringLiteral("Filtrar"));
+        BitCorrigir = novoBotao("BitCorrigir", QStringLiteral("Corrigir Datas"));
+        topo->addWidget(BitAplicar);
+        topo->addWidget(BitCorrigir);
+        topo->addStretch();
+    }
+
+    wwDBGrid1 = new QTableView(this);
+    wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+    m_modelo = new DataSetModel(&cdsConta, wwDBGrid1);
+    m_modelo->acompanha(wwDBGrid1);
+    DesenhoListrado* desenho = aplicaListaListrada(wwDBGrid1, ListraPadrao);
+    wwDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
+    wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    wwDBGrid1->verticalHeader()->hide();
+    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
+        const Field* data = cdsConta.Active() ? cdsConta.FindField(QStringLiteral("DT_INSERIR")) : nullptr;
+        if (!data)
+            return;
+        const bool preenchida = !cdsConta.ValorNaLinha(i.row(), data->Index()).isNull();
+        fundo = corDelphi(
+            CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == data, preenchida, false));
+    });
+
+    auto* painel = new QGroupBox(this);
+    auto* hp = new QHBoxLayout(painel);
+    auto* vp = new QVBoxLayout;
+    vp->addWidget(new QLabel(QStringLiteral("Selecione a Referência que Deseja Importar no SAGRES"), painel));
+    EvDateEdit1 = editData("EvDateEdit1", painel);
+    vp->addWidget(EvDateEdit1);
+    hp->addLayout(vp);
+    hp->addWidget(new QLabel(QStringLiteral("Altere a Coluna Data de Acordo com a Refêrencia que\n"
+                                            "Deseja que Conta seja Exportada para o SAGRES."),
+                             painel),
+                  1);
+    BitAlterar = novoBotao("BitAlterar", QStringLiteral("Alterar Todas"));
+    hp->addWidget(BitAlterar);
+
+    spHelp = new QToolButton(this);
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setText(QStringLiteral("?"));
+    btnOK = novoBotao("btnOK", QStringLiteral("&Salvar"));
+    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(spHelp);
+    barra->addStretch();
+    barra->addWidget(btnOK);
+    barra->addWidget(btncancelar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(topo);
+    l->addWidget(wwDBGrid1, 1);
+    l->addWidget(painel);
+    l->addLayout(barra);
+
+    const auto comando = [this](QAbstractButton* b, void (FormEnvioContas::*passo)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, passo] { executaComando([this, passo] { (this->*passo)(); }); });
+    };
+    comando(BitAplicar, &FormEnvioContas::BitAplicarClick);
+    comando(BitAlterar, &FormEnvioContas::BitAlterarClick);
+    comando(btnOK, &FormEnvioContas::btnOKClick);
+    comando(btncancelar, &FormEnvioContas::btncancelarClick);
+    if (BitCorrigir)
+        comando(BitCorrigir, &FormEnvioContas::BitCorrigirClick);
+    if (edConta)
+        connect(edConta, &QLineEdit::returnPressed, this, [this] { executaComando([this] { BitAplicarClick(); }); });
+    const QString ajuda = corrente(tabela) ? QStringLiteral("::/IDH_Topic130.htm") : QStringLiteral("::/IDH_Topic120.htm");
+    connect(spHelp, &QToolButton::clicked, this, [ajuda] { executaComando([ajuda] { AbreAjuda(ajuda); }); });
+    centraNaTela(this);
+}
+
+FormEnvioContas::~FormEnvioContas()
+{
+    delete wwDBGrid1;
+    wwDBGrid1 = nullptr;
+}
+
+void FormEnvioContas::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado || e->spontaneous())
+        return;
+    m_mostrado = true;
+    executaComando([this] { FormShow(); });
+}
+
+void FormEnvioContas::colunas()
+{
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+    };
+    static const Coluna correntes[] = {{"DT_INSERIR", "DATA"}, {"CONTA", "CONTA"}, {"BANCO", "BC"},
+                                       {"AGENCIA", "AG"},      {"RECUR", "TITULO"}, {"BALCO", "PLANO"},
+                                       {"EMPRESA", "EP"},      {"NOME", "ENTIDADE"}};
+    static const Coluna elenco[] = {{"DT_INSERIR", "DATA"}, {"CONTA", "CONTA"}, {"TITCO", "TITCO"}, {"D_C", "D_C"}};
+    const bool c = corrente(envio.tabela);
+    const Coluna* lista = c ? correntes : elenco;
+    const int n = c ? int(std::size(correntes)) : int(std::size(elenco));
+    for (int i = 0; i < cdsConta.FieldCount(); ++i)
+        cdsConta.Fields(i).SetVisible(false);
+    for (int i = 0; i < n; ++i) {
+        Field& f = cdsConta.FieldByName(QLatin1String(lista[i].campo));
+        f.SetVisible(true);
+        f.SetDisplayLabel(QLatin1String(lista[i].titulo));
+    }
+    cdsConta.Refilter();
+    QHeaderView* h = wwDBGrid1->horizontalHeader();
+    for (int i = 0; i < n; ++i) {
+        const int coluna = m_modelo->colunaDoCampo(QLatin1String(lista[i].campo));
+        if (coluna >= 0)
+            h->moveSection(h->visualIndex(coluna), i);
+    }
+    AjustaColunasGrade(wwDBGrid1);
+}
+
+void FormEnvioContas::FormShow()
+{
+    if (cboEnt) {
+        cboEnt->clear();
+        cboEnt->addItems(ItensEntidades());
+        cboEnt->setCurrentIndex(0);
+    }
+    envio.Abre();
+    colunas();
+}
+
+void FormEnvioContas::BitAplicarClick()
+{
+    if (!cboEnt) {
+        envio.Filtra(edConta->text(), DataDoEdit(EvDateFiltro));
+        return;
+    }
+    const QString e = cboEnt->currentText().left(2).trimmed();
+    if (e.isEmpty()) {
+        Mensagens::informa(QStringLiteral("ATENÇÃO"), QStringLiteral("Selecione uma Entidade ..."));
+        return;
+    }
+    if (!PodeDescartar(envio.Pendente()))
+        return;
+    envio.Descarta();
+    envio.Abre(e.toInt());
+    colunas();
+}
+
+void FormEnvioContas::BitAlterarClick()
+{
+    const QDate data = DataDoEdit(EvDateEdit1);
+    if (!data.isValid()) {
+        Mensagens::aviso(QStringLiteral("Atenção"), QStringLiteral("Data Inválida!"));
+        EvDateEdit1->setFocus();
+        return;
+    }
+    envio.AlteraTodas(data);
+}
+
+void FormEnvioContas::BitCorrigirClick()
+{
+    if (!PodeDescartar(envio.Pendente()))
+        return;
+    ClientDataSet& cliente = *dm->qrCliente;
+    cliente.Close();
+    cliente.Open();
+    const int ano = cliente.FieldByName(QStringLiteral("MEXER")).AsInteger();
+    envio.Descarta();
+    CorrigeDatasElenco(*dm->Conexao, ano);
+    envio.Abre();
+    colunas();
+    Mensagens::informa(QStringLiteral("Atenção"),
+                       QStringLiteral("Foi Corrigido as Datas Anteriores à 31/01/") + QString::number(ano));
+}
+
+void FormEnvioContas::btnOKClick()
+{
+    envio.Salva();
+}
+
+void FormEnvioContas::btncancelarClick()
+{
+    if (!PodeDescartar(envio.Pendente()))
+        return;
+    envio.Descarta();
+    cdsConta.Close();
+    done(mrCancel);
+}
+
+void FormEnvioContas::reject()
+{
+    executaComando([this] { btncancelarClick(); });
+}
+
+TfrmContaCorrentePI::TfrmContaCorrentePI(QWidget* parent)
+    : FormEnvioContas(TabelaEnvio::ContasCorrentes, parent)
+{
+}
+
+TfrmContaContabilPI::TfrmContaContabilPI(QWidget* parent)
+    : FormEnvioContas(TabelaEnvio::ElencoContabil, parent)
+{
+}
+
+} // namespace vivez

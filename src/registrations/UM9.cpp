@@ -1,0 +1,400 @@
+#include "registrations/UM9.h"
+
+#include "data/BaseDados.h"
+#include "platform/Mensagens.h"
+#include "registrations/FormCadastro.h"
+#include "registrations/FormRelacao.h"
+#include "registrations/ULista.h"
+#include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
+#include "ui/UFundo.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vivez {
+
+namespace {
+
+struct DadosAba {
+    const char* aba;
+    const char* titulo;
+    const char* grade;
+    const char* rodape;
+    const char* marcar;
+    const char* desmarcar;
+    const char* ajuda;          // empty: no help topic
+};
+
+// In the order of the tabs.
+const DadosAba Abas[] = {
+    {"tReceita", "FICHA DE RECEITA", "wwDBGrid1", "lblTituloREC", "BitMarcarREC", "BitDesmarREC", "::/IDH_Topic100.htm"},
+    {"tDespesa", "FICHA DE DESPESA", "wwDBGrid2", "lblTituloDESP", "BitMarcarDESP", "BitDesmarDESP", "::/IDH_Topic110.htm"},
+    {"tabOrcamentaria", "RECEITA ORÇAMENTÁRIA", "wwDBGrid4", "lblTitulo2", "BitMarcar", "BitDesmar", "::/IDH_Topic90.htm"},
+    {"tabDeducao", "RECEITA DE DEDUÇÃO", "wwDBGrid5", "lblTitulo3", "BitMarcarDedu", "BitDesmarDedu", ""},
+};
+
+const DadosAba& dadosAba(AbaRelacionamento aba) { return Abas[int(aba)]; }
+
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+};
+
+QList<Coluna> colunasAba(AbaRelacionamento aba)
+{
+    switch (aba) {
+    case AbaRelacionamento::ReceitaExtra:
+        return {{"EXP_TCE", "TCE"}, {"COD_TCE", "PLANO TCE [F2]"}, {"BALCOEMP", "CONTA"}, {"FICHA", "FICHA"},
+                {"NOMRE", "NOME RECEITA"}, {"CODRE", "COD RECEITA"}};
+    case AbaRelacionamento::DespesaExtra:
+        return {{"EXP_TCE", "TCE"}, {"COD_TCE", "PLANO TCE [F2]"}, {"BALCOEMP", "CONTA"}, {"FICHA", "FICHA"},
+                {"NOME", "NOME"}, {"CODLO", "COD DESPESA"}};
+    case AbaRelacionamento::ReceitaOrcamentaria:
+        return {{"EXP_TCE", "TCE"}, {"COD_TCE", "PLANO TCE [F2]"}, {"CODRE", "COD RECEITA"}, {"FICHA", "FICHA"},
+                {"NOMRE", "NOME RECEITA"}};
+    case AbaRelacionamento::Deducao:
+        return {{"COD_TCE", "PLANO TCE [F2]"}, {"CODRE", "REFERÊNCIA"}, {"FICHA", "FICHA"}, {"NOMRE", "NOME RECEITA"}};
+    }
+    return {};
+}
+
+struct Seletor {
+    const char* titulo;
+    const char* campoCodigo;   // status line: code " - " name
+    const char* campoNome;
+};
+
+Seletor seletorAba(AbaRelacionamento aba)
+{
+    switch (aba) {
+    case AbaRelacionamento::ReceitaExtra: return {"Código da Receita Extra", "CODRE", "NOMRE"};
+    case AbaRelacionamento::DespesaExtra: return {"Código da Despesa Extra", "CODLO", "NOME"};
+    case AbaRelacionamento::ReceitaOrcamentaria: return {"Código da Receita Orçamentária", "CODRE", "NOMRE"};
+    case AbaRelacionamento::Deducao: return {"Códigos das Receitas de Dedução", "CODRE_REF", "NOMRE"};
+    }
+    return {};
+}
+
+} // namespace
+
+QString TituloComandoRelacionamento(AbaRelacionamento aba)
+{
+    switch (aba) {
+    case AbaRelacionamento::ReceitaExtra: return QStringLiteral("   Relacionamento da Receita Extra");
+    case AbaRelacionamento::DespesaExtra: return QStringLiteral("   Relacionamento da Despesa Extra");
+    case AbaRelacionamento::ReceitaOrcamentaria: return QStringLiteral("   Relacionamento da Receita Orçamentária");
+    case AbaRelacionamento::Deducao: return QStringLiteral("   Relacionamento das Receitas de Deduções");
+    }
+    return {};
+}
+
+TFM9::TFM9(AbaRelacionamento aba, QWidget* parent)
+    : QDialog(parent)
+    , relacionamento(*dm->Conexao, aba)
+{
+    setObjectName(QStringLiteral("FM9"));
+    setWindowTitle(QStringLiteral("Relacionamento das Tabelas"));
+    resize(980, 620);
+
+    pNome = RotuloNegrito(TituloComandoRelacionamento(aba), this);
+    pNome->setObjectName(QStringLiteral("pNome"));
+    auto* grupo = new QGroupBox(QStringLiteral(" Selecione a Entidade "), this);
+    auto* hg = new QHBoxLayout(grupo);
+    cboEnt = new QComboBox(grupo);
+    cboEnt->setObjectName(QStringLiteral("cboEnt"));
+    cboEnt->setMinimumWidth(320);
+    BitAplicar = novoBotao("BitAplicar", QStringLiteral("Filtrar"));
+    hg->addWidget(cboEnt, 1);
+    hg->addWidget(BitAplicar);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(pNome, 1);
+    topo->addWidget(grupo);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* marcarItens = PopupMenu1->addAction(QStringLiteral("Marcar Todos os Itens"));
+    marcarItens->setObjectName(QStringLiteral("MarcarTodososItens1"));
+    QAction* desmarcarItens = PopupMenu1->addAction(QStringLiteral("Desmarcar Todos os Itens"));
+    desmarcarItens->setObjectName(QStringLiteral("DesmarcarTodososItens1"));
+
+    // Every tab exists; the opening command shows one of them.
+    for (int i = 0; i < int(std::size(Abas)); ++i) {
+        const DadosAba& d = Abas[i];
+        const bool visivel = AbaRelacionamento(i) == aba;
+        auto* pagina = new QWidget(PageControl1);
+        pagina->setObjectName(QLatin1String(d.aba));
+        auto* v = new QVBoxLayout(pagina);
+        auto* botoes = new QHBoxLayout;
+        auto* marcar = novoBotao(d.marcar, QStringLiteral("Marcar Todos"));
+        auto* desmarcar = novoBotao(d.desmarcar, QStringLiteral("Desmarcar Todos"));
+        botoes->addWidget(marcar);
+        botoes->addWidget(desmarcar);
+        if (AbaRelacionamento(i) == AbaRelacionamento::Deducao) {
+            // Deductions carry no send flag.
+            marcar->hide();
+            desmarcar->hide();
+        }
+        if (AbaRelacionamento(i) == AbaRelacionamento::ReceitaOrcamentaria) {
+            auto* classificar = novoBotao("BitClassificar", QStringLiteral("Classificação Automática"));
+            auto* corrigido = new QLabel(QStringLiteral("Algumas Receitas foram Corrigidas Automáticamente, Clique em "
+                                                        "\"Salvar\""),
+                                         pagina);
+            corrigido->setObjectName(QStringLiteral("lblCorrigido"));
+            corrigido->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+            corrigido->hide();
+            botoes->addWidget(classificar);
+            botoes->addWidget(corrigido);
+            if (visivel) {
+                BitClassificar = classificar;
+                lblCorrigido = corrigido;
+            }
+        }
+        botoes->addStretch();
+        auto* tabela = new QTableView(pagina);
+        tabela->setObjectName(QLatin1String(d.grade));
+        auto* barraRodape = new QHBoxLayout;
+        barraRodape->addWidget(RotuloNegrito(QStringLiteral("VIV-EZ: "), pagina));
+        auto* textoRodape = new QLabel(pagina);
+        textoRodape->setObjectName(QLatin1String(d.rodape));
+        barraRodape->addWidget(textoRodape, 1);
+        v->addLayout(botoes);
+        v->addWidget(tabela, 1);
+        v->addLayout(barraRodape);
+        PageControl1->addTab(pagina, QString::fromUtf8(d.titulo));
+        PageControl1->setTabVisible(i, visivel);
+        if (visivel) {
+            grade = tabela;
+            rodape = textoRodape;
+            BitMarcar = marcar;
+            BitDesmar = desmarcar;
+        }
+    }
+    // The works tab exists and no command shows it.
+    auto* obras = new QWidget(PageControl1);
+    obras->setObjectName(QStringLiteral("tConta"));
+    PageControl1->addTab(obras, QStringLiteral("EMPENHOS RELACIONADOS A OBRAS"));
+    PageControl1->setTabVisible(PageControl1->count() - 1, false);
+    PageControl1->setCurrentIndex(int(aba));
+
+    ClientDataSet& cds = relacionamento.Dados();
+    m_modelo = new ModeloComMarca(&cds, QStringLiteral("EXP_TCE"), grade);
+    m_modelo->acompanha(grade);
+    DesenhoListrado* desenho = aplicaListaListrada(grade, ListraPadrao);
+    // The court code is typed straight into its column.
+    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->verticalHeader()->hide();
+    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
+        ClientDataSet& d = relacionamento.Dados();
+        const Field* codigo = d.Active() ? d.FindField(QStringLiteral("COD_TCE")) : nullptr;
+        if (!codigo)
+            return;
+        const Field* campo = m_modelo->campoDaColuna(i.column());
+        const bool valido = relacionamento.CodigoValido(d.ValorNaLinha(i.row(), codigo->Index()).toString());
+        fundo = corDelphi(CorCelulaRelacao(i.row(), selecionado, campo == codigo, valido));
+    });
+    connect(m_modelo, &DataSetModel::linhaAtualMudou, this, [this] { AtualizaRodape(); });
+    if (aba != AbaRelacionamento::Deducao) {
+        grade->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grade, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& p) { PopupMenu1->exec(grade->viewport()->mapToGlobal(p)); });
+    }
+
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("?"));
+    btnOK = novoBotao("btnOK", QStringLiteral("&Salvar"));
+    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), this));
+    barra->addWidget(new QLabel(QStringLiteral("F2 - para Relacionar com o TCE "), this));
+    barra->addWidget(SpeedButton2);
+    barra->addStretch();
+    barra->addWidget(btnOK);
+    barra->addWidget(btncancelar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(topo);
+    l->addWidget(PageControl1, 1);
+    l->addLayout(barra);
+
+    const auto comando = [this](QAbstractButton* b, std::function<void()> passo) {
+        connect(b, &QAbstractButton::clicked, this, [passo] { executaComando(passo); });
+    };
+    comando(BitAplicar, [this] { BitAplicarClick(); });
+    comando(BitMarcar, [this] { MarcaTodos(true); });
+    comando(BitDesmar, [this] { MarcaTodos(false); });
+    if (BitClassificar)
+        comando(BitClassificar, [this] { BitClassificarClick(); });
+    comando(btnOK, [this] { btnOKClick(); });
+    comando(btncancelar, [this] { btncancelarClick(); });
+    const QString ajuda = QString::fromLatin1(dadosAba(aba).ajuda);
+    connect(SpeedButton2, &QToolButton::clicked, this, [ajuda] {
+        if (!ajuda.isEmpty())
+            executaComando([ajuda] { AbreAjuda(ajuda); });
+    });
+    connect(marcarItens, &QAction::triggered, this, [this] { executaComando([this] { MarcaTodosItens(true); }); });
+    connect(desmarcarItens, &QAction::triggered, this, [this] { executaComando([this] { MarcaTodosItens(false); }); });
+    grade->installEventFilter(this);
+}
+
+TFM9::~TFM9()
+{
+    // The grid and its model go before the rows they show.
+    delete PageControl1;
+    PageControl1 = nullptr;
+}
+
+void TFM9::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado || e->spontaneous())
+        return;
+    m_mostrado = true;
+    executaComando([this] { FormShow(); });
+}
+
+void TFM9::colunas()
+{
+    ClientDataSet& cds = relacionamento.Dados();
+    const QList<Coluna> lista = colunasAba(relacionamento.aba);
+    for (int i = 0; i < cds.FieldCount(); ++i)
+        cds.Fields(i).SetVisible(false);
+    for (const Coluna& c : lista) {
+        Field& f = cds.FieldByName(QLatin1String(c.campo));
+        f.SetVisible(true);
+        f.SetDisplayLabel(QString::fromUtf8(c.titulo));
+    }
+    cds.Refilter(); // the grid takes the columns as set
+    QHeaderView* h = grade->horizontalHeader();
+    for (int i = 0; i < lista.size(); ++i) {
+        const int coluna = m_modelo->colunaDoCampo(QLatin1String(lista[i].campo));
+        if (coluna >= 0)
+            h->moveSection(h->visualIndex(coluna), i);
+    }
+    AjustaColunasGrade(grade);
+}
+
+void TFM9::FormShow()
+{
+    cboEnt->clear();
+    cboEnt->addItems(ItensEntidades());
+    cboEnt->setCurrentIndex(0);
+    setWindowTitle(relacionamento.TituloForm());
+    const bool corrigiu = relacionamento.Abre();
+    colunas();
+    if (lblCorrigido)
+        lblCorrigido->setVisible(corrigiu);
+    AtualizaRodape();
+}
+
+void TFM9::BitAplicarClick()
+{
+    if (relacionamento.Pendente() && !PodeDescartar(true))
+        return;
+    relacionamento.Descarta();
+    if (relacionamento.Filtra(cboEnt->currentText()))
+        colunas();
+    if (relacionamento.aba == AbaRelacionamento::Deducao)
+        setWindowTitle(QStringLiteral("Relacionamento das Receitas de Deduções"));
+    AtualizaRodape();
+}
+
+void TFM9::BitClassificarClick()
+{
+    relacionamento.ClassificaAutomaticamente();
+    AtualizaRodape();
+}
+
+void TFM9::MarcaTodos(bool enviar)
+{
+    relacionamento.Marca(enviar);
+}
+
+void TFM9::MarcaTodosItens(bool enviar)
+{
+    relacionamento.Marca(enviar);
+    relacionamento.Salva();
+}
+
+void TFM9::btnOKClick()
+{
+    if (relacionamento.Salva() && lblCorrigido)
+        lblCorrigido->hide();
+}
+
+void TFM9::btncancelarClick()
+{
+    if (!PodeDescartar(relacionamento.Pendente()))
+        return;
+    relacionamento.Descarta();
+    done(mrCancel);
+}
+
+void TFM9::reject()
+{
+    executaComando([this] { btncancelarClick(); });
+}
+
+void TFM9::LocalizaCodigo()
+{
+    ClientDataSet& cds = relacionamento.Dados();
+    if (!cds.Active())
+        return;
+    const Seletor s = seletorAba(relacionamento.aba);
+    TFLista picker(this);
+    picker.pNome->setText(QString::fromUtf8(s.titulo));
+    picker.LISTA = relacionamento.CodigoLista();
+    picker.lblStatus->setText(cds.FieldByName(QLatin1String(s.campoCodigo)).AsString() + QStringLiteral(" - ")
+                              + cds.FieldByName(QLatin1String(s.campoNome)).AsString());
+    if (relacionamento.aba == AbaRelacionamento::ReceitaOrcamentaria) {
+        picker.edCodigo->setText(cds.FieldByName(QStringLiteral("CODRE")).AsString().left(4));
+    } else if (relacionamento.aba == AbaRelacionamento::Deducao) {
+        picker.edCodigo->setText(QStringLiteral("917"));
+        picker.edCodigo->setEnabled(false);
+    }
+    if (AoAbrirSeletor)
+        AoAbrirSeletor(picker);
+    if (MostraFormModal(&picker) != mrOk || !picker.cdsDados.Active() || picker.cdsDados.IsEmpty() || cds.IsEmpty())
+        return;
+    const QString codigo = picker.cdsDados.FieldByName(QStringLiteral("CODIGO")).AsString().trimmed();
+    relacionamento.CarregaLista();
+    relacionamento.Relaciona(codigo);
+    AtualizaRodape();
+}
+
+void TFM9::AtualizaRodape()
+{
+    ClientDataSet& cds = relacionamento.Dados();
+    // Without the list's file the footer keeps what it shows.
+    if (!relacionamento.lista.Carregada() || !cds.Active() || cds.IsEmpty())
+        return;
+    rodape->setText(relacionamento.Rodape(cds.FieldByName(QStringLiteral("COD_TCE")).AsString()));
+}
+
+bool TFM9::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == grade && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        executaComando([this] { LocalizaCodigo(); });
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace vivez

@@ -1,0 +1,237 @@
+#include "registrations/URelacionarFonte.h"
+
+#include "data/BaseDados.h"
+#include "platform/DataSetModel.h"
+#include "platform/Mensagens.h"
+#include "registrations/FormCadastro.h"
+#include "registrations/FormRelacao.h"
+#include "registrations/SalvaLista.h"
+#include "registrations/ULista.h"
+#include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
+#include "ui/UFundo.h"
+#include "ui/f_Aguarde.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vivez {
+
+namespace {
+const QString CampoCodigo = QStringLiteral("VINCODIGO_TCE");
+}
+
+TFrmRelacionarFonte::TFrmRelacionarFonte(QWidget* parent)
+    : QDialog(parent)
+    , dspFonte(dm->Conexao->banco())
+{
+    setObjectName(QStringLiteral("FrmRelacionarFonte"));
+    setWindowTitle(QStringLiteral("Relacionamento dos Vinculos de Aplicação com a Tabelas do SAGRES"));
+    resize(760, 520);
+
+    dspFonte.SetCommandText(QStringLiteral("SELECT V.VINGRUPO, V.VINCODIGO, (V.VINGRUPO||' '||V.VINCODIGO) AS CODIGO, "
+                                           "V.VINCODIGONOME AS DESCRICAO, V.VINCODIGO_TCE\n"
+                                           "FROM VINCODIGO V\n"
+                                           "ORDER BY V.VINGRUPO, V.VINCODIGO"));
+    dspFonte.SetUpdateMode(UpdateMode::WhereKeyOnly);
+    dspFonte.SetUpdateTableName(QStringLiteral("VINCODIGO"));
+    cdsFonte.SetName(QStringLiteral("cdsFonte"));
+    cdsFonte.SetProvider(&dspFonte);
+    cdsFonte.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the links come from the accounting system
+    cdsFonte.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    for (const char* chave : {"VINGRUPO", "VINCODIGO"})
+        cdsFonte.AddField(QLatin1String(chave), FieldType::String, 3, true)
+            .SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
+
+    auto* titulo = RotuloNegrito(QStringLiteral("   Relação de Vinculos de Aplicação"), this);
+    titulo->setObjectName(QStringLiteral("pNome"));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_modelo = new DataSetModel(&cdsFonte, DBGrid1);
+    m_modelo->acompanha(DBGrid1);
+    DesenhoListrado* desenho = aplicaListaListrada(DBGrid1, ListraPadrao);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
+        const Field* codigo = cdsFonte.Active() ? cdsFonte.FindField(CampoCodigo) : nullptr;
+        if (!codigo)
+            return;
+        const bool valido = CodigoValido(cdsFonte.ValorNaLinha(i.row(), codigo->Index()).toString());
+        fundo = corDelphi(CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == codigo, valido));
+    });
+    connect(m_modelo, &DataSetModel::linhaAtualMudou, this, [this] { AtualizaRodape(); });
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(RotuloNegrito(QStringLiteral("VIV-EZ: "), this));
+    lblTitulo2 = new QLabel(this);
+    lblTitulo2->setObjectName(QStringLiteral("lblTitulo2"));
+    rodape->addWidget(lblTitulo2, 1);
+
+    spHelp = new QToolButton(this);
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setText(QStringLiteral("?"));
+    btnOK = novoBotao("btnOK", QStringLiteral("&Salvar"));
+    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), this));
+    barra->addWidget(new QLabel(QStringLiteral("F2 - para Localizar Vinculo"), this));
+    barra->addWidget(spHelp);
+    barra->addStretch();
+    barra->addWidget(btnOK);
+    barra->addWidget(btncancelar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(titulo);
+    l->addWidget(DBGrid1, 1);
+    l->addLayout(rodape);
+    l->addLayout(barra);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
+    connect(btncancelar, &QPushButton::clicked, this, [this] { executaComando([this] { btncancelarClick(); }); });
+    connect(spHelp, &QToolButton::clicked, this, [] { executaComando([] { AbreAjuda(QStringLiteral("::/IDH_Topic80.htm")); }); });
+    DBGrid1->installEventFilter(this);
+    centraNaTela(this);
+}
+
+TFrmRelacionarFonte::~TFrmRelacionarFonte()
+{
+    try {
+        if (m_transacao.conexao)
+            dm->Conexao->Rollback(m_transacao);
+    } catch (...) {
+    }
+    delete DBGrid1;
+    DBGrid1 = nullptr;
+}
+
+void TFrmRelacionarFonte::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado || e->spontaneous())
+        return;
+    m_mostrado = true;
+    executaComando([this] { FormShow(); });
+}
+
+void TFrmRelacionarFonte::carregaLista()
+{
+    // The form never writes the list: the picker does, from its built-in rows.
+    cdsXML_FONTE.Carrega(CaminhoDaLista(ArquivoFonteRecurso));
+}
+
+void TFrmRelacionarFonte::FormShow()
+{
+    cdsFonte.Close();
+    cdsFonte.Open();
+    const struct { const char* campo; const char* titulo; } colunas[] = {
+        {"VINCODIGO_TCE", " SAGRES "}, {"CODIGO", " Código"}, {"DESCRICAO", " Descrição"}};
+    for (int i = 0; i < cdsFonte.FieldCount(); ++i) {
+        cdsFonte.Fields(i).SetVisible(false);
+        cdsFonte.Fields(i).SetReadOnly(true);
+    }
+    for (const auto& c : colunas) {
+        Field& f = cdsFonte.FieldByName(QLatin1String(c.campo));
+        f.SetVisible(true);
+        f.SetDisplayLabel(QString::fromUtf8(c.titulo));
+    }
+    cdsFonte.FieldByName(CampoCodigo).SetReadOnly(false);
+    cdsFonte.Refilter();
+    QHeaderView* h = DBGrid1->horizontalHeader();
+    for (int i = 0; i < 3; ++i) {
+        const int coluna = m_modelo->colunaDoCampo(QLatin1String(colunas[i].campo));
+        if (coluna >= 0)
+            h->moveSection(h->visualIndex(coluna), i);
+    }
+    AjustaColunasGrade(DBGrid1);
+    cdsFonte.First();
+    carregaLista();
+    AtualizaRodape();
+}
+
+void TFrmRelacionarFonte::LocalizaVinculo()
+{
+    if (!cdsFonte.Active())
+        return;
+    TFLista picker(this);
+    picker.pNome->setText(QStringLiteral("01 - Relação de Vinculos de Aplicação"));
+    picker.LISTA = ListaFonteRecurso;
+    picker.lblStatus->setText(cdsFonte.FieldByName(QStringLiteral("CODIGO")).AsString() + QStringLiteral(" - ")
+                              + cdsFonte.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+    if (AoAbrirSeletor)
+        AoAbrirSeletor(picker);
+    if (MostraFormModal(&picker) != mrOk || !picker.cdsDados.Active() || picker.cdsDados.IsEmpty()
+        || cdsFonte.IsEmpty())
+        return;
+    carregaLista();
+    if (cdsFonte.State() != DataSetState::Edit)
+        cdsFonte.Edit();
+    cdsFonte.FieldByName(CampoCodigo).SetAsString(picker.cdsDados.FieldByName(QStringLiteral("CODIGO")).AsString().trimmed());
+    cdsFonte.Post();
+    AtualizaRodape();
+}
+
+void TFrmRelacionarFonte::AtualizaRodape()
+{
+    if (!cdsXML_FONTE.Carregada() || !cdsFonte.Active() || cdsFonte.IsEmpty())
+        return;
+    const QString descricao = cdsXML_FONTE.Descricao(cdsFonte.FieldByName(CampoCodigo).AsString());
+    lblTitulo2->setText(descricao.isEmpty() ? QString() : QString(17, QLatin1Char(' ')) + descricao);
+    update();
+}
+
+bool TFrmRelacionarFonte::Pendente() const
+{
+    return cdsFonte.Active() && (cdsFonte.ChangeCount() > 0 || cdsFonte.Modified());
+}
+
+bool TFrmRelacionarFonte::btnOKClick()
+{
+    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, m_transacao, QStringLiteral("VINCODIGO"));
+    if (r.salvo)
+        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
+    return r.salvo;
+}
+
+void TFrmRelacionarFonte::btncancelarClick()
+{
+    if (!PodeDescartar(Pendente()))
+        return;
+    if (cdsFonte.Active()) {
+        if (cdsFonte.State() == DataSetState::Edit)
+            cdsFonte.Cancel();
+        cdsFonte.CancelUpdates();
+        cdsFonte.Close();
+    }
+    done(mrCancel);
+}
+
+void TFrmRelacionarFonte::reject()
+{
+    executaComando([this] { btncancelarClick(); });
+}
+
+bool TFrmRelacionarFonte::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == DBGrid1) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+            executaComando([this] { LocalizaVinculo(); });
+            return true;
+        }
+        if (e->type() == QEvent::KeyRelease)
+            executaComando([this] { AtualizaRodape(); });
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace vivez

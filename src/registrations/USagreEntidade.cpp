@@ -1,0 +1,170 @@
+#include "registrations/USagreEntidade.h"
+
+#include "data/BaseDados.h"
+#include "platform/DataSetModel.h"
+#include "platform/Mensagens.h"
+#include "registrations/FormCadastro.h"
+#include "registrations/FormRelacao.h"
+#include "registrations/ListaCodigos.h"
+#include "registrations/SalvaLista.h"
+#include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
+#include "ui/UFundo.h"
+#include "ui/f_Aguarde.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vivez {
+
+namespace {
+const QString CampoCodigo = QStringLiteral("CODAUDESP");
+}
+
+TFSagreEntidade::TFSagreEntidade(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , dspEntidade(dm->Conexao->banco())
+{
+    setObjectName(QStringLiteral("FSagreEntidade"));
+    setWindowTitle(QStringLiteral("Relacionamento das Entidades Contábeis (VURN - SAGRES)"));
+    resize(700, 420);
+
+    dspEntidade.SetCommandText(QStringLiteral("select * from TABEMPRESA"));
+    dspEntidade.SetUpdateMode(UpdateMode::WhereChanged);
+    dspEntidade.SetUpdateTableName(QStringLiteral("TABEMPRESA"));
+    cdsEntidade.SetName(QStringLiteral("cdsEntidade"));
+    cdsEntidade.SetProvider(&dspEntidade);
+    cdsEntidade.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsEntidade.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the entities come from the accounting system
+    cdsEntidade.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    cdsEntidade.AddField(QStringLiteral("EMPRESA"), FieldType::Integer, 0, true)
+        .SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
+
+    auto* titulo = RotuloNegrito(QStringLiteral("  Relacionamento do Códigos da Entidade com os Códigos SAGRES"), this);
+    titulo->setObjectName(QStringLiteral("pNome"));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_modelo = new DataSetModel(&cdsEntidade, DBGrid1);
+    m_modelo->acompanha(DBGrid1);
+    DesenhoListrado* desenho = aplicaListaListrada(DBGrid1, ListraPadrao);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
+        const Field* codigo = cdsEntidade.Active() ? cdsEntidade.FindField(CampoCodigo) : nullptr;
+        if (!codigo)
+            return;
+        const bool preenchido = !cdsEntidade.ValorNaLinha(i.row(), codigo->Index()).toString().trimmed().isEmpty();
+        fundo = corDelphi(
+            CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == codigo, preenchido));
+    });
+
+    spHelp = new QToolButton(this);
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setText(QStringLiteral("?"));
+    btnOK = novoBotao("btnOK", QStringLiteral("&OK"));
+    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(spHelp);
+    barra->addStretch();
+    barra->addWidget(btnOK);
+    barra->addWidget(btncancelar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(titulo);
+    l->addWidget(DBGrid1, 1);
+    l->addLayout(barra);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
+    connect(btncancelar, &QPushButton::clicked, this, [this] { executaComando([this] { btncancelarClick(); }); });
+    connect(spHelp, &QToolButton::clicked, this, [] { executaComando([] { AbreAjuda(QStringLiteral("::/IDH_Topic70.htm")); }); });
+    centraNaTela(this);
+}
+
+TFSagreEntidade::~TFSagreEntidade()
+{
+    try {
+        if (m_transacao.conexao)
+            dm->Conexao->Rollback(m_transacao);
+    } catch (...) {
+    }
+    delete DBGrid1;
+    DBGrid1 = nullptr;
+}
+
+void TFSagreEntidade::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado || e->spontaneous())
+        return;
+    m_mostrado = true;
+    executaComando([this] { FormShow(); });
+}
+
+void TFSagreEntidade::FormShow()
+{
+    cdsEntidade.Close();
+    cdsEntidade.Open();
+    const struct { const char* campo; const char* titulo; } colunas[] = {
+        {"EMPRESA", "Empresa"}, {"NOME", "Descrição da Unidade"}, {"CODAUDESP", "Código SAGRES"}};
+    for (int i = 0; i < cdsEntidade.FieldCount(); ++i) {
+        cdsEntidade.Fields(i).SetVisible(false);
+        cdsEntidade.Fields(i).SetReadOnly(true);
+    }
+    for (const auto& c : colunas) {
+        Field& f = cdsEntidade.FieldByName(QLatin1String(c.campo));
+        f.SetVisible(true);
+        f.SetDisplayLabel(QString::fromUtf8(c.titulo));
+    }
+    cdsEntidade.FieldByName(CampoCodigo).SetReadOnly(false);
+    cdsEntidade.Refilter();
+    QHeaderView* h = DBGrid1->horizontalHeader();
+    for (int i = 0; i < 3; ++i) {
+        const int coluna = m_modelo->colunaDoCampo(QLatin1String(colunas[i].campo));
+        if (coluna >= 0)
+            h->moveSection(h->visualIndex(coluna), i);
+    }
+    AjustaColunasGrade(DBGrid1);
+    cdsEntidade.First();
+}
+
+bool TFSagreEntidade::Pendente() const
+{
+    return cdsEntidade.Active() && (cdsEntidade.ChangeCount() > 0 || cdsEntidade.Modified());
+}
+
+bool TFSagreEntidade::btnOKClick()
+{
+    const ResultadoSalva r = SalvaAlteracoes(cdsEntidade, *dm->Conexao, m_transacao, QStringLiteral("EMPRESA"));
+    if (r.salvo)
+        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
+    return r.salvo;
+}
+
+void TFSagreEntidade::btncancelarClick()
+{
+    if (!PodeDescartar(Pendente()))
+        return;
+    if (cdsEntidade.Active()) {
+        if (cdsEntidade.State() == DataSetState::Edit)
+            cdsEntidade.Cancel();
+        cdsEntidade.CancelUpdates();
+    }
+    done(mrCancel);
+}
+
+void TFSagreEntidade::reject()
+{
+    executaComando([this] { btncancelarClick(); });
+}
+
+} // namespace vivez

@@ -1,27 +1,15 @@
 // Files 1 to 7 on a small accounting database: whole records computed by
 // hand, under a comma and under a full stop as decimal separator.
-#include "common/BancoTeste.h"
+#include "ArquivosSagresTeste.h"
 #include "common/ComandosBanco.h"
-#include "data/Conexao.h"
-#include "sagres/CatalogoSagres.h"
-#include "sagres/ElementosDespesa.h"
-#include "sagres/GeradorSagres.h"
-#include "sagres/LogErrosSagres.h"
-#include "sagres/StatusSagres.h"
-
-#include "platform/Locale.h"
-#include "platform/TextoAnsi.h"
 
 #include <QDir>
 #include <functional>
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-// Readable failures.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace vivez;
+using teste::esp;
 
 namespace {
 
@@ -29,13 +17,6 @@ QStringList ordena(QStringList l)
 {
     l.sort();
     return l;
-}
-
-// `s` padded with blanks on the right to `n` characters.
-QString esp(const QString& s, int n)
-{
-    EXPECT_LE(s.size(), n) << s.toStdString();
-    return s + QString(n - s.size(), QLatin1Char(' '));
 }
 
 const QString Z6 = QStringLiteral("000000");
@@ -120,83 +101,13 @@ void carregaOrcamento(Conexao& db)
     });
 }
 
-class ArquivosSagres : public TesteComBanco {
+class ArquivosSagres : public teste::ArquivosSagresTeste {
 protected:
     void SetUp() override
     {
-        con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
-        ctx.conexao = &con;
-        ctx.defineEmpresas({1, 2}, true);   // the city hall with the other entities
-        ctx.status = &status;
-        ctx.log = &log;
-        elementos.define({{"30", "MATERIAL DE CONSUMO"}, {"39", "OUTROS SERVIÇOS"}});
-        ctx.cdsElemXML = &elementos;
-        ctx.processaEventos = [] {};
+        ArquivosSagresTeste::SetUp();
         preparaMes(3);
     }
-    void TearDown() override { fixaSeparadorDecimal(QChar()); }
-
-    void preparaMes(int mes)
-    {
-        ctx.definePeriodo(mes, "2013");
-        ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-        status.definePasta(ctx.edCaminho);
-    }
-
-    QString caminho(int n) const { return ctx.CaminhoTXT + ItemCatalogo(n).arquivo; }
-
-    // The records of file n, each checked for its length and line break.
-    QStringList registros(int n)
-    {
-        const ItemCatalogoSagres& item = ItemCatalogo(n);
-        QFile f(caminho(n));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << item.arquivo.toStdString();
-        const QByteArray bytes = f.readAll();
-        QStringList r;
-        if (!item.quebraLinha) {
-            if (!bytes.isEmpty())
-                r << deAnsi(bytes);
-        } else {
-            EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith("\r\n")) << item.arquivo.toStdString();
-            for (const QByteArray& b : bytes.split('\n')) {
-                if (b.isEmpty())
-                    continue;
-                EXPECT_TRUE(b.endsWith('\r')) << item.arquivo.toStdString();
-                r << deAnsi(b.chopped(1));
-            }
-        }
-        for (const QString& s : std::as_const(r))
-            EXPECT_EQ(item.tamanhoRegistro, s.size()) << item.arquivo.toStdString() << ": " << s.toStdString();
-        return r;
-    }
-    QStringList ordenados(int n)
-    {
-        QStringList r = registros(n);
-        r.sort();
-        return r;
-    }
-    EstadoArquivoSagres estado(int n) const
-    {
-        for (const LinhaStatusSagres& l : status.linhas())
-            if (l.arquivo == ctx.PREFIXO + ItemCatalogo(n).arquivo)
-                return l.estado;
-        ADD_FAILURE() << "no status row for file " << n;
-        return EstadoArquivoSagres::Preenchendo;
-    }
-    QStringList erros() const
-    {
-        QStringList r;
-        for (const LinhaLogErros& l : log.linhas())
-            r << QStringLiteral("%1|%2|%3|%4").arg(l.SEQ).arg(l.TIPO, l.ID, l.ERRO);
-        return r;
-    }
-
-    QTemporaryDir saida;
-    Conexao con{"sagres"};
-    ContextoSagres ctx;
-    ListaStatusSagres status;
-    LogErrosSagres log;
-    ElementosDespesa elementos;
 };
 
 QString valor(double v, QChar separador)

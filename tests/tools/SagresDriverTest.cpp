@@ -71,7 +71,11 @@ void verificaArquivos(const QString& pasta, const QString& prefixo)
         QFile f(pasta + prefixo + item.arquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << item.arquivo.toStdString();
         const QByteArray bytes = f.readAll();
-        EXPECT_FALSE(bytes.isEmpty()) << item.arquivo.toStdString();
+        // The payables inscribed at the start of the year go in January only.
+        const bool soJaneiro = item.numero == 24 && prefixo.mid(6, 2) != QLatin1String("01");
+        EXPECT_EQ(soJaneiro, bytes.isEmpty()) << item.arquivo.toStdString();
+        if (soJaneiro)
+            continue;
         if (!item.quebraLinha) {
             EXPECT_EQ(item.tamanhoRegistro, bytes.size()) << item.arquivo.toStdString();
             continue;

@@ -121,6 +121,7 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
                                                                 int maxErros)
 {
     std::vector<Resultado> resultados(alteracoes.size());
+    m_ultimaChave = QVariant();
     const BancoFirebird db = banco();
     QString tabela = m_tabela;
     if (tabela.isEmpty())
@@ -174,6 +175,8 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
             sql = colunas.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabelaSql)
                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                           .arg(tabelaSql, colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
+            if (!m_chaveGerada.isEmpty())
+                sql += QLatin1String(" RETURNING ") + aspas(m_chaveGerada);
         } else {
             if (a.tipo == UpdateKind::Modify) {
                 QStringList sets;
@@ -243,6 +246,10 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
                     const int afetadas = q->executa();
                     if (a.tipo != UpdateKind::Insert && afetadas == 0)
                         erro = QStringLiteral("Record not found or changed by another user");
+                    if (a.tipo == UpdateKind::Insert && !m_chaveGerada.isEmpty() && q->proxima()) {
+                        m_ultimaChave = q->valor(0);
+                        q->fecha();
+                    }
                 } catch (const ErroBanco& e) {
                     erro = e.mensagem();
                 }

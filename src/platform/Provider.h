@@ -49,6 +49,11 @@ public:
     QString UpdateTableName() const { return m_tabela; }
     void SetUpdateTableName(const QString& t) { m_tabela = t; }
 
+    // A column whose value the database gives each inserted row (a key set by
+    // a trigger): inserts return it, and the last one returned is kept.
+    void SetChaveGerada(const QString& campo) { m_chaveGerada = campo; }
+    QVariant UltimaChaveGerada() const { return m_ultimaChave; }
+
     // Called for each row the database refused, before it goes back to the
     // client dataset's reconcile handler.
     std::function<void(ErroReconcile& erro, UpdateKind kind, ResolverResponse& response)> OnUpdateError;
@@ -88,6 +93,8 @@ private:
     ParamList m_params;
     UpdateMode m_modo = UpdateMode::WhereAll;
     QString m_tabela;
+    QString m_chaveGerada;
+    QVariant m_ultimaChave;
 };
 
 } // namespace vivez

@@ -298,6 +298,8 @@ bool TFrmCadastro::salva()
         const int alteracoes = R.Active() ? R.ChangeCount() : 0;
         const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
         const int ponto = alteracoes > 1 ? R.SavePoint() : -1;
+        if (R.Provider())
+            R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
         const int erros = R.Active() ? R.ApplyUpdates(-1) : 0;
         if (erros == 0 && insercao) {
             // The record goes on showing the row as the database keeps it,
@@ -337,16 +339,9 @@ bool TFrmCadastro::salva()
 
 QVariant TFrmCadastro::chaveInserida()
 {
+    // The key the database gave the last row inserted (returned by the insert).
     DataSetProvider* p = R.Provider();
-    const QString tabela = p->UpdateTableName().isEmpty() ? DataSetProvider::NomeTabela(p->CommandText())
-                                                          : p->UpdateTableName();
-    if (tabela.isEmpty())
-        return {};
-    // The row written by this transaction.
-    Consulta q(dm->Conexao.get());
-    q.setSQL(QStringLiteral("SELECT MAX(CODIGO) FROM %1 WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION").arg(tabela));
-    q.Open();
-    return q.Fields(0).Value();
+    return p ? p->UltimaChaveGerada() : QVariant();
 }
 
 void TFrmCadastro::Cancelar()

@@ -34,7 +34,7 @@ QString anoDoIni()
     throw FimDoPrograma();
 }
 
-// Without Qt's Firebird driver no connection can be made.
+// Without the Firebird client library no connection can be made.
 void verificaDriver()
 {
     if (!DriverFirebirdDisponivel())

@@ -6,8 +6,8 @@
 // for the whole run.
 //
 // Start-up: the program entry creates Tdm before the main window. When the
-// current year's database or the PCASP database is missing, or Qt's Firebird
-// driver is unavailable, the message has been shown when the constructor
+// current year's database or the PCASP database is missing, or the Firebird
+// client library is unavailable, the message has been shown when the constructor
 // throws FimDoPrograma; the entry then ends the program (nothing has been
 // written to any database).
 #include <QObject>

@@ -3,14 +3,9 @@
 #include "platform/ColunaFirebird.h"
 #include "platform/Locale.h"
 
-#include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
 #include <QtGlobal>
 #include <ibase.h>
 
@@ -22,171 +17,6 @@ std::function<bool()>& verificacaoDriver()
 {
     static std::function<bool()> f;
     return f;
-}
-
-// ---------------------------------------------------------------------------
-// Read-committed transactions.
-//
-// Qt 6.4's Firebird driver starts every transaction with the engine's default
-// parameters (snapshot isolation) and offers no way to change them. With
-// snapshot isolation a row changed and committed by another workstation after
-// our transaction began gives "update conflicts with concurrent update" instead
-// of the newer row, so the layer replaces the driver's fresh transaction by a
-// read-committed one on the same attachment, right after the driver begins it
-// and before any statement uses it.
-//
-// The driver keeps its attachment handle and its transaction handle side by side
-// in its private data. The slot is found by the attachment handle that the driver
-// publishes, and accepted only when the handle next to it is a live transaction
-// whose id is the one the server reports for the connection. If it cannot be
-// found, the driver's own transaction stays (and a warning says so once).
-struct AcessoPrivado : QObject {
-    static void* dados(QObject* o) { return static_cast<AcessoPrivado*>(o)->d_ptr.data(); }
-};
-
-long idTransacao(isc_tr_handle* t)
-{
-    ISC_STATUS_ARRAY st{};
-    char itens[] = {isc_info_tra_id};
-    char buf[32] = {};
-    if (isc_transaction_info(st, t, sizeof itens, itens, sizeof buf, buf) || buf[0] != isc_info_tra_id)
-        return -1;
-    const short n = static_cast<short>(isc_vax_integer(buf + 1, 2));
-    return isc_vax_integer(buf + 3, n);
-}
-
-long transacaoCorrente(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")) && q.next())
-        return static_cast<long>(q.value(0).toLongLong());
-    return -1;
-}
-
-int& deslocamentoConhecido()
-{
-    static int d = -1;
-    return d;
-}
-
-isc_tr_handle* localizaTransacaoDoDriver(QSqlDatabase& db)
-{
-    QSqlDriver* drv = db.driver();
-    const QVariant h = drv->handle();
-    if (!h.canConvert<uint>())
-        return nullptr;
-    const uint banco = h.value<uint>();
-    auto* base = static_cast<uint*>(AcessoPrivado::dados(drv));
-    if (!base || banco == 0)
-        return nullptr;
-
-    int& conhecido = deslocamentoConhecido();
-    if (conhecido == -2)  // found not to work in this build of the driver
-        return nullptr;
-    if (conhecido >= 0) {
-        if (base[conhecido] == banco && base[conhecido + 1] != 0) {
-            auto* t = reinterpret_cast<isc_tr_handle*>(&base[conhecido + 1]);
-            if (idTransacao(t) > 0)
-                return t;
-        }
-        return nullptr;
-    }
-
-    // First time: find the slot and check it against the server's own id.
-    const long atual = transacaoCorrente(db);
-    if (atual <= 0)
-        return nullptr;
-    // Handle numbers are small and a database and a transaction may share one,
-    // so a field just before the database handle can look like a match: the
-    // last match is the database handle followed by its transaction.
-    int achado = -1;
-    for (int i = 0; i < 96; ++i) {
-        if (base[i] != banco || base[i + 1] == 0)
-            continue;
-        if (idTransacao(reinterpret_cast<isc_tr_handle*>(&base[i + 1])) == atual)
-            achado = i;
-    }
-    if (achado < 0)
-        return nullptr;
-    conhecido = achado;
-    return reinterpret_cast<isc_tr_handle*>(&base[achado + 1]);
-}
-
-void trocaPorLeituraConfirmada(QSqlDatabase& db)
-{
-    static bool avisado = false;
-    isc_tr_handle* slot = localizaTransacaoDoDriver(db);
-    if (!slot) {
-        if (!avisado)
-            qWarning("vivez: transações no isolamento padrão do driver Firebird");
-        avisado = true;
-        return;
-    }
-    isc_db_handle banco = db.driver()->handle().value<uint>();
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                               isc_tpb_rec_version, isc_tpb_wait};
-    ISC_STATUS_ARRAY st{};
-    isc_tr_handle nova = 0;
-    if (isc_start_transaction(st, &nova, 1, &banco, static_cast<unsigned short>(sizeof tpb), tpb))
-        return;
-    isc_tr_handle antiga = *slot;
-    *slot = nova;
-    // The first time, the driver must be seen running its statements in the
-    // new transaction; if not, the slot was not its transaction: put
-    // everything back and stop swapping.
-    static bool verificado = false;
-    if (!verificado && transacaoCorrente(db) != idTransacao(&nova)) {
-        *slot = antiga;
-        isc_rollback_transaction(st, &nova);
-        deslocamentoConhecido() = -2;
-        if (!avisado)
-            qWarning("vivez: transações no isolamento padrão do driver Firebird");
-        avisado = true;
-        return;
-    }
-    verificado = true;
-    isc_rollback_transaction(st, &antiga);  // begun a moment ago, nothing in it
-}
-
-// Positional form of a statement: ":NOME" outside quotes and comments becomes "?".
-QString paraPosicional(const QString& sql, QStringList* nomes)
-{
-    QString r;
-    r.reserve(sql.size());
-    const int n = sql.size();
-    auto identInicio = [](QChar c) { return c.isLetter() || c == '_'; };
-    auto identMeio = [](QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql.at(i);
-        if (c == '\'' || c == '"') {
-            const int fim = sql.indexOf(c, i + 1);
-            const int ate = fim < 0 ? n : fim + 1;
-            r += sql.mid(i, ate - i);
-            i = ate - 1;
-        } else if (c == '-' && i + 1 < n && sql.at(i + 1) == '-') {
-            int fim = sql.indexOf('\n', i);
-            if (fim < 0)
-                fim = n;
-            r += sql.mid(i, fim - i);
-            i = fim - 1;
-        } else if (c == '/' && i + 1 < n && sql.at(i + 1) == '*') {
-            const int fim = sql.indexOf(QStringLiteral("*/"), i + 2);
-            const int ate = fim < 0 ? n : fim + 2;
-            r += sql.mid(i, ate - i);
-            i = ate - 1;
-        } else if (c == ':' && i + 1 < n && identInicio(sql.at(i + 1))) {
-            int j = i + 1;
-            while (j < n && identMeio(sql.at(j)))
-                ++j;
-            if (nomes)
-                nomes->append(sql.mid(i + 1, j - i - 1));
-            r += '?';
-            i = j - 1;
-        } else {
-            r += c;
-        }
-    }
-    return r;
 }
 
 } // namespace
@@ -225,11 +55,15 @@ bool TemServidor(const QString& caminhoBanco)
     return servidor.match(caminhoBanco).hasMatch();
 }
 
+
 bool DriverFirebirdDisponivel()
 {
     if (verificacaoDriver())
         return verificacaoDriver()();
-    return QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"));
+    // The client library is linked in: it serves when it answers with its version.
+    char versao[256] = {};
+    isc_get_client_version(versao);
+    return versao[0] != '\0';
 }
 
 void defineVerificacaoDriver(std::function<bool()> verifica)
@@ -242,29 +76,24 @@ void defineVerificacaoDriver(std::function<bool()> verifica)
 Conexao::Conexao(const QString& nome, QObject* parent)
     : QObject(parent), m_nome(nome)
 {
-    static QAtomicInt contador;
-    m_nomeQt = QStringLiteral("vivez:%1:%2").arg(nome).arg(contador.fetchAndAddRelaxed(1));
     setObjectName(nome);
-    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeQt);
+    // Whoever holds a copy of the handle connects it through Open, so the
+    // before-connect step runs for them too.
+    m_banco.setAoAbrir([this] { Open(); });
 }
 
 Conexao::~Conexao()
 {
+    m_banco.setAoAbrir(nullptr);
     try {
         Close();
     } catch (...) {
     }
-    QSqlDatabase::removeDatabase(m_nomeQt);
-}
-
-QSqlDatabase Conexao::banco() const
-{
-    return QSqlDatabase::database(m_nomeQt, false);
 }
 
 bool Conexao::Connected() const
 {
-    return banco().isOpen();
+    return m_banco.isOpen();
 }
 
 void Conexao::Open()
@@ -273,68 +102,40 @@ void Conexao::Open()
         return;
     if (AntesConectar)
         AntesConectar(*this);
-    QSqlDatabase db = banco();
-    db.setDatabaseName(m_databaseName);
+    m_banco.setDatabaseName(m_databaseName);
     if (TemServidor(m_databaseName)) {
-        db.setUserName(QStringLiteral("USRVURN8"));
-        db.setPassword(SenhaBanco());
+        m_banco.setUserName(QStringLiteral("USRVURN8"));
+        m_banco.setPassword(SenhaBanco());
     } else {
         // The embedded engine checks no password.
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setPassword(QString());
+        m_banco.setUserName(QStringLiteral("SYSDBA"));
+        m_banco.setPassword(QString());
     }
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    const bool ok = db.open();
-    db.setPassword(QString());
-    if (!ok)
-        throw ErroBanco(TextoErroSql(db.lastError()));
-    m_emTransacao = false;
-    m_transacaoPropria = false;
+    // Connects by itself here (not through the on-demand step, which is this).
+    BancoFirebird proprio = m_banco;
+    auto aoAbrir = [this] { Open(); };
+    proprio.setAoAbrir(nullptr);
+    try {
+        proprio.open();
+    } catch (...) {
+        m_banco.setPassword(QString());
+        m_banco.setAoAbrir(aoAbrir);
+        throw;
+    }
+    m_banco.setAoAbrir(aoAbrir);
 }
 
 void Conexao::Close()
 {
-    QSqlDatabase db = banco();
-    if (db.isOpen() && m_emTransacao)
-        db.rollback();
-    m_emTransacao = false;
-    m_transacaoPropria = false;
-    db.close();
-}
-
-void Conexao::iniciaTransacaoInterna()
-{
-    Open();
-    QSqlDatabase db = banco();
-    if (!db.transaction())
-        throw ErroBanco(TextoErroSql(db.lastError()));
-    trocaPorLeituraConfirmada(db);
-    m_emTransacao = true;
-}
-
-void Conexao::confirmaInterna()
-{
-    QSqlDatabase db = banco();
-    m_emTransacao = false;
-    m_transacaoPropria = false;
-    if (!db.commit())
-        throw ErroBanco(TextoErroSql(db.lastError()));
-}
-
-void Conexao::desfazInterna()
-{
-    QSqlDatabase db = banco();
-    m_emTransacao = false;
-    m_transacaoPropria = false;
-    if (!db.rollback())
-        throw ErroBanco(TextoErroSql(db.lastError()));
+    m_banco.close();
 }
 
 void Conexao::StartTransaction()
 {
-    if (m_emTransacao)
+    if (InTransaction())
         throw ErroBanco(QStringLiteral("Já existe uma transação ativa na conexão %1").arg(m_nome));
-    iniciaTransacaoInterna();
+    Open();
+    m_banco.iniciaTransacao();
 }
 
 void Conexao::StartTransaction(DescTransacao& t)
@@ -345,9 +146,7 @@ void Conexao::StartTransaction(DescTransacao& t)
 
 void Conexao::Commit()
 {
-    if (m_emTransacao && Connected())
-        confirmaInterna();
-    m_emTransacao = false;
+    m_banco.confirma();
 }
 
 void Conexao::Commit(DescTransacao& t)
@@ -358,9 +157,7 @@ void Conexao::Commit(DescTransacao& t)
 
 void Conexao::Rollback()
 {
-    if (m_emTransacao && Connected())
-        desfazInterna();
-    m_emTransacao = false;
+    m_banco.desfaz();
 }
 
 void Conexao::Rollback(DescTransacao& t)
@@ -371,34 +168,24 @@ void Conexao::Rollback(DescTransacao& t)
 
 int Conexao::Executa(const QString& sql, const QVariantMap& parametros)
 {
-    Consulta c(this);
-    c.setSQL(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        c.ParamByName(it.key()).setValue(it.value());
-    return c.ExecSQL();
+    Open();
+    return ExecutaFirebird(m_banco, sql, parametros);
+}
+
+QVariantMap Conexao::ExecutaRetornando(const QString& sql, const QVariantMap& parametros)
+{
+    Open();
+    return vivez::ExecutaRetornando(m_banco, sql, parametros);
 }
 
 // ---------------------------------------------------------------------------
-
-QVariant NormalizaValor(const QVariant& v, int tipoFirebird, int tamanho, bool blobTexto)
-{
-    if (v.isNull())
-        return QVariant();
-    const int tipo = tipoFirebird & ~1;
-    if (tipo == SqlText && tamanho > 0 && v.typeId() == QMetaType::QString) {
-        QString s = v.toString();
-        CortaPreenchimentoChar(s, tamanho);
-        return s;
-    }
-    if (tipo == SqlBlob && blobTexto && v.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(v.toByteArray());
-    return v;
-}
 
 QString TextoDoValor(const QVariant& v)
 {
     if (v.isNull())
         return QString();
+    if (v.metaType() == QMetaType::fromType<Dinheiro>())
+        return v.value<Dinheiro>().textoCurto(separadorDecimal());
     switch (v.typeId()) {
     case QMetaType::QString:
         return v.toString();
@@ -430,21 +217,18 @@ QString TextoDoValor(const QVariant& v)
 // ---------------------------------------------------------------------------
 
 Consulta::Consulta(Conexao* conexao) : m_conexao(conexao) {}
+Consulta::~Consulta() = default;
+Consulta::Consulta(Consulta&&) noexcept = default;
+Consulta& Consulta::operator=(Consulta&&) noexcept = default;
 
 void Consulta::setSQL(const QString& sql)
 {
     Close();
+    m_cmd.reset();
     m_sql = sql;
-    QStringList nomes;
-    if (ParamCheck)
-        paraPosicional(sql, &nomes);
+    const QStringList nomes = ParamCheck ? NomesParametros(sql) : QStringList();
     QList<Parametro> novos;
     for (const QString& nome : nomes) {
-        const bool repetido = std::any_of(novos.begin(), novos.end(), [&](const Parametro& p) {
-            return p.nome.compare(nome, Qt::CaseInsensitive) == 0;
-        });
-        if (repetido)
-            continue;
         Parametro p{nome, QVariant()};
         for (const Parametro& antigo : std::as_const(m_params))
             if (antigo.nome.compare(nome, Qt::CaseInsensitive) == 0)
@@ -467,88 +251,84 @@ Parametro& Consulta::ParamByName(const QString& nome)
     throw ErroBanco(QStringLiteral("Parâmetro '%1' não encontrado").arg(nome));
 }
 
-QString Consulta::textoPosicional(QStringList* nomes) const
+void Consulta::prepara()
 {
-    if (!ParamCheck)
-        return m_sql;
-    return paraPosicional(m_sql, nomes);
-}
-
-namespace {
-void preparaEVincula(QSqlQuery& q, const QString& texto, const QStringList& nomes,
-                     const QList<Parametro>& params)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(texto))
-        throw ErroBanco(TextoErroSql(q.lastError()));
-    for (const QString& nome : nomes) {
-        QVariant valor;
+    if (!m_conexao)
+        throw ErroBanco(QStringLiteral("Consulta sem conexão"));
+    m_conexao->Open();
+    // The statement is prepared once and reused while the text and the
+    // connection stay the same.
+    if (!m_cmd || !(m_cmd->banco() == m_conexao->banco())) {
+        m_cmd = std::make_unique<Comando>(m_conexao->banco());
+        m_cmd->prepara(m_sql, ParamCheck);
+    }
+    const QList<Parametro>& params = m_params;
+    m_cmd->vinculaTodos([&params](const QString& nome) {
         for (const Parametro& p : params)
             if (p.nome.compare(nome, Qt::CaseInsensitive) == 0)
-                valor = p.valor;
-        q.addBindValue(valor);
-    }
+                return p.valor;
+        return QVariant();
+    });
 }
-} // namespace
 
 void Consulta::Open()
 {
     if (m_ativa)
         return;
-    if (!m_conexao)
-        throw ErroBanco(QStringLiteral("Consulta sem conexão"));
-    m_conexao->Open();
-    QStringList nomes;
-    const QString texto = textoPosicional(&nomes);
-    QSqlDatabase db = m_conexao->banco();
-    QSqlQuery q(db);
-    preparaEVincula(q, texto, nomes, m_params);
-    if (!q.exec())
-        throw ErroBanco(TextoErroSql(q.lastError()));
+    prepara();
+    m_cmd->executa();
 
-    m_registro = q.record();
+    m_colunas.clear();
     m_nomes.clear();
-    m_tamanhos.clear();
-    QList<bool> blobTexto;
-    QList<int> tipos;
-    for (int i = 0; i < m_registro.count(); ++i) {
-        const QSqlField f = m_registro.field(i);
-        QString nome = f.name();
+    const int n = m_cmd->colunas();
+    for (int i = 0; i < n; ++i) {
+        const ColunaFirebird& c = m_cmd->coluna(i);
+        m_colunas.push_back(c);
+        QString nome = c.nome;
         // A repeated column name gets a suffix, as the client datasets name them.
         for (int k = 1; m_nomes.contains(nome, Qt::CaseInsensitive); ++k)
-            nome = f.name() + '_' + QString::number(k);
+            nome = c.nome + '_' + QString::number(k);
         m_nomes.append(nome);
-        const int tipo = f.typeID() & ~1;
-        tipos.append(tipo);
-        blobTexto.append(tipo == SqlBlob && f.precision() != 0);
-        int tamanho = 0;
-        if (tipo == SqlText || tipo == SqlVarying)
-            tamanho = TamanhoEmCaracteres(f.length());
-        m_tamanhos.append(tamanho);
     }
     m_linhas.clear();
-    const int n = m_registro.count();
-    while (q.next()) {
-        QVariantList linha;
-        linha.reserve(n);
-        for (int i = 0; i < n; ++i)
-            linha.append(NormalizaValor(q.value(i), tipos[i], m_tamanhos[i], blobTexto[i]));
-        m_linhas.append(std::move(linha));
-    }
-    if (q.lastError().isValid())
-        throw ErroBanco(TextoErroSql(q.lastError()));
-    q.finish();
+    m_lidas = 0;
     m_ativa = true;
+    if (Unidirecional) {
+        m_cache = QVariantList(n);
+        m_lido.assign(size_t(n), 0);
+        m_atual = 0;
+        m_bof = true;
+        m_eof = !m_cmd->proxima();
+        if (!m_eof)
+            m_lidas = 1;
+        return;
+    }
+    try {
+        while (m_cmd->proxima()) {
+            QVariantList linha;
+            linha.reserve(n);
+            for (int i = 0; i < n; ++i)
+                linha.append(m_cmd->valor(i));
+            m_linhas.append(std::move(linha));
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
     First();
 }
 
 void Consulta::Close()
 {
+    if (m_cmd)
+        m_cmd->fecha();
     m_ativa = false;
     m_linhas.clear();
+    m_colunas.clear();
     m_nomes.clear();
-    m_tamanhos.clear();
-    m_registro = QSqlRecord();
+    m_cache.clear();
+    m_lido.clear();
+    m_lidas = 0;
     m_atual = 0;
     m_bof = true;
     m_eof = true;
@@ -556,40 +336,21 @@ void Consulta::Close()
 
 int Consulta::ExecSQL()
 {
-    if (!m_conexao)
-        throw ErroBanco(QStringLiteral("Consulta sem conexão"));
     Close();
-    m_conexao->Open();
-    QStringList nomes;
-    const QString texto = textoPosicional(&nomes);
-    const bool propria = !m_conexao->InTransaction();
-    if (propria)
-        m_conexao->StartTransaction();
-    int linhas = 0;
-    try {
-        QSqlDatabase db = m_conexao->banco();
-        QSqlQuery q(db);
-        preparaEVincula(q, texto, nomes, m_params);
-        if (!q.exec())
-            throw ErroBanco(TextoErroSql(q.lastError()));
-        // The driver counts rows only for data statements (and warns on others).
-        static const QRegularExpression dml(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|MERGE)\b)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-        if (dml.match(texto).hasMatch())
-            linhas = q.numRowsAffected();
-        q.finish();
-    } catch (...) {
-        if (propria) {
-            try {
-                m_conexao->Rollback();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
-    if (propria)
-        m_conexao->Commit();
+    prepara();
+    const int linhas = m_cmd->executa();
+    m_cmd->fecha();
     return linhas;
+}
+
+bool Consulta::IsEmpty() const
+{
+    return Unidirecional ? m_lidas == 0 : m_linhas.isEmpty();
+}
+
+int Consulta::RecordCount() const
+{
+    return Unidirecional ? m_lidas : int(m_linhas.size());
 }
 
 bool Consulta::Eof() const
@@ -599,6 +360,11 @@ bool Consulta::Eof() const
 
 void Consulta::First()
 {
+    if (Unidirecional) {
+        if (m_lidas > 1)
+            throw ErroBanco(QStringLiteral("Operação não permitida em uma consulta unidirecional"));
+        return;
+    }
     m_atual = 0;
     m_bof = true;
     m_eof = m_linhas.isEmpty();
@@ -606,6 +372,17 @@ void Consulta::First()
 
 void Consulta::Next()
 {
+    if (Unidirecional) {
+        if (!m_ativa || m_eof)
+            return;
+        std::fill(m_lido.begin(), m_lido.end(), 0);
+        m_bof = false;
+        if (m_cmd->proxima())
+            ++m_lidas;
+        else
+            m_eof = true;
+        return;
+    }
     if (m_atual + 1 < m_linhas.size()) {
         ++m_atual;
         m_bof = false;
@@ -616,6 +393,8 @@ void Consulta::Next()
 
 void Consulta::Prior()
 {
+    if (Unidirecional)
+        throw ErroBanco(QStringLiteral("Operação não permitida em uma consulta unidirecional"));
     if (m_atual > 0) {
         --m_atual;
         m_eof = false;
@@ -626,6 +405,8 @@ void Consulta::Prior()
 
 void Consulta::Last()
 {
+    if (Unidirecional)
+        throw ErroBanco(QStringLiteral("Operação não permitida em uma consulta unidirecional"));
     m_atual = m_linhas.isEmpty() ? 0 : m_linhas.size() - 1;
     m_eof = true;
     m_bof = m_linhas.isEmpty();
@@ -658,6 +439,11 @@ Campo Consulta::Fields(int i) const
     return Campo(this, i);
 }
 
+int Consulta::tamanhoDeclarado(int coluna) const
+{
+    return coluna >= 0 && size_t(coluna) < m_colunas.size() ? m_colunas[size_t(coluna)].tamanho : 0;
+}
+
 QVariant Consulta::valor(int linha, int coluna) const
 {
     if (linha < 0 || linha >= m_linhas.size() || coluna < 0 || coluna >= m_nomes.size())
@@ -668,7 +454,18 @@ QVariant Consulta::valor(int linha, int coluna) const
 const QVariant& Consulta::atual(int coluna) const
 {
     static const QVariant nulo;
-    if (!m_ativa || m_linhas.isEmpty())
+    if (!m_ativa)
+        return nulo;
+    if (Unidirecional) {
+        if (m_eof || coluna < 0 || size_t(coluna) >= m_lido.size())
+            return nulo;
+        if (!m_lido[size_t(coluna)]) {
+            m_cache[coluna] = m_cmd->valor(coluna);
+            m_lido[size_t(coluna)] = 1;
+        }
+        return m_cache[coluna];
+    }
+    if (m_linhas.isEmpty())
         return nulo;
     return m_linhas[m_atual][coluna];
 }
@@ -676,11 +473,13 @@ const QVariant& Consulta::atual(int coluna) const
 // ---------------------------------------------------------------------------
 
 QString Campo::FieldName() const { return m_consulta->m_nomes.value(m_indice); }
-int Campo::Size() const { return m_consulta->m_tamanhos.value(m_indice); }
+int Campo::Size() const { return m_consulta->tamanhoDeclarado(m_indice); }
 
 QMetaType::Type Campo::DataType() const
 {
-    return static_cast<QMetaType::Type>(m_consulta->m_registro.field(m_indice).metaType().id());
+    if (m_indice < 0 || size_t(m_indice) >= m_consulta->m_colunas.size())
+        return QMetaType::UnknownType;
+    return static_cast<QMetaType::Type>(m_consulta->m_colunas[size_t(m_indice)].tipoValor());
 }
 
 bool Campo::IsNull() const { return m_consulta->atual(m_indice).isNull(); }
@@ -692,6 +491,8 @@ qlonglong Campo::AsLargeInt() const
     const QVariant& v = m_consulta->atual(m_indice);
     if (v.isNull())
         return 0;
+    if (v.metaType() == QMetaType::fromType<Dinheiro>())
+        return v.value<Dinheiro>().escalado(0);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -714,7 +515,6 @@ qlonglong Campo::AsLargeInt() const
 }
 
 int Campo::AsInteger() const { return static_cast<int>(AsLargeInt()); }
-
 Dinheiro Campo::AsDinheiro() const
 {
     const QVariant& v = m_consulta->atual(m_indice);

@@ -1,5 +1,5 @@
 #pragma once
-// Query layer over Qt's Firebird driver (QIBASE).
+// The query layer on the Firebird access layer (platform/Firebird.h).
 //
 // `Conexao` is one database connection: a before-connect step that builds the
 // path just before connecting, the credentials (embedded access as SYSDBA
@@ -7,14 +7,13 @@
 // setting, see `SenhaBanco`), and one read-committed transaction at a time,
 // whose state the connection tracks (`InTransaction`). `Consulta` is an SQL
 // statement on a connection with named parameters (":NOME", always bound, never
-// written into the text) that reads its whole result when opened, trims CHAR
-// values to their declared length and reads NULLs as empty text or zero.
+// written into the text) that reads its whole result when opened (so that it
+// can count and move back), or, with `Unidirecional` set, streams its rows
+// forward one at a time; fields read NULLs as empty text or zero.
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,15 +22,11 @@
 
 #include "platform/Dinheiro.h"
 #include "platform/Excecao.h"
+#include "platform/Firebird.h"
+
+#include <memory>
 
 namespace vivez {
-
-// A database failure: its text is the server's message (what `TrataErroBanco` reads).
-class ErroBanco : public Excecao {
-public:
-    using Excecao::Excecao;
-    QString mensagem() const { return texto(); }
-};
 
 // The database password of the installation, from the environment variable
 // VIVEZ_SENHA_BANCO, or else from the first line of the file named by
@@ -42,7 +37,7 @@ QString SenhaBanco();
 // True when the text names a database through a server ("server:path").
 bool TemServidor(const QString& caminhoBanco);
 
-// Whether Qt's Firebird driver can be loaded. Tests may replace the check.
+// Whether the Firebird client library can serve connections. Tests may replace the check.
 bool DriverFirebirdDisponivel();
 void defineVerificacaoDriver(std::function<bool()> verifica); // empty: back to the real check
 
@@ -76,7 +71,7 @@ public:
     void Close();  // rolls back a running transaction, then disconnects
     void setConnected(bool conectada) { conectada ? Open() : Close(); }
 
-    bool InTransaction() const { return m_emTransacao; }
+    bool InTransaction() const { return m_banco.emTransacao(); }
     void StartTransaction();                 // throws when one is already running
     void StartTransaction(DescTransacao& t);
     void Commit();                           // nothing to do when none is running
@@ -88,21 +83,24 @@ public:
     // in one of its own that it commits. Returns the rows affected.
     int Executa(const QString& sql, const QVariantMap& parametros = {});
 
-    // The Qt connection, the same shared handle for the connection's whole life
-    // (connected on demand by Open): other layers may keep a copy of it.
-    QSqlDatabase banco() const;
+    // For one unit of work: `GuardaTransacao t(con.banco()); ...; t.commit();`
+    // begins the connection's transaction (or joins the running one) and
+    // rolls it back if the guard dies first.
+
+    // Runs an INSERT ... RETURNING (or an EXECUTE PROCEDURE) and gives the
+    // returned values by column name: the key a trigger gave, for example.
+    QVariantMap ExecutaRetornando(const QString& sql, const QVariantMap& parametros = {});
+
+    // The attachment, the same shared handle for the connection's whole life
+    // (connected on demand through Open): other layers may keep a copy of it.
+    BancoFirebird banco() const { return m_banco; }
 
 private:
-    void iniciaTransacaoInterna();
-    void confirmaInterna();
-    void desfazInterna();
-
     QString m_nome;
-    QString m_nomeQt;
     QString m_databaseName;
-    bool m_emTransacao = false;
-    bool m_transacaoPropria = false; // started by Executa for a single statement
+    BancoFirebird m_banco;
 };
+
 
 class Consulta;
 
@@ -148,7 +146,9 @@ struct Parametro {
 class Consulta {
 public:
     explicit Consulta(Conexao* conexao = nullptr);
-    virtual ~Consulta() = default;
+    virtual ~Consulta();
+    Consulta(Consulta&&) noexcept;
+    Consulta& operator=(Consulta&&) noexcept;
 
     Conexao* conexao() const { return m_conexao; }
     void setConexao(Conexao* c) { Close(); m_conexao = c; }
@@ -168,10 +168,15 @@ public:
     bool Active() const { return m_ativa; }
     int ExecSQL();    // runs a statement that returns no rows; returns the rows affected
 
+    // When true, Open reads no row ahead: the rows come one at a time as
+    // Next moves forward (First only once, right after Open; no Prior or
+    // Last; RecordCount counts the rows read so far). Memory stays one row.
+    bool Unidirecional = false;
+
     bool Eof() const;
     bool Bof() const { return m_bof; }
-    bool IsEmpty() const { return m_linhas.isEmpty(); }
-    int RecordCount() const { return m_linhas.size(); }
+    bool IsEmpty() const;
+    int RecordCount() const;
     int RecNo() const { return m_atual + 1; }
     void First();
     void Next();
@@ -185,35 +190,35 @@ public:
     bool FindField(const QString& nome, int* indice = nullptr) const;
 
     // Raw access for other layers (client datasets, providers).
-    const QSqlRecord& registro() const { return m_registro; }
+    const std::vector<ColunaFirebird>& colunas() const { return m_colunas; }
     const QList<QVariantList>& linhas() const { return m_linhas; }
-    int tamanhoDeclarado(int coluna) const { return m_tamanhos.value(coluna); }
+    int tamanhoDeclarado(int coluna) const;
     QVariant valor(int linha, int coluna) const;
 
 private:
     friend class Campo;
-    QString textoPosicional(QStringList* nomes) const;
+    void prepara();
     const QVariant& atual(int coluna) const;
 
     Conexao* m_conexao;
     QString m_sql;
     QList<Parametro> m_params;
     bool m_ativa = false;
-    QSqlRecord m_registro;
+    std::unique_ptr<Comando> m_cmd;
+    std::vector<ColunaFirebird> m_colunas;
     QStringList m_nomes;
-    QList<int> m_tamanhos;
     QList<QVariantList> m_linhas;
     int m_atual = 0;
     bool m_bof = true;
     bool m_eof = true;
+    // streaming: the current row's values, read from the cursor when asked
+    mutable QVariantList m_cache;
+    mutable std::vector<char> m_lido;
+    int m_lidas = 0;
 };
 
-// Reads a Qt value as the layer gives it: the padding of CHAR values cut to `tamanho`
-// characters, text blobs as text, null as a null QVariant of no type.
-QVariant NormalizaValor(const QVariant& v, int tipoFirebird, int tamanho, bool blobTexto);
-
 // The text of a value as a field shows it: numbers with the locale's decimal
-// separator, dates "dd/MM/yyyy", null as "".
+// separator (an amount with no trailing zeros), dates "dd/MM/yyyy", null as "".
 QString TextoDoValor(const QVariant& v);
 
 } // namespace vivez

@@ -1,5 +1,7 @@
 #include "data/CriaBanco.h"
 
+#include "platform/Firebird.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,15 +17,7 @@ namespace {
 
 QString mensagemFirebird(const ISC_STATUS* status)
 {
-    QString texto;
-    char linha[1024];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(linha, sizeof linha, &p) > 0) {
-        if (!texto.isEmpty())
-            texto += QLatin1Char('\n');
-        texto += QString::fromUtf8(linha);
-    }
-    return texto;
+    return TextoStatusFirebird(status);
 }
 
 bool falhou(const ISC_STATUS* status)

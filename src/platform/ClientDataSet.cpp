@@ -218,33 +218,7 @@ Param& ParamList::CreateParam(const QString& name)
 
 QStringList ParamList::NamesInSQL(const QString& sql)
 {
-    QStringList nomes;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c == u'\'' || c == u'"') {
-            const qsizetype fim = sql.indexOf(c, i + 1);
-            i = fim < 0 ? n : fim + 1;
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            const qsizetype fim = sql.indexOf(u'\n', i);
-            i = fim < 0 ? n : fim + 1;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = fim < 0 ? n : fim + 2;
-        } else if (c == u':' && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
-            qsizetype j = i + 1;
-            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
-                ++j;
-            const QString nome = sql.mid(i + 1, j - i - 1);
-            if (!nomes.contains(nome, Qt::CaseInsensitive))
-                nomes.append(nome);
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return nomes;
+    return NomesParametros(sql);
 }
 
 void ParamList::ParseSQL(const QString& sql)
@@ -965,7 +939,7 @@ void ClientDataSet::EmptyDataSet()
     notifica(EventoDataSet::DepoisMudanca);
 }
 
-void ClientDataSet::LoadFromQuery(QSqlQuery& query)
+void ClientDataSet::LoadFromQuery(Comando& query)
 {
     SetData(DataSetProvider::PacoteDaConsulta(query));
 }

@@ -28,11 +28,11 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
 
 namespace vivez {
 
 class ClientDataSet;
+class Comando;
 class DataSetProvider;
 
 enum class FieldKind { Data, Calculated, InternalCalc };
@@ -266,7 +266,7 @@ public:
 
     // Loads the rows of an executed query (its field definitions from the
     // record; CHAR values cut to their declared length).
-    void LoadFromQuery(QSqlQuery& query);
+    void LoadFromQuery(Comando& query);   // fetches the executed statement's rows
     // The current data (every record not deleted, in natural order) as a packet.
     DataPacket Data() const;
     void SetData(const DataPacket& p);

@@ -3,11 +3,6 @@
 #include "platform/ColunaFirebird.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -41,16 +36,18 @@ bool iguais(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-DataSetProvider::DataSetProvider(const QSqlDatabase& db)
+DataSetProvider::DataSetProvider(const BancoFirebird& db)
     : m_db(db)
 {
 }
 
-QSqlDatabase DataSetProvider::banco() const
+BancoFirebird DataSetProvider::banco() const
 {
-    QSqlDatabase db = Database();
-    if (!db.isOpen() && !db.open()) {
-        throw ErroDataSet(TextoErroSql(db.lastError()));
+    BancoFirebird db = Database();
+    try {
+        db.open();
+    } catch (const ErroBanco& e) {
+        throw ErroDataSet(e.mensagem());
     }
     return db;
 }
@@ -59,11 +56,6 @@ void DataSetProvider::SetCommandText(const QString& sql)
 {
     m_comando = sql;
     m_params.ParseSQL(sql);
-}
-
-QString DataSetProvider::TextoErro(const QSqlQuery& query)
-{
-    return TextoErroSql(query.lastError());
 }
 
 QString DataSetProvider::NomeTabela(const QString& sql)
@@ -76,86 +68,26 @@ QString DataSetProvider::NomeTabela(const QString& sql)
     return m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
 }
 
-DataPacket DataSetProvider::PacoteDaConsulta(QSqlQuery& q)
+DataPacket DataSetProvider::PacoteDaConsulta(Comando& q)
 {
-    if (!q.isActive() || !q.isSelect())
-        throw ErroDataSet(QStringLiteral("Query not open"));
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
+    const int n = q.colunas();
     DataPacket p;
-    std::vector<int> cortaChar(size_t(n), 0); // CHAR length to cut values to
-    std::vector<bool> memo(size_t(n), false);
     for (int i = 0; i < n; ++i) {
-        const QSqlField f = rec.field(i);
-        FieldDef d;
-        d.name = f.name();
+        FieldDef d = DefinicaoCampo(q.coluna(i));
         // a repeated column name gets a suffix
         for (int k = 1; p.indexOf(d.name) >= 0; ++k)
-            d.name = f.name() + u'_' + QString::number(k);
-        d.origin = f.tableName();
-        d.expression = d.origin.isEmpty();
-        d.required = f.requiredStatus() == QSqlField::Required && !d.expression;
-        const int base = f.typeID() & ~1;
-        const QMetaType mt = f.metaType();
-        const int tamanho = f.length() > 0 ? int(f.length()) : 0;
-        const int escala = f.precision() > 0 ? int(f.precision()) : 0;
-        if (mt == QMetaType::fromType<QString>()) {
-            const bool porBytes = base == SqlText || base == SqlVarying;
-            d.type = base == SqlText ? FieldType::FixedChar : FieldType::String;
-            d.size = porBytes ? TamanhoEmCaracteres(tamanho) : tamanho;
-            if (base == SqlText)
-                cortaChar[size_t(i)] = d.size;
-        } else if (mt == QMetaType::fromType<int>()) {
-            d.type = base == SqlShort ? FieldType::SmallInt : FieldType::Integer;
-        } else if (mt == QMetaType::fromType<qlonglong>() || mt == QMetaType::fromType<double>()) {
-            if (escala > 0) {
-                d.type = FieldType::Bcd;
-                d.size = escala;
-                d.precision = tamanho > escala ? tamanho : 18;
-            } else {
-                d.type = mt == QMetaType::fromType<double>() ? FieldType::Float : FieldType::LargeInt;
-            }
-        } else if (mt == QMetaType::fromType<QDate>()) {
-            d.type = FieldType::Date;
-        } else if (mt == QMetaType::fromType<QTime>()) {
-            d.type = FieldType::Time;
-        } else if (mt == QMetaType::fromType<QDateTime>()) {
-            d.type = FieldType::DateTime;
-        } else if (mt == QMetaType::fromType<bool>()) {
-            d.type = FieldType::Boolean;
-        } else if (mt == QMetaType::fromType<QByteArray>()) {
-            // a text blob carries its character set where other columns carry the scale
-            const bool texto = base == SqlBlob && escala > 0;
-            d.type = texto ? FieldType::Memo : FieldType::Blob;
-            memo[size_t(i)] = texto;
-        } else {
-            d.type = FieldType::String;
-            d.size = tamanho;
-        }
+            d.name = q.coluna(i).nome + u'_' + QString::number(k);
         p.fields.append(d);
     }
-
-    while (q.next()) {
+    while (q.proxima()) {
         QVariantList linha;
         linha.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const FieldType t = p.fields[i].type;
-            if (q.isNull(i)) {
-                linha.append(QVariant(tipoValor(t)));
+            if (q.nulo(i)) {
+                linha.append(QVariant(tipoValor(p.fields[i].type)));
                 continue;
             }
-            QVariant v = q.value(i);
-            if (const int corte = cortaChar[size_t(i)]) {
-                QString s = v.toString();
-                if (!CortaPreenchimentoChar(s, corte))
-                    p.fields[i].size = int(s.size());
-                v = s;
-            } else if (memo[size_t(i)]) {
-                v = QString::fromUtf8(v.toByteArray());
-            } else if (t == FieldType::Bcd && v.metaType() != QMetaType::fromType<double>()) {
-                v = v.toDouble();
-            }
-            linha.append(std::move(v));
+            linha.append(q.valor(i));
         }
         p.rows.append(std::move(linha));
     }
@@ -167,21 +99,21 @@ DataPacket DataSetProvider::Busca(const QString& comandoCliente, const ParamList
     const QString sql = comandoCliente.trimmed().isEmpty() ? m_comando : comandoCliente;
     if (sql.trimmed().isEmpty())
         throw ErroDataSet(QStringLiteral("No SQL statement available"));
-    QSqlQuery q(banco());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw ErroDataSet(TextoErro(q));
-    for (const QString& nome : ParamList::NamesInSQL(sql)) {
-        QVariant v;
-        if (const Param* p = paramsCliente.FindParam(nome))
-            v = p->Value();
-        else if (const Param* p2 = m_params.FindParam(nome))
-            v = p2->Value();
-        q.bindValue(u':' + nome, v);
+    try {
+        Comando q(banco());
+        q.prepara(sql);
+        q.vinculaTodos([&](const QString& nome) {
+            if (const Param* p = paramsCliente.FindParam(nome))
+                return p->Value();
+            if (const Param* p2 = m_params.FindParam(nome))
+                return p2->Value();
+            return QVariant();
+        });
+        q.executa();
+        return PacoteDaConsulta(q);
+    } catch (const ErroBanco& e) {
+        throw ErroDataSet(e.mensagem());
     }
-    if (!q.exec())
-        throw ErroDataSet(TextoErro(q));
-    return PacoteDaConsulta(q);
 }
 
 std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientDataSet& ds,
@@ -189,7 +121,8 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
                                                                 int maxErros)
 {
     std::vector<Resultado> resultados(alteracoes.size());
-    const QSqlDatabase db = banco();
+    m_ultimaChave = QVariant();
+    const BancoFirebird db = banco();
     QString tabela = m_tabela;
     if (tabela.isEmpty())
         tabela = NomeTabela(ds.CommandText().trimmed().isEmpty() ? m_comando : ds.CommandText());
@@ -208,7 +141,7 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
         campos.push_back(&f);
     }
 
-    std::map<QString, std::unique_ptr<QSqlQuery>> preparados;
+    std::map<QString, std::unique_ptr<Comando>> preparados;
     int erros = 0;
     for (size_t k = 0; k < alteracoes.size(); ++k) {
         const Alteracao& a = alteracoes[k];
@@ -242,6 +175,8 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
             sql = colunas.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabelaSql)
                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                           .arg(tabelaSql, colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
+            if (!m_chaveGerada.isEmpty())
+                sql += QLatin1String(" RETURNING ") + aspas(m_chaveGerada);
         } else {
             if (a.tipo == UpdateKind::Modify) {
                 QStringList sets;
@@ -292,23 +227,32 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
 
         QString erro = falhaMontagem;
         if (erro.isEmpty()) {
-            std::unique_ptr<QSqlQuery>& q = preparados[sql];
+            std::unique_ptr<Comando>& q = preparados[sql];
             if (!q) {
-                q = std::make_unique<QSqlQuery>(db);
+                q = std::make_unique<Comando>(db);
                 if (AoPreparar)
                     AoPreparar(sql);
-                if (!q->prepare(sql)) {
-                    erro = TextoErro(*q);
+                try {
+                    q->prepara(sql, false);
+                } catch (const ErroBanco& e) {
+                    erro = e.mensagem();
                     q.reset();
                 }
             }
             if (q) {
-                for (int i = 0; i < valores.size(); ++i)
-                    q->bindValue(i, valores[i]);
-                if (!q->exec())
-                    erro = TextoErro(*q);
-                else if (a.tipo != UpdateKind::Insert && q->numRowsAffected() == 0)
-                    erro = QStringLiteral("Record not found or changed by another user");
+                try {
+                    for (int i = 0; i < valores.size(); ++i)
+                        q->vincula(i, valores[i]);
+                    const int afetadas = q->executa();
+                    if (a.tipo != UpdateKind::Insert && afetadas == 0)
+                        erro = QStringLiteral("Record not found or changed by another user");
+                    if (a.tipo == UpdateKind::Insert && !m_chaveGerada.isEmpty() && q->proxima()) {
+                        m_ultimaChave = q->valor(0);
+                        q->fecha();
+                    }
+                } catch (const ErroBanco& e) {
+                    erro = e.mensagem();
+                }
             }
         }
         if (erro.isEmpty()) {

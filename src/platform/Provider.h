@@ -8,12 +8,10 @@
 // always bound; one statement is prepared per statement shape and reused for
 // every row of that shape.
 #include "platform/ClientDataSet.h"
+#include "platform/Firebird.h"
 
-#include <QSqlDatabase>
 #include <functional>
 #include <vector>
-
-class QSqlQuery;
 
 namespace vivez {
 
@@ -30,13 +28,13 @@ enum class ResolverResponse {
 
 class DataSetProvider {
 public:
-    explicit DataSetProvider(const QSqlDatabase& db = QSqlDatabase());
+    explicit DataSetProvider(const BancoFirebird& db = BancoFirebird());
 
-    QSqlDatabase Database() const { return m_obtemBanco ? m_obtemBanco() : m_db; }
-    void SetDatabase(const QSqlDatabase& db) { m_db = db; m_obtemBanco = nullptr; }
+    BancoFirebird Database() const { return m_obtemBanco ? m_obtemBanco() : m_db; }
+    void SetDatabase(const BancoFirebird& db) { m_db = db; m_obtemBanco = nullptr; }
     // The connection asked for at each use: the owner of the connection can
     // connect it first (running its own before-connect step).
-    void SetDatabase(std::function<QSqlDatabase()> obtem) { m_obtemBanco = std::move(obtem); }
+    void SetDatabase(std::function<BancoFirebird()> obtem) { m_obtemBanco = std::move(obtem); }
 
     // The provider's SQL text; a client dataset's own command text, when set,
     // replaces it.
@@ -50,6 +48,11 @@ public:
     // FROM in the SQL text (the client dataset's, or else the provider's).
     QString UpdateTableName() const { return m_tabela; }
     void SetUpdateTableName(const QString& t) { m_tabela = t; }
+
+    // A column whose value the database gives each inserted row (a key set by
+    // a trigger): inserts return it, and the last one returned is kept.
+    void SetChaveGerada(const QString& campo) { m_chaveGerada = campo; }
+    QVariant UltimaChaveGerada() const { return m_ultimaChave; }
 
     // Called for each row the database refused, before it goes back to the
     // client dataset's reconcile handler.
@@ -74,23 +77,24 @@ public:
     // (-1: no limit) or when OnUpdateError answers Abort.
     std::vector<Resultado> Aplica(const ClientDataSet& ds, const std::vector<Alteracao>& alteracoes, int maxErros);
 
-    // The rows of an executed query as a packet: field definitions from its
-    // record (CHAR values cut to their declared length, text blobs as memos).
-    static DataPacket PacoteDaConsulta(QSqlQuery& query);
+    // The rows of an executed statement as a packet, fetched to the last:
+    // field definitions from its columns (CHAR values cut to their declared
+    // length, text blobs as memos, amounts exact).
+    static DataPacket PacoteDaConsulta(Comando& comando);
     // The first table after FROM in an SQL text (empty when none).
     static QString NomeTabela(const QString& sql);
-    // A database error as the text shown to the user.
-    static QString TextoErro(const QSqlQuery& query);
 
 private:
-    QSqlDatabase banco() const;
+    BancoFirebird banco() const;
 
-    QSqlDatabase m_db;
-    std::function<QSqlDatabase()> m_obtemBanco;
+    BancoFirebird m_db;
+    std::function<BancoFirebird()> m_obtemBanco;
     QString m_comando;
     ParamList m_params;
     UpdateMode m_modo = UpdateMode::WhereAll;
     QString m_tabela;
+    QString m_chaveGerada;
+    QVariant m_ultimaChave;
 };
 
 } // namespace vivez

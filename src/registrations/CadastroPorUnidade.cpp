@@ -322,6 +322,8 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
         AnotaRecusas recusas(R);
         if (!dm->Conexao->InTransaction())
             dm->Conexao->StartTransaction(transacao);
+        if (R.Provider())
+            R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
         if (R.ApplyUpdates(0) == 0) {
             // The record goes on showing the last unit's row with the key the
             // database gave it, so that it can be altered or deleted at once.

@@ -306,6 +306,8 @@ bool TFrmCadastro::salva()
                                        && R.FindField(QStringLiteral("CODIGO"))
             ? R.FieldByName(QStringLiteral("CODIGO")).Value()
             : QVariant();
+        if (R.Provider())
+            R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
         const int erros = R.Active() ? R.ApplyUpdates(-1) : 0;
         if (erros == 0 && insercao) {
             // The record goes on showing the row as the database keeps it,
@@ -390,14 +392,9 @@ QString TFrmCadastro::tabelaRegistro() const
 
 QVariant TFrmCadastro::chaveInserida()
 {
-    const QString tabela = tabelaRegistro();
-    if (tabela.isEmpty())
-        return {};
-    // The row written by this transaction.
-    Consulta q(dm->Conexao.get());
-    q.setSQL(QStringLiteral("SELECT MAX(CODIGO) FROM %1 WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION").arg(tabela));
-    q.Open();
-    return q.Fields(0).Value();
+    // The key the database gave the last row inserted (returned by the insert).
+    DataSetProvider* p = R.Provider();
+    return p ? p->UltimaChaveGerada() : QVariant();
 }
 
 void TFrmCadastro::Cancelar()

@@ -434,13 +434,10 @@ void FlagsRetencao::salva()
     m_falhou = false;
     const QVariant ficha = Q_FICHA_INSS.FieldByName(QStringLiteral("FICHA")).Value();
     try {
-        DescTransacao t{&m_con};
-        const bool propria = !m_con.InTransaction();
-        if (propria)
-            m_con.StartTransaction(t);
+        m_con.Open();
+        GuardaTransacao t(m_con.banco());
         Q_FICHA_INSS.ApplyUpdates(-1);
-        if (propria)
-            m_con.Commit(t);
+        t.commit();
     } catch (const Excecao& e) {
         if (m_con.InTransaction())
             m_con.Rollback();

@@ -4,9 +4,10 @@
 
 namespace vivez {
 
-Consulta AbreSelecaoSagres(Conexao* conexao, const SelecaoSagres& selecao)
+Consulta AbreSelecaoSagres(Conexao* conexao, const SelecaoSagres& selecao, bool unidirecional)
 {
     Consulta c(conexao);
+    c.Unidirecional = unidirecional;
     c.ParamCheck = !selecao.parametros.isEmpty();
     c.setSQL(selecao.sql);
     // The values may name more parameters than the text uses (the run's
@@ -21,8 +22,25 @@ Consulta AbreSelecaoSagres(Conexao* conexao, const SelecaoSagres& selecao)
     return c;
 }
 
-LeitorSagres::LeitorSagres(Conexao* conexao, const SelecaoSagres& selecao) : m_c(AbreSelecaoSagres(conexao, selecao))
+LeitorSagres::LeitorSagres(Conexao* conexao, const SelecaoSagres& selecao)
+    : m_conexao(conexao), m_selecao(selecao), m_c(AbreSelecaoSagres(conexao, selecao, true))
 {
+}
+
+int LeitorSagres::quantidade()
+{
+    if (m_quantidade < 0) {
+        m_quantidade = 0;
+        try {
+            SelecaoSagres conta = m_selecao;
+            conta.sql = QStringLiteral("SELECT COUNT(*) FROM (\n%1\n)").arg(m_selecao.sql);
+            Consulta c = AbreSelecaoSagres(m_conexao, conta);
+            m_quantidade = c.Fields(0).AsInteger();
+        } catch (const ErroBanco&) {
+            // a selection the database cannot count: the progress shows none
+        }
+    }
+    return m_quantidade;
 }
 
 bool LeitorSagres::proxima()

@@ -23,15 +23,19 @@ struct SelecaoSagres {
 
 // Opens a selection with every parameter of its text bound from its values
 // (a parameter without a value is an error); database errors arrive as ErroBanco.
-Consulta AbreSelecaoSagres(Conexao* conexao, const SelecaoSagres& selecao);
+// `unidirecional`: the rows stream forward instead of being read at once.
+Consulta AbreSelecaoSagres(Conexao* conexao, const SelecaoSagres& selecao, bool unidirecional = false);
 
 class LeitorSagres {
 public:
-    // Opens the selection; database errors arrive as ErroBanco.
+    // Opens the selection, whose rows then stream one at a time; database
+    // errors arrive as ErroBanco.
     LeitorSagres(Conexao* conexao, const SelecaoSagres& selecao);
 
     bool vazio() const { return m_c.IsEmpty(); }
-    int quantidade() const { return m_c.RecordCount(); }
+    // The rows of the selection (for the progress of the file), counted by
+    // the database once when first asked; 0 when it cannot count them.
+    int quantidade();
 
     // Moves to the next row (the first on the first call); false past the last.
     bool proxima();
@@ -44,6 +48,9 @@ public:
     Dinheiro dinheiro(const char* nome) { return campo(nome).AsDinheiro(); }
 
 private:
+    Conexao* m_conexao;
+    SelecaoSagres m_selecao;
+    int m_quantidade = -1;
     Consulta m_c;
     bool m_iniciada = false;
     std::vector<std::pair<const char*, int>> m_colunas;

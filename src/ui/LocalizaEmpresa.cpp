@@ -15,7 +15,7 @@
 
 namespace vivez {
 
-TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(const QSqlDatabase& conexao, QWidget* parent)
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(const BancoFirebird& conexao, QWidget* parent)
     : QDialog(parent)
     , dspLocEmpresa(conexao)
 {

@@ -5,7 +5,6 @@
 #include "platform/Provider.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 
 class QPushButton;
 class QTableView;
@@ -15,7 +14,7 @@ namespace vivez {
 class TFrmPesquisaEmpresa : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmPesquisaEmpresa(const QSqlDatabase& conexao, QWidget* parent = nullptr);
+    explicit TFrmPesquisaEmpresa(const BancoFirebird& conexao, QWidget* parent = nullptr);
     ~TFrmPesquisaEmpresa() override;
 
     DataSetProvider dspLocEmpresa;

@@ -20,7 +20,7 @@ namespace {
 const QString ParametroPesquisa = QStringLiteral("PESQUISA");
 }
 
-TfrmCosulta::TfrmCosulta(const QSqlDatabase& conexao, QWidget* parent)
+TfrmCosulta::TfrmCosulta(const BancoFirebird& conexao, QWidget* parent)
     : QDialog(parent)
     , sql(conexao)
 {

@@ -7,7 +7,6 @@
 #include "platform/Provider.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 
 class QLineEdit;
 class QPushButton;
@@ -20,7 +19,7 @@ class DataSetModel;
 class TfrmCosulta : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmCosulta(const QSqlDatabase& conexao, QWidget* parent = nullptr);
+    explicit TfrmCosulta(const BancoFirebird& conexao, QWidget* parent = nullptr);
     ~TfrmCosulta() override;
 
     QString filtro;           // base SQL

@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/Firebird.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -160,18 +158,17 @@ TEST_F(DriverTest, PreviewsAreWrittenAsPdfAndWaitHoldsTheStepsUntilTheRunEnds)
     const QString pasta = m_dir.filePath(QStringLiteral("demo"));
     ASSERT_EQ(0, executa(QStringLiteral("vivez-demo"), {pasta}).codigo);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("desbalanceado"));
+        vivez::BancoFirebird db;
         db.setDatabaseName(pasta + QStringLiteral("/ARQ2013/VURN2013.FDB"));
         db.setUserName(QStringLiteral("SYSDBA"));
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, EVENTO, CHAVE, CREDI, DEBIT, SEQ_SAGRES) "
-                                          "VALUES (999999001, 1, '15.03.2013', '100', 'X1', 10, 0, 1)")))
-            << q.lastError().text().toStdString();
-        q.finish();
+        try {
+            vivez::ExecutaFirebird(db, QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, EVENTO, CHAVE, CREDI, DEBIT, SEQ_SAGRES) "
+                                               "VALUES (999999001, 1, '15.03.2013', '100', 'X1', 10, 0, 1)"));
+        } catch (const vivez::ErroBanco& e) {
+            ADD_FAILURE() << e.mensagem().toStdString();
+        }
         db.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("desbalanceado"));
     const QString previas = m_dir.filePath(QStringLiteral("previas"));
     const QString saida = m_dir.filePath(QStringLiteral("saida"));
     ASSERT_TRUE(QDir().mkpath(saida));

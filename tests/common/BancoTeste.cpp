@@ -4,9 +4,7 @@
 #include "data/CriaBanco.h"
 
 #include <QFile>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QUuid>
+
 
 namespace vivez {
 
@@ -61,16 +59,11 @@ BancoTeste::BancoTeste()
 
 BancoTeste::~BancoTeste()
 {
-    for (const QString& nome : std::as_const(conexoes_)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(nome, false);
-            if (db.isOpen()) {
-                if (db.driver()->hasFeature(QSqlDriver::Transactions))
-                    db.rollback();
-                db.close();
-            }
+    for (BancoFirebird& db : conexoes_) {
+        try {
+            db.close();
+        } catch (...) {
         }
-        QSqlDatabase::removeDatabase(nome);
     }
 }
 
@@ -92,18 +85,19 @@ QString BancoTeste::conexao(const QString& caminho)
     return srv.isEmpty() ? caminho : srv + QLatin1Char(':') + caminho;
 }
 
-QSqlDatabase BancoTeste::abre(const QString& caminho)
+BancoFirebird BancoTeste::abre(const QString& caminho)
 {
-    const QString nome = QStringLiteral("teste-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-    conexoes_ << nome;
+    BancoFirebird db;
+    conexoes_.push_back(db);
     db.setDatabaseName(conexao(caminho));
     db.setUserName(QStringLiteral("USRVURN8"));
     if (!servidor().isEmpty())
         db.setPassword(SenhaBanco());
-    if (!db.open())
-        ADD_FAILURE() << "cannot open " << conexao(caminho).toStdString() << ": "
-                      << db.lastError().text().toStdString();
+    try {
+        db.open();
+    } catch (const ErroBanco& e) {
+        ADD_FAILURE() << "cannot open " << conexao(caminho).toStdString() << ": " << e.mensagem().toStdString();
+    }
     return db;
 }
 

@@ -9,10 +9,13 @@
 // and the program's password setting (VIVEZ_SENHA_BANCO; a fixture made
 // without it fails at once with a message saying so); otherwise the embedded
 // engine opens the file itself.
-#include <QSqlDatabase>
+#include "platform/Firebird.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace vivez {
 
@@ -32,17 +35,18 @@ public:
     // The connection string of a local file: "server:path" or the path itself.
     static QString conexao(const QString& caminho);
 
-    // An open QIBASE connection to a database of this fixture, named uniquely;
-    // closed and removed when the fixture ends. Fails the test when it cannot open.
-    QSqlDatabase abre(const QString& caminho);
-    QSqlDatabase contabil() { return abre(contabil_); }
-    QSqlDatabase pcasp() { return abre(caminhoPCASP()); }
+    // An open connection of its own to a database of this fixture (the
+    // program's user), closed when the fixture ends. Fails the test when it
+    // cannot open.
+    BancoFirebird abre(const QString& caminho);
+    BancoFirebird contabil() { return abre(contabil_); }
+    BancoFirebird pcasp() { return abre(caminhoPCASP()); }
 
 private:
     QTemporaryDir dir_;
     QString contabil_;
     QString pcasp_;
-    QStringList conexoes_;
+    std::vector<BancoFirebird> conexoes_;
 };
 
 // A test with a fresh accounting database in `banco`.

@@ -52,4 +52,35 @@ inline QStringList linhas(const QString& caminho, const QString& sql)
     return linhas(c, sql);
 }
 
+// On a handle of the access layer: commands with values bound in order to
+// their "?" marks, and the first column of the first row of a select (a null
+// QVariant when there is no row).
+inline void executa(BancoFirebird db, const QString& sql, const QVariantList& valores = {})
+{
+    try {
+        Comando q(db);
+        q.prepara(sql, false);
+        for (int i = 0; i < valores.size(); ++i)
+            q.vincula(i, valores[i]);
+        q.executa();
+    } catch (const ErroBanco& e) {
+        FAIL() << sql.toStdString() << "\n" << e.mensagem().toStdString();
+    }
+}
+inline QVariant valor(BancoFirebird db, const QString& sql)
+{
+    try {
+        Comando q(db);
+        q.prepara(sql, false);
+        q.executa();
+        QVariant v;
+        if (q.proxima())
+            v = q.valor(0);
+        q.fecha();
+        return v;
+    } catch (const ErroBanco& e) {
+        return QVariant(QStringLiteral("<erro: %1>").arg(e.mensagem()));
+    }
+}
+
 }  // namespace vivez::teste

@@ -1,7 +1,6 @@
 #include "common/BancoTeste.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/Firebird.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <tuple>
@@ -52,32 +51,36 @@ protected:
                  "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, SUBEM, DTLIQ) "
                  "VALUES (6, 6, 20, '30.06.2012', 80, 0, '15.07.2012')",
              }) {
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << ": " << q.lastError().text().toStdString();
+            try {
+                ExecutaFirebird(db, QString::fromUtf8(sql));
+            } catch (const ErroBanco& e) {
+                FAIL() << sql << ": " << e.mensagem().toStdString();
+            }
         }
     }
 
     BancoTeste banco;
-    QSqlDatabase db;
+    BancoFirebird db;
 };
 
 qint64 centavos(const QVariant& v)
 {
-    return qRound64(v.toDouble() * 100);
+    return Dinheiro::DeVariant(v).value_or(Dinheiro()).escalado(2);
 }
 
 }  // namespace
 
 TEST_P(CalculaApagarTest, AnswersWhatIsStillPayableAtTheOpeningOfTheDay)
 {
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT PKEMP, VADEM, PROCESSADO, NPROCESSADO, FICHA, EMPRESA "
-                                      "FROM CALCULA_APAGAR('%1')").arg(QLatin1String(GetParam().data))))
-        << q.lastError().text().toStdString();
+    Comando q(db);
+    q.prepara(QStringLiteral("SELECT PKEMP, VADEM, PROCESSADO, NPROCESSADO, FICHA, EMPRESA "
+                             "FROM CALCULA_APAGAR(:DATA)"));
+    q.vincula("DATA", QDate::fromString(QLatin1String(GetParam().data), "dd.MM.yyyy"));
+    q.executa();
     Saldos obtido;
-    while (q.next()) {
-        obtido[q.value(0).toInt()] = {centavos(q.value(1)), centavos(q.value(2)), centavos(q.value(3))};
-        EXPECT_EQ(1, q.value(5).toInt());
+    while (q.proxima()) {
+        obtido[q.valor(0).toInt()] = {centavos(q.valor(1)), centavos(q.valor(2)), centavos(q.valor(3))};
+        EXPECT_EQ(1, q.valor(5).toInt());
     }
     EXPECT_EQ(GetParam().esperado, obtido);
 }

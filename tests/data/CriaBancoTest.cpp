@@ -2,8 +2,7 @@
 #include "data/CriaBanco.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/Firebird.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,14 +10,34 @@ using namespace vivez;
 
 namespace {
 
-QVariant valor(QSqlDatabase& db, const QString& sql)
+QVariant valor(BancoFirebird& db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    try {
+        Comando q(db);
+        q.prepara(sql);
+        q.executa();
+        QVariant v = q.proxima() ? q.valor(0) : QVariant();
+        q.fecha();
+        return v;
+    } catch (const ErroBanco& e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.mensagem().toStdString();
         return {};
     }
-    return q.next() ? q.value(0) : QVariant();
+}
+
+// The engine's message of a statement it refuses; empty when it ran.
+QString recusa(BancoFirebird& db, const QString& sql, const QVariantList& valores = {})
+{
+    try {
+        Comando q(db);
+        q.prepara(sql, false);
+        for (int i = 0; i < valores.size(); ++i)
+            q.vincula(i, valores[i]);
+        q.executa();
+        return {};
+    } catch (const ErroBanco& e) {
+        return e.mensagem().isEmpty() ? QStringLiteral("?") : e.mensagem();
+    }
 }
 
 void escreve(const QString& caminho, const QByteArray& conteudo)
@@ -28,10 +47,10 @@ void escreve(const QString& caminho, const QByteArray& conteudo)
     f.write(conteudo);
 }
 
-void executa(QSqlDatabase& db, const QString& sql)
+void executa(BancoFirebird& db, const QString& sql)
 {
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    const QString erro = recusa(db, sql);
+    ASSERT_TRUE(erro.isEmpty()) << sql.toStdString() << ": " << erro.toStdString();
 }
 
 }  // namespace
@@ -79,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CriaBanco, AccountingDatabaseHasTheObjectsTheProgramReads)
 {
     BancoTeste banco;
-    QSqlDatabase db = banco.contabil();
+    BancoFirebird db = banco.contabil();
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ("WIN1252", valor(db, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString());
     for (const char* tabela : {"CADCLI", "TABEMPRESA", "TABUNIDADE", "DESDIS", "RECDIS", "DESCON", "DESPES",
@@ -87,9 +106,8 @@ TEST(CriaBanco, AccountingDatabaseHasTheObjectsTheProgramReads)
                                "CONDIA_TCE", "TCEPI_AGENTEPOLITICO", "TCEPI_RESPOSANVEL", "TCEPI_GESTOR",
                                "TCEPI_ORDENADOR"}) {
         // Readable by the program's user: the grants of the last script apply.
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))))
-            << tabela << ": " << q.lastError().text().toStdString();
+        const QString erro = recusa(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela)));
+        EXPECT_TRUE(erro.isEmpty()) << tabela << ": " << erro.toStdString();
     }
     EXPECT_TRUE(valor(db, "SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 1) FROM RDB$DATABASE").isValid());
     EXPECT_EQ(0, valor(db, "SELECT COUNT(*) FROM CALCULA_APAGAR('01.01.2013')").toInt());
@@ -98,7 +116,7 @@ TEST(CriaBanco, AccountingDatabaseHasTheObjectsTheProgramReads)
 TEST(CriaBanco, PcaspDatabaseHoldsTheStateSettings)
 {
     BancoTeste banco;
-    QSqlDatabase db = banco.pcasp();
+    BancoFirebird db = banco.pcasp();
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(27, valor(db, "SELECT COUNT(*) FROM ESTADOS_PCASP").toInt());
     EXPECT_EQ("2013", valor(db, "select exerc_inicial from ESTADOS_PCASP where uf = 'PE'").toString());
@@ -113,18 +131,16 @@ TEST(CriaBanco, PcaspDatabaseHoldsTheStateSettings)
 TEST(CriaBanco, AccentedTextRoundTripsThroughWin1252Columns)
 {
     BancoTeste banco;
-    QSqlDatabase db = banco.contabil();
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.prepare("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02001', ?)"));
-    q.addBindValue(QStringLiteral("Secretaria de Educação e Saúde ÇÃÕ"));
-    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    BancoFirebird db = banco.contabil();
+    const QString erro = recusa(db, "INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02001', ?)",
+                                {QStringLiteral("Secretaria de Educação e Saúde ÇÃÕ")});
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
     EXPECT_EQ(QStringLiteral("Secretaria de Educação e Saúde ÇÃÕ"),
               valor(db, "SELECT NOME FROM TABUNIDADE WHERE CODLO = '02001'").toString());
     // A character outside Windows-1252 is refused, not stored mangled.
-    QSqlQuery r(db);
-    ASSERT_TRUE(r.prepare("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02002', ?)"));
-    r.addBindValue(QStringLiteral("Unidade \u4e2d"));
-    EXPECT_FALSE(r.exec());
+    EXPECT_FALSE(recusa(db, "INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02002', ?)",
+                        {QStringLiteral("Unidade \u4e2d")})
+                     .isEmpty());
 }
 
 TEST(CriaBanco, FailingScriptNamesItAndLeavesNoFile)
@@ -175,7 +191,7 @@ protected:
 
 TEST_P(RegistroTest, TriggerGivesTheNextKeyToARowSentWithZero)
 {
-    QSqlDatabase db = banco.contabil();
+    BancoFirebird db = banco.contabil();
     executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'AGENTE')");
     const auto& c = GetParam();
     const QString insere = QStringLiteral("INSERT INTO %1 (CODIGO, %2) VALUES (%4, %3)")
@@ -183,11 +199,12 @@ TEST_P(RegistroTest, TriggerGivesTheNextKeyToARowSentWithZero)
     executa(db, insere.arg("0"));
     executa(db, insere.arg("0"));
     executa(db, insere.arg("NULL"));
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODIGO FROM %1 ORDER BY CODIGO").arg(QLatin1String(c.tabela))));
+    Comando q(db);
+    q.prepara(QStringLiteral("SELECT CODIGO FROM %1 ORDER BY CODIGO").arg(QLatin1String(c.tabela)));
+    q.executa();
     QList<int> codigos;
-    while (q.next())
-        codigos << q.value(0).toInt();
+    while (q.proxima())
+        codigos << q.valor(0).toInt();
     if (QLatin1String(c.tabela) == QLatin1String("TCEPI_AGENTEPOLITICO"))
         EXPECT_EQ((QList<int>{1, 2, 3, 4}), codigos);
     else
@@ -205,21 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Registro, DeletingAnAgentStillReferredToFailsWithAForeignKeyError)
 {
     BancoTeste banco;
-    QSqlDatabase db = banco.contabil();
+    BancoFirebird db = banco.contabil();
     executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'GESTOR')");
     executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'ORDENADOR')");
     executa(db, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'LIVRE')");
     executa(db, "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, 1, '02001')");
     executa(db, "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, 2, '02001')");
     for (int agente : {1, 2}) {
-        QSqlQuery q(db);
-        EXPECT_FALSE(q.exec(QStringLiteral("DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = %1").arg(agente)));
-        EXPECT_TRUE(q.lastError().text().contains("FOREIGN KEY", Qt::CaseInsensitive))
-            << q.lastError().text().toStdString();
+        const QString erro = recusa(db, QStringLiteral("DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = %1").arg(agente));
+        EXPECT_TRUE(erro.contains("FOREIGN KEY", Qt::CaseInsensitive)) << erro.toStdString();
     }
     executa(db, "DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 3");
     EXPECT_EQ(2, valor(db, "SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt());
     // A manager or orderer with an agent that does not exist is refused too.
-    QSqlQuery r(db);
-    EXPECT_FALSE(r.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG) VALUES (0, 99)"));
+    EXPECT_FALSE(recusa(db, "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG) VALUES (0, 99)").isEmpty());
 }

@@ -1,31 +1,20 @@
 #include "common/BancoTeste.h"
+#include "common/ComandosBanco.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace vivez;
 
 namespace {
 
-void executa(QSqlDatabase db, const QString& sql, const QVariantList& valores = {})
-{
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
-    ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-}
+using teste::executa;
 
-QVariant consulta(QSqlDatabase db, const QString& sql)
+QVariant consulta(BancoFirebird db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QVariant(QStringLiteral("<erro: %1>").arg(q.lastError().text()));
-    return q.value(0);
+    return teste::valor(db, sql);
 }
 
 // A table of our own in a fresh database, and a provider over it.
@@ -62,7 +51,7 @@ protected:
         cds.Post();
     }
 
-    QSqlDatabase db;
+    BancoFirebird db;
     DataSetProvider provider;
     ClientDataSet cds;
     QStringList preparados;
@@ -109,8 +98,9 @@ TEST_F(ProviderTest, OpensWithFieldsFromTheQueryAndBoundParameters)
 
 TEST_F(ProviderTest, LoadsAnExecutedQueryWithCharPaddingCutToTheDeclaredLength)
 {
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("SELECT COD, NOME AS N, NOME AS N FROM ITEM WHERE ID = 2"));
+    Comando q(db);
+    q.prepara("SELECT COD, NOME AS N, NOME AS N FROM ITEM WHERE ID = 2");
+    q.executa();
     ClientDataSet ds;
     ds.LoadFromQuery(q);
     EXPECT_EQ(QString("ção       "), ds.FieldByName("COD").AsString());
@@ -266,9 +256,9 @@ TEST_F(ProviderTest, ThousandsOfRowsUseOnePreparedStatementPerShape)
     for (int i = 0; i < n; ++i)
         cds.AppendRecord({1000 + i, QString("AB%1").arg(i), QString("Item %1").arg(i), i * 0.01});
     cds.EnableControls();
-    ASSERT_TRUE(db.transaction());
+    ASSERT_NO_THROW(db.iniciaTransacao());
     EXPECT_EQ(0, cds.ApplyUpdates(-1));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_THROW(db.confirma());
     EXPECT_EQ(1, preparados.size());
     EXPECT_EQ(n + 3, consulta(db, "SELECT COUNT(*) FROM ITEM").toInt());
 
@@ -382,9 +372,9 @@ TEST_F(ProviderTest, DISABLED_VinteCincoMilLinhas)
                           QDate(2013, 1, 1).addDays(i % 365)});
     cds.EnableControls();
     const qint64 acrescimo = t.restart();
-    ASSERT_TRUE(db.transaction());
+    ASSERT_NO_THROW(db.iniciaTransacao());
     EXPECT_EQ(0, cds.ApplyUpdates(-1));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_THROW(db.confirma());
     const qint64 insercao = t.restart();
     cds.Close();
     cds.Open();
@@ -405,9 +395,9 @@ TEST_F(ProviderTest, DISABLED_VinteCincoMilLinhas)
         cds.Post();
     }
     const qint64 edicao = t.restart();
-    ASSERT_TRUE(db.transaction());
+    ASSERT_NO_THROW(db.iniciaTransacao());
     EXPECT_EQ(0, cds.ApplyUpdates(-1));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_THROW(db.confirma());
     const qint64 atualizacao = t.restart();
     std::printf("%d linhas: acréscimo %lld ms, inserção %lld ms, leitura %lld ms, ordem %lld ms, "
                 "10000 buscas %lld ms (%d), filtro %lld ms, edição %lld ms, atualização %lld ms\n",

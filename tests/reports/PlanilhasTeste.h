@@ -6,8 +6,7 @@
 #include "common/LeitorXlsx.h"
 #include "registrations/CadastroTeste.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/Firebird.h"
 #include <QTemporaryDir>
 
 // Texts in failure messages as text.
@@ -142,8 +141,13 @@ protected:
     void criaProcedimento(const QString& sql)
     {
         dm->Conexao->Open();
-        QSqlQuery q(dm->Conexao->banco());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        try {
+            Comando q(dm->Conexao->banco());
+            q.prepara(sql, false);
+            q.executa();
+        } catch (const ErroBanco& e) {
+            FAIL() << e.mensagem().toStdString();
+        }
     }
 
     QString caminho(const QString& nome) const { return m_saida.filePath(nome); }

@@ -4,8 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/Firebird.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,14 +23,23 @@ int rodaDemo(const QStringList& args, QString* saida = nullptr)
     return p.exitCode();
 }
 
-int conta(QSqlDatabase& db, const QString& sql)
+int conta(BancoFirebird& db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next()) {
-        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    try {
+        Comando q(db);
+        q.prepara(sql);
+        q.executa();
+        if (!q.proxima()) {
+            ADD_FAILURE() << sql.toStdString() << ": no row";
+            return -1;
+        }
+        const int n = q.valor(0).toInt();
+        q.fecha();
+        return n;
+    } catch (const ErroBanco& e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.mensagem().toStdString();
         return -1;
     }
-    return q.value(0).toInt();
 }
 
 // What the SAGRES run checks before it writes anything: none of these may
@@ -78,7 +86,7 @@ void verificaConjunto(const QString& pasta)
     FixaPastaPrograma(QString());
 
     BancoTeste banco;
-    QSqlDatabase db = banco.abre(atual);
+    BancoFirebird db = banco.abre(atual);
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(2013, conta(db, "SELECT MEXER FROM CADCLI"));
     EXPECT_GE(conta(db, "SELECT COUNT(*) FROM TABEMPRESA"), 4);
@@ -91,7 +99,7 @@ void verificaConjunto(const QString& pasta)
     for (const auto& v : kVerificacoes)
         EXPECT_EQ(0, conta(db, QString::fromLatin1(v[1]))) << v[0];
 
-    QSqlDatabase anterior = banco.abre(pasta + QStringLiteral("/ARQ2012/VURN2012.FDB"));
+    BancoFirebird anterior = banco.abre(pasta + QStringLiteral("/ARQ2012/VURN2012.FDB"));
     EXPECT_EQ(2012, conta(anterior, "SELECT MEXER FROM CADCLI"));
 }
 

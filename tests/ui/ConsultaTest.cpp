@@ -1,5 +1,6 @@
 #include "common/AoMostrar.h"
 #include "common/BancoTeste.h"
+#include "common/ComandosBanco.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Mensagens.h"
 #include "ui/LocalizaEmpresa.h"
@@ -8,8 +9,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -23,12 +22,10 @@ protected:
     void SetUp() override
     {
         db = banco.contabil();
-        QSqlQuery q(db);
         for (const char* sql : {"insert into TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) values (2, 'CÂMARA MUNICIPAL', '2', 2001)",
                                 "insert into TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) values (1, 'PREFEITURA MUNICIPAL', '1', 1001)",
                                 "insert into TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) values (3, 'FUNDO D''ÁGUA', '3', null)"})
-            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        db.commit();
+            teste::executa(db, sql);
     }
 
     static QStringList nomes(ClientDataSet& cds)
@@ -39,7 +36,7 @@ protected:
         return r;
     }
 
-    QSqlDatabase db;
+    BancoFirebird db;
 };
 
 } // namespace
@@ -76,9 +73,7 @@ TEST_F(Consultas, LookupSearchIsABoundValue)
         EXPECT_EQ(esperados, achados) << k.texto.toStdString();
     }
     EXPECT_TRUE(g.mostradas().isEmpty()) << g.textos().join("; ").toStdString();
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("select count(*) from TABEMPRESA") && q.next());
-    EXPECT_EQ(3, q.value(0).toInt());
+    EXPECT_EQ(3, teste::valor(db, "select count(*) from TABEMPRESA").toInt());
 }
 
 TEST_F(Consultas, LookupReturnsTheChosenRowOnOk)

@@ -14,7 +14,8 @@
  * folder); CONNECT; goes back to DATABASE.
  *
  * DATABASE is a path (embedded engine, user SYSDBA) or "server:path" (the
- * user and password from ISC_USER and ISC_PASSWORD).
+ * user and password from ISC_USER and ISC_PASSWORD). The connection's
+ * character set is WIN1252, or the one named by ISC_LC_CTYPE.
  *
  * Prints the rows fetched and the milliseconds of each round; exit code 1 on
  * the first error, with the engine's message.
@@ -194,10 +195,11 @@ int main(int argc, char** argv)
         memcpy(dpb + d, senha, strlen(senha));
         d += (int)strlen(senha);
     }
+    const char* charset = getenv("ISC_LC_CTYPE") && *getenv("ISC_LC_CTYPE") ? getenv("ISC_LC_CTYPE") : "WIN1252";
     dpb[d++] = isc_dpb_lc_ctype;
-    dpb[d++] = 7;
-    memcpy(dpb + d, "WIN1252", 7);
-    d += 7;
+    dpb[d++] = (char)strlen(charset);
+    memcpy(dpb + d, charset, strlen(charset));
+    d += (int)strlen(charset);
     dpb[d++] = isc_dpb_sql_dialect;
     dpb[d++] = 4;
     dpb[d++] = 3;

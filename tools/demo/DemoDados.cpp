@@ -3,15 +3,12 @@
 #include "data/CriaBanco.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
+#include "platform/Firebird.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -33,21 +30,27 @@ namespace {
 // A prepared INSERT executed once per row.
 class Insercao {
 public:
-    Insercao(QSqlDatabase& db, const QString& sql) : q_(db), sql_(sql)
+    Insercao(vivez::BancoFirebird& db, const QString& sql) : q_(db), sql_(sql)
     {
-        if (!q_.prepare(sql))
-            falha(sql + QStringLiteral(": ") + q_.lastError().text());
+        try {
+            q_.prepara(sql, false);
+        } catch (const vivez::ErroBanco& e) {
+            falha(sql + QStringLiteral(": ") + e.mensagem());
+        }
     }
     void operator()(const QVariantList& valores)
     {
-        for (int i = 0; i < valores.size(); ++i)
-            q_.bindValue(i, valores[i]);
-        if (!q_.exec())
-            falha(sql_ + QStringLiteral(": ") + q_.lastError().text());
+        try {
+            for (int i = 0; i < valores.size(); ++i)
+                q_.vincula(i, valores[i]);
+            q_.executa();
+        } catch (const vivez::ErroBanco& e) {
+            falha(sql_ + QStringLiteral(": ") + e.mensagem());
+        }
     }
 
 private:
-    QSqlQuery q_;
+    vivez::Comando q_;
     QString sql_;
 };
 
@@ -62,35 +65,38 @@ std::vector<ParteRegistrada>& partes()
     return lista;
 }
 
-void preenchePartes(QSqlDatabase& db, int ano, int escala)
+void preenchePartes(vivez::BancoFirebird& db, int ano, int escala)
 {
     BancoDemo banco;
     banco.ano = ano;
     banco.escala = escala;
     banco.executa = [&db](const QString& sql, const QVariantList& valores) {
-        QSqlQuery q(db);
-        if (!q.prepare(sql))
-            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
-        if (!q.exec())
-            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
+        try {
+            vivez::Comando q(db);
+            q.prepara(sql, false);
+            for (int i = 0; i < valores.size(); ++i)
+                q.vincula(i, valores[i]);
+            q.executa();
+        } catch (const vivez::ErroBanco& e) {
+            falha(sql.left(300) + QStringLiteral(": ") + e.mensagem());
+        }
     };
     banco.consulta = [&db](const QString& sql, const QVariantList& valores) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
-        if (!q.exec())
-            falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
         QList<QVariantList> linhas;
-        while (q.next()) {
-            QVariantList l;
-            for (int i = 0; i < q.record().count(); ++i)
-                l.append(q.value(i));
-            linhas.append(l);
+        try {
+            vivez::Comando q(db);
+            q.prepara(sql, false);
+            for (int i = 0; i < valores.size(); ++i)
+                q.vincula(i, valores[i]);
+            q.executa();
+            while (q.proxima()) {
+                QVariantList l;
+                for (int i = 0; i < q.colunas(); ++i)
+                    l.append(q.valor(i));
+                linhas.append(l);
+            }
+        } catch (const vivez::ErroBanco& e) {
+            falha(sql.left(300) + QStringLiteral(": ") + e.mensagem());
         }
         return linhas;
     };
@@ -101,11 +107,15 @@ void preenchePartes(QSqlDatabase& db, int ano, int escala)
         p.preenche(banco);
 }
 
-void executa(QSqlDatabase& db, const QString& sql)
+void executa(vivez::BancoFirebird& db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        falha(sql.left(300) + QStringLiteral(": ") + q.lastError().text());
+    try {
+        vivez::Comando q(db);
+        q.prepara(sql, false);
+        q.executa();
+    } catch (const vivez::ErroBanco& e) {
+        falha(sql.left(300) + QStringLiteral(": ") + e.mensagem());
+    }
 }
 
 QString digitos(quint64 n, int largura)
@@ -272,7 +282,7 @@ struct Conta {
 
 class Gerador {
 public:
-    Gerador(QSqlDatabase& db, int ano, int escala)
+    Gerador(vivez::BancoFirebird& db, int ano, int escala)
         : db_(db), ano_(ano), escala_(escala), rng_(quint32(ano * 1000 + escala))
     {
     }
@@ -767,7 +777,7 @@ private:
         }
     }
 
-    QSqlDatabase& db_;
+    vivez::BancoFirebird& db_;
     int ano_;
     int escala_;
     std::mt19937 rng_;
@@ -831,27 +841,27 @@ ListaTribunalDemo::ListaTribunalDemo(const char* arquivo, void (*escreve)(const 
 
 void PreencheBancoContabil(const QString& caminho, int ano, int escala)
 {
-    const QString nome = QStringLiteral("demo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(caminho);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        if (!db.open())
-            falha(QStringLiteral("Não foi possível abrir ") + caminho + QStringLiteral(": ") + db.lastError().text());
-        try {
-            db.transaction();
-            Gerador(db, ano, escala).gera();
-            preenchePartes(db, ano, escala);
-            if (!db.commit())
-                falha(db.lastError().text());
-        } catch (...) {
-            db.rollback();
-            db.close();
-            throw;
-        }
-        db.close();
+    vivez::BancoFirebird db;
+    db.setDatabaseName(caminho);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    try {
+        db.open();
+    } catch (const vivez::ErroBanco& e) {
+        falha(QStringLiteral("Não foi possível abrir ") + caminho + QStringLiteral(": ") + e.mensagem());
     }
-    QSqlDatabase::removeDatabase(nome);
+    try {
+        vivez::GuardaTransacao t(db);
+        Gerador(db, ano, escala).gera();
+        preenchePartes(db, ano, escala);
+        t.commit();
+    } catch (const vivez::ErroBanco& e) {
+        db.close();
+        falha(e.mensagem());
+    } catch (...) {
+        db.close();
+        throw;
+    }
+    db.close();
 }
 
 void CriaPastaDemo(const QString& pasta, int escala)

@@ -1,7 +1,6 @@
 #include "platform/report/FonteLinhas.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "platform/Firebird.h"
 
 namespace vivez {
 
@@ -52,17 +51,17 @@ int TabelaMemoria::coluna(const QString& nome) const
     return m_indice.value(nome.toUpper(), -1);
 }
 
-TabelaMemoria TabelaMemoria::deQuery(QSqlQuery& query)
+TabelaMemoria TabelaMemoria::deQuery(Comando& query)
 {
     TabelaMemoria t;
-    const QSqlRecord rec = query.record();
-    for (int c = 0; c < rec.count(); ++c)
-        t.adicionaColuna(rec.fieldName(c));
-    while (query.next()) {
+    const int n = query.colunas();
+    for (int c = 0; c < n; ++c)
+        t.adicionaColuna(query.coluna(c).nome);
+    while (query.proxima()) {
         QVariantList l;
-        l.reserve(rec.count());
-        for (int c = 0; c < rec.count(); ++c)
-            l.append(query.value(c));
+        l.reserve(n);
+        for (int c = 0; c < n; ++c)
+            l.append(query.valor(c));
         t.adicionaLinha(l);
     }
     return t;

@@ -7,9 +7,9 @@
 #include <QVariant>
 #include <vector>
 
-class QSqlQuery;
-
 namespace vivez {
+
+class Comando;
 
 class FonteLinhas {
 public:
@@ -34,8 +34,8 @@ public:
     void defineValor(int linha, int coluna, const QVariant& v);
     void limpaLinhas() { m_linhas.clear(); }
 
-    // Reads every remaining row of an executed query (column names from its record).
-    static TabelaMemoria deQuery(QSqlQuery& query);
+    // Reads every remaining row of an executed statement (column names from its result).
+    static TabelaMemoria deQuery(Comando& query);
 
     int linhas() const override { return int(m_linhas.size()); }
     int colunas() const override { return int(m_nomes.size()); }

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlQuery>
+#include "platform/Firebird.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -223,10 +223,11 @@ class RelatorioBanco : public TesteComBanco {};
 
 TEST_F(RelatorioBanco, DadosDeUmaConsultaAoBanco)
 {
-    QSqlQuery q(banco.contabil());
-    ASSERT_TRUE(q.exec("SELECT 'A' AS CONTA, CAST(10.50 AS NUMERIC(14,2)) AS VALOR FROM RDB$DATABASE "
-                       "UNION ALL SELECT 'A', CAST(2.25 AS NUMERIC(14,2)) FROM RDB$DATABASE "
-                       "UNION ALL SELECT 'B', CAST(-1 AS NUMERIC(14,2)) FROM RDB$DATABASE"));
+    Comando q(banco.contabil());
+    q.prepara("SELECT 'A' AS CONTA, CAST(10.50 AS NUMERIC(14,2)) AS VALOR FROM RDB$DATABASE "
+              "UNION ALL SELECT 'A', CAST(2.25 AS NUMERIC(14,2)) FROM RDB$DATABASE "
+              "UNION ALL SELECT 'B', CAST(-1 AS NUMERIC(14,2)) FROM RDB$DATABASE");
+    q.executa();
     Relatorio r("Consulta");
     r.defineDados(std::make_shared<TabelaMemoria>(TabelaMemoria::deQuery(q)));
     Grupo& g = r.adicionaGrupo("Conta", "conta");   // field names in any case

@@ -1,0 +1,196 @@
+#pragma once
+// Access to Firebird through its own client library (the classic API).
+//
+// `BancoFirebird` is a handle to one attachment, shared by copies: the
+// connection that owns it, the dataset providers and the lookup forms given
+// it all use the same attachment. A local path opens the file in the embedded
+// engine; "server[/port]:path" goes through a server. The connection speaks
+// UTF-8 to the engine, so every character a WIN1252 column can hold arrives
+// and a character it cannot hold is refused by the engine, not replaced.
+//
+// A handle tracks the one transaction its owner began (`emTransacao`).
+// Statements run in it when there is one; otherwise each runs in a short
+// transaction of its own, committed at its end. Every transaction is begun
+// read committed, record version, wait: a row another workstation committed
+// is seen at the next read and is never a conflict.
+//
+// `Comando` is a prepared statement with named parameters (":NOME", bound by
+// the type the engine asks for, never written into the text) whose rows are
+// fetched one at a time (`proxima`): a forward-only cursor that keeps one row.
+// Values are read in one way for every layer (`valor`): CHAR padding cut to
+// the declared length, NUMERIC and DECIMAL of scales 1 to 4 as exact
+// `Dinheiro`, text BLOBs as text, NULL as a null QVariant.
+#include "platform/Dinheiro.h"
+#include "platform/Excecao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vivez {
+
+// A database failure: its text is the engine's message (what `TrataErroBanco` reads).
+class ErroBanco : public Excecao {
+public:
+    using Excecao::Excecao;
+    QString mensagem() const { return texto(); }
+};
+
+// The engine's messages of a status vector (ISC_STATUS*), one per line.
+QString TextoStatusFirebird(const void* statusVector);
+
+// Named parameters of an SQL text: ":NOME" outside quotes and comments.
+// `ParaPosicional` gives the text with each of them as "?" and their names in
+// order of appearance (repeated names repeated); `NomesParametros` the
+// distinct names, in order of first appearance.
+QString ParaPosicional(const QString& sql, QStringList* nomes);
+QStringList NomesParametros(const QString& sql);
+
+// Firebird's SQL type codes (the nullable form is the code plus one).
+enum TipoSqlFirebird : int {
+    SqlVarying = 448,
+    SqlText = 452,
+    SqlDouble = 480,
+    SqlFloat = 482,
+    SqlLong = 496,
+    SqlShort = 500,
+    SqlTimestamp = 510,
+    SqlBlob = 520,
+    SqlTime = 560,
+    SqlDate = 570,
+    SqlInt64 = 580,
+    SqlBoolean = 32764,
+    SqlNull = 32766,
+};
+
+// A column of a statement's result, as the engine describes it.
+struct ColunaFirebird {
+    QString nome;       // the column's name in the result (its alias)
+    QString origem;     // the column of a table it comes from ("" for an expression)
+    QString tabela;     // that table ("" for an expression)
+    int tipo = 0;       // TipoSqlFirebird
+    int subtipo = 0;    // BLOB subtype (1: text)
+    int escala = 0;     // decimals of a NUMERIC/DECIMAL (0 for others)
+    int bytes = 0;      // bytes the engine sends
+    int tamanho = 0;    // declared length in characters of CHAR/VARCHAR
+    bool anulavel = true;
+
+    // What a value of the column is read as (QMetaType id).
+    int tipoValor() const;
+    bool dinheiro() const;   // an exact amount (scales 1 to 4)
+};
+
+class Anexo;
+
+// A copyable handle to a shared attachment.
+class BancoFirebird {
+public:
+    BancoFirebird();  // a handle of its own, not connected
+
+    // The connection string and credentials used by open().
+    void setDatabaseName(const QString& caminho);
+    QString databaseName() const;
+    void setUserName(const QString& usuario);
+    void setPassword(const QString& senha);
+
+    // How the owner connects the handle on demand (its before-connect step):
+    // when set, open() calls it instead of connecting by itself.
+    void setAoAbrir(std::function<void()> abre);
+
+    bool isOpen() const;
+    bool isValid() const { return bool(m_anexo); }
+    // Connects when not connected; throws ErroBanco. The password is not kept.
+    void open();
+    // Rolls back the running transaction, then detaches.
+    void close();
+
+    // The owner's transaction (read committed, record version, wait).
+    bool emTransacao() const;
+    void iniciaTransacao();   // throws when one is already running
+    void confirma();          // nothing to do when none is running
+    void desfaz();
+
+    Anexo* anexo() const { return m_anexo.get(); }
+    bool operator==(const BancoFirebird& o) const { return m_anexo == o.m_anexo; }
+
+private:
+    std::shared_ptr<Anexo> m_anexo;
+};
+
+// A transaction on a handle, ended once: commit(), or rollback when the guard
+// dies without one. When the handle already runs its owner's transaction the
+// guard joins it and ends nothing (the owner ends it).
+class GuardaTransacao {
+public:
+    explicit GuardaTransacao(BancoFirebird banco);
+    ~GuardaTransacao();
+    GuardaTransacao(const GuardaTransacao&) = delete;
+    GuardaTransacao& operator=(const GuardaTransacao&) = delete;
+
+    void commit();
+    void rollback();
+    bool ativa() const { return m_ativa; }
+
+private:
+    BancoFirebird m_banco;
+    bool m_ativa = false;
+};
+
+// A prepared statement and, for a select, its forward-only cursor.
+class Comando {
+public:
+    explicit Comando(BancoFirebird banco);
+    ~Comando();
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    BancoFirebird banco() const;
+
+    // Prepares the text (named parameters, or none when `nomeados` is false:
+    // ':' then starts no parameter). Connects the handle when needed.
+    void prepara(const QString& sql, bool nomeados = true);
+    const QStringList& nomesParametros() const;   // distinct, in order
+    // The value of a parameter, by name (any case) or by position; null QVariant: NULL.
+    void vincula(const QString& nome, const QVariant& valor);
+    void vincula(int posicao, const QVariant& valor);   // positions of the "?" marks
+    void vinculaTodos(const std::function<QVariant(const QString& nome)>& valorDe);
+
+    // Runs the statement in the handle's transaction, or in one of its own
+    // (for a select, kept until the cursor closes; otherwise committed at
+    // once). Returns the rows changed by INSERT, UPDATE, DELETE and MERGE.
+    int executa();
+    bool ehSelecao() const;   // a select: rows come through proxima()
+    // Moves to the next row; false past the last (the cursor then closes).
+    bool proxima();
+    void fecha();             // closes the cursor (and ends its own transaction)
+
+    // The columns of the result (also of INSERT ... RETURNING).
+    int colunas() const;
+    const ColunaFirebird& coluna(int i) const;
+    int indice(const QString& nome) const;   // any case; -1 when absent
+
+    // Values of the current row.
+    bool nulo(int i) const;
+    QVariant valor(int i) const;
+    Dinheiro dinheiro(int i) const;   // NULL gives 0; throws ErroConversao when no number
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d;
+};
+
+// Runs one statement with bound parameters on the handle; returns the rows changed.
+int ExecutaFirebird(BancoFirebird banco, const QString& sql, const QVariantMap& parametros = {});
+
+// Runs an INSERT ... RETURNING (or any statement that returns one row) and
+// gives the returned values by column name.
+QVariantMap ExecutaRetornando(BancoFirebird banco, const QString& sql, const QVariantMap& parametros = {});
+
+} // namespace vivez

@@ -308,23 +308,13 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
     const double y = MontaCabecalhoAnexo(*rel, QStringLiteral("DEMONSTRATIVO DAS DESPESAS COM PESSOAL E PREVIDENCIÁRIAS"),
                                          QStringLiteral("Anexo I - Modelo 10 - RGF"));
     Banda& cab = rel->cabecalhoPagina;
-    Componente& art1 = cab.adicionaRotulo(
-        QStringLiteral("lblArtigo1"), 0, y, largura, 4,
-        QStringLiteral("( Artigo 22 ; Artigo  59, § 1º, Incisos II e IV e § 2º da Lei Complementar 101/00; §§ 1º e "
-                       "2º do Artigo 2º da Lei Federal nº 9717/98)"));
-    art1.alinhamento = Alinhamento::Centro;
-    art1.visivelSe = [](const Contexto& c) { return c.pagina <= 1; };
-    Componente& art2 = cab.adicionaRotulo(QStringLiteral("lblArtigo2"), 0, y, largura, 4,
-                                          QStringLiteral("( Artigos 22 e  59, Inciso II e IV, da Lei Complementar 101/00 )"));
-    art2.alinhamento = Alinhamento::Centro;
-    art2.visivelSe = [](const Contexto& c) { return c.pagina > 1; };
-    cab.adicionaRotulo(QStringLiteral("muni"), 0, y + 5, largura / 3, 4, QStringLiteral("MUNICIPIO: ") + cidade);
+    cab.adicionaRotulo(QStringLiteral("muni"), 0, y + 1, largura / 3, 4, QStringLiteral("MUNICIPIO: ") + cidade);
     // The window: months m+1 .. m+12 of the 24-month calendar.
     const int m = d.mes;
-    Componente& peri = cab.adicionaRotulo(QStringLiteral("peri"), largura / 3, y + 5, 2 * largura / 3, 4, d.periodo());
+    Componente& peri = cab.adicionaRotulo(QStringLiteral("peri"), largura / 3, y + 1, 2 * largura / 3, 4, d.periodo());
     peri.alinhamento = Alinhamento::Direita;
     peri.fonte.negrito = true;
-    cab.altura = y + 10;
+    cab.altura = y + 6;
 
     TabelaMeses t(7);
     QStringList cab1{QString()}, cab2{QString()};
@@ -348,6 +338,18 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
                 t.adiciona(secao, parte, parte == 1 ? cab1 : cab2, l.nome, v);
             }
     MontaTabelaMeses(*rel, t, 70, true);
+    // Each section's legal reference, on every page of the section.
+    Banda& secao = rel->grupo(QStringLiteral("grpSecao"))->cabecalho;
+    secao.altura = 5;
+    const QString artigos[] = {
+        QStringLiteral("( Artigo 22 ; Artigo  59, § 1º, Incisos II e IV e § 2º da Lei Complementar 101/00; §§ 1º e "
+                       "2º do Artigo 2º da Lei Federal nº 9717/98)"),
+        QStringLiteral("( Artigos 22 e  59, Inciso II e IV, da Lei Complementar 101/00 )")};
+    for (int i = 0; i < 2; ++i) {
+        Componente& art = secao.adicionaRotulo(QStringLiteral("lblArtigo%1").arg(i + 1), 0, 0.5, largura, 4, artigos[i]);
+        art.alinhamento = Alinhamento::Centro;
+        art.visivelSe = [i](const Contexto& c) { return c.texto(QStringLiteral("SECAO")) == QString::number(i + 1); };
+    }
     MontaAssinaturas(rel->sumario, 2, largura);
     return rel;
 }

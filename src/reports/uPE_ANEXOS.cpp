@@ -12,6 +12,8 @@
 #include "reports/Anexo_VIII.h"
 #include "reports/Anexo_X.h"
 #include "reports/FunPrev.h"
+#include "reports/ImpAnexo10.h"
+#include "reports/ImpAnexo3.h"
 #include "reports/ListasAnuais.h"
 #include "text/UFuncoesTexto.h"
 #include "ui/GlobaisPrincipal.h"
@@ -407,8 +409,8 @@ TfrmPE_LC101::TfrmPE_LC101(QWidget* parent)
     : TfrmMenuRelatorios(QStringLiteral("frmPE_LC101"), QStringLiteral("ListView2"), parent)
 {
     frmPE_LC101 = this;
-    criaLista({{QStringLiteral("ANEXO I"), QStringLiteral("RCL - Receita Corrente Líquida"), false},
-               {QStringLiteral("ANEXO II"), QStringLiteral("DTP - Despesa Total com Pessoal"), false}});
+    criaLista({{QStringLiteral("ANEXO I"), QStringLiteral("RCL - Receita Corrente Líquida"), true},
+               {QStringLiteral("ANEXO II"), QStringLiteral("DTP - Despesa Total com Pessoal"), true}});
     connect(m_lista, &QTreeWidget::itemClicked, this, [this] { ListView2Click(); });
 }
 
@@ -424,7 +426,27 @@ void TfrmPE_LC101::ListView2Click()
         Mensagens::informa(Atencao, QStringLiteral("Escolha o Mês de Referência !"));
         return;
     }
-    // Neither report is available in this program yet; their items are disabled.
+    QTreeWidgetItem* item = m_lista->currentItem();
+    if (!item || item->isDisabled())
+        return;
+    const int indice = m_lista->indexOfTopLevelItem(item);
+    std::unique_ptr<TFormExecucao> form;
+    if (indice == 0) {
+        auto* rcl = new TImpAnexo3(this);
+        rcl->Tag = mesEscolhido();
+        form.reset(rcl);
+    } else if (indice == 1) {
+        auto* dtp = new TImpAnexo10(this);
+        dtp->combomes = cbMesRef->currentText();
+        form.reset(dtp);
+    } else {
+        return;
+    }
+    form->show();
+    form->repaint();
+    form->SpeedButton1->click();
+    form->close();
+    marca(indice);
 }
 
 TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(QWidget* parent)

@@ -11,6 +11,7 @@
 //       with the in-memory sums of the lines, and
 //   (b) the whole report: the figures, the layout of every page,
 // and prints both and their ratio. The goal is a ratio of at most 2.
+#include "DemoGrande.h"
 #include "common/BancoTeste.h"
 #include "data/Conexao.h"
 #include "reports/Anexo_I.h"
@@ -23,56 +24,19 @@
 #include "reports/Anexo_X.h"
 #include "reports/FunPrev.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
-#include <limits>
 
 using namespace vivez;
 
-namespace {
-
-QString pastaDemo()
-{
-    const QString p = qEnvironmentVariable("VIVEZ_BENCH_DEMO");
-    return p.isEmpty() ? QStringLiteral(VIVEZ_BINARY_DIR "/bench-demo-25-anexos") : p;
-}
-
-bool preparaDemo(const QString& pasta)
-{
-    if (QFile::exists(pasta + QStringLiteral("/ARQ2013/VURN2013.FDB")))
-        return true;
-    std::printf("building the scale-25 demo folder in %s ...\n", qPrintable(pasta));
-    std::fflush(stdout);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/vivez-demo"), {pasta, QStringLiteral("--scale"), QStringLiteral("25")});
-    return p.waitForFinished(30 * 60 * 1000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-qint64 melhorDe(const std::function<void()>& f)
-{
-    qint64 melhor = std::numeric_limits<qint64>::max();
-    for (int rodada = 0; rodada <= 3; ++rodada) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        if (rodada > 0)
-            melhor = std::min(melhor, t.nsecsElapsed());
-    }
-    return melhor;
-}
-
-} // namespace
+using teste::melhorDe;
 
 TEST(AnexosMunicipioGrande, DISABLED_BenchmarkAnexos)
 {
-    const QString pasta = pastaDemo();
-    ASSERT_TRUE(preparaDemo(pasta));
+    const QString pasta = teste::pastaDemoGrande();
+    ASSERT_TRUE(teste::preparaDemoGrande(pasta));
     Conexao con(QStringLiteral("bench-anexos"));
     con.setDatabaseName(BancoTeste::conexao(pasta + QStringLiteral("/ARQ2013/VURN2013.FDB")));
     const QDate ini(2013, 3, 1), fim(2013, 3, 31);

@@ -1,0 +1,74 @@
+#include "reports/RelatorioLrf.h"
+
+#include "data/BaseDados.h"
+#include "data/Conexao.h"
+#include "reports/RelatorioAnexo.h"
+
+namespace vivez {
+
+Conexao* ConexaoAnoAnterior()
+{
+    const int ano = ClienteRelatorio::le(dm->Conexao.get()).ano;
+    const QString arquivo = QStringLiteral("VURN") + QString::number(ano - 1) + QStringLiteral(".FDB");
+    if (!Tdm::TestaConexaoBanco(arquivo, QStringLiteral("DA")))
+        return nullptr;
+    dm->ConexaoAnt->Open();
+    return dm->ConexaoAnt.get();
+}
+
+TabelaMeses::TabelaMeses(int colunas)
+    : m_colunas(colunas)
+{
+    QStringList nomes{QStringLiteral("SECAO"), QStringLiteral("PARTE"), QStringLiteral("NOME")};
+    for (int i = 0; i <= colunas; ++i)
+        nomes << QStringLiteral("H%1").arg(i);
+    for (int i = 1; i <= colunas; ++i)
+        nomes << QStringLiteral("V%1").arg(i);
+    m_tabela = std::make_shared<TabelaMemoria>(nomes);
+}
+
+void TabelaMeses::adiciona(int secao, int parte, const QStringList& cabecalhos, const QString& nome,
+                           const QList<QVariant>& valores)
+{
+    QVariantList linha{secao, parte, nome};
+    for (int i = 0; i <= m_colunas; ++i)
+        linha << cabecalhos.value(i);
+    for (int i = 0; i < m_colunas; ++i)
+        linha << valores.value(i);
+    m_tabela->adicionaLinha(linha);
+}
+
+void MontaTabelaMeses(Relatorio& r, const TabelaMeses& t, double larguraNome, bool paginaPorSecao)
+{
+    r.defineDados(t.tabela());
+    const double largura = r.larguraUtil();
+    const double w = (largura - larguraNome) / t.colunas();
+    Grupo& secao = r.adicionaGrupo(QStringLiteral("grpSecao"), QStringLiteral("SECAO"));
+    secao.novaPagina = paginaPorSecao;
+    Grupo& parte = r.adicionaGrupo(QStringLiteral("grpParte"), QStringLiteral("PARTE"));
+    parte.mantemJunto = true;
+    Banda& cab = parte.cabecalho;
+    cab.altura = 7;
+    cab.adicionaLinha(QStringLiteral("linCabTopo"), 0, 1, largura);
+    Componente& h0 = cab.adicionaCampo(QStringLiteral("dbH0"), QStringLiteral("H0"), 0, 1.5, larguraNome, 4);
+    h0.fonte.negrito = true;
+    for (int i = 1; i <= t.colunas(); ++i) {
+        Componente& h = cab.adicionaCampo(QStringLiteral("dbH%1").arg(i), QStringLiteral("H%1").arg(i),
+                                          larguraNome + (i - 1) * w, 1.5, w, 4);
+        h.alinhamento = Alinhamento::Direita;
+        h.fonte.negrito = true;
+    }
+    cab.adicionaLinha(QStringLiteral("linCabBase"), 0, 6, largura);
+    Banda& d = r.detalhe;
+    d.altura = 4.5;
+    d.adicionaCampo(QStringLiteral("dbNOME"), QStringLiteral("NOME"), 0, 0.2, larguraNome, 4);
+    for (int i = 1; i <= t.colunas(); ++i) {
+        Componente& v = d.adicionaCampo(QStringLiteral("dbV%1").arg(i), QStringLiteral("V%1").arg(i),
+                                        larguraNome + (i - 1) * w, 0.2, w, 4, MascaraValor);
+        v.alinhamento = Alinhamento::Direita;
+    }
+    parte.rodape.altura = 4;
+    parte.rodape.adicionaLinha(QStringLiteral("linRodape"), 0, 0.5, largura);
+}
+
+} // namespace vivez

@@ -1,0 +1,42 @@
+#pragma once
+// What the two fiscal-responsibility reports share: the previous year's
+// database when it exists, and the layout of a table of monthly amounts
+// printed in parts (a group per part with its own column heads), on a
+// landscape page.
+#include "platform/Dinheiro.h"
+#include "platform/report/FonteLinhas.h"
+#include "platform/report/Relatorio.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace vivez {
+
+class Conexao;
+
+// The previous year's connection of the data module, connected, when the
+// previous year's database file exists (path code "DA", "VURN" + year - 1 +
+// ".FDB"); null otherwise. Shows nothing.
+Conexao* ConexaoAnoAnterior();
+
+// The rows of a table printed in parts: SECAO (a new page for each), PARTE,
+// the heads H0..Hn of the part, NOME and the amounts V1..Vn of the line.
+class TabelaMeses {
+public:
+    explicit TabelaMeses(int colunas);
+    int colunas() const { return m_colunas; }
+    // One line of a part; amounts missing or null print blank.
+    void adiciona(int secao, int parte, const QStringList& cabecalhos, const QString& nome,
+                  const QList<QVariant>& valores);
+    std::shared_ptr<TabelaMemoria> tabela() const { return m_tabela; }
+
+private:
+    int m_colunas;
+    std::shared_ptr<TabelaMemoria> m_tabela;
+};
+
+// The table's groups (section on a new page when `paginaPorSecao`, part
+// with its heads) and detail from the name column of width `larguraNome`.
+void MontaTabelaMeses(Relatorio& r, const TabelaMeses& t, double larguraNome, bool paginaPorSecao);
+
+} // namespace vivez

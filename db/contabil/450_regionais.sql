@@ -14,7 +14,9 @@ CREATE TABLE BANCOS (
     CONSTRAINT PK_BANCOS PRIMARY KEY (BANCO)
 );
 
--- The account's running figures as the accounting system keeps them.
+-- The account's running figures as the accounting system keeps them; its
+-- kind holds two letters ("FM", "FO", "EI", "EF").
+ALTER TABLE DESCON ALTER TIPO TYPE VARCHAR(2);
 ALTER TABLE DESCON ADD DTLAN DATE;
 ALTER TABLE DESCON ADD CREDI NUMERIC(15,2) DEFAULT 0;
 ALTER TABLE DESCON ADD DEBIT NUMERIC(15,2) DEFAULT 0;
@@ -81,13 +83,13 @@ BEGIN
   BEGIN
     SALDOA = SALDOA + COALESCE((SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) FROM ORDCAI O
                                  WHERE O.CONTA = :CONTA AND O.DTLAN < :INICIO
-                                   AND (:DESCONTOS <> 'D' OR COALESCE(O.DESCONTO, 'N') <> 'S')), 0);
+                                   AND (COALESCE(:DESCONTOS, '') <> 'D' OR COALESCE(O.DESCONTO, 'N') <> 'S')), 0);
     SALDO = SALDOA;
     FOR SELECT O.ID, O.CHEQN, O.DTLAN, O.HISTO, COALESCE(O.DEBIT, 0), COALESCE(O.CREDI, 0),
                O.ORDPG, O.ORDCRE, O.NTRANSF
           FROM ORDCAI O
          WHERE O.CONTA = :CONTA AND O.DTLAN >= :INICIO AND O.DTLAN <= :FIM
-           AND (:DESCONTOS <> 'D' OR COALESCE(O.DESCONTO, 'N') <> 'S')
+           AND (COALESCE(:DESCONTOS, '') <> 'D' OR COALESCE(O.DESCONTO, 'N') <> 'S')
          ORDER BY O.DTLAN,
                   IIF(:ORDEM = 'V', COALESCE(O.DEBIT, 0) + COALESCE(O.CREDI, 0), 0),
                   IIF(:ORDEM = 'V', '', COALESCE(O.CHEQN, '')), O.ID

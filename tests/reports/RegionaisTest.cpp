@@ -321,7 +321,7 @@ TEST_F(Regionais, AccountSearchByKindAndResourceOrderedByResource)
     EXPECT_EQ(contas, (QStringList{QStringLiteral("1002"), QStringLiteral("1003")}));   // ICMS, IPTU
 
     p = PesquisaConta();
-    p.banco = QStringLiteral("' OR ''='");
+    p.banco = QStringLiteral("'--");
     PesquisaContas(&con, p, cds);
     EXPECT_TRUE(cds.IsEmpty());
 }

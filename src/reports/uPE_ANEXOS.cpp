@@ -11,10 +11,13 @@
 #include "reports/Anexo_VII.h"
 #include "reports/Anexo_VIII.h"
 #include "reports/Anexo_X.h"
+#include "reports/Anexo_EXTRA.h"
 #include "reports/FunPrev.h"
 #include "reports/ImpAnexo10.h"
 #include "reports/ImpAnexo3.h"
 #include "reports/ListasAnuais.h"
+#include "reports/Tabelas.h"
+#include "reports/UExtrato.h"
 #include "text/UFuncoesTexto.h"
 #include "ui/GlobaisPrincipal.h"
 
@@ -235,6 +238,8 @@ const QList<ItemAnexo>& itensAnexos()
     return itens;
 }
 
+const int ItemExtrato = 21;
+
 QLineEdit* editData(QWidget* pai, const QString& nome)
 {
     auto* e = new QLineEdit(pai);
@@ -289,7 +294,8 @@ TfrmPE_ANEXOS::TfrmPE_ANEXOS(QWidget* parent)
     QList<Item> itens;
     for (const ItemAnexo& i : itensAnexos())
         itens << Item{QString::fromUtf8(i.caption), QString::fromUtf8(i.subItem),
-                      i.cria || QLatin1String(i.caption) == QLatin1String("ANEXO I")};
+                      i.cria || QLatin1String(i.caption) == QLatin1String("ANEXO I")
+                          || QLatin1String(i.caption) == QLatin1String("Extrato Bancário")};
     criaLista(itens);
     const QIcon documento = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (int i = 0; i < m_lista->topLevelItemCount(); ++i)
@@ -354,6 +360,11 @@ void TfrmPE_ANEXOS::executa(int indice)
         form.DTAINICIO = PeriodoInicio;
         form.DTAFIM = PeriodoFim;
         form.Tag = tag;
+        form.exec();
+    } else if (indice == ItemExtrato) {
+        TFrmextrato form(QApplication::activeWindow());
+        form.DataInicial->setText(QString(PeriodoInicio).replace(QLatin1Char('.'), QLatin1Char('/')));
+        form.DataFinal->setText(QString(PeriodoFim).replace(QLatin1Char('.'), QLatin1Char('/')));
         form.exec();
     } else {
         std::unique_ptr<TFormExecucao> form(item.cria(this));
@@ -453,10 +464,10 @@ TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(QWidget* parent)
     : TfrmMenuRelatorios(QStringLiteral("frmPE_REGIONAIS"), QStringLiteral("ListView3"), parent)
 {
     frmPE_REGIONAIS = this;
-    criaLista({{QStringLiteral("TABELA I"), QStringLiteral("Informações Gerais"), false},
-               {QStringLiteral("TABELA II"), QStringLiteral("Relatório de Empenhos"), false},
-               {QStringLiteral("TABELA III"), QStringLiteral("Processo Licitatório"), false},
-               {QStringLiteral("ANEXO "), QStringLiteral("Empenhos/Liquidações/Pagamentos"), false},
+    criaLista({{QStringLiteral("TABELA I"), QStringLiteral("Informações Gerais"), true},
+               {QStringLiteral("TABELA II"), QStringLiteral("Relatório de Empenhos"), true},
+               {QStringLiteral("TABELA III"), QStringLiteral("Processo Licitatório"), true},
+               {QStringLiteral("ANEXO "), QStringLiteral("Empenhos/Liquidações/Pagamentos"), true},
                {QStringLiteral("ANUAIS"), QStringLiteral("Empenhos/Liquidações/Pagamentos"), true},
                {QStringLiteral("ANUAIS II"), QStringLiteral("Relação da Receita"), true},
                {QStringLiteral("ANUAIS III"), QStringLiteral("Relação da Despesa"), true}});
@@ -476,9 +487,35 @@ void TfrmPE_REGIONAIS::ListView3Click()
         Mensagens::informa(Atencao, QStringLiteral("Escolha o Mês de Referência !"));
         return;
     }
-    // The annual workbooks cover the whole year; the regional tables are not
-    // available yet and their items are disabled.
-    AbreAnexoAnual(indice, this);
+    // The annual workbooks cover the whole year; the regional tables and
+    // the annex take the chosen month.
+    const int mes = mesEscolhido();
+    std::unique_ptr<QDialog> form;
+    switch (indice) {
+    case 0:
+        form = std::make_unique<TTabela_I>(QApplication::activeWindow());
+        static_cast<TTabela_I*>(form.get())->Tag = mes;
+        break;
+    case 1:
+        form = std::make_unique<TTabela_II>(QApplication::activeWindow());
+        static_cast<TTabela_II*>(form.get())->Tag = mes;
+        break;
+    case 2:
+        form = std::make_unique<TTabela_III>(QApplication::activeWindow());
+        static_cast<TTabela_III*>(form.get())->Tag = mes;
+        break;
+    case 3: {
+        auto extra = std::make_unique<TFRMANEXO_EXTRA>(QApplication::activeWindow());
+        extra->Tag = mes;
+        extra->mesTexto = cbMesRef->currentText();
+        form = std::move(extra);
+        break;
+    }
+    default:
+        AbreAnexoAnual(indice, this);
+        return;
+    }
+    form->exec();
 }
 
 } // namespace vivez

@@ -1,0 +1,89 @@
+// The regional menu and the bank statement on the demo folder through the
+// driver: each table, the annex of commitments and the statement run from
+// their items and leave a preview.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList roda(const QString& programa, const QStringList& args, int* codigo = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
+    if (!p.waitForFinished(300000))
+        return {};
+    if (codigo)
+        *codigo = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(DriverRegionais, TablesAnnexAndStatementRunFromTheirMenus)
+{
+    QTemporaryDir dir;
+    int codigo = -1;
+    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
+    ASSERT_EQ(codigo, 0);
+    const QString previews = dir.path() + QStringLiteral("/previews");
+    QFile script(dir.path() + QStringLiteral("/regionais.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("previews %1\n"
+                                "command REGIONAIS\n"
+                                "item ListView3 TABELA I\n"
+                                "set cbMesRef 03 - Março\n"
+                                "item ListView3 TABELA I\n"
+                                "click BitBtn1\n"
+                                "click btnFechar\n"
+                                "item ListView3 TABELA II\n"
+                                "click BitBtn1\n"
+                                "click btnFechar\n"
+                                "item ListView3 TABELA III\n"
+                                "click btnOK\n"
+                                "click BtnImprimir\n"
+                                "click btncancelar\n"
+                                "item ListView3 Empenhos/Liquidações/Pagamentos\n"
+                                "click BTNIMPRIME\n"
+                                "command ANEXOS\n"
+                                "set cbMesRef 03 - Março\n"
+                                "item ListView1 Extrato Bancário\n"
+                                "click checkbanco\n"
+                                "set editbanco 001\n"
+                                "click BitBtn1\n"
+                                "set DataInicial 01/01/1990\n"
+                                "set DataFinal 31/01/1990\n"
+                                "click BitBtn1\n"
+                                "click btnFechar\n")
+                     .arg(previews)
+                     .toUtf8());
+    script.close();
+    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
+                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
+                                     QStringLiteral("script"), script.fileName()},
+                                    &codigo);
+    EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
+    QStringList mensagens, vistas;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("MSG ")))
+            mensagens << l;
+        if (l.startsWith(QLatin1String("PREVIEW ")))
+            vistas << QFileInfo(l.mid(8)).fileName();
+    }
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("MSG Atenção | Escolha o Mês de Referência !"),
+                                      QStringLiteral("MSG VIV-EZ | Dados Salvos !"),
+                                      QStringLiteral("MSG VIV-EZ | Não existe movimentação no periodo especificado!")}))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("001_Tabela_I.pdf"), QStringLiteral("002_Tabela_II.pdf"),
+                                   QStringLiteral("003_Tabela_III.pdf"), QStringLiteral("004_FRMANEXO_EXTRA.pdf"),
+                                   QStringLiteral("005_Frmextrato.pdf")}));
+    for (const QString& v : vistas)
+        EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 3000) << v.toStdString();
+    // Table III keeps its list in the year's data folder.
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/demo/ARQ2013/TCEPELICITPROCESSO.XML")));
+}
+
+} // namespace

@@ -52,6 +52,7 @@ ClienteRelatorio ClienteRelatorio::le(Conexao* conexao)
     c.cargo2 = campo("PRE");
     c.nome3 = campo("TESN");
     c.cargo3 = campo("TES");
+    c.cidade = campo("CID");
     return c;
 }
 

@@ -31,6 +31,7 @@ struct ClienteRelatorio {
     QString nome1, cargo1; // CONN / CON: accountant
     QString nome2, cargo2; // PREN / PRE: head of the body
     QString nome3, cargo3; // TESN / TES: treasurer
+    QString cidade;        // CID
 
     static ClienteRelatorio le(Conexao* conexao);
 };

@@ -65,31 +65,31 @@ std::unique_ptr<Relatorio> CriaRelatorioOficio(const DadosOficio& dados, const C
     texto(QStringLiteral("Tit2"), 25, 0, largura, QStringLiteral("Ofício GP Nº ") + dados.numero, true,
           Alinhamento::Esquerda);
     memo(QStringLiteral("ppMemo3"), 40, 0, largura, dados.destinatario);
-    Componente& assunto = texto(QStringLiteral("lblAssunto"), 0, 0, largura, QStringLiteral("ASSUNTO: Encaminha Relatórios,"),
+    Componente& assunto = texto(QStringLiteral("lblAssunto"), 50, 0, largura, QStringLiteral("ASSUNTO: Encaminha Relatórios,"),
                                 true, Alinhamento::Esquerda);
     assunto.abaixoDe = QStringLiteral("ppMemo3");
-    Componente& saudacao = texto(QStringLiteral("lblSaudacao"), 10, 0, largura, QStringLiteral("          Senhor Inspetor"),
+    Componente& saudacao = texto(QStringLiteral("lblSaudacao"), 62, 0, largura, QStringLiteral("          Senhor Inspetor"),
                                  false, Alinhamento::Esquerda);
     saudacao.abaixoDe = QStringLiteral("lblAssunto");
-    Componente& corpo = memo(QStringLiteral("ppMemo2"), 8, 0, largura, TextoOficio(dados.nomeMes));
+    Componente& corpo = memo(QStringLiteral("ppMemo2"), 72, 0, largura, TextoOficio(dados.nomeMes));
     corpo.abaixoDe = QStringLiteral("lblSaudacao");
-    Componente& fecho = memo(QStringLiteral("ppMemo4"), 4, 0, largura,
+    Componente& fecho = memo(QStringLiteral("ppMemo4"), 82, 0, largura,
                              QStringLiteral("          Sem mais para o momento, aproveito a oportunidade para renovar "
                                             "votos de estima e elevada admiração, colocando-nos a disposição para "
                                             "quaisquer esclarecimentos que se façam necessários."));
     fecho.abaixoDe = QStringLiteral("ppMemo2");
-    Componente& atenc = texto(QStringLiteral("lblAtenciosamente"), 10, 0, largura, QStringLiteral("Atenciosamente,"),
+    Componente& atenc = texto(QStringLiteral("lblAtenciosamente"), 95, 0, largura, QStringLiteral("Atenciosamente,"),
                               false, Alinhamento::Esquerda);
     atenc.abaixoDe = QStringLiteral("ppMemo4");
-    Componente& linha = texto(QStringLiteral("lblLinha2"), 20, largura / 4, largura / 2, QString(45, QLatin1Char('_')),
+    Componente& linha = texto(QStringLiteral("lblLinha2"), 115, largura / 4, largura / 2, QString(45, QLatin1Char('_')),
                               false, Alinhamento::Centro);
     linha.abaixoDe = QStringLiteral("lblAtenciosamente");
-    Componente& nome = texto(QStringLiteral("nome2"), 0, largura / 4, largura / 2, QString(), true, Alinhamento::Centro);
+    Componente& nome = texto(QStringLiteral("nome2"), 120, largura / 4, largura / 2, QString(), true, Alinhamento::Centro);
     nome.abaixoDe = QStringLiteral("lblLinha2");
-    Componente& cargo = texto(QStringLiteral("cargo2"), 0, largura / 4, largura / 2, QString(), false,
+    Componente& cargo = texto(QStringLiteral("cargo2"), 125, largura / 4, largura / 2, QString(), false,
                               Alinhamento::Centro);
     cargo.abaixoDe = QStringLiteral("nome2");
-    t.altura = 60;
+    t.altura = 131;
     return r;
 }
 

@@ -191,8 +191,8 @@ TEST_F(Anexos12a18, BankBalancesAndStatementCountEveryCashEntry)
     EXPECT_EQ(doc.textos(QStringLiteral("SomaBanco")), QStringList{QStringLiteral("649,50")});
     EXPECT_EQ(doc.textos(QStringLiteral("lblTotal")), QStringList{QStringLiteral("649,50")});
     const Documento termo = CriaTermoAnexoXV(s)->prepara();
-    ASSERT_EQ(termo.textos(QStringLiteral("ppMemo1")).size(), 1);
-    EXPECT_TRUE(termo.textos(QStringLiteral("ppMemo1")).first().contains(
+    // The memo prints word-wrapped: its lines joined give the text back.
+    EXPECT_TRUE(termo.textos(QStringLiteral("ppMemo1")).join(QLatin1Char(' ')).contains(
         u("R$ 659,50 ( seiscentos e cinquenta e nove reais e cinquenta centavos ), ")));
     EXPECT_EQ(termo.textos(QStringLiteral("ppData")), QStringList{u("PE, domingo, 31 de março de 2013")});
 }
@@ -314,9 +314,9 @@ TEST(AnexoOficio, LetterTextsAndTheHeaderOnlyOnPlainPaper)
     Documento doc = r->prepara();
     EXPECT_EQ(doc.textos(QStringLiteral("Tit2")), QStringList{u("Ofício GP Nº 12/2013")});
     EXPECT_EQ(doc.textos(QStringLiteral("ppLabel5")), QStringList{u("RECIFE, sexta-feira, 5 de abril de 2013")});
-    EXPECT_EQ(doc.textos(QStringLiteral("ppMemo2")),
-              QStringList{u("          Em atenção a resolução TC nº 04/93, estamos encaminhando os Relatórios da "
-                            "Gestão Orçamentária e Financeira referentes ao mês de Março do ano em curso.")});
+    EXPECT_EQ(doc.textos(QStringLiteral("ppMemo2")).join(QLatin1Char(' ')),
+              (u("          Em atenção a resolução TC nº 04/93, estamos encaminhando os Relatórios da "
+                            "Gestão Orçamentária e Financeira referentes ao mês de Março do ano em curso.")));
     EXPECT_TRUE(doc.textos(QStringLiteral("lblAnexo")).isEmpty());
 
     dados.papelTimbrado = false;

@@ -12,6 +12,11 @@
 #include "reports/Anexo_VIII.h"
 #include "reports/Anexo_X.h"
 #include "reports/Anexo_EXTRA.h"
+#include "reports/Anexo_Oficio.h"
+#include "reports/Anexo_XII.h"
+#include "reports/Anexo_XIV.h"
+#include "reports/Anexo_XVI.h"
+#include "reports/Anexo_XVII.h"
 #include "reports/FunPrev.h"
 #include "reports/ImpAnexo10.h"
 #include "reports/ImpAnexo3.h"
@@ -203,7 +208,21 @@ struct ItemAnexo {
     bool precisaMes;
     // Creates the run form; empty when the report is not built here.
     std::function<TFormExecucao*(QWidget*)> cria;
+    // Or shows the report's own modal dialog with the period and the month.
+    std::function<void(QWidget*, const QString& inicio, const QString& fim, int tag)> dialogo = {};
 };
+
+// A modal dialog of the menu: filled with the period and the month, shown,
+// freed when it closes.
+template <typename Dialogo>
+void abreDialogo(QWidget* pai, const QString& inicio, const QString& fim, int tag)
+{
+    Dialogo form(pai);
+    form.DTAINICIO = inicio;
+    form.DTAFIM = fim;
+    form.Tag = tag;
+    form.exec();
+}
 
 const QList<ItemAnexo>& itensAnexos()
 {
@@ -223,14 +242,19 @@ const QList<ItemAnexo>& itensAnexos()
         {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, [](QWidget* p) { return new TFrmAnexo_X(p); }},
         {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true,
          [](QWidget* p) { return new TFrmAnexo_XI(p); }},
-        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false, {}},
-        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false, {}},
-        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true, {}},
-        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", true, {}},
-        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", true, {}},
-        {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", false, {}},
-        {"...", "...", false, {}},
-        {"...", "OFÍCIO DE ENCAMINHAMENTO", false, {}},
+        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false,
+         [](QWidget* p) { return new TFrmAnexo_XII(p); }},
+        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false,
+         [](QWidget* p) { return new TFrmAnexo_XIII(p); }},
+        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true,
+         [](QWidget* p) { return new TfrmAnexo_XIV(p); }},
+        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", true,
+         [](QWidget* p) { return new TFrmAnexo_XV(p); }},
+        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", true,
+         [](QWidget* p) { return new TFrmAnexo_XVI(p); }},
+        {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", false, {}, &abreDialogo<TFrmAnexo_XVII>},
+        {"...", "...", false, {}, &abreDialogo<TFrmAnexo_XVIII>},
+        {"...", "OFÍCIO DE ENCAMINHAMENTO", false, {}, &abreDialogo<TFrmAnexo_Oficio>},
         {"Fundo Previdência", "Execução Orçamentária", false, [](QWidget* p) { return new TFrmFunPrev_I(p); }},
         {"Fundo Previdência", "Acompanhamento Contábil", false, [](QWidget* p) { return new TFrmFunPrev_II(p); }},
         {"Extrato Bancário", "Extrato de Conta Corrente", false, {}},
@@ -294,7 +318,7 @@ TfrmPE_ANEXOS::TfrmPE_ANEXOS(QWidget* parent)
     QList<Item> itens;
     for (const ItemAnexo& i : itensAnexos())
         itens << Item{QString::fromUtf8(i.caption), QString::fromUtf8(i.subItem),
-                      i.cria || QLatin1String(i.caption) == QLatin1String("ANEXO I")
+                      i.cria || i.dialogo || QLatin1String(i.caption) == QLatin1String("ANEXO I")
                           || QLatin1String(i.caption) == QLatin1String("Extrato Bancário")};
     criaLista(itens);
     const QIcon documento = style()->standardIcon(QStyle::SP_FileDialogContentsView);
@@ -366,6 +390,8 @@ void TfrmPE_ANEXOS::executa(int indice)
         form.DataInicial->setText(QString(PeriodoInicio).replace(QLatin1Char('.'), QLatin1Char('/')));
         form.DataFinal->setText(QString(PeriodoFim).replace(QLatin1Char('.'), QLatin1Char('/')));
         form.exec();
+    } else if (item.dialogo) {
+        item.dialogo(QApplication::activeWindow(), PeriodoInicio, PeriodoFim, tag);
     } else {
         std::unique_ptr<TFormExecucao> form(item.cria(this));
         form->DTAINICIO = PeriodoInicio;

@@ -1,4 +1,4 @@
-// Benchmark of the monthly annexes TC-01 to TC-11 and the fund reports on a large municipality.
+// Benchmark of the monthly annexes TC-01 to TC-18 and the fund reports on a large municipality.
 // Disabled by default: not part of the test run, it asserts no time. Run
 //
 //   QT_QPA_PLATFORM=offscreen build/test_reports --gtest_also_run_disabled_tests \
@@ -22,6 +22,10 @@
 #include "reports/Anexo_VII.h"
 #include "reports/Anexo_VIII.h"
 #include "reports/Anexo_X.h"
+#include "reports/Anexo_XII.h"
+#include "reports/Anexo_XIV.h"
+#include "reports/Anexo_XVI.h"
+#include "reports/Anexo_XVII.h"
 #include "reports/FunPrev.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +78,24 @@ TEST(AnexosMunicipioGrande, DISABLED_BenchmarkAnexos)
          [&] { CriaRelatorioFunPrevI(FunPrevI::calcula(&con, ini, fim))->prepara(); }},
         {"Fundo acompanhamento", [&] { FunPrevII::calcula(&con, ini, fim); },
          [&] { CriaRelatorioFunPrevII(FunPrevII::calcula(&con, ini, fim))->prepara(); }},
+        {"TC-12", [&] { AnexoXII::calcula(&con, ini, fim); },
+         [&] { CriaRelatorioAnexoXII(AnexoXII::calcula(&con, ini, fim))->prepara(); }},
+        {"TC-13", [&] { AnexoXIII::calcula(&con, ini, fim); },
+         [&] { CriaRelatorioAnexoXIII(AnexoXIII::calcula(&con, ini, fim))->prepara(); }},
+        {"TC-14", [&] { AnexoXIV::calcula(&con, 3); },
+         [&] { CriaRelatorioAnexoXIV(AnexoXIV::calcula(&con, 3))->prepara(); }},
+        {"TC-15", [&] { AnexoXV::calcula(&con, 3, 2013); },
+         [&] {
+             const SaldosBancarios s = AnexoXV::calcula(&con, 3, 2013);
+             CriaRelatorioAnexoXV(s.contas)->prepara();
+             CriaTermoAnexoXV(s)->prepara();
+         }},
+        {"TC-16", [&] { AnexoXVI::linhas(AnexoXVI::calcula(&con, 3)); },
+         [&] { CriaRelatorioAnexoXVI(AnexoXVI::linhas(AnexoXVI::calcula(&con, 3)))->prepara(); }},
+        {"TC-17", [&] { AnexoXVII::calcula(&con, true, false, ini, fim); },
+         [&] { CriaRelatorioAnexoXVII(true, false, AnexoXVII::calcula(&con, true, false, ini, fim))->prepara(); }},
+        {"TC-18", [&] { AnexoXVII::calcula(&con, false, false, ini, fim); },
+         [&] { CriaRelatorioAnexoXVII(false, false, AnexoXVII::calcula(&con, false, false, ini, fim))->prepara(); }},
     };
     std::printf("\n  %-22s %12s %12s %7s\n", "report", "figures ms", "report ms", "ratio");
     for (const Caso& c : casos) {

@@ -77,4 +77,60 @@ TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
         EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 5000) << v.toStdString();
 }
 
+TEST(DriverAnexos12a18, EachAnnexAndTheLetterLeaveAPreview)
+{
+    QTemporaryDir dir;
+    int codigo = -1;
+    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
+    ASSERT_EQ(codigo, 0);
+    const QString previews = dir.path() + QStringLiteral("/previews");
+    QFile script(dir.path() + QStringLiteral("/anexos.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("previews %1\n"
+                                "command ANEXOS\n"
+                                "set evDTINI 01/03/2013\n"
+                                "set evDTFIM 31/03/2013\n"
+                                "item ListView1 OFÍCIO DE ENCAMINHAMENTO\n"
+                                "click BitBtn1\n"
+                                "click BitBtn2\n"
+                                "set cbMesRef 03 - Março\n"
+                                "item ListView1 ANEXO XII\n"
+                                "item ListView1 ANEXO XIII\n"
+                                "item ListView1 ANEXO XIV\n"
+                                "item ListView1 ANEXO XV\n"
+                                "item ListView1 ANEXO XVI\n"
+                                "item ListView1 ANEXO XVII\n"
+                                "click BitImprimir\n"
+                                "item ListView1 ...\n"
+                                "click BitImprimir\n"
+                                "item ListView1 OFÍCIO DE ENCAMINHAMENTO\n"
+                                "set Edit2 12/2013\n"
+                                "click BitBtn1\n"
+                                "click BitBtn2\n")
+                     .arg(previews)
+                     .toUtf8());
+    script.close();
+    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
+                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
+                                     QStringLiteral("script"), script.fileName()},
+                                    &codigo);
+    EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
+    QStringList mensagens, vistas;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("MSG ")))
+            mensagens << l;
+        if (l.startsWith(QLatin1String("PREVIEW ")))
+            vistas << QFileInfo(l.mid(8)).fileName();
+    }
+    EXPECT_EQ(mensagens,
+              QStringList{QStringLiteral("MSG Atenção | É Necessário Escolher o Mês de Referência para Esse Relatório!")});
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("001_FrmAnexo_XII.pdf"), QStringLiteral("002_FrmAnexo_XIII.pdf"),
+                                   QStringLiteral("003_frmAnexo_XIV.pdf"), QStringLiteral("004_FrmAnexo_XV.pdf"),
+                                   QStringLiteral("005_Termo.pdf"), QStringLiteral("006_FrmAnexo_XVI.pdf"),
+                                   QStringLiteral("007_FrmAnexo_XVII.pdf"), QStringLiteral("008_FrmAnexo_XVIII.pdf"),
+                                   QStringLiteral("009_FrmAnexo_Oficio.pdf")}));
+    for (const QString& v : vistas)
+        EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 3000) << v.toStdString();
+}
+
 } // namespace

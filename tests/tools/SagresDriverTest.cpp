@@ -61,9 +61,10 @@ protected:
 
 QTemporaryDir* DriverSagres::s_dir = nullptr;
 
-// Every file of the run is there; each record has the catalogue's length and
-// ends with CR LF (file 1: one record, no line break).
-void verificaArquivos(const QString& pasta, const QString& prefixo)
+// Every file of the run is there (with rows, but for the files in `semLinhas`);
+// each record has the catalogue's length and ends with CR LF (file 1: one
+// record, no line break).
+void verificaArquivos(const QString& pasta, const QString& prefixo, const QList<int>& semLinhas = {})
 {
     for (const ItemCatalogoSagres& item : CatalogoSagres()) {
         if (!GeradorSagres::gerador(item.numero))
@@ -71,7 +72,8 @@ void verificaArquivos(const QString& pasta, const QString& prefixo)
         QFile f(pasta + prefixo + item.arquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << item.arquivo.toStdString();
         const QByteArray bytes = f.readAll();
-        EXPECT_FALSE(bytes.isEmpty()) << item.arquivo.toStdString();
+        if (!semLinhas.contains(item.numero))
+            EXPECT_FALSE(bytes.isEmpty()) << item.arquivo.toStdString();
         if (!item.quebraLinha) {
             EXPECT_EQ(item.tamanhoRegistro, bytes.size()) << item.arquivo.toStdString();
             continue;
@@ -91,6 +93,7 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
         QStringList args;
         QString prefixo;
         QStringList esperado;   // the lines printed, in order
+        QList<int> semLinhas;   // files that may be empty that month
     };
     const QString pasta = s_dir->path() + QStringLiteral("/saida/");
     QDir().mkpath(pasta);
@@ -100,18 +103,24 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
         // makes every allocation and bank account sent in January.
         {{"--month", "05", "--entity", "1", "--folder", pasta.chopped(1), "--initial", "yes", "--only-cityhall", "no"},
          "000101052013",
-         {ExecucaoSagres::resultadoSemErrosImpresso()}},
+         {ExecucaoSagres::resultadoSemErrosImpresso()},
+         // No agent, orderer or manager registered in a May.
+         {37, 38, 39, 40}},
         {{"--month", "01", "--entity", "1", "--folder", pasta},
          "000101012013",
          {ExecucaoSagres::resultadoSemErrosImpresso(),
           "MSG Instruções | Não Esqueça de Relacionar a Conta Caixa no Sagres \\ncomo Mostra a Figura a Seguir!",
           "WINDOW HELP"}},
+        // March: a new secretary, orderer and manager, the transfers returned.
+        {{"--month", "03", "--entity", "1", "--folder", pasta},
+         "000101032013",
+         {ExecucaoSagres::resultadoSemErrosImpresso()}},
     };
     for (const Caso& c : casos) {
         const Execucao e = sagres(c.args);
         EXPECT_EQ(0, e.codigo) << c.args.join(' ').toStdString();
         EXPECT_EQ(c.esperado, e.linhas) << e.linhas.join('\n').toStdString();
-        verificaArquivos(pasta, c.prefixo);
+        verificaArquivos(pasta, c.prefixo, c.semLinhas);
     }
 }
 

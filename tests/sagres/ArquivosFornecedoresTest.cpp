@@ -219,7 +219,7 @@ TEST_F(ArquivosFornecedores, BeforeTwentyElevenAWrongDocumentLeavesTheSupplierOu
     const QStringList r = gera(34);
     for (const QString& l : r)
         EXPECT_FALSE(l.contains("CPF ERRADO"));
-    EXPECT_TRUE(erros().contains("31|FORNECEDORES|6|CNPJ/CPF NÃO FORMATADO CORRETAMENTE"));
+    EXPECT_TRUE(erros().contains("31|FORNECEDORES|6|CNPJ/CPF NÃO FORMATADO CORRETAMENTE")) << erros().join("\n").toStdString();
 }
 
 TEST_F(ArquivosFornecedores, AnnulmentsOfPaymentsAndLiquidations)

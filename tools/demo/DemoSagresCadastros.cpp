@@ -28,14 +28,30 @@ void preenche(BancoDemo& b)
                              "WHERE CHAR_LENGTH(INSMF) IN (11, 18)"),
               sem);
 
-    // A tenth of some payments is annulled on the day they were made.
+    // A tenth of some payments is annulled on the day they were made: the
+    // annulling payment of the liquidation and its split.
+    const QString pagos = QStringLiteral(
+        "FROM RATEIO_PAGAMENTO R INNER JOIN DESDIS D ON D.FICHA = R.FICHA "
+        "WHERE MOD(R.ID, 7) = 0 AND R.VALOR > 0 AND R.ID < %1 AND R.NUMSUB < 1000 AND D.EXTRA = 'N' "
+        "AND (D.BALCO IS NULL OR D.BALCO NOT LIKE '3211%') "
+        "AND R.ID = (SELECT MIN(R2.ID) FROM RATEIO_PAGAMENTO R2 WHERE R2.PKEMP = R.PKEMP AND R2.NUMSUB = R.NUMSUB) "
+        "AND NOT EXISTS (SELECT 1 FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.NUMSUB = R.NUMSUB + 3000)")
+                             .arg(PrimeiroEstorno);
+    b.executa(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, VAPAG, DTPAG) "
+                             "SELECT R.PKEMP, R.NUMSUB + 3000, R.NUMSUB, R.DTLAN, 0, "
+                             "-CAST(R.VALOR / 10 AS NUMERIC(15,2)), R.DTLAN ")
+                  + pagos,
+              sem);
     b.executa(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, FICHA, CODIF, CONTA, "
                              "VINGRUPO, VINCODIGO, DTLAN, CHEQN, ITEM, VALOR) "
-                             "SELECT R.ID + %1, R.ID + %1, R.EMPRESA, R.PKEMP, R.NEMPG, R.NUMSUB, R.FICHA, R.CODIF, R.CONTA, "
-                             "R.VINGRUPO, R.VINCODIGO, R.DTLAN, R.CHEQN, R.ITEM, -CAST(R.VALOR / 10 AS NUMERIC(15,2)) "
-                             "FROM RATEIO_PAGAMENTO R INNER JOIN DESDIS D ON D.FICHA = R.FICHA "
-                             "WHERE MOD(R.ID, 37) = 0 AND R.VALOR > 0 AND R.ID < %1 AND D.EXTRA = 'N' "
-                             "AND (D.BALCO IS NULL OR D.BALCO NOT LIKE '3211%')")
+                             "SELECT R.ID + %1, R.ID + %1, R.EMPRESA, R.PKEMP, R.NEMPG, R.NUMSUB + 3000, R.FICHA, R.CODIF, "
+                             "R.CONTA, R.VINGRUPO, R.VINCODIGO, R.DTLAN, R.CHEQN, R.ITEM, -CAST(R.VALOR / 10 AS NUMERIC(15,2)) "
+                             "FROM RATEIO_PAGAMENTO R "
+                             "WHERE R.ID < %2 AND EXISTS (SELECT 1 FROM DESSUB S WHERE S.PKEMP = R.PKEMP "
+                             "AND S.NUMSUB = R.NUMSUB + 3000) "
+                             "AND R.ID = (SELECT MIN(R2.ID) FROM RATEIO_PAGAMENTO R2 WHERE R2.PKEMP = R.PKEMP "
+                             "AND R2.NUMSUB = R.NUMSUB)")
+                  .arg(PrimeiroEstorno + 200000000)
                   .arg(PrimeiroEstorno),
               sem);
 
@@ -49,21 +65,27 @@ void preenche(BancoDemo& b)
               sem);
 
     // Payments of carried-over payables annulled: the annulling liquidation
-    // and its split, a tenth of the first split of the payment.
+    // and its split, a tenth of the first split of the payment, half of them on
+    // the payment's day and half 59 days later.
     const QString restos = QStringLiteral(
         "FROM RATEIO_PAGAMENTO R INNER JOIN DESDIS D ON D.FICHA = R.FICHA "
-        "WHERE D.BALCO LIKE '3211%' AND R.VALOR > 0 AND R.ID < %1 AND MOD(R.PKEMP, 3) = 0 AND R.NUMSUB < 2000 "
+        "LEFT JOIN (SELECT R3.ID, IIF(MOD(R3.ID, 2) = 0, R3.DTLAN, DATEADD(59 DAY TO R3.DTLAN)) AS DIA "
+        "FROM RATEIO_PAGAMENTO R3) X ON X.ID = R.ID "
+        "WHERE D.BALCO LIKE '3211%' AND R.VALOR > 0 AND R.ID < %1 AND R.NUMSUB < 2000 "
         "AND R.ID = (SELECT MIN(R2.ID) FROM RATEIO_PAGAMENTO R2 WHERE R2.PKEMP = R.PKEMP AND R2.NUMSUB = R.NUMSUB) "
         "AND NOT EXISTS (SELECT 1 FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.NUMSUB = R.NUMSUB + 2000)")
                                .arg(PrimeiroEstorno);
-    b.executa(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) "
-                             "SELECT R.PKEMP, R.NUMSUB + 2000, R.NUMSUB, R.DTLAN, -CAST(R.VALOR / 10 AS NUMERIC(15,2)) ")
+    b.executa(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, VAPAG, DTPAG) "
+                             "SELECT R.PKEMP, R.NUMSUB + 2000, R.NUMSUB, X.DIA, -CAST(R.VALOR / 10 AS NUMERIC(15,2)), "
+                             "-CAST(R.VALOR / 10 AS NUMERIC(15,2)), X.DIA ")
                   + restos,
               sem);
     b.executa(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, FICHA, CODIF, CONTA, "
                              "VINGRUPO, VINCODIGO, DTLAN, CHEQN, ITEM, VALOR) "
                              "SELECT R.ID + %1, R.ID + %1, R.EMPRESA, R.PKEMP, R.NEMPG, R.NUMSUB + 2000, R.FICHA, R.CODIF, "
-                             "R.CONTA, R.VINGRUPO, R.VINCODIGO, R.DTLAN, R.CHEQN, R.ITEM, -CAST(R.VALOR / 10 AS NUMERIC(15,2)) "
+                             "R.CONTA, R.VINGRUPO, R.VINCODIGO, "
+                             "(SELECT S.DTPAG FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.NUMSUB = R.NUMSUB + 2000), "
+                             "R.CHEQN, R.ITEM, -CAST(R.VALOR / 10 AS NUMERIC(15,2)) "
                              "FROM RATEIO_PAGAMENTO R INNER JOIN DESDIS D ON D.FICHA = R.FICHA "
                              "WHERE D.BALCO LIKE '3211%' AND R.ID < %1 "
                              "AND EXISTS (SELECT 1 FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.NUMSUB = R.NUMSUB + 2000) "
@@ -71,6 +93,9 @@ void preenche(BancoDemo& b)
                              "AND R2.NUMSUB = R.NUMSUB)")
                   .arg(PrimeiroEstorno + 100000000),
               sem);
+
+    // Every agent has a court type (1 to 5).
+    b.executa(QStringLiteral("UPDATE TCEPI_AGENTEPOLITICO SET TIPO = '3' WHERE TIPO = '6'"), sem);
 
     // In March the last unit gets a new secretary, orderer and manager from
     // the tenth; the former one's term ends the day before.

@@ -115,7 +115,8 @@ void preenche(BancoDemo& b)
     }
 
     // Transfers: the chamber's monthly share and the pension contribution
-    // from the city hall; in March the chamber returns part of its share and
+    // from the city hall; in January the chamber returns what it did not
+    // spend of the year before; in March the chamber returns part of its share and
     // the health fund reverses a transfer it had received.
     const QString transf = QStringLiteral(
         "INSERT INTO TRANSFENTIDADE (ID, ENTIDADEORIGEM, ENTIDADEDESTINO, CONTAORIGEM, CONTADESTINO, DTLAN, VALOR) "
@@ -128,6 +129,7 @@ void preenche(BancoDemo& b)
         b.executa(transf, {++id, QDate(b.ano, mes, 25), qlonglong(2000000) * b.escala, 4, 1});
         b.executa(transf, {++id, QDate(b.ano, mes, 26), qlonglong(800000) * b.escala, 3, 1});
     }
+    b.executa(transf, {++id, QDate(b.ano, 1, 15), qlonglong(1200000) * b.escala, 1, 2});
     b.executa(transf, {++id, QDate(b.ano, 3, 30), qlonglong(500000) * b.escala, 1, 2});
     b.executa(transf, {++id, QDate(b.ano, 3, 30), -qlonglong(100000) * b.escala, 1, 3});
 }

@@ -213,13 +213,11 @@ TEST_F(ArquivosFornecedores, SuppliersAreWrittenWithTheirOwnDocumentAndLogged)
 
 TEST_F(ArquivosFornecedores, BeforeTwentyElevenAWrongDocumentLeavesTheSupplierOut)
 {
-    ctx.definePeriodo(3, "2010");
-    ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-    executa(con, {"UPDATE DESPES SET DATAE = DATEADD(-3 YEAR TO DATAE)"});
+    ctx.AnoExercicio = "2010";   // a database of fiscal year 2010
     const QStringList r = gera(34);
     for (const QString& l : r)
         EXPECT_FALSE(l.contains("CPF ERRADO"));
-    EXPECT_TRUE(erros().contains("31|FORNECEDORES|6|CNPJ/CPF NÃO FORMATADO CORRETAMENTE")) << erros().join("\n").toStdString();
+    EXPECT_TRUE(erros().contains(QStringLiteral("31|FORNECEDORES|6|CNPJ/CPF NÃO FORMATADO CORRETAMENTE"))) << erros().join("\n").toStdString();
 }
 
 TEST_F(ArquivosFornecedores, AnnulmentsOfPaymentsAndLiquidations)

@@ -45,15 +45,27 @@ void ContextoSagres::defineEmpresas(const QList<qlonglong>& lista, bool comNula)
     empresaNula = comNula;
 }
 
-QString ContextoSagres::filtroEmpresa(const QString& alias) const
+namespace {
+QString filtro(const QString& alias, const QString& parametro, qsizetype quantos, bool nula)
 {
     QString f = QStringLiteral(" AND (%1.EMPRESA IN (0").arg(alias);
-    for (qsizetype i = 0; i < empresas.size(); ++i)
-        f += QStringLiteral(", :EMPRESA%1").arg(i);
+    for (qsizetype i = 0; i < quantos; ++i)
+        f += QStringLiteral(", :%1%2").arg(parametro).arg(i);
     f += QLatin1Char(')');
-    if (empresaNula)
+    if (nula)
         f += QStringLiteral(" OR %1.EMPRESA IS NULL").arg(alias);
     return f + QStringLiteral(") ");
+}
+} // namespace
+
+QString ContextoSagres::filtroEmpresa(const QString& alias) const
+{
+    return filtro(alias, QStringLiteral("EMPRESA"), empresas.size(), empresaNula);
+}
+
+QString ContextoSagres::filtroCadastros(const QString& alias) const
+{
+    return filtro(alias, QStringLiteral("EMPCAD"), empresasCadastros.size(), cadastrosNula);
 }
 
 QVariantMap ContextoSagres::parametros() const
@@ -61,6 +73,9 @@ QVariantMap ContextoSagres::parametros() const
     QVariantMap p{{QStringLiteral("INI"), inicioMes()}, {QStringLiteral("FIM"), DtFim}};
     for (qsizetype i = 0; i < empresas.size(); ++i)
         p.insert(QStringLiteral("EMPRESA%1").arg(i), empresas.at(i));
+    for (qsizetype i = 0; i < empresasCadastros.size(); ++i)
+        p.insert(QStringLiteral("EMPCAD%1").arg(i), empresasCadastros.at(i));
+    p.insert(QStringLiteral("MES"), mes);
     return p;
 }
 

@@ -34,6 +34,11 @@ struct ContextoSagres {
     // The entity chosen (edEmpresa). Files 32 and 33 take its rows alone, also
     // in the city-hall case; file 34 builds the filter of the files after it.
     qlonglong empresa = 0;
+    // The entities of files 34 to 43 (see ArquivosFornecedores.h): the chosen
+    // one, or every entity not of type 2 (and rows without entity) when the
+    // city hall is chosen without "Exportar Somente Dados da Prefeitura".
+    QList<qlonglong> empresasCadastros;
+    bool cadastrosNula = false;
 
     QString edCaminho;             // output folder, ending with "/"
     QString edUnidade;             // managing unit (SAGRES code of the entity)
@@ -80,8 +85,11 @@ struct ContextoSagres {
     // the entity condition on the entity column of `alias`, with its values
     // in parametros().
     QString filtroEmpresa(const QString& alias) const;
+    // The same condition over the entities of files 34 to 43 (:EMPCAD0 ...).
+    QString filtroCadastros(const QString& alias) const;
     // The period (:INI, the first day of the month also in January; :FIM, the
-    // last day) and the entities (:EMPRESA0 ...), as bound values.
+    // last day), the reference month number (:MES) and the entities
+    // (:EMPRESA0 ..., :EMPCAD0 ...), as bound values.
     QVariantMap parametros() const;
     QDate inicioMes() const { return QDate(DtFim.year(), DtFim.month(), 1); }
 

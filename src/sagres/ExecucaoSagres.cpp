@@ -4,6 +4,7 @@
 // Codes typed by the user or read from the settings reach SQL only as bound
 // values or as numbers checked here.
 #include "sagres/ExecucaoSagres.h"
+#include "sagres/ArquivosFornecedores.h"
 #include "sagres/LeitorSagres.h"
 
 #include "sagres/ArquivosContabeis.h"
@@ -389,6 +390,7 @@ bool ExecucaoSagres::verificaTipoEntidade(bool somentePrefeitura)
         m_ctx.FILTRO_EMPRESA_IN = lista + QLatin1Char(')');
         m_ctx.defineEmpresas(empresas, true);
     }
+    DefineEntidadesCadastros(m_conexao, m_ctx, tipo);
     return true;
 }
 

@@ -61,9 +61,10 @@ protected:
 
 QTemporaryDir* DriverSagres::s_dir = nullptr;
 
-// Every file of the run is there; each record has the catalogue's length and
-// ends with CR LF (file 1: one record, no line break).
-void verificaArquivos(const QString& pasta, const QString& prefixo)
+// Every file of the run is there (with rows, but for the files in `semLinhas`);
+// each record has the catalogue's length and ends with CR LF (file 1: one
+// record, no line break).
+void verificaArquivos(const QString& pasta, const QString& prefixo, const QList<int>& semLinhas = {})
 {
     for (const ItemCatalogoSagres& item : CatalogoSagres()) {
         if (!GeradorSagres::gerador(item.numero))
@@ -72,10 +73,13 @@ void verificaArquivos(const QString& pasta, const QString& prefixo)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << item.arquivo.toStdString();
         const QByteArray bytes = f.readAll();
         // The payables inscribed at the start of the year go in January only.
-        const bool soJaneiro = item.numero == 24 && prefixo.mid(6, 2) != QLatin1String("01");
-        EXPECT_EQ(soJaneiro, bytes.isEmpty()) << item.arquivo.toStdString();
-        if (soJaneiro)
+        if (item.numero == 24 && prefixo.mid(6, 2) != QLatin1String("01")) {
+            EXPECT_TRUE(bytes.isEmpty()) << item.arquivo.toStdString();
             continue;
+        }
+        if (bytes.isEmpty() && semLinhas.contains(item.numero))
+            continue;
+        EXPECT_FALSE(bytes.isEmpty()) << item.arquivo.toStdString();
         if (!item.quebraLinha) {
             EXPECT_EQ(item.tamanhoRegistro, bytes.size()) << item.arquivo.toStdString();
             continue;
@@ -95,6 +99,7 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
         QStringList args;
         QString prefixo;
         QStringList esperado;   // the lines printed, in order
+        QList<int> semLinhas;   // files that may be empty that month
     };
     const QString pasta = s_dir->path() + QStringLiteral("/saida/");
     QDir().mkpath(pasta);
@@ -104,7 +109,10 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
         // makes every allocation and bank account sent in January.
         {{"--month", "05", "--entity", "1", "--folder", pasta.chopped(1), "--initial", "yes", "--only-cityhall", "no"},
          "000101052013",
-         {ExecucaoSagres::resultadoSemErrosImpresso()}},
+         {ExecucaoSagres::resultadoSemErrosImpresso()},
+         // No agent, orderer or manager registered in a May, no transfer
+         // received, no carried-over payment annulled.
+         {37, 38, 39, 40, 42}},
         // January also sends the revenue deductions, two of which the demo
         // leaves to be related: file 8 reports them.
         {{"--month", "01", "--entity", "1", "--folder", pasta},
@@ -112,12 +120,18 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
          {"MSG Resultado... | Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
           "MSG Instruções | Não Esqueça de Relacionar a Conta Caixa no Sagres \\ncomo Mostra a Figura a Seguir!",
           "WINDOW HELP"}},
+        // March: a new secretary, orderer and manager, the transfers returned.
+        {{"--month", "03", "--entity", "1", "--folder", pasta, "--initial", "yes"},
+         "000101032013",
+         {ExecucaoSagres::resultadoSemErrosImpresso()},
+         // The initial files send only what changed in the month.
+         {2, 3, 4, 5, 6, 7}},
     };
     for (const Caso& c : casos) {
         const Execucao e = sagres(c.args);
         EXPECT_EQ(0, e.codigo) << c.args.join(' ').toStdString();
         EXPECT_EQ(c.esperado, e.linhas) << e.linhas.join('\n').toStdString();
-        verificaArquivos(pasta, c.prefixo);
+        verificaArquivos(pasta, c.prefixo, c.semLinhas);
     }
 }
 

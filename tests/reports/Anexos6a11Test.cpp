@@ -496,7 +496,6 @@ TEST(MenuAnexos6a11, TheItemsAreEnabledAndTheMonthOnlyOnesRefuseATypedPeriod)
     QTreeWidget* lista = menu.lista();
     for (int i = 5; i <= 10; ++i)
         EXPECT_FALSE(lista->topLevelItem(i)->isDisabled()) << i;
-    EXPECT_TRUE(lista->topLevelItem(11)->isDisabled());
     for (int i : {5, 9, 10}) {
         gravador.limpa();
         menu.evDTINI->setText(QStringLiteral("01/03/2013"));

@@ -94,7 +94,8 @@ TEST(MenuAnexos, AMonthOnlyAnnexRefusesATypedPeriodAndUnbuiltItemsAreDisabled)
     QTreeWidget* lista = menu.lista();
     ASSERT_EQ(lista->topLevelItemCount(), 22);
     EXPECT_FALSE(lista->topLevelItem(0)->isDisabled());
-    EXPECT_TRUE(lista->topLevelItem(11)->isDisabled());   // ANEXO XII: not built here
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        EXPECT_FALSE(lista->topLevelItem(i)->isDisabled()) << i; // every annex is built
     EXPECT_FALSE(lista->topLevelItem(20)->isDisabled());  // fund follow-up
 
     lista->setCurrentItem(lista->topLevelItem(2));        // ANEXO III needs a month

@@ -21,7 +21,7 @@ void preenche(BancoDemo& b)
                                      {"237", "BRADESCO", "BANCO BRADESCO S.A."},
                                      {"341", "ITAU", "ITAÚ UNIBANCO S.A."}};
     for (const auto& k : bancos)
-        x(QStringLiteral("INSERT INTO BANCOS (BANCO, SIGLA, NOME, DTINIC) VALUES (?, ?, ?, ?)"),
+        x(QStringLiteral("UPDATE OR INSERT INTO BANCOS (BANCO, SIGLA, NOME, DTINIC) VALUES (?, ?, ?, ?) MATCHING (BANCO)"),
           {QLatin1String(k[0]), QLatin1String(k[1]), QString::fromUtf8(k[2]), QDate(b.ano, 1, 1)});
     // Payments go out by cheque under their payment order; deposits come in
     // under a credit order.

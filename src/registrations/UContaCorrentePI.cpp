@@ -159,10 +159,7 @@ void FormEnvioContas::showEvent(QShowEvent* e)
 
 void FormEnvioContas::colunas()
 {
-    struct Coluna {
-        const char* campo;
-        const char* titulo;
-    };
+    using Coluna = ColunaVisivel;
     static const Coluna correntes[] = {{"DT_INSERIR", "DATA"}, {"CONTA", "CONTA"}, {"BANCO", "BC"},
                                        {"AGENCIA", "AG"},      {"RECUR", "TITULO"}, {"BALCO", "PLANO"},
                                        {"EMPRESA", "EP"},      {"NOME", "ENTIDADE"}};
@@ -170,21 +167,7 @@ void FormEnvioContas::colunas()
     const bool c = corrente(envio.tabela);
     const Coluna* lista = c ? correntes : elenco;
     const int n = c ? int(std::size(correntes)) : int(std::size(elenco));
-    for (int i = 0; i < cdsConta.FieldCount(); ++i)
-        cdsConta.Fields(i).SetVisible(false);
-    for (int i = 0; i < n; ++i) {
-        Field& f = cdsConta.FieldByName(QLatin1String(lista[i].campo));
-        f.SetVisible(true);
-        f.SetDisplayLabel(QLatin1String(lista[i].titulo));
-    }
-    cdsConta.Refilter();
-    QHeaderView* h = wwDBGrid1->horizontalHeader();
-    for (int i = 0; i < n; ++i) {
-        const int coluna = m_modelo->colunaDoCampo(QLatin1String(lista[i].campo));
-        if (coluna >= 0)
-            h->moveSection(h->visualIndex(coluna), i);
-    }
-    AjustaColunasGrade(wwDBGrid1);
+    MostraColunas(cdsConta, m_modelo, wwDBGrid1, lista, n);
 }
 
 void FormEnvioContas::FormShow()

@@ -48,10 +48,7 @@ const DadosAba Abas[] = {
 
 const DadosAba& dadosAba(AbaRelacionamento aba) { return Abas[int(aba)]; }
 
-struct Coluna {
-    const char* campo;
-    const char* titulo;
-};
+using Coluna = ColunaVisivel;
 
 QList<Coluna> colunasAba(AbaRelacionamento aba)
 {
@@ -272,23 +269,8 @@ void TFM9::showEvent(QShowEvent* e)
 
 void TFM9::colunas()
 {
-    ClientDataSet& cds = relacionamento.Dados();
     const QList<Coluna> lista = colunasAba(relacionamento.aba);
-    for (int i = 0; i < cds.FieldCount(); ++i)
-        cds.Fields(i).SetVisible(false);
-    for (const Coluna& c : lista) {
-        Field& f = cds.FieldByName(QLatin1String(c.campo));
-        f.SetVisible(true);
-        f.SetDisplayLabel(QString::fromUtf8(c.titulo));
-    }
-    cds.Refilter(); // the grid takes the columns as set
-    QHeaderView* h = grade->horizontalHeader();
-    for (int i = 0; i < lista.size(); ++i) {
-        const int coluna = m_modelo->colunaDoCampo(QLatin1String(lista[i].campo));
-        if (coluna >= 0)
-            h->moveSection(h->visualIndex(coluna), i);
-    }
-    AjustaColunasGrade(grade);
+    MostraColunas(relacionamento.Dados(), m_modelo, grade, lista.constData(), int(lista.size()));
 }
 
 void TFM9::FormShow()

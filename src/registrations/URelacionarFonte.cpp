@@ -134,26 +134,12 @@ void TFrmRelacionarFonte::FormShow()
 {
     cdsFonte.Close();
     cdsFonte.Open();
-    const struct { const char* campo; const char* titulo; } colunas[] = {
+    static const ColunaVisivel colunas[] = {
         {"VINCODIGO_TCE", " SAGRES "}, {"CODIGO", " Código"}, {"DESCRICAO", " Descrição"}};
-    for (int i = 0; i < cdsFonte.FieldCount(); ++i) {
-        cdsFonte.Fields(i).SetVisible(false);
+    for (int i = 0; i < cdsFonte.FieldCount(); ++i)
         cdsFonte.Fields(i).SetReadOnly(true);
-    }
-    for (const auto& c : colunas) {
-        Field& f = cdsFonte.FieldByName(QLatin1String(c.campo));
-        f.SetVisible(true);
-        f.SetDisplayLabel(QString::fromUtf8(c.titulo));
-    }
     cdsFonte.FieldByName(CampoCodigo).SetReadOnly(false);
-    cdsFonte.Refilter();
-    QHeaderView* h = DBGrid1->horizontalHeader();
-    for (int i = 0; i < 3; ++i) {
-        const int coluna = m_modelo->colunaDoCampo(QLatin1String(colunas[i].campo));
-        if (coluna >= 0)
-            h->moveSection(h->visualIndex(coluna), i);
-    }
-    AjustaColunasGrade(DBGrid1);
+    MostraColunas(cdsFonte, m_modelo, DBGrid1, colunas, int(std::size(colunas)));
     cdsFonte.First();
     carregaLista();
     AtualizaRodape();

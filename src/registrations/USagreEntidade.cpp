@@ -114,26 +114,12 @@ void TFSagreEntidade::FormShow()
 {
     cdsEntidade.Close();
     cdsEntidade.Open();
-    const struct { const char* campo; const char* titulo; } colunas[] = {
+    static const ColunaVisivel colunas[] = {
         {"EMPRESA", "Empresa"}, {"NOME", "Descrição da Unidade"}, {"CODAUDESP", "Código SAGRES"}};
-    for (int i = 0; i < cdsEntidade.FieldCount(); ++i) {
-        cdsEntidade.Fields(i).SetVisible(false);
+    for (int i = 0; i < cdsEntidade.FieldCount(); ++i)
         cdsEntidade.Fields(i).SetReadOnly(true);
-    }
-    for (const auto& c : colunas) {
-        Field& f = cdsEntidade.FieldByName(QLatin1String(c.campo));
-        f.SetVisible(true);
-        f.SetDisplayLabel(QString::fromUtf8(c.titulo));
-    }
     cdsEntidade.FieldByName(CampoCodigo).SetReadOnly(false);
-    cdsEntidade.Refilter();
-    QHeaderView* h = DBGrid1->horizontalHeader();
-    for (int i = 0; i < 3; ++i) {
-        const int coluna = m_modelo->colunaDoCampo(QLatin1String(colunas[i].campo));
-        if (coluna >= 0)
-            h->moveSection(h->visualIndex(coluna), i);
-    }
-    AjustaColunasGrade(DBGrid1);
+    MostraColunas(cdsEntidade, m_modelo, DBGrid1, colunas, int(std::size(colunas)));
     cdsEntidade.First();
 }
 

@@ -315,6 +315,25 @@ void ajustaLarguras(QTableView* grade)
 }
 } // namespace
 
+void MostraColunas(ClientDataSet& ds, DataSetModel* modelo, QTableView* grade, const ColunaVisivel* colunas, int quantidade)
+{
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        ds.Fields(i).SetVisible(false);
+    for (int i = 0; i < quantidade; ++i) {
+        Field& f = ds.FieldByName(QLatin1String(colunas[i].campo));
+        f.SetVisible(true);
+        f.SetDisplayLabel(QString::fromUtf8(colunas[i].titulo));
+    }
+    ds.Refilter(); // the grid takes the columns as set
+    QHeaderView* h = grade->horizontalHeader();
+    for (int i = 0; i < quantidade; ++i) {
+        const int coluna = modelo->colunaDoCampo(QLatin1String(colunas[i].campo));
+        if (coluna >= 0)
+            h->moveSection(h->visualIndex(coluna), i);
+    }
+    AjustaColunasGrade(grade);
+}
+
 void AjustaColunasGrade(QTableView* grade)
 {
     // A last column stretched over the view would keep its stretched width

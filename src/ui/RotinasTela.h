@@ -37,6 +37,15 @@ void OrdenaPeloTitulo(QTableView* grade, DataSetModel* fonte);
 // dates) keep theirs. A grid not on screen only gets the widths of its contents.
 void AjustaColunasGrade(QTableView* grade);
 
+// A column a grid shows: its field and its title (UTF-8).
+struct ColunaVisivel {
+    const char* campo;
+    const char* titulo;
+};
+// Shows only `colunas` of the dataset in `grade`, in that order and under
+// those titles, and sizes the grid to them.
+void MostraColunas(ClientDataSet& ds, DataSetModel* modelo, QTableView* grade, const ColunaVisivel* colunas, int quantidade);
+
 // Text the database cannot hold is refused where it is typed. Checks the
 // text of a field named `rotulo` (its label as the user sees it): a character
 // with no Windows-1252 byte or a control character shows a warning naming the

@@ -1,6 +1,8 @@
 // Annexes TC-06 to TC-11 from the annex menu on the demo folder through the
 // driver: each runs from its item and leaves a PDF preview; a month-only
 // annex refuses a typed period.
+#include "common/RodaPrograma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,25 +12,13 @@
 
 namespace {
 
-QStringList roda(const QString& programa, const QStringList& args, int* codigo = nullptr)
-{
-    QProcess p;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(amb);
-    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
-    if (!p.waitForFinished(600000))
-        return {};
-    if (codigo)
-        *codigo = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using vivez::teste::roda;
 
 TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
 {
     QTemporaryDir dir;
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
+    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo, 600000);
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     QFile script(dir.path() + QStringLiteral("/anexos.txt"));
@@ -51,7 +41,7 @@ TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
     const QStringList linhas = roda(QStringLiteral("vivez-driver"),
                                     {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
                                      QStringLiteral("script"), script.fileName()},
-                                    &codigo);
+                                    &codigo, 600000);
     EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
     QStringList mensagens, vistas;
     for (const QString& l : linhas) {

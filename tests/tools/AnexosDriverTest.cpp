@@ -1,5 +1,7 @@
 // The annex menu on the demo folder through the driver: every built report
 // runs from its item and leaves a preview, and the refusals are told.
+#include "common/RodaPrograma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,19 +10,7 @@
 
 namespace {
 
-QStringList roda(const QString& programa, const QStringList& args, int* codigo = nullptr)
-{
-    QProcess p;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(amb);
-    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
-    if (!p.waitForFinished(300000))
-        return {};
-    if (codigo)
-        *codigo = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using vivez::teste::roda;
 
 TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
 {

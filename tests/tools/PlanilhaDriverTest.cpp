@@ -1,6 +1,8 @@
 // The "Planilha" command on the demo folder, driven as a user would: the
 // spreadsheet of March is opened for the user, and its payments add up to the
 // payment splits of March in the database.
+#include "common/RodaPrograma.h"
+
 #include "common/LeitorXlsx.h"
 #include "data/Conexao.h"
 
@@ -15,16 +17,7 @@ using vivez::teste::LeitorXlsx;
 
 namespace {
 
-QStringList roda(const QString& programa, const QStringList& args, int* codigo)
-{
-    QProcess p;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(amb);
-    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
-    *codigo = p.waitForFinished(300000) ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using vivez::teste::roda;
 
 } // namespace
 

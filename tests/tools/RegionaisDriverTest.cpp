@@ -1,6 +1,8 @@
 // The regional menu and the bank statement on the demo folder through the
 // driver: each table, the annex of commitments and the statement run from
 // their items and leave a preview.
+#include "common/RodaPrograma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,19 +11,7 @@
 
 namespace {
 
-QStringList roda(const QString& programa, const QStringList& args, int* codigo = nullptr)
-{
-    QProcess p;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(amb);
-    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
-    if (!p.waitForFinished(300000))
-        return {};
-    if (codigo)
-        *codigo = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using vivez::teste::roda;
 
 TEST(DriverRegionais, TablesAnnexAndStatementRunFromTheirMenus)
 {

@@ -3,6 +3,8 @@
 // F2 and saved, an entity's SAGRES code typed and saved, a programme's send
 // month set and seen in that month's SAGRES run only, and the units report
 // printed.
+#include "common/RodaPrograma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,19 +14,7 @@
 
 namespace {
 
-QStringList roda(const QString& programa, const QStringList& args, int* codigo = nullptr)
-{
-    QProcess p;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(amb);
-    p.start(QStringLiteral(VIVEZ_BINARY_DIR "/") + programa, args);
-    if (!p.waitForFinished(300000))
-        return {};
-    if (codigo)
-        *codigo = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using vivez::teste::roda;
 
 QStringList script(const QString& demo, const QString& arquivo, const QString& passos, int* codigo)
 {

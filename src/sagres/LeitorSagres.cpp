@@ -22,25 +22,44 @@ Consulta AbreSelecaoSagres(Conexao* conexao, const SelecaoSagres& selecao, bool 
     return c;
 }
 
+namespace {
+
+// The column that carries the number of rows of the selection on every row.
+constexpr auto colunaQuantidade = "QTD_LEITOR_SAGRES";
+
+// The selection with its row count as a last column, counted by the
+// database in the same execution (the rows keep their order): the progress
+// needs the count before the first row, and a second execution only to
+// count would cost as much as the selection itself.
+Consulta abreContada(Conexao* conexao, const SelecaoSagres& selecao, bool& contada)
+{
+    SelecaoSagres comConta = selecao;
+    comConta.sql = QStringLiteral("SELECT X.*, COUNT(*) OVER () AS %1 FROM (\n%2\n) X")
+                       .arg(QLatin1String(colunaQuantidade), selecao.sql);
+    try {
+        Consulta c = AbreSelecaoSagres(conexao, comConta, true);
+        contada = true;
+        return c;
+    } catch (const ErroBanco&) {
+        // a selection that cannot be wrapped (a column without a name):
+        // read as it is, without a count
+    }
+    contada = false;
+    return AbreSelecaoSagres(conexao, selecao, true);
+}
+
+} // namespace
+
 LeitorSagres::LeitorSagres(Conexao* conexao, const SelecaoSagres& selecao)
-    : m_conexao(conexao), m_selecao(selecao), m_c(AbreSelecaoSagres(conexao, selecao, true))
+    : m_c(abreContada(conexao, selecao, m_contada))
 {
 }
 
 int LeitorSagres::quantidade()
 {
-    if (m_quantidade < 0) {
-        m_quantidade = 0;
-        try {
-            SelecaoSagres conta = m_selecao;
-            conta.sql = QStringLiteral("SELECT COUNT(*) FROM (\n%1\n)").arg(m_selecao.sql);
-            Consulta c = AbreSelecaoSagres(m_conexao, conta);
-            m_quantidade = c.Fields(0).AsInteger();
-        } catch (const ErroBanco&) {
-            // a selection the database cannot count: the progress shows none
-        }
-    }
-    return m_quantidade;
+    if (!m_contada || m_c.IsEmpty())
+        return 0;
+    return m_c.FieldByName(QLatin1String(colunaQuantidade)).AsInteger();
 }
 
 bool LeitorSagres::proxima()

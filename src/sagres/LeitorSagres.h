@@ -34,7 +34,7 @@ public:
 
     bool vazio() const { return m_c.IsEmpty(); }
     // The rows of the selection (for the progress of the file), counted by
-    // the database once when first asked; 0 when it cannot count them.
+    // the database with the rows; 0 when it cannot count them.
     int quantidade();
 
     // Moves to the next row (the first on the first call); false past the last.
@@ -48,9 +48,7 @@ public:
     Dinheiro dinheiro(const char* nome) { return campo(nome).AsDinheiro(); }
 
 private:
-    Conexao* m_conexao;
-    SelecaoSagres m_selecao;
-    int m_quantidade = -1;
+    bool m_contada = false;   // set while m_c is opened
     Consulta m_c;
     bool m_iniciada = false;
     std::vector<std::pair<const char*, int>> m_colunas;

@@ -113,11 +113,11 @@ TEST_F(DriverSagres, JanuaryAndALaterMonthWriteFilesOneToSeven)
          // No agent, orderer or manager registered in a May, no transfer
          // received, no carried-over payment annulled.
          {37, 38, 39, 40, 42}},
-        // January also sends the revenue deductions, two of which the demo
-        // leaves to be related: file 8 reports them.
+        // January also sends the revenue deductions, all related to the
+        // court's codes: a clean run, then the note on the cash account.
         {{"--month", "01", "--entity", "1", "--folder", pasta},
          "000101012013",
-         {"MSG Resultado... | Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         {ExecucaoSagres::resultadoSemErrosImpresso(),
           "MSG Instruções | Não Esqueça de Relacionar a Conta Caixa no Sagres \\ncomo Mostra a Figura a Seguir!",
           "WINDOW HELP"}},
         // March: a new secretary, orderer and manager, the transfers returned.

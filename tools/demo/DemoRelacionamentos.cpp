@@ -1,7 +1,8 @@
-// Demo rows of the relationship and send-month forms: revenue deductions to
-// relate, budget revenue codes written with full stops or missing (which the
-// budget revenue tab repairs), a carried-over commitment booked on another
-// entity than its former unit's, and the court's budget revenue list.
+// Demo rows of the relationship and send-month forms: revenue deductions
+// related to the court's codes (so that the month's files are clean), budget
+// revenue codes written with full stops or missing (which the budget revenue
+// tab repairs), a carried-over commitment booked on another entity than its
+// former unit's, and the court's budget revenue list.
 #include "DemoDados.h"
 
 #include "platform/DataPacket.h"
@@ -53,8 +54,8 @@ struct Deducao {
 
 const Deducao kDeducoes[] = {
     {"9721.01.02.00", "DEDUÇÃO DE RECEITA PARA FORMAÇÃO DO FUNDEB - FPM", "1721.01.02", "91721010"},
-    {"9721.36.00.00", "DEDUÇÃO DE RECEITA PARA FORMAÇÃO DO FUNDEB - ICMS DESONERAÇÃO", "1721.36.00", ""},
-    {"9722.01.00.00", "DEDUÇÃO DE RECEITA PARA FORMAÇÃO DO FUNDEB - ICMS", "1722.01.00", ""},
+    {"9721.36.00.00", "DEDUÇÃO DE RECEITA PARA FORMAÇÃO DO FUNDEB - ICMS DESONERAÇÃO", "1721.36.00", "91721360"},
+    {"9722.01.00.00", "DEDUÇÃO DE RECEITA PARA FORMAÇÃO DO FUNDEB - ICMS", "1722.01.00", "91722010"},
 };
 
 void preenche(vivez::demo::BancoDemo& b)

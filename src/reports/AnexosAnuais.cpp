@@ -439,8 +439,6 @@ void FlagsRetencao::salva()
         Q_FICHA_INSS.ApplyUpdates(-1);
         t.commit();
     } catch (const Excecao& e) {
-        if (m_con.InTransaction())
-            m_con.Rollback();
         m_falhou = true;
         Mensagens::texto(QStringLiteral("VIV-EZ"), TextoErroFlags(e.texto()));
     }

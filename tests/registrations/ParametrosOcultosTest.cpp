@@ -239,6 +239,54 @@ TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
     EXPECT_EQ(2, f.cdsFonte.ChangeCount());
 }
 
+// While another unit's transaction runs on the connection (the SAGRES run
+// keeps its numbering open between files), a save works inside it: a refused
+// save takes back its own rows alone and leaves that transaction running; an
+// accepted one goes with it.
+TEST_F(CadastroTeste, ASaveInsideAnotherUnitsTransactionTakesBackOnlyItsOwnRows)
+{
+    executa({"INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0001', 'RECURSOS PROPRIOS')",
+             "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0002', 'SAUDE')",
+             "ALTER TABLE FONCODIGO ADD CONSTRAINT CK_TESTE_FONTE CHECK (FONCODIGOTCE <> '77')"});
+    abreModulo();
+    TFFonte f;
+    f.show();
+    const auto digita = [&f](const char* codigo2) {
+        for (const auto& [fonte, codigo] : {std::pair{"0001", "13"}, std::pair{"0002", codigo2}}) {
+            ASSERT_TRUE(f.cdsFonte.Locate("FONCODIGO", QString(fonte)));
+            f.cdsFonte.Edit();
+            f.cdsFonte.FieldByName("FONCODIGOTCE").SetAsString(codigo);
+            f.cdsFonte.Post();
+        }
+    };
+    {
+        GuardaTransacao outra(dm->Conexao->banco());
+        dm->Conexao->Executa("UPDATE FONCODIGO SET FONCODIGODESC = 'OUTRA' WHERE FONCODIGO = '0001'");
+        digita("77");
+        clica(&f, "btnOK");
+        ASSERT_FALSE(gravador.mostradas().isEmpty());
+        EXPECT_TRUE(gravador.mostradas()[0].texto.contains("0002: ")) << texto(gravador.textos());
+        EXPECT_TRUE(outra.ativa());
+        outra.commit();
+    }
+    EXPECT_EQ((QStringList{"0001|<null>|OUTRA", "0002|<null>|SAUDE"}),
+              linhas("SELECT FONCODIGO, FONCODIGOTCE, FONCODIGODESC FROM FONCODIGO ORDER BY FONCODIGO"));
+    EXPECT_EQ(2, f.cdsFonte.ChangeCount());
+
+    f.cdsFonte.CancelUpdates();
+    gravador.limpa();
+    {
+        GuardaTransacao outra(dm->Conexao->banco());
+        digita("09");
+        clica(&f, "btnOK");
+        EXPECT_EQ(texto({"Atenção | Alteração Salva Com Sucesso!"}), texto(gravador.textos()));
+        EXPECT_TRUE(outra.ativa());
+        outra.commit();
+    }
+    EXPECT_EQ((QStringList{"0001|13", "0002|09"}),
+              linhas("SELECT FONCODIGO, FONCODIGOTCE FROM FONCODIGO ORDER BY FONCODIGO"));
+}
+
 // ------------------------------------------------------------ the main window
 
 TEST_F(CadastroTeste, TheHiddenCommandsOpenTheirFormsOverTheDimmedBackground)

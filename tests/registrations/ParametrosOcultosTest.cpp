@@ -214,20 +214,30 @@ TEST_F(CadastroTeste, ASourceOfFundsGetsItsCourtCodeFromThePickerWhichWritesList
               linhas("SELECT FONCODIGO, FONCODIGOTCE FROM FONCODIGO ORDER BY FONCODIGO"));
 }
 
-TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
+// Two sources of funds; the database refuses the court code 77.
+const QStringList FontesComRecusa = {
+    "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0001', 'RECURSOS PROPRIOS')",
+    "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0002', 'SAUDE')",
+    "ALTER TABLE FONCODIGO ADD CONSTRAINT CK_TESTE_FONTE CHECK (FONCODIGOTCE <> '77')"};
+
+// Types the court codes of the two sources into the grid's rows.
+void digitaCodigos(TFFonte& f, const char* codigo1, const char* codigo2)
 {
-    executa({"INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0001', 'RECURSOS PROPRIOS')",
-             "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0002', 'SAUDE')",
-             "ALTER TABLE FONCODIGO ADD CONSTRAINT CK_TESTE_FONTE CHECK (FONCODIGOTCE <> '77')"});
-    abreModulo();
-    TFFonte f;
-    f.show();
-    for (const auto& [fonte, codigo] : {std::pair{"0001", "13"}, std::pair{"0002", "77"}}) {
+    for (const auto& [fonte, codigo] : {std::pair{"0001", codigo1}, std::pair{"0002", codigo2}}) {
         ASSERT_TRUE(f.cdsFonte.Locate("FONCODIGO", QString(fonte)));
         f.cdsFonte.Edit();
         f.cdsFonte.FieldByName("FONCODIGOTCE").SetAsString(codigo);
         f.cdsFonte.Post();
     }
+}
+
+TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
+{
+    executa(FontesComRecusa);
+    abreModulo();
+    TFFonte f;
+    f.show();
+    digitaCodigos(f, "13", "77");
     clica(&f, "btnOK");
     ASSERT_FALSE(gravador.mostradas().isEmpty());
     EXPECT_TRUE(gravador.mostradas()[0].texto.contains("0002: ")) << texto(gravador.textos());
@@ -245,24 +255,14 @@ TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
 // accepted one goes with it.
 TEST_F(CadastroTeste, ASaveInsideAnotherUnitsTransactionTakesBackOnlyItsOwnRows)
 {
-    executa({"INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0001', 'RECURSOS PROPRIOS')",
-             "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0002', 'SAUDE')",
-             "ALTER TABLE FONCODIGO ADD CONSTRAINT CK_TESTE_FONTE CHECK (FONCODIGOTCE <> '77')"});
+    executa(FontesComRecusa);
     abreModulo();
     TFFonte f;
     f.show();
-    const auto digita = [&f](const char* codigo2) {
-        for (const auto& [fonte, codigo] : {std::pair{"0001", "13"}, std::pair{"0002", codigo2}}) {
-            ASSERT_TRUE(f.cdsFonte.Locate("FONCODIGO", QString(fonte)));
-            f.cdsFonte.Edit();
-            f.cdsFonte.FieldByName("FONCODIGOTCE").SetAsString(codigo);
-            f.cdsFonte.Post();
-        }
-    };
     {
         GuardaTransacao outra(dm->Conexao->banco());
         dm->Conexao->Executa("UPDATE FONCODIGO SET FONCODIGODESC = 'OUTRA' WHERE FONCODIGO = '0001'");
-        digita("77");
+        digitaCodigos(f, "13", "77");
         clica(&f, "btnOK");
         ASSERT_FALSE(gravador.mostradas().isEmpty());
         EXPECT_TRUE(gravador.mostradas()[0].texto.contains("0002: ")) << texto(gravador.textos());
@@ -277,7 +277,7 @@ TEST_F(CadastroTeste, ASaveInsideAnotherUnitsTransactionTakesBackOnlyItsOwnRows)
     gravador.limpa();
     {
         GuardaTransacao outra(dm->Conexao->banco());
-        digita("09");
+        digitaCodigos(f, "13", "09");
         clica(&f, "btnOK");
         EXPECT_EQ(texto({"Atenção | Alteração Salva Com Sucesso!"}), texto(gravador.textos()));
         EXPECT_TRUE(outra.ativa());

@@ -14,7 +14,6 @@ namespace vivez {
 Tdm* dm = nullptr;
 QString AnoExercicio;
 QString NomeExecutavel;
-DescTransacao Transacao;
 
 namespace {
 

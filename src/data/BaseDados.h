@@ -88,8 +88,4 @@ extern Tdm* dm;
 extern QString AnoExercicio;
 extern QString NomeExecutavel;
 
-// The transaction on `Conexao` shared by the SAGRES numbering and the forms
-// that save through the data module; begun when `Conexao` is not in one.
-extern DescTransacao Transacao;
-
 } // namespace vivez

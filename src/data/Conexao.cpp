@@ -55,6 +55,17 @@ bool TemServidor(const QString& caminhoBanco)
     return servidor.match(caminhoBanco).hasMatch();
 }
 
+void DefineCredenciais(BancoFirebird& banco)
+{
+    if (TemServidor(banco.databaseName())) {
+        banco.setUserName(QStringLiteral("USRVURN8"));
+        banco.setPassword(SenhaBanco());
+    } else {
+        // The embedded engine checks no password.
+        banco.setUserName(QStringLiteral("SYSDBA"));
+        banco.setPassword(QString());
+    }
+}
 
 bool DriverFirebirdDisponivel()
 {
@@ -103,14 +114,7 @@ void Conexao::Open()
     if (AntesConectar)
         AntesConectar(*this);
     m_banco.setDatabaseName(m_databaseName);
-    if (TemServidor(m_databaseName)) {
-        m_banco.setUserName(QStringLiteral("USRVURN8"));
-        m_banco.setPassword(SenhaBanco());
-    } else {
-        // The embedded engine checks no password.
-        m_banco.setUserName(QStringLiteral("SYSDBA"));
-        m_banco.setPassword(QString());
-    }
+    DefineCredenciais(m_banco);
     // Connects by itself here (not through the on-demand step, which is this).
     BancoFirebird proprio = m_banco;
     auto aoAbrir = [this] { Open(); };
@@ -128,42 +132,6 @@ void Conexao::Open()
 void Conexao::Close()
 {
     m_banco.close();
-}
-
-void Conexao::StartTransaction()
-{
-    if (InTransaction())
-        throw ErroBanco(QStringLiteral("Já existe uma transação ativa na conexão %1").arg(m_nome));
-    Open();
-    m_banco.iniciaTransacao();
-}
-
-void Conexao::StartTransaction(DescTransacao& t)
-{
-    StartTransaction();
-    t.conexao = this;
-}
-
-void Conexao::Commit()
-{
-    m_banco.confirma();
-}
-
-void Conexao::Commit(DescTransacao& t)
-{
-    t.conexao = nullptr;
-    Commit();
-}
-
-void Conexao::Rollback()
-{
-    m_banco.desfaz();
-}
-
-void Conexao::Rollback(DescTransacao& t)
-{
-    t.conexao = nullptr;
-    Rollback();
 }
 
 int Conexao::Executa(const QString& sql, const QVariantMap& parametros)

@@ -5,7 +5,8 @@
 // path just before connecting, the credentials (embedded access as SYSDBA
 // without a password; through a server as USRVURN8 with the password from the
 // setting, see `SenhaBanco`), and one read-committed transaction at a time,
-// whose state the connection tracks (`InTransaction`). `Consulta` is an SQL
+// begun and ended by a scoped `GuardaTransacao` on `banco()`, whose state the
+// connection tracks (`InTransaction`). `Consulta` is an SQL
 // statement on a connection with named parameters (":NOME", always bound, never
 // written into the text) that reads its whole result when opened (so that it
 // can count and move back), or, with `Unidirecional` set, streams its rows
@@ -41,14 +42,11 @@ bool TemServidor(const QString& caminhoBanco);
 bool DriverFirebirdDisponivel();
 void defineVerificacaoDriver(std::function<bool()> verifica); // empty: back to the real check
 
-class Conexao;
-
-// Transaction handle of a unit on a connection (the data module's `Transacao`,
-// a form unit's own). A connection runs one transaction at a time; the handle
-// only says that its unit began the one running.
-struct DescTransacao {
-    Conexao* conexao = nullptr;
-};
+// Sets the credentials of a handle by the connection string it names:
+// through a server the program's user USRVURN8 with the password of the
+// setting (`SenhaBanco`); a local file through the embedded engine, which
+// checks no password, as SYSDBA.
+void DefineCredenciais(BancoFirebird& banco);
 
 class Conexao : public QObject {
     Q_OBJECT
@@ -72,12 +70,6 @@ public:
     void setConnected(bool conectada) { conectada ? Open() : Close(); }
 
     bool InTransaction() const { return m_banco.emTransacao(); }
-    void StartTransaction();                 // throws when one is already running
-    void StartTransaction(DescTransacao& t);
-    void Commit();                           // nothing to do when none is running
-    void Commit(DescTransacao& t);
-    void Rollback();
-    void Rollback(DescTransacao& t);
 
     // Executes one statement with bound parameters, in the running transaction or
     // in one of its own that it commits. Returns the rows affected.

@@ -1,5 +1,6 @@
 #include "data/CriaBanco.h"
 
+#include "data/Conexao.h"
 #include "platform/Firebird.h"
 
 #include <QCoreApplication>
@@ -7,111 +8,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <ibase.h>
-
-#include <string>
+#include <optional>
 
 namespace vivez {
 
 namespace {
 
-QString mensagemFirebird(const ISC_STATUS* status)
+// The database of `caminho` on the access layer, as the program's connections
+// reach it (connection string, credentials, character set).
+BancoFirebird bancoDe(const QString& caminho, std::optional<bool> gravacaoSincrona)
 {
-    return TextoStatusFirebird(status);
+    BancoFirebird db;
+    db.setDatabaseName(caminho);
+    DefineCredenciais(db);
+    if (gravacaoSincrona)
+        db.setGravacaoSincrona(*gravacaoSincrona);
+    return db;
 }
-
-bool falhou(const ISC_STATUS* status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
-
-// One attachment of the embedded engine, with its current transaction.
-class Sessao {
-public:
-    ~Sessao()
-    {
-        ISC_STATUS_ARRAY st{};
-        if (tr_)
-            isc_rollback_transaction(st, &tr_);
-        if (db_)
-            isc_detach_database(st, &db_);
-    }
-
-    void cria(const QByteArray& caminho)
-    {
-        ISC_STATUS_ARRAY st{};
-        QByteArray literal = caminho;
-        literal.replace('\'', "''");
-        const QByteArray sql = "CREATE DATABASE '" + literal +
-                               "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";
-        isc_tr_handle tr = 0;
-        if (isc_dsql_execute_immediate(st, &db_, &tr, 0, sql.constData(), 3, nullptr))
-            throw ErroCriaBanco("Não foi possível criar o banco " + caminho.toStdString() + ": " +
-                                mensagemFirebird(st).toStdString());
-        isc_detach_database(st, &db_);
-        db_ = 0;
-    }
-
-    void conecta(const QByteArray& caminho, bool gravacaoSincrona)
-    {
-        std::string dpb;
-        dpb += char(isc_dpb_version1);
-        auto texto = [&dpb](char chave, const std::string& valor) {
-            dpb += chave;
-            dpb += char(valor.size());
-            dpb += valor;
-        };
-        texto(isc_dpb_user_name, "SYSDBA");
-        texto(isc_dpb_lc_ctype, "UTF8");
-        dpb += char(isc_dpb_force_write);
-        dpb += char(1);
-        dpb += char(gravacaoSincrona ? 1 : 0);
-        ISC_STATUS_ARRAY st{};
-        if (isc_attach_database(st, 0, caminho.constData(), &db_, short(dpb.size()), dpb.data()))
-            throw ErroCriaBanco("Não foi possível abrir o banco " + caminho.toStdString() + ": " +
-                                mensagemFirebird(st).toStdString());
-    }
-
-    void executa(const QString& sql)
-    {
-        if (!tr_)
-            inicia();
-        ISC_STATUS_ARRAY st{};
-        const QByteArray texto = sql.toUtf8();
-        if (isc_dsql_execute_immediate(st, &db_, &tr_, 0, texto.constData(), 3, nullptr))
-            throw std::runtime_error(mensagemFirebird(st).toStdString());
-    }
-
-    void confirma()
-    {
-        if (!tr_)
-            return;
-        ISC_STATUS_ARRAY st{};
-        if (isc_commit_transaction(st, &tr_))
-            throw std::runtime_error(mensagemFirebird(st).toStdString());
-        tr_ = 0;
-    }
-
-    void desconecta()
-    {
-        confirma();
-        ISC_STATUS_ARRAY st{};
-        if (db_ && isc_detach_database(st, &db_))
-            throw ErroCriaBanco(mensagemFirebird(st).toStdString());
-        db_ = 0;
-    }
-
-private:
-    void inicia()
-    {
-        ISC_STATUS_ARRAY st{};
-        if (isc_start_transaction(st, &tr_, 1, &db_, 0, nullptr))
-            throw std::runtime_error(mensagemFirebird(st).toStdString());
-    }
-
-    isc_db_handle db_ = 0;
-    isc_tr_handle tr_ = 0;
-};
 
 // Statements that change rows share the script's transaction; every other
 // one (data definition, grants, blocks) is committed at once, so that later
@@ -220,11 +133,23 @@ void CriaBancoDados(const QString& caminho, const QStringList& scripts, bool gra
 {
     if (QFileInfo::exists(caminho))
         throw ErroCriaBanco("O banco já existe: " + caminho.toStdString());
-    const QByteArray arquivo = QFile::encodeName(caminho);
     try {
-        Sessao sessao;
-        sessao.cria(arquivo);
-        sessao.conecta(arquivo, gravacaoSincrona);
+        BancoFirebird db = bancoDe(caminho, gravacaoSincrona);
+        try {
+            db.cria(QStringLiteral("WIN1252"), 8192);
+        } catch (const ErroBanco& e) {
+            throw ErroCriaBanco("Não foi possível criar o banco " + caminho.toStdString() + ": "
+                                + e.mensagem().toStdString());
+        }
+        // The script's transaction: rows share it, every other statement
+        // commits it (and what came before) at once.
+        std::optional<GuardaTransacao> transacao;
+        const auto confirma = [&transacao] {
+            if (transacao) {
+                transacao->commit();
+                transacao.reset();
+            }
+        };
         for (const QString& script : scripts) {
             QFile f(script);
             if (!f.open(QIODevice::ReadOnly))
@@ -233,22 +158,34 @@ void CriaBancoDados(const QString& caminho, const QStringList& scripts, bool gra
             for (const QString& sql : comandos) {
                 if (ignoravel(sql))
                     continue;
-                if (sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
-                    sessao.confirma();
-                    continue;
-                }
                 try {
-                    sessao.executa(sql);
+                    if (sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
+                        confirma();
+                        continue;
+                    }
+                    if (!transacao)
+                        transacao.emplace(db);
+                    Comando c(db);
+                    c.prepara(sql, false);
+                    c.executa();
+                    c.fecha();
                     if (!alteraLinhas(sql))
-                        sessao.confirma();
-                } catch (const std::runtime_error& e) {
-                    throw ErroCriaBanco(QFileInfo(script).fileName().toStdString() + ": " + e.what() +
-                                        "\n" + sql.left(200).toStdString());
+                        confirma();
+                } catch (const ErroBanco& e) {
+                    throw ErroCriaBanco(QFileInfo(script).fileName().toStdString() + ": " + e.mensagem().toStdString()
+                                        + "\n" + sql.left(200).toStdString());
                 }
             }
-            sessao.confirma();
+            try {
+                confirma();
+            } catch (const ErroBanco& e) {
+                throw ErroCriaBanco(QFileInfo(script).fileName().toStdString() + ": " + e.mensagem().toStdString());
+            }
         }
-        sessao.desconecta();
+        db.close();
+    } catch (const ErroBanco& e) {
+        QFile::remove(caminho);
+        throw ErroCriaBanco(e.mensagem().toStdString());
     } catch (...) {
         QFile::remove(caminho);
         throw;
@@ -257,9 +194,13 @@ void CriaBancoDados(const QString& caminho, const QStringList& scripts, bool gra
 
 void DefineGravacaoSincrona(const QString& caminho, bool sincrona)
 {
-    Sessao sessao;
-    sessao.conecta(QFile::encodeName(caminho), sincrona);
-    sessao.desconecta();
+    try {
+        BancoFirebird db = bancoDe(caminho, sincrona);
+        db.open();
+        db.close();
+    } catch (const ErroBanco& e) {
+        throw ErroCriaBanco("Não foi possível abrir o banco " + caminho.toStdString() + ": " + e.mensagem().toStdString());
+    }
 }
 
 void CriaBancoContabil(const QString& caminho, bool gravacaoSincrona)

@@ -2,7 +2,9 @@
 // Creation of the program's Firebird databases from the SQL scripts of db/:
 // the accounting database of a fiscal year (db/contabil) and the PCASP
 // database TCE_PCASP.FDB (db/pcasp), both followed by db/comum. The database
-// is created through the embedded engine, so the path is a local file.
+// is created and filled through the access layer, reached as every connection
+// reaches a database (connection string, credentials, character set); the
+// path is a local file, made by the embedded engine.
 #include <QString>
 #include <QStringList>
 #include <stdexcept>

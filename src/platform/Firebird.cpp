@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <utility>
 #include <string>
 
 namespace vivez {
@@ -162,10 +163,10 @@ public:
         }
     }
 
-    void abre()
+    // The parameters of an attach or a creation: credentials, the
+    // connection's character set (UTF-8) and, when asked, forced writes.
+    std::string parametros(const std::function<void(std::string&)>& criacao = {})
     {
-        if (db)
-            return;
         std::string dpb;
         dpb += char(isc_dpb_version1);
         auto texto = [&dpb](char chave, const QByteArray& valor) {
@@ -178,16 +179,63 @@ public:
         if (!senha.isEmpty())
             texto(isc_dpb_password, senha.toUtf8());
         texto(isc_dpb_lc_ctype, "UTF8");
+        if (gravacaoSincrona >= 0) {
+            dpb += char(isc_dpb_force_write);
+            dpb += char(1);
+            dpb += char(gravacaoSincrona);
+        }
+        if (criacao)
+            criacao(dpb);
         senha.clear();
+        return dpb;
+    }
+
+    void abre() { conecta(false, {}); }
+
+    void cria(const QString& conjunto, int pagina)
+    {
+        if (db)
+            throw ErroBanco(QStringLiteral("Banco de dados já conectado"));
+        conecta(true, [&](std::string& dpb) {
+            auto numero = [&dpb](char chave, int valor) {
+                dpb += chave;
+                dpb += char(4);
+                for (int i = 0; i < 4; ++i)
+                    dpb += char((valor >> (8 * i)) & 0xFF);
+            };
+            numero(isc_dpb_page_size, pagina);
+            numero(isc_dpb_sql_dialect, 3);
+            const QByteArray cs = conjunto.toLatin1();
+            dpb += char(isc_dpb_set_db_charset);
+            dpb += char(cs.size());
+            dpb.append(cs.constData(), size_t(cs.size()));
+        });
+    }
+
+    void conecta(bool criando, const std::function<void(std::string&)>& criacao)
+    {
+        if (db)
+            return;
+        std::string dpb = parametros(criacao);
         const QByteArray alvo = caminho.toLocal8Bit();
         ISC_STATUS_ARRAY st{};
         isc_db_handle novo = 0;
-        const bool erro = isc_attach_database(st, 0, alvo.constData(), &novo, short(dpb.size()), dpb.data());
+        const bool erro = criando
+            ? isc_create_database(st, 0, alvo.constData(), &novo, short(dpb.size()), dpb.data(), 0)
+            : isc_attach_database(st, 0, alvo.constData(), &novo, short(dpb.size()), dpb.data());
         std::fill(dpb.begin(), dpb.end(), '\0');
         if (erro)
             lanca(st);
         db = novo;
         ++geracao;
+    }
+
+    // A statement without parameters in the owner's transaction.
+    void imediato(const QByteArray& sql)
+    {
+        ISC_STATUS_ARRAY st{};
+        if (isc_dsql_execute_immediate(st, &db, &tr, 0, sql.constData(), 3, nullptr))
+            lanca(st);
     }
 
     void fecha()
@@ -232,6 +280,8 @@ public:
     QString caminho;
     QString usuario;
     QString senha;
+    int gravacaoSincrona = -1;      // forced writes at attach: -1 as the database has it
+    quint64 pontos = 0;             // savepoints of guards that joined
     std::function<void()> aoAbrir;
     std::set<isc_tr_handle*> proprias;   // transactions of statements of their own
 };
@@ -242,6 +292,7 @@ void BancoFirebird::setDatabaseName(const QString& caminho) { m_anexo->caminho =
 QString BancoFirebird::databaseName() const { return m_anexo->caminho; }
 void BancoFirebird::setUserName(const QString& usuario) { m_anexo->usuario = usuario; }
 void BancoFirebird::setPassword(const QString& senha) { m_anexo->senha = senha; }
+void BancoFirebird::setGravacaoSincrona(bool sincrona) { m_anexo->gravacaoSincrona = sincrona ? 1 : 0; }
 void BancoFirebird::setAoAbrir(std::function<void()> abre) { m_anexo->aoAbrir = std::move(abre); }
 bool BancoFirebird::isOpen() const { return m_anexo->db != 0; }
 
@@ -256,6 +307,10 @@ void BancoFirebird::open()
 }
 
 void BancoFirebird::close() { m_anexo->fecha(); }
+void BancoFirebird::cria(const QString& conjuntoCaracteres, int tamanhoPagina)
+{
+    m_anexo->cria(conjuntoCaracteres, tamanhoPagina);
+}
 bool BancoFirebird::emTransacao() const { return m_anexo->tr != 0; }
 
 void BancoFirebird::iniciaTransacao()
@@ -299,36 +354,65 @@ void BancoFirebird::desfaz()
 
 GuardaTransacao::GuardaTransacao(BancoFirebird banco) : m_banco(std::move(banco))
 {
+    Anexo& a = *m_banco.anexo();
     if (!m_banco.emTransacao()) {
         m_banco.iniciaTransacao();
         m_ativa = true;
+    } else {
+        m_ponto = "GUARDA_" + QByteArray::number(++a.pontos);
+        a.imediato("SAVEPOINT " + m_ponto);
     }
+    m_geracao = a.geracaoTransacao;
 }
 
 GuardaTransacao::~GuardaTransacao()
 {
-    if (m_ativa) {
-        try {
-            m_banco.desfaz();
-        } catch (...) {
-        }
+    try {
+        rollback();
+    } catch (...) {
     }
+}
+
+bool GuardaTransacao::corrente() const
+{
+    const Anexo& a = *m_banco.anexo();
+    return a.tr && a.geracaoTransacao == m_geracao;
+}
+
+bool GuardaTransacao::ativa() const
+{
+    return m_ativa && corrente();
 }
 
 void GuardaTransacao::commit()
 {
-    if (!m_ativa)
-        return;
-    m_ativa = false;
-    m_banco.confirma();
+    if (m_ativa) {
+        m_ativa = false;
+        if (!corrente())
+            throw ErroBanco(QStringLiteral("A transação terminou antes de ser confirmada"));
+        m_banco.confirma();
+    } else if (!m_ponto.isEmpty()) {
+        // the work stays in the owner's transaction
+        const QByteArray ponto = std::exchange(m_ponto, QByteArray());
+        if (corrente())
+            m_banco.anexo()->imediato("RELEASE SAVEPOINT " + ponto + " ONLY");
+    }
 }
 
 void GuardaTransacao::rollback()
 {
-    if (!m_ativa)
-        return;
-    m_ativa = false;
-    m_banco.desfaz();
+    if (m_ativa) {
+        m_ativa = false;
+        if (corrente())
+            m_banco.desfaz();
+    } else if (!m_ponto.isEmpty()) {
+        const QByteArray ponto = std::exchange(m_ponto, QByteArray());
+        if (corrente()) {
+            Anexo& a = *m_banco.anexo();
+            a.imediato("ROLLBACK TO SAVEPOINT " + ponto);
+            a.imediato("RELEASE SAVEPOINT " + ponto + " ONLY");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

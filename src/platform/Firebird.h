@@ -23,6 +23,7 @@
 #include "platform/Dinheiro.h"
 #include "platform/Excecao.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -100,6 +101,10 @@ public:
     void setUserName(const QString& usuario);
     void setPassword(const QString& senha);
 
+    // Whether the engine writes every page to disk at once (forced writes);
+    // set at the next attach or creation. Unset: as the database has it.
+    void setGravacaoSincrona(bool sincrona);
+
     // How the owner connects the handle on demand (its before-connect step):
     // when set, open() calls it instead of connecting by itself.
     void setAoAbrir(std::function<void()> abre);
@@ -110,6 +115,11 @@ public:
     void open();
     // Rolls back the running transaction, then detaches.
     void close();
+    // Creates the database the handle names (dialect 3, the default character
+    // set and page size given; the file must not exist) through the same
+    // connection string, credentials and connection character set as open(),
+    // and leaves the handle connected to it. Throws ErroBanco.
+    void cria(const QString& conjuntoCaracteres, int tamanhoPagina);
 
     // The owner's transaction (read committed, record version, wait).
     bool emTransacao() const;
@@ -126,7 +136,11 @@ private:
 
 // A transaction on a handle, ended once: commit(), or rollback when the guard
 // dies without one. When the handle already runs its owner's transaction the
-// guard joins it and ends nothing (the owner ends it).
+// guard joins it under a savepoint: its commit leaves the work to the owner
+// (who ends the transaction), its rollback undoes this guard's work alone.
+// A guard ends only the transaction it began: when that one has already
+// ended otherwise (the connection was closed), commit() throws ErroBanco and
+// rollback() has nothing left to do.
 class GuardaTransacao {
 public:
     explicit GuardaTransacao(BancoFirebird banco);
@@ -136,11 +150,16 @@ public:
 
     void commit();
     void rollback();
-    bool ativa() const { return m_ativa; }
+    // This guard began the handle's transaction and it is still running.
+    bool ativa() const;
 
 private:
+    bool corrente() const;   // the transaction begun or joined still runs
+
     BancoFirebird m_banco;
     bool m_ativa = false;
+    QByteArray m_ponto;       // the savepoint of a guard that joined
+    quint64 m_geracao = 0;
 };
 
 // A prepared statement and, for a select, its forward-only cursor.

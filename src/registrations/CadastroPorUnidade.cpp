@@ -320,30 +320,26 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
         unidades.Close();
         // Every unit's row in one transaction: all of them are written, or none.
         AnotaRecusas recusas(R);
-        if (!dm->Conexao->InTransaction())
-            dm->Conexao->StartTransaction(transacao);
+        GuardaTransacao transacao(dm->Conexao->banco());
         if (R.Provider())
             R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
         if (R.ApplyUpdates(0) == 0) {
             // The record goes on showing the last unit's row with the key the
             // database gave it, so that it can be altered or deleted at once.
             const QVariant chave = chaveInserida();
-            dm->Conexao->Commit(transacao);
+            transacao.commit();
             gravado = true;
             if (!chave.isNull())
                 reabreRegistro(chave);
         } else {
-            desfazTransacao();
+            transacao.rollback();
             recusas.mostra();
         }
     } catch (const EAbort&) {
-        desfazTransacao();
     } catch (const Excecao& e) {
-        desfazTransacao();
         if (!postando) // a refused post has been shown by the dataset's event
             TrataErroBanco(e.texto());
     } catch (const std::exception& e) {
-        desfazTransacao();
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
     if (!gravado) {

@@ -100,7 +100,7 @@ void EnvioContas::AlteraTodas(const QDate& data)
 
 bool EnvioContas::Salva()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsConta, m_conexao, Transacao,
+    const ResultadoSalva r = SalvaAlteracoes(cdsConta, m_conexao,
                                              tabela == TabelaEnvio::ContasCorrentes ? QStringLiteral("CONTA")
                                                                                     : QStringLiteral("BALCO"));
     if (r.salvo)

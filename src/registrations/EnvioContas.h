@@ -1,7 +1,7 @@
 #pragma once
 // The send dates of the bank accounts (DESCON) and of the chart of accounts
 // (CONPLA_VURN) in a grid: the "DATA" column is typed or set for every row
-// shown, and saved on the data module's shared transaction. No widgets here:
+// shown, and saved in one transaction on the connection. No widgets here:
 // the two send-date forms drive this class.
 #include "data/Conexao.h"
 #include "platform/ClientDataSet.h"

@@ -138,8 +138,6 @@ TFrmCadastro::~TFrmCadastro()
 {
     // Closing the form closes R and the list; an edit left open is discarded.
     try {
-        if (transacao.conexao)
-            dm->Conexao->Rollback(transacao);
         R.Close();
         delete DBGrid1; // the grid and its model go before the list they show
         DBGrid1 = nullptr;
@@ -275,12 +273,6 @@ void TFrmCadastro::Ok()
     modoConsulta();
 }
 
-void TFrmCadastro::desfazTransacao()
-{
-    if (dm->Conexao->InTransaction())
-        dm->Conexao->Rollback(transacao);
-}
-
 bool TFrmCadastro::salva()
 {
     // A post refused by the dataset has been shown by its post-error event.
@@ -295,8 +287,7 @@ bool TFrmCadastro::salva()
 
     AnotaRecusas recusas(R);
     try {
-        if (!dm->Conexao->InTransaction())
-            dm->Conexao->StartTransaction(transacao);
+        GuardaTransacao transacao(dm->Conexao->banco());
         const int alteracoes = R.Active() ? R.ChangeCount() : 0;
         const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
         const int ponto = alteracoes > 1 ? R.SavePoint() : -1;
@@ -313,13 +304,13 @@ bool TFrmCadastro::salva()
             // The record goes on showing the row as the database keeps it,
             // with the key it was given in place of the 0 it was sent with.
             const QVariant chave = chaveInserida();
-            dm->Conexao->Commit(transacao);
+            transacao.commit();
             if (!chave.isNull())
                 reabreRegistro(chave);
             return true;
         }
         if (erros > 0) {
-            desfazTransacao();
+            transacao.rollback();
             // The changes applied before the refusal were undone with the
             // transaction: they are pending again.
             if (ponto >= 0 && erros < alteracoes)
@@ -329,7 +320,7 @@ bool TFrmCadastro::salva()
                                                [](const QString& m) { return ehAlteradoPorOutro(m); }))
                 ofereceSobreAtual();
         } else {
-            dm->Conexao->Commit(transacao);
+            transacao.commit();
             if (!alterado.isNull()) {
                 reabreRegistro(alterado);
                 mostraRegistro();
@@ -337,12 +328,9 @@ bool TFrmCadastro::salva()
             return true;
         }
     } catch (const EAbort&) {
-        desfazTransacao();
     } catch (const Excecao& e) {
-        desfazTransacao();
         TrataErroBanco(e.texto());
     } catch (const std::exception& e) {
-        desfazTransacao();
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
     // Back to the record as typed, for the user to correct or cancel.
@@ -404,7 +392,6 @@ void TFrmCadastro::Cancelar()
             R.Cancel();
         R.CancelUpdates();
     }
-    desfazTransacao();
     modoConsulta();
 }
 

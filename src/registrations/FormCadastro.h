@@ -111,12 +111,11 @@ protected:
     QString tabelaRegistro() const;
     // Reopens the list with a query and its parameters.
     void abreLista(const QString& sql, const QVariantMap& parametros = {});
-    // Posts R when editing, begins the form's transaction when `Conexao` has
-    // none, applies R's pending changes and commits. Returns true only when
-    // everything was committed; otherwise rolls back, shows why and returns false.
+    // Posts R when editing, begins a transaction on `Conexao` (or joins the
+    // running one), applies R's pending changes and commits. Returns true only
+    // when everything was committed; otherwise rolls back, shows why and
+    // returns false. No transaction of the form outlives the call.
     bool salva();
-    // Rolls back the transaction of `Conexao` when one is open.
-    void desfazTransacao();
     // Inside the save's transaction: the key the database gave the row just inserted.
     QVariant chaveInserida();
 
@@ -126,7 +125,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
     ClientDataSet& R;
-    DescTransacao transacao;     // the form's own transaction handle on Conexao
     QString m_topicoAjuda;
 
 private:

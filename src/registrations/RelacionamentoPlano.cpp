@@ -256,7 +256,7 @@ int RelacionamentoPlano::ExecutaAutomatico(const std::function<void(int, int, in
 
 bool RelacionamentoPlano::Salva(bool avisa)
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsCONPLA_VURN, m_conexao, Transacao, CampoBalco);
+    const ResultadoSalva r = SalvaAlteracoes(cdsCONPLA_VURN, m_conexao, CampoBalco);
     if (cdsCONPLA_VURN.Active())
         cdsCONPLA_VURN.First();
     if (r.salvo && avisa)

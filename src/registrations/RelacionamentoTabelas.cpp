@@ -321,7 +321,7 @@ void RelacionamentoTabelas::Relaciona(const QString& codigo)
 bool RelacionamentoTabelas::Salva()
 {
     ClientDataSet& cds = Dados();
-    const ResultadoSalva r = SalvaAlteracoes(cds, m_conexao, Transacao, QStringLiteral("FICHA"));
+    const ResultadoSalva r = SalvaAlteracoes(cds, m_conexao, QStringLiteral("FICHA"));
     if (r.salvo)
         Mensagens::informa(Atencao, QStringLiteral("Informações Salvas Com Sucesso!"));
     return r.salvo;

@@ -67,7 +67,7 @@ public:
     // The current row related to `codigo` (posted, not saved).
     void Relaciona(const QString& codigo);
 
-    // Saves every pending change on the data module's shared transaction;
+    // Saves every pending change in one transaction on the connection;
     // "Informações Salvas Com Sucesso!" only after the commit. A refused row
     // rolls everything back and is shown, and the changes stay pending.
     bool Salva();

@@ -9,15 +9,6 @@ namespace {
 
 constexpr int RecusasMostradas = 15;
 
-void desfaz(Conexao& conexao, DescTransacao& transacao)
-{
-    try {
-        if (conexao.InTransaction())
-            conexao.Rollback(transacao);
-    } catch (...) {
-    }
-}
-
 void mostraRecusas(const QStringList& recusadas, const QString& motivo)
 {
     QString texto = QStringLiteral("Nenhuma Alteração foi Salva!\n\nO Banco de Dados recusou %1 registro(s):\n")
@@ -31,8 +22,7 @@ void mostraRecusas(const QStringList& recusadas, const QString& motivo)
 
 } // namespace
 
-ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, DescTransacao& transacao,
-                               const QString& campoChave)
+ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QString& campoChave)
 {
     ResultadoSalva r;
     int ponto = -1;
@@ -45,9 +35,9 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, DescTransac
             motivo = e.message;
         acao = ReconcileAction::Skip;
     };
-    // Back to the state before the save: nothing committed, every change pending.
+    // Back to the state before the save (the save's transaction has been
+    // rolled back): nothing committed, every change pending.
     const auto volta = [&] {
-        desfaz(conexao, transacao);
         if (ponto >= 0 && cds.Active())
             cds.SetSavePoint(ponto);
     };
@@ -58,15 +48,15 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, DescTransac
                 ponto = cds.SavePoint();
         }
         conexao.Open();
-        if (!conexao.InTransaction())
-            conexao.StartTransaction(transacao);
+        GuardaTransacao transacao(conexao.banco());
         const int erros = ponto >= 0 ? cds.ApplyUpdates(-1) : 0;
         if (erros == 0) {
-            conexao.Commit(transacao);
+            transacao.commit();
             r.salvo = true;
         } else {
             // What was applied before the refusal goes with the rollback:
             // every change is pending again.
+            transacao.rollback();
             volta();
             if (r.recusadas.isEmpty())
                 r.recusadas << QString::number(erros);

@@ -16,15 +16,14 @@ struct ResultadoSalva {
     QStringList recusadas;   // "<key>: <database message>"
 };
 
-// Posts a pending edit, begins a transaction on `conexao` through `transacao`
-// when none is running, applies every pending change of `cds` and commits.
+// Posts a pending edit, begins a transaction on `conexao` (or joins the
+// running one), applies every pending change of `cds` and commits.
 // When the database refuses any row, or anything else fails on the way, the
 // transaction is rolled back, every change stays pending exactly as it was,
 // and the failure is shown: a box naming the refused rows by `campoChave`,
 // then the database's reason through the error translator. Nothing is ever
 // saved in part, and only a commit counts as saved.
-ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, DescTransacao& transacao,
-                               const QString& campoChave);
+ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QString& campoChave);
 
 // Grids and observers stay still while many rows of a list change.
 class ControlesParados {

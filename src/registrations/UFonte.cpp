@@ -81,8 +81,6 @@ TFFonte::~TFFonte()
 {
     // What was not saved goes with the form; the grid goes before its list.
     try {
-        if (m_transacao.conexao)
-            dm->Conexao->Rollback(m_transacao);
         delete DBGrid1;
         DBGrid1 = nullptr;
         cdsFonte.Close();
@@ -140,7 +138,7 @@ void TFFonte::LocalizaFonte()
 
 bool TFFonte::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, m_transacao, QStringLiteral("FONCODIGO"));
+    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, QStringLiteral("FONCODIGO"));
     if (r.salvo)
         Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
     return r.salvo;

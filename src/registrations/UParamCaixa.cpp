@@ -72,8 +72,6 @@ TFrmParamCaixa::~TFrmParamCaixa()
 {
     // What was not saved goes with the form.
     try {
-        if (m_transacao.conexao)
-            dm->Conexao->Rollback(m_transacao);
         delete m_vinculo;
         m_vinculo = nullptr;
         cdsCadCli.Close();
@@ -98,7 +96,7 @@ void TFrmParamCaixa::FormShow()
 
 bool TFrmParamCaixa::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsCadCli, *dm->Conexao, m_transacao, QStringLiteral("EMPRESA"));
+    const ResultadoSalva r = SalvaAlteracoes(cdsCadCli, *dm->Conexao, QStringLiteral("EMPRESA"));
     // The record stays open for typing, as it was shown.
     if (cdsCadCli.Active() && !cdsCadCli.IsEmpty() && cdsCadCli.State() == DataSetState::Browse)
         cdsCadCli.Edit();

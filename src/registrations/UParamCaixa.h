@@ -39,7 +39,6 @@ private:
     void FormShow();
 
     VinculoDados* m_vinculo = nullptr;
-    DescTransacao m_transacao;   // this form's own transaction handle on Conexao
 };
 
 } // namespace vivez

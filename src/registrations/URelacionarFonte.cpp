@@ -106,11 +106,6 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(QWidget* parent)
 
 TFrmRelacionarFonte::~TFrmRelacionarFonte()
 {
-    try {
-        if (m_transacao.conexao)
-            dm->Conexao->Rollback(m_transacao);
-    } catch (...) {
-    }
     delete DBGrid1;
     DBGrid1 = nullptr;
 }
@@ -183,7 +178,7 @@ bool TFrmRelacionarFonte::Pendente() const
 
 bool TFrmRelacionarFonte::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, m_transacao, QStringLiteral("VINCODIGO"));
+    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, QStringLiteral("VINCODIGO"));
     if (r.salvo)
         Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
     return r.salvo;

@@ -57,7 +57,6 @@ private:
     void carregaLista();
 
     DataSetModel* m_modelo = nullptr;
-    DescTransacao m_transacao;   // this form's own transaction handle on Conexao
     bool m_mostrado = false;
 };
 

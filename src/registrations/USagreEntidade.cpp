@@ -92,11 +92,6 @@ TFSagreEntidade::TFSagreEntidade(QWidget* parent)
 
 TFSagreEntidade::~TFSagreEntidade()
 {
-    try {
-        if (m_transacao.conexao)
-            dm->Conexao->Rollback(m_transacao);
-    } catch (...) {
-    }
     delete DBGrid1;
     DBGrid1 = nullptr;
 }
@@ -130,7 +125,7 @@ bool TFSagreEntidade::Pendente() const
 
 bool TFSagreEntidade::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsEntidade, *dm->Conexao, m_transacao, QStringLiteral("EMPRESA"));
+    const ResultadoSalva r = SalvaAlteracoes(cdsEntidade, *dm->Conexao, QStringLiteral("EMPRESA"));
     if (r.salvo)
         Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
     return r.salvo;

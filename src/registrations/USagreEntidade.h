@@ -42,7 +42,6 @@ private:
     void FormShow();
 
     DataSetModel* m_modelo = nullptr;
-    DescTransacao m_transacao;   // this form's own transaction handle on Conexao
     bool m_mostrado = false;
 };
 

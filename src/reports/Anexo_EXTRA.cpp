@@ -40,6 +40,7 @@ QList<LinhaAnexoExtra> AnexoExtra::calcula(Conexao* conexao, int mes, int ano, T
     QHash<int, LinhaAnexoExtra> descricao;
     {
         Consulta q(conexao);
+        q.Unidirecional = true;
         q.setSQL(QStringLiteral("SELECT DESPES.PKEMP, DESPES.TPEM, DESFOR.INSMF, DESFOR.NOME, DESDIS.PODER, "
                                 "DESDIS.ORGAO, DESDIS.UNIDADE, DESDIS.FUNCAO, DESDIS.SUBFUNCAO, DESDIS.PROGRAMA, "
                                 "DESDIS.PROJATIV, DESPES.ELEMENTO, DESPES.DESDOBRO, DESPES.VINGRUPO, DESPES.VINCODIGO, "
@@ -71,6 +72,7 @@ QList<LinhaAnexoExtra> AnexoExtra::calcula(Conexao* conexao, int mes, int ano, T
         }
     }
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE, SUM(A.VADEM) V, SUM(A.VALIQ) L, "
                             "SUM(A.VAPAG) P FROM CALCULA_SITUACAO(:FIM) A "
                             "INNER JOIN DESPES ON DESPES.PKEMP=A.PKEMP INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA "

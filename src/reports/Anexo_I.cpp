@@ -50,6 +50,7 @@ struct SomaConta {
 QList<SomaConta> somasPorConta(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral(
         "SELECT BALCO, "
         "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', DEBIT, 0)) DEBMOV, "
@@ -285,6 +286,7 @@ FontesFuncao leFontes(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
     FontesFuncao f;
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA, SUM(RECEIT.VAREC) "
                             "FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
                             "WHERE RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM "
@@ -440,6 +442,7 @@ Balancete AnexoI::funcaoOuGrupo(Conexao* conexao, const QDate& inicio, const QDa
                        somaRecebidos(f, [](const Recebido& r) { return r.extra == QLatin1String("S"); }));
     {
         Consulta q(conexao);
+        q.Unidirecional = true;
         q.setSQL(QStringLiteral("SELECT DISTINCT RECDIS.FICHA, RECTAB.NOMRE FROM RECDIS "
                                 "INNER JOIN RECEIT ON RECEIT.FICHA = RECDIS.FICHA "
                                 "INNER JOIN RECTAB ON RECTAB.CODRE = RECDIS.CODRE "
@@ -461,6 +464,7 @@ Balancete AnexoI::funcaoOuGrupo(Conexao* conexao, const QDate& inicio, const QDa
     b.despesa << linha(QStringLiteral("0000"), QStringLiteral("ORÇAMENTÁRIO"), 3,
                        somaPagos(f, [](const Pago& p) { return p.extra == QLatin1String("N"); }));
     Consulta q(conexao);
+    q.Unidirecional = true;
     const bool porFuncao = tipo == QLatin1Char('F');
     q.setSQL(porFuncao ? QStringLiteral("SELECT DISTINCT FUNCAO, NOME FROM TABFUNCAO ORDER BY FUNCAO")
                        : QStringLiteral("SELECT DISTINCT GRUPO, NOME FROM TABGRUPO WHERE GRUPO <> '0' ORDER BY GRUPO"));

@@ -58,6 +58,7 @@ BalanceteReceita AnexoII::calcula(Conexao* conexao, const QDate& inicio, const Q
     BalanceteReceita b;
 
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT SUM(A.ORCADA_ATUAL), SUM(A.MES), SUM(A.ATUAL) ") + origem
              + QStringLiteral("WHERE A.N1 IS NOT NULL") + filtro);
     q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
@@ -168,6 +169,7 @@ MetasArrecadacao AnexoIII::calcula(Conexao* conexao, int bimestre, int ano)
     // Collected by level-1 and level-2 code in the bimester and up to its end.
     QHash<QString, std::pair<Dinheiro, Dinheiro>> arrecadado;
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT A.N1 CODRE, SUM(A.MES) MES, SUM(A.ATUAL) ATUAL FROM RECEITA_NIVEL(:INICIO, :FIM) A "
                             "GROUP BY A.N1 "
                             "UNION SELECT A.N2, SUM(A.MES), SUM(A.ATUAL) FROM RECEITA_NIVEL(:INICIO, :FIM) A "

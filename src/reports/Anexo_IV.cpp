@@ -62,6 +62,7 @@ QList<ContaExtra> AnexoIV::calcula(Conexao* conexao, const QDate& inicio, const 
     // The accounts that extra-budget allocations use, read first so that the
     // entries are then found through their account's index.
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT DISTINCT BALCO FROM DESDIS WHERE EXTRA = 'S' AND BALCO IS NOT NULL"));
     q.Open();
     QStringList balcos;
@@ -200,6 +201,7 @@ template <typename F>
 void porUnidadeCategoria(Conexao* conexao, const QString& sql, int mes, int ano, F linha)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(sql);
     q.ParamByName(QStringLiteral("MES")).setAsInteger(mes);
     q.ParamByName(QStringLiteral("ANO")).setAsInteger(ano);
@@ -216,6 +218,7 @@ QList<CategoriaUnidade> AnexoV::calcula(Conexao* conexao, int mes, int ano)
     QHash<QString, int> indice;
     {
         Consulta q(conexao);
+        q.Unidirecional = true;
         q.setSQL(QStringLiteral(
             "SELECT DD.CODLO, DD.PODER, TP.NOME NOMEPODER, DD.PODER || DD.ORGAO ORGAO, TOR.NOME NOMEORGAO, "
             "TU.NOME NOMEUNIDADE, DD.CATEC, TC.NOME NOMECATEC, SUM(DD.DOTAC) DOTAC FROM DESDIS DD "
@@ -272,6 +275,7 @@ QList<CategoriaUnidade> AnexoV::calcula(Conexao* conexao, int mes, int ano)
     QSet<QString> reservados;
     {
         Consulta q(conexao);
+        q.Unidirecional = true;
         q.setSQL(QStringLiteral("SELECT DISTINCT NEMPG FROM DESPES WHERE TPEM = 'RD' AND NEMPG IS NOT NULL"));
         q.Open();
         for (q.First(); !q.Eof(); q.Next())

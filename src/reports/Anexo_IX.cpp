@@ -13,6 +13,7 @@ QString LinhaComparativoDespesa::tituloFuncional() const
 QList<LinhaComparativoDespesa> AnexoIX::calcula(Conexao* conexao, const QDate& data)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral(
         "SELECT DD.PODER, TP.NOME, DD.PODER || DD.ORGAO, TOR.NOME, DD.CODLO, TU.NOME, DD.CFPRO, TPA.NOME, DD.CATEC, "
         "TC.NOME, TA.NOME, DD.FICHA, DD.DOTAC, RE.REALIZADA, "

@@ -23,6 +23,7 @@ QList<LinhaBalanceteDespesa> AnexoVI::calcula(Conexao* conexao, int mes)
     // One statement: the allocations with the sums of their credit changes,
     // commitments and sub-commitments, each grouped by allocation once.
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral(
         "SELECT DD.CODLO, DD.PODER, TP.NOME, DD.PODER || DD.ORGAO, TOR.NOME, DD.UNIDADE, TU.NOME, DD.FUNCAO, "
         "DD.PROJATIV, DD.FICHA, DD.CFPRO, DD.SUBFUNCAO, DD.PROGRAMA, DD.CATEC, TPA.NOME, TC.NOME, "

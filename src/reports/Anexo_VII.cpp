@@ -40,6 +40,7 @@ QList<LancamentoRazao> AnexoVII::calcula(Conexao* conexao, const QDate& inicio, 
     // Each account's balance before the period.
     QHash<QString, Dinheiro> anteriores;
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT CONTA, CAST(SUM(CREDI - DEBIT) AS NUMERIC(14,2)) FROM ORDCAI "
                             "WHERE DTLAN < :DTINI GROUP BY CONTA"));
     q.ParamByName(QStringLiteral("DTINI")).setAsDate(inicio);

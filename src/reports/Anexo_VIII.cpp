@@ -49,6 +49,7 @@ ComparativoReceita AnexoVIII::calcula(Conexao* conexao, const QDate& inicio, con
     // The revenue items are read once; each level's rows are summed here by
     // code and name, as the grouped statements per level would.
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT N1, NOME1, N2, NOME2, N3, NOME3, N4, NOME4, N5, NOME5, N6, NOME6, N7, NOME7, "
                             "ORCADA_ATUAL, MES, ATUAL FROM RECEITA_NIVEL(:INI, :FIM)"));
     q.ParamByName(QStringLiteral("INI")).setAsDate(inicio);

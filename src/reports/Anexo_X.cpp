@@ -11,6 +11,7 @@ namespace vivez {
 QList<LinhaSuplementacao> AnexoX::calcula(Conexao* conexao, int mes)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral(
         "SELECT DD.PODER, TP.NOME, DD.PODER || DD.ORGAO, TOR.NOME, DD.CODLO, TU.NOME, DD.FICHA, DD.CATEC, TC.NOME, "
         "SUM(IIF(DA.VALOR > 0 AND EXTRACT(MONTH FROM DA.DTLAN) = :MES, DA.VALOR, 0)), "
@@ -124,6 +125,7 @@ void TFrmAnexo_X::SpeedButton1Click()
 QList<LinhaEvolucao> AnexoXI::calcula(Conexao* conexao, int mes)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral(
         "SELECT DD.PODER, TP.NOME, DD.PODER || DD.ORGAO, TOR.NOME, DD.CODLO, TU.NOME, DD.FUNCAO, DD.PROJATIV, "
         "DD.CFPRO, DD.SUBFUNCAO, DD.PROGRAMA, DD.CATEC, DD.FICHA, DD.DOTAC, "

@@ -39,6 +39,7 @@ void totalGeral(Banda& s, Dinheiro total, double largura, double xValor, double 
 QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT EXTRACT(DAY FROM V.DTPAG) DIA, V.NEMPG, P.DATAE, D.CATEC, D.PROJATIV, P.VENCI, "
                             "V.DTPAG, V.CODIF, F.NOME, V.VAPAG, P.SUBEM, P.PROC, ")
              + primeiroCheque("CONTA")
@@ -73,6 +74,7 @@ QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio,
 QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT V.DTPAG, V.VAPAG, CAST(SUBSTRING(O.PRODU FROM 1 FOR 250) AS VARCHAR(250)) PRODU, "
                             "F.NOME, V.ORDPG, ")
              + primeiroCheque("CONTA") + QStringLiteral(" CONTA, ") + primeiroCheque("CHEQN")

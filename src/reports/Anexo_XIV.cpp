@@ -35,6 +35,7 @@ QList<DespesaPessoalOrgao> AnexoXIV::calcula(Conexao* conexao, int mes)
     QList<DespesaPessoalOrgao> linhas;
     QHash<QString, int> indice;
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT DISTINCT D.PODER || D.ORGAO ORGAO, T.NOME FROM DESDIS D "
                             "INNER JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO "
                             "WHERE D.CATEC LIKE '3.1%' ORDER BY 1"));
@@ -147,6 +148,7 @@ SaldosBancarios AnexoXV::calcula(Conexao* conexao, int mes, int ano)
     SaldosBancarios s;
     s.fim = QDate(ano, mes, UltimoDiaMes(mes, ano));
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT C.BANCO, B.SIGLA, O.CONTA, C.RECUR, "
                             "COALESCE(SUM(O.CREDI), 0) - COALESCE(SUM(O.DEBIT), 0) TOTAL "
                             "FROM ORDCAI O INNER JOIN DESCON C ON C.CONTA = O.CONTA "

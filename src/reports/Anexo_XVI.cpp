@@ -9,6 +9,7 @@ namespace vivez {
 QList<CreditoAdicional> AnexoXVI::calcula(Conexao* conexao, int mes)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT (SELECT FIRST 1 LEI FROM PARAMORC), (SELECT FIRST 1 DTLEI FROM PARAMORC) DTLEI, "
                             "A.DECRETO, EXTRACT(MONTH FROM A.DTLAN) MES, A.IE, A.VALOR, A.FICHA, D.DOTAC, A.DTLAN "
                             "FROM DESALD A LEFT JOIN DESDIS D ON D.FICHA = A.FICHA "

@@ -36,6 +36,7 @@ QHash<QString, Somas> somas(Conexao* conexao, bool receita, const QString& condi
 {
     const QString empresa = receita ? QStringLiteral("COALESCE(EMPRESA, 0)") : QStringLiteral("0");
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT BALCO, %1, SUM(CAST(DEBIT AS NUMERIC(14,2))), SUM(CAST(CREDI AS NUMERIC(14,2))) "
                             "FROM CONDIA WHERE %2 GROUP BY 1, 2")
                  .arg(empresa, condicao));
@@ -59,6 +60,7 @@ QList<ContaAnalitica> AnexoXVII::calcula(Conexao* conexao, bool receita, bool so
         somas(conexao, receita, QStringLiteral("DATAE >= :INICIO AND DATAE <= :FIM"), inicio, &fim);
 
     Consulta q(conexao);
+    q.Unidirecional = true;
     const char* contas = receita ? kContasReceita : soInscricao ? kContasDespesaInscricao : kContasDespesa;
     q.setSQL(QString::fromLatin1(contas) + QStringLiteral(" order by 1, 2"));
     q.Open();

@@ -129,6 +129,7 @@ void PlanilhaEmpenhosAnual::vincula(Consulta& q, const QDate& inicio, const QDat
 void PlanilhaEmpenhosAnual::Abre(Conexao& con, const QDate& inicio, const QDate& fim)
 {
     Consulta lookup(&con);
+    lookup.Unidirecional = true;
     lookup.setSQL(SqlLookup());
     vincula(lookup, inicio, fim);
     lookup.Open();
@@ -146,6 +147,7 @@ void PlanilhaEmpenhosAnual::Abre(Conexao& con, const QDate& inicio, const QDate&
     lookup.Close();
 
     m_situacao = std::make_unique<Consulta>(&con);
+    m_situacao->Unidirecional = true;
     m_situacao->setSQL(SqlSituacao());
     vincula(*m_situacao, inicio, fim);
     m_linhas = ContaLinhas(*m_situacao);
@@ -244,6 +246,7 @@ QStringList PlanilhaReceitaAnual::Cabecalhos() const
 void PlanilhaListaAnual::Abre(Conexao& con, const QDate& inicio, const QDate& fim)
 {
     m_consulta = std::make_unique<Consulta>(&con);
+    m_consulta->Unidirecional = true;
     m_consulta->setSQL(SqlLista());
     m_consulta->ParamByName(QStringLiteral("DTINI")).setAsDate(inicio);
     m_consulta->ParamByName(QStringLiteral("DTFIM")).setAsDate(fim);
@@ -439,8 +442,6 @@ void FlagsRetencao::salva()
         Q_FICHA_INSS.ApplyUpdates(-1);
         t.commit();
     } catch (const Excecao& e) {
-        if (m_con.InTransaction())
-            m_con.Rollback();
         m_falhou = true;
         Mensagens::texto(QStringLiteral("VIV-EZ"), TextoErroFlags(e.texto()));
     }

@@ -74,6 +74,7 @@ struct SomaCodigo {
 QList<SomaCodigo> somas(Conexao* conexao, const QString& sql, const QDate& inicio, const QDate& fim)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(sql);
     q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
     q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
@@ -88,6 +89,7 @@ QList<SomaCodigo> somas(Conexao* conexao, const QString& sql, const QDate& inici
 QHash<QString, QString> nomes(Conexao* conexao, const QString& sql, int n)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(sql);
     q.Open();
     QHash<QString, QString> r;
@@ -292,6 +294,7 @@ QList<LinhaContabil> contas(Conexao* conexao, const QStringList& prefixos)
     };
     QSet<QString> de4, de3, de2;
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT DISTINCT BALCO, TITCO FROM CONDIA") + onde);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
@@ -341,6 +344,7 @@ AcompanhamentoFundo FunPrevII::calcula(Conexao* conexao, const QDate& inicio, co
     QHash<QString, MovConta> mov;
     {
         Consulta q(conexao);
+        q.Unidirecional = true;
         q.setSQL(QStringLiteral("SELECT BALCO, SUM(IIF(DATAE >= :INICIO, DEBIT, 0)), SUM(IIF(DATAE >= :INICIO, CREDI, 0)), "
                                 "SUM(DEBIT), SUM(CREDI) FROM CONDIA WHERE DATAE <= :FIM AND (BALCO LIKE '3%' OR "
                                 "BALCO LIKE '4%') GROUP BY BALCO"));

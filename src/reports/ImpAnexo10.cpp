@@ -79,6 +79,7 @@ QString sqlLinha(const DefLinha10& l, bool legislativo)
 void somaPorMes(Conexao* conexao, const QString& sql, LinhaDp& l, int deslocamento)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(sql);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {

@@ -94,6 +94,7 @@ PorMes somaPorMes(Conexao* conexao, const QString& sql)
 {
     PorMes r{};
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(sql);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
@@ -281,6 +282,7 @@ ReceitaLiquida TReceitaCorrenteLiquida::calcula(Conexao* atual, Conexao* anterio
     if (LinhaRcl* fundef = linha(QStringLiteral("00110"))) {
         auto fundefDoAno = [&](Conexao* c, bool doAno) {
             Consulta q(c);
+            q.Unidirecional = true;
             q.setSQL(SqlFundef);
             q.Open();
             std::array<std::pair<Dinheiro, Dinheiro>, 13> fd{};

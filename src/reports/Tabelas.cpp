@@ -61,6 +61,7 @@ QString TabelaI::licitacao(const QString& licit, const QString& numlic)
 QList<LinhaTabelaI> TabelaI::calcula(Conexao* conexao, const QDate& fim)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT DISTINCT B.NOME, B.ENDER, B.COMPL, B.CEPCI, B.UF, B.CEP, B.INSMF, "
                             "A.LICIT, A.PROCLIC AS NUMLIC FROM DESPES A LEFT JOIN DESFOR B ON B.CODIF = A.CODIF "
                             "WHERE A.DATAE <= :DATA AND A.ELEMENTO LIKE '3%' ORDER BY B.NOME"));
@@ -156,6 +157,7 @@ QList<LinhaTabelaII> TabelaII::calcula(Conexao* conexao, const QDate& fim)
     QHash<int, QStringList> numeros;
     {
         Consulta q(conexao);
+        q.Unidirecional = true;
         q.setSQL(QStringLiteral("SELECT DISTINCT A.CODIF, A.NEMPG FROM DESPES A WHERE A.DATAE <= :DATA "
                                 "AND A.ELEMENTO LIKE '3%' ORDER BY A.CODIF, A.NEMPG"));
         q.ParamByName(QStringLiteral("DATA")).setAsDate(fim);
@@ -164,6 +166,7 @@ QList<LinhaTabelaII> TabelaII::calcula(Conexao* conexao, const QDate& fim)
             numeros[q.Fields(0).AsInteger()] << q.Fields(1).AsString();
     }
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT A.CODIF, DESFOR.NOME, (SUM(A.VADEM) - SUM(A.VALIQ)) EMPENHADO, "
                             "(SUM(A.VALIQ) - SUM(A.VAPAG)) LIQUIDADO, SUM(A.VAPAG) PAGO "
                             "FROM CALCULA_SITUACAO(:DATA) A LEFT JOIN DESFOR ON DESFOR.CODIF = A.CODIF "

@@ -125,6 +125,7 @@ void TFRMBancos::showEvent(QShowEvent* e)
 void TFRMBancos::FormShow()
 {
     Consulta q(dm->Conexao.get());
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT BANCO, SIGLA, NOME, DTINIC, CONVENIO FROM BANCOS ORDER BY BANCO"));
     q.Open();
     CarregaConsulta(cdsBancos, q);
@@ -164,6 +165,7 @@ void PesquisaContas(Conexao* conexao, const PesquisaConta& p, ClientDataSet& cds
     comeca(QStringLiteral("DESCON.VINCODIGO"), p.vincodigo, true);
     comeca(QStringLiteral("DESCON.BALCO"), p.balco, false);
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT * FROM DESCON")
              + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "))));
     for (const auto& [nome, valor] : valores)
@@ -264,6 +266,7 @@ void TFrmpesqconta::showEvent(QShowEvent* e)
 void TFrmpesqconta::FormShow()
 {
     Consulta q(dm->Conexao.get());
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT * FROM DESCON"));
     q.Open();
     CarregaConsulta(cdsLocDescon, q);
@@ -385,6 +388,7 @@ void TFrmPesquisaVinculo::showEvent(QShowEvent* e)
 void TFrmPesquisaVinculo::FormActivate()
 {
     Consulta q(dm->Conexao.get());
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT VINCODIGO.*, VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
                             "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO, VINCODIGO.VINCODIGO"));
     q.Open();

@@ -26,6 +26,7 @@ const QString TituloAplicacao = QStringLiteral("VIV-EZ");
 QList<LinhaExtrato> Extrato::calcula(Conexao* conexao, const FiltroExtrato& f)
 {
     Consulta q(conexao);
+    q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT A.*, C.AGENCIA FROM EXTRATO(:CONTA, :BANCO, :INICIO, :FIM, 'A', :ORDEM, :DESCONTOS) A "
                             "INNER JOIN DESCON C ON A.CONTA = C.CONTA")
              + (f.semCaixa ? QStringLiteral(" WHERE C.BALCO NOT LIKE '3111%'") : QString()));

@@ -172,6 +172,7 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
     o.restos = chRestos->isChecked();
 
     Consulta q(dm->Conexao.get());
+    q.Unidirecional = true;
     int linhas = 0;
     try {
         PlanilhaDespesa::Prepara(q, o);

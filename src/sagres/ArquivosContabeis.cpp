@@ -7,6 +7,9 @@
 #include "sagres/StatusSagres.h"
 #include "text/UFuncoesTexto.h"
 
+#include <memory>
+#include <utility>
+
 namespace vivez {
 
 namespace {
@@ -289,13 +292,6 @@ const RegistraGeradorSagres arquivo33({33, &LancamentoContabilItem::gera, &Lanca
 
 // ---- The numbering -------------------------------------------------------------
 
-// The transaction of the numbering when the run gives none.
-DescTransacao& transacaoDe(const ContextoSagres& ctx)
-{
-    static DescTransacao propria;
-    return ctx.transacao ? *ctx.transacao : propria;
-}
-
 // Another run held the lock and has just ended.
 bool conflito(const ErroBanco& e)
 {
@@ -308,26 +304,25 @@ bool conflito(const ErroBanco& e)
 
 bool NumeracaoLancamentos::aberta(const ContextoSagres& ctx)
 {
-    const DescTransacao& t = transacaoDe(ctx);
-    return ctx.conexao && t.conexao == ctx.conexao && ctx.conexao->InTransaction();
+    return ctx.numeracao && ctx.numeracao->ativa();
 }
 
 void NumeracaoLancamentos::conclui(ContextoSagres& ctx)
 {
-    if (aberta(ctx))
-        ctx.conexao->Commit(transacaoDe(ctx));
+    if (const std::shared_ptr<GuardaTransacao> t = std::exchange(ctx.numeracao, nullptr))
+        if (t->ativa())
+            t->commit();
 }
 
 void NumeracaoLancamentos::desfaz(ContextoSagres& ctx)
 {
-    if (aberta(ctx))
-        ctx.conexao->Rollback(transacaoDe(ctx));
+    if (const std::shared_ptr<GuardaTransacao> t = std::exchange(ctx.numeracao, nullptr))
+        t->rollback();
 }
 
 int NumeracaoLancamentos::numera(ContextoSagres& ctx)
 {
     Conexao& con = *ctx.conexao;
-    DescTransacao& t = transacaoDe(ctx);
     const QVariantMap periodo{{QStringLiteral("INI"), ctx.inicioMes()}, {QStringLiteral("FIM"), ctx.DtFim}};
     if (ctx.status)
         ctx.status->aguarda(true);
@@ -335,15 +330,20 @@ int NumeracaoLancamentos::numera(ContextoSagres& ctx)
         // One numbering at a time per database: the client record stays
         // locked until the files have read the numbers. A run that finds it
         // locked waits for the other to end, then takes it.
+        // The numbering begins its own transaction: it must not join one
+        // that another unit would end.
+        if (con.InTransaction())
+            throw ErroBanco(QStringLiteral("Já existe uma transação ativa na conexão %1").arg(con.nome()));
         for (int tentativa = 1;; ++tentativa) {
-            con.StartTransaction(t);
+            auto t = std::make_shared<GuardaTransacao>(con.banco());
             try {
                 Consulta trava(&con);
                 trava.setSQL(QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"));
                 trava.Open();
+                ctx.numeracao = std::move(t);
                 break;
             } catch (const ErroBanco& e) {
-                con.Rollback(t);
+                t->rollback();
                 if (!conflito(e) || tentativa == 5)
                     throw;
             }

@@ -7,9 +7,9 @@
 // kind, date, event and key form one entry. Numbers come from the generator
 // GEN_CONPLA_SAGRES_ID, which only grows.
 //
-// The numbering runs in the run's numbering transaction (ContextoSagres::
-// transacao), which first locks the client record: one numbering at a time per
-// database. The transaction stays open while files 32 and 33 read the numbers
+// The numbering runs in a transaction of its own, kept in the run's context
+// (ContextoSagres::numeracao), which first locks the client record: one
+// numbering at a time per database. The transaction stays open while files 32 and 33 read the numbers
 // it gave, so no other run can renumber the month in between; it is committed
 // once they are written. A failure rolls it back whole: the lines keep the
 // numbers of the previous run and the error ends the run.

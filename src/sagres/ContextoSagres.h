@@ -8,12 +8,13 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace vivez {
 
 class Conexao;
 class ElementosDespesa;
-struct DescTransacao;
+class GuardaTransacao;
 class ListaStatusSagres;
 class LogErrosSagres;
 
@@ -57,8 +58,10 @@ struct ContextoSagres {
     const ElementosDespesa* cdsReceitaOrcXML = nullptr;   // budget revenue
     const ElementosDespesa* cdsReceitaExtXML = nullptr;   // extra-budget revenue
     const ElementosDespesa* cdsDespesaExtXML = nullptr;   // extra-budget expense
-    // The transaction of the accounting-entry numbering (the data module's).
-    DescTransacao* transacao = nullptr;
+    // The transaction of the accounting-entry numbering while it is open
+    // (begun by the numbering, ended after files 32 and 33; rolled back when
+    // the context goes first).
+    std::shared_ptr<GuardaTransacao> numeracao;
     ListaStatusSagres* status = nullptr;
     LogErrosSagres* log = nullptr;
 

@@ -214,7 +214,6 @@ bool ExecucaoSagres::carregaListas()
         precisa |= g->listas;
     m_ctx.cdsElemXML = &m_elementos;
     m_ctx.cdsSubElemXML = &m_subElementos;
-    m_ctx.transacao = &Transacao;
     m_ctx.cdsReceitaOrcXML = &m_receitaOrc;
     m_ctx.cdsReceitaExtXML = &m_receitaExt;
     m_ctx.cdsDespesaExtXML = &m_despesaExt;

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ProgramaTeste.h"
 #include "common/ComandosBanco.h"
@@ -141,8 +142,8 @@ TEST_F(BaseDadosAnteriorTest, PreviousYearConnectsOnFirstUse)
     EXPECT_TRUE(gravador.textos().isEmpty());
 }
 
-// A registration saved as the forms save: post, begin `Transacao` when none is
-// running, apply, commit (or roll back when an update failed).
+// A registration saved as the forms save: post, begin a transaction (or join
+// the running one), apply, commit (or roll back when an update failed).
 class CadastroTest : public BaseDadosTest {
 protected:
     void SetUp() override
@@ -156,6 +157,7 @@ protected:
     }
     void TearDown() override
     {
+        transacao.reset();
         m.reset();
         BaseDadosTest::TearDown();
     }
@@ -167,11 +169,12 @@ protected:
     }
     int aplica(ClientDataSet& cds)
     {
-        if (!m->Conexao->InTransaction())
-            m->Conexao->StartTransaction(Transacao);
+        if (!transacao)
+            transacao.emplace(m->Conexao->banco());
         return cds.ApplyUpdates(-1);
     }
     std::unique_ptr<Tdm> m;
+    std::optional<GuardaTransacao> transacao;
 };
 
 TEST_F(CadastroTest, NewRowCarriesCodeZeroUntilTheDatabaseGivesItsKey)
@@ -184,7 +187,7 @@ TEST_F(CadastroTest, NewRowCarriesCodeZeroUntilTheDatabaseGivesItsKey)
     ag.Post();
     EXPECT_EQ(0, ag.FieldByName("CODIGO").AsInteger());
     EXPECT_EQ(0, aplica(ag));
-    m->Conexao->Commit(Transacao);
+    transacao->commit();
     EXPECT_EQ(1, conta("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE NOME = 'BRUNO' AND CODIGO = 2"));
     abre(ag, 2);
     EXPECT_EQ("BRUNO", ag.FieldByName("NOME").AsString());
@@ -197,7 +200,7 @@ TEST_F(CadastroTest, RefusedDeleteShowsTheForeignKeyMessageAndTheRowComesBack)
     ag.Delete();
     EXPECT_TRUE(ag.IsEmpty());
     EXPECT_EQ(1, aplica(ag));
-    m->Conexao->Rollback(Transacao);
+    transacao->rollback();
     ASSERT_EQ(1, gravador.textos().size());
     EXPECT_TRUE(gravador.textos()[0].startsWith(
         "Erro | Atenção!!! \n\nExistem Registros que dependem do Registro que você está tentando alterar ou excluir"));
@@ -217,7 +220,7 @@ TEST_F(CadastroTest, NothingIsKeptWhenAnApplyFailsAndTheTransactionIsRolledBack)
     ag.Delete();  // refused: a manager refers to the agent
     const int ponto = ag.SavePoint();
     EXPECT_EQ(1, aplica(ag));
-    m->Conexao->Rollback(Transacao);
+    transacao->rollback();
     ag.SetSavePoint(ponto);
     EXPECT_EQ(0, conta("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE NOME = 'CARLA'"));
     EXPECT_EQ(1, conta("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 1"));
@@ -248,7 +251,7 @@ TEST_F(CadastroTest, ManagerJoinShowsAgentAndUnitButWritesOnlyItsOwnColumns)
     g.FieldByName("NOME").SetAsString("OUTRO NOME");
     g.Post();
     EXPECT_EQ(0, aplica(g));
-    m->Conexao->Commit(Transacao);
+    transacao->commit();
     EXPECT_EQ(1, conta("SELECT COUNT(*) FROM TCEPI_GESTOR WHERE DTINI = '2013-01-01'"));
     EXPECT_EQ(1, conta("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE NOME = 'ANA'"));
     EXPECT_TRUE(gravador.textos().isEmpty());

@@ -149,22 +149,32 @@ TEST_F(ConexaoTest, ServerErrorsCarryTheServerText)
 TEST_F(ConexaoTest, TransactionBeginsOnlyWhenNoneIsActiveAndRollsBackEverything)
 {
     EXPECT_FALSE(con.InTransaction());
-    DescTransacao t;
-    con.StartTransaction(t);
-    EXPECT_TRUE(con.InTransaction());
-    EXPECT_EQ(&con, t.conexao);
-    EXPECT_THROW(con.StartTransaction(), ErroBanco);
-    con.Executa("INSERT INTO T (ID) VALUES (1)");
-    con.Executa("INSERT INTO T (ID) VALUES (2)");
-    EXPECT_TRUE(con.InTransaction());  // statements join the running transaction
-    con.Rollback(t);
-    EXPECT_FALSE(con.InTransaction());
+    {
+        GuardaTransacao t(con.banco());
+        EXPECT_TRUE(con.InTransaction());
+        EXPECT_TRUE(t.ativa());
+        EXPECT_THROW(con.banco().iniciaTransacao(), ErroBanco);
+        con.Executa("INSERT INTO T (ID) VALUES (1)");
+        con.Executa("INSERT INTO T (ID) VALUES (2)");
+        EXPECT_TRUE(con.InTransaction());  // statements join the running transaction
+        t.rollback();
+        EXPECT_FALSE(con.InTransaction());
+        EXPECT_FALSE(t.ativa());
+    }
     EXPECT_EQ(0, conta(con));
 
-    con.StartTransaction();
-    con.Executa("INSERT INTO T (ID) VALUES (3)");
-    con.Commit();
-    con.Commit();  // nothing running: nothing to do
+    {
+        GuardaTransacao t(con.banco());
+        con.Executa("INSERT INTO T (ID) VALUES (3)");
+        t.commit();
+        t.commit();  // ended: nothing to do
+    }
+    EXPECT_EQ(1, conta(con));
+    {
+        GuardaTransacao t(con.banco());
+        con.Executa("INSERT INTO T (ID) VALUES (4)");
+    }  // dies without a commit
+    EXPECT_FALSE(con.InTransaction());
     EXPECT_EQ(1, conta(con));
 }
 
@@ -180,7 +190,7 @@ TEST_F(ConexaoTest, TransactionsAreReadCommitted)
 {
     Conexao outra("outra");
     outra.setDatabaseName(caminho);
-    con.StartTransaction();
+    GuardaTransacao t(con.banco());
     {
         Consulta q(&con);
         q.setSQL("SELECT MON$ISOLATION_MODE FROM MON$TRANSACTIONS"
@@ -192,7 +202,7 @@ TEST_F(ConexaoTest, TransactionsAreReadCommitted)
     outra.Executa("INSERT INTO T (ID, V) VALUES (1, 'a')");
     EXPECT_EQ(1, conta(con));  // a commit of another connection is seen inside the transaction
     con.Executa("UPDATE T SET V = 'b' WHERE ID = 1");
-    con.Commit();
+    t.commit();
     EXPECT_EQ(1, conta(outra, "V = 'b'"));
 }
 
@@ -224,11 +234,20 @@ TEST_F(ConexaoTest, BeforeConnectRunsAtEachConnectAndCanRefuse)
 
 TEST_F(ConexaoTest, ClosingRollsBackTheRunningTransaction)
 {
-    con.StartTransaction();
+    GuardaTransacao t(con.banco());
     con.Executa("INSERT INTO T (ID) VALUES (1)");
     con.Close();
     EXPECT_FALSE(con.InTransaction());
     EXPECT_EQ(0, conta(con));
+    // The guard's transaction is gone: its commit is no success, and it ends
+    // none begun after it.
+    EXPECT_FALSE(t.ativa());
+    GuardaTransacao depois(con.banco());
+    con.Executa("INSERT INTO T (ID) VALUES (2)");
+    EXPECT_THROW(t.commit(), ErroBanco);
+    EXPECT_TRUE(depois.ativa());
+    depois.commit();
+    EXPECT_EQ(1, conta(con));
 }
 
 TEST(ConexaoServidor, ServerNamesAreToldFromLocalPaths)
@@ -309,10 +328,10 @@ TEST(ConexaoPrimeiraTransacao, FirstStatementOfTheProcessInsideATransaction)
     ASSERT_EQ(0, QProcess::execute(QStringLiteral(VIVEZ_BINARY_DIR "/vivez-demo"), {dir.path()}));
     Conexao con("primeira");
     con.setDatabaseName(BancoTeste::conexao(dir.path() + "/ARQ2013/VURN2013.FDB"));
-    con.StartTransaction();
+    GuardaTransacao t(con.banco());
     con.Executa("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, EVENTO, CHAVE, CREDI, DEBIT, SEQ_SAGRES) "
                 "VALUES (999999001, 1, '15.03.2013', '100', 'X1', 10, 0, 1)");
-    con.Commit();
+    t.commit();
     Consulta q(&con);
     q.setSQL("SELECT COUNT(*) AS TOT FROM CONDIA_TCE WHERE SEQUENCIA = 999999001");
     q.Open();

@@ -159,6 +159,43 @@ TEST(CriaBanco, FailingScriptNamesItAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(caminho));
 }
 
+// Rows of a script share its transaction until a statement that is no row
+// change commits them; a script's last rows are committed at its end. The
+// database is made with the character set, dialect and page size asked, and
+// with or without forced writes as told.
+TEST(CriaBanco, ScriptsRunInOrderAndTheDatabaseHasTheWritesAsked)
+{
+    QTemporaryDir dir;
+    const QString um = dir.filePath("010_um.sql"), dois = dir.filePath("020_dois.sql");
+    escreve(um, "CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);\nINSERT INTO A VALUES (2);\n"
+                "CREATE VIEW V AS SELECT COUNT(*) AS N FROM A;\nINSERT INTO A VALUES (3);\n");
+    escreve(dois, "SET TERM ^ ;\nCREATE PROCEDURE P RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM A INTO :N; "
+                  "SUSPEND; END^\nSET TERM ; ^\nINSERT INTO A SELECT N + 10 FROM P;\n");
+    const QString caminho = dir.filePath("ordem.fdb");
+    CriaBancoDados(caminho, {um, dois}, false);
+
+    const auto abre = [&caminho] {
+        BancoFirebird db;
+        db.setDatabaseName(caminho);
+        db.setUserName("SYSDBA");
+        return db;
+    };
+    {
+        BancoFirebird db = abre();
+        EXPECT_EQ(4, valor(db, "SELECT COUNT(*) FROM A").toInt());
+        EXPECT_EQ(13, valor(db, "SELECT MAX(X) FROM A").toInt());
+        EXPECT_EQ("WIN1252", valor(db, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString());
+        EXPECT_EQ(3, valor(db, "SELECT MON$SQL_DIALECT FROM MON$DATABASE").toInt());
+        EXPECT_EQ(8192, valor(db, "SELECT MON$PAGE_SIZE FROM MON$DATABASE").toInt());
+        EXPECT_EQ(0, valor(db, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt());
+        db.close();
+    }
+    DefineGravacaoSincrona(caminho, true);
+    BancoFirebird db = abre();
+    EXPECT_EQ(1, valor(db, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt());
+    db.close();
+}
+
 TEST(CriaBanco, RefusesToOverwriteAnExistingFile)
 {
     QTemporaryDir dir;

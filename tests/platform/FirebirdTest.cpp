@@ -255,11 +255,30 @@ TEST_F(FirebirdTest, TheGuardRollsBackUnlessCommitted)
             GuardaTransacao dentro(db);
             EXPECT_FALSE(dentro.ativa());
             ExecutaFirebird(db, "INSERT INTO T (ID) VALUES (3)");
+            dentro.commit();
         }
         EXPECT_TRUE(db.emTransacao());
+        {
+            // one that joined and dies without a commit undoes its own work alone
+            GuardaTransacao dentro(db);
+            ExecutaFirebird(db, "INSERT INTO T (ID) VALUES (5)");
+            {
+                GuardaTransacao maisDentro(db);
+                ExecutaFirebird(db, "INSERT INTO T (ID) VALUES (6)");
+                maisDentro.commit();
+            }
+        }
+        {
+            GuardaTransacao dentro(db);
+            ExecutaFirebird(db, "INSERT INTO T (ID) VALUES (7)");
+            dentro.rollback();
+            ExecutaFirebird(db, "INSERT INTO T (ID) VALUES (8)");   // in the outer transaction
+        }
+        EXPECT_TRUE(db.emTransacao());
+        EXPECT_EQ("2,3,8", teste::valor(db, "SELECT LIST(ID) FROM (SELECT ID FROM T ORDER BY ID)").toString());
         t.commit();
     }
-    EXPECT_EQ(2, teste::valor(db, "SELECT COUNT(*) FROM T").toInt());
+    EXPECT_EQ("2,3,8", teste::valor(db, "SELECT LIST(ID) FROM (SELECT ID FROM T ORDER BY ID)").toString());
     try {
         GuardaTransacao t(db);
         ExecutaFirebird(db, "INSERT INTO T (ID) VALUES (4)");
@@ -269,7 +288,7 @@ TEST_F(FirebirdTest, TheGuardRollsBackUnlessCommitted)
     } catch (const ErroBanco& e) {
         EXPECT_TRUE(e.mensagem().toUpper().contains("PRIMARY")) << e.mensagem().toStdString();
     }
-    EXPECT_EQ(2, teste::valor(db, "SELECT COUNT(*) FROM T").toInt());
+    EXPECT_EQ(3, teste::valor(db, "SELECT COUNT(*) FROM T").toInt());
 }
 
 TEST_F(FirebirdTest, ErrorsCarryTheEngineText)

@@ -214,20 +214,30 @@ TEST_F(CadastroTeste, ASourceOfFundsGetsItsCourtCodeFromThePickerWhichWritesList
               linhas("SELECT FONCODIGO, FONCODIGOTCE FROM FONCODIGO ORDER BY FONCODIGO"));
 }
 
-TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
+// Two sources of funds; the database refuses the court code 77.
+const QStringList FontesComRecusa = {
+    "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0001', 'RECURSOS PROPRIOS')",
+    "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0002', 'SAUDE')",
+    "ALTER TABLE FONCODIGO ADD CONSTRAINT CK_TESTE_FONTE CHECK (FONCODIGOTCE <> '77')"};
+
+// Types the court codes of the two sources into the grid's rows.
+void digitaCodigos(TFFonte& f, const char* codigo1, const char* codigo2)
 {
-    executa({"INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0001', 'RECURSOS PROPRIOS')",
-             "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('0002', 'SAUDE')",
-             "ALTER TABLE FONCODIGO ADD CONSTRAINT CK_TESTE_FONTE CHECK (FONCODIGOTCE <> '77')"});
-    abreModulo();
-    TFFonte f;
-    f.show();
-    for (const auto& [fonte, codigo] : {std::pair{"0001", "13"}, std::pair{"0002", "77"}}) {
+    for (const auto& [fonte, codigo] : {std::pair{"0001", codigo1}, std::pair{"0002", codigo2}}) {
         ASSERT_TRUE(f.cdsFonte.Locate("FONCODIGO", QString(fonte)));
         f.cdsFonte.Edit();
         f.cdsFonte.FieldByName("FONCODIGOTCE").SetAsString(codigo);
         f.cdsFonte.Post();
     }
+}
+
+TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
+{
+    executa(FontesComRecusa);
+    abreModulo();
+    TFFonte f;
+    f.show();
+    digitaCodigos(f, "13", "77");
     clica(&f, "btnOK");
     ASSERT_FALSE(gravador.mostradas().isEmpty());
     EXPECT_TRUE(gravador.mostradas()[0].texto.contains("0002: ")) << texto(gravador.textos());
@@ -237,6 +247,44 @@ TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
     EXPECT_EQ((QStringList{"0001|<null>", "0002|<null>"}),
               linhas("SELECT FONCODIGO, FONCODIGOTCE FROM FONCODIGO ORDER BY FONCODIGO"));
     EXPECT_EQ(2, f.cdsFonte.ChangeCount());
+}
+
+// While another unit's transaction runs on the connection (the SAGRES run
+// keeps its numbering open between files), a save works inside it: a refused
+// save takes back its own rows alone and leaves that transaction running; an
+// accepted one goes with it.
+TEST_F(CadastroTeste, ASaveInsideAnotherUnitsTransactionTakesBackOnlyItsOwnRows)
+{
+    executa(FontesComRecusa);
+    abreModulo();
+    TFFonte f;
+    f.show();
+    {
+        GuardaTransacao outra(dm->Conexao->banco());
+        dm->Conexao->Executa("UPDATE FONCODIGO SET FONCODIGODESC = 'OUTRA' WHERE FONCODIGO = '0001'");
+        digitaCodigos(f, "13", "77");
+        clica(&f, "btnOK");
+        ASSERT_FALSE(gravador.mostradas().isEmpty());
+        EXPECT_TRUE(gravador.mostradas()[0].texto.contains("0002: ")) << texto(gravador.textos());
+        EXPECT_TRUE(outra.ativa());
+        outra.commit();
+    }
+    EXPECT_EQ((QStringList{"0001|<null>|OUTRA", "0002|<null>|SAUDE"}),
+              linhas("SELECT FONCODIGO, FONCODIGOTCE, FONCODIGODESC FROM FONCODIGO ORDER BY FONCODIGO"));
+    EXPECT_EQ(2, f.cdsFonte.ChangeCount());
+
+    f.cdsFonte.CancelUpdates();
+    gravador.limpa();
+    {
+        GuardaTransacao outra(dm->Conexao->banco());
+        digitaCodigos(f, "13", "09");
+        clica(&f, "btnOK");
+        EXPECT_EQ(texto({"Atenção | Alteração Salva Com Sucesso!"}), texto(gravador.textos()));
+        EXPECT_TRUE(outra.ativa());
+        outra.commit();
+    }
+    EXPECT_EQ((QStringList{"0001|13", "0002|09"}),
+              linhas("SELECT FONCODIGO, FONCODIGOTCE FROM FONCODIGO ORDER BY FONCODIGO"));
 }
 
 // ------------------------------------------------------------ the main window

@@ -159,7 +159,6 @@ protected:
         ctx.empresa = 1;
         ctx.status = &status;
         ctx.log = &log;
-        ctx.transacao = &transacao;
         ctx.processaEventos = [] {};
         preparaMes(3);
         carrega(con);
@@ -216,7 +215,6 @@ protected:
 
     QTemporaryDir saida;
     Conexao con{"contabeis"};
-    DescTransacao transacao;
     ContextoSagres ctx;
     ListaStatusSagres status;
     LogErrosSagres log;
@@ -423,10 +421,8 @@ TEST_F(ArquivosContabeis, ASecondNumberingWaitsForTheFirstToEnd)
     std::thread segunda([&] {
         Conexao outra{"contabeis-segunda"};
         outra.setDatabaseName(caminhoBanco);
-        DescTransacao t;
         ContextoSagres c;
         c.conexao = &outra;
-        c.transacao = &t;
         c.definePeriodo(3, "2013");
         try {
             linhasSegunda = NumeracaoLancamentos::numera(c);

@@ -293,6 +293,14 @@ bool TFrmCadastro::salva()
         return false;
     }
 
+    // The record as typed: when the save fails after its changes were sent
+    // (a commit cut by a lost connection), they are pending again.
+    const int digitado = R.Active() && R.ChangeCount() > 0 ? R.SavePoint() : -1;
+    const auto falhou = [&] {
+        desfazTransacao();
+        if (digitado >= 0 && R.Active() && R.ChangeCount() == 0)
+            R.SetSavePoint(digitado);
+    };
     AnotaRecusas recusas(R);
     try {
         if (!dm->Conexao->InTransaction())
@@ -337,12 +345,12 @@ bool TFrmCadastro::salva()
             return true;
         }
     } catch (const EAbort&) {
-        desfazTransacao();
+        falhou();
     } catch (const Excecao& e) {
-        desfazTransacao();
+        falhou();
         TrataErroBanco(e.texto());
     } catch (const std::exception& e) {
-        desfazTransacao();
+        falhou();
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
     // Back to the record as typed, for the user to correct or cancel.

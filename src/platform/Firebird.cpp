@@ -297,8 +297,12 @@ public:
         ISC_STATUS_ARRAY st{};
         const bool erro = solta(st);
         perdida = false;
-        if (erro && !jaPerdida)
-            throw erroDoStatus(st, false);
+        if (erro && !jaPerdida) {
+            // an attachment whose connection went away is gone all the same
+            ErroBanco e = erroDoStatus(st, true);
+            if (e.causa() != CausaErroBanco::ConexaoPerdida)
+                throw e;
+        }
     }
 
     // Lets go of a lost attachment (what the client still holds of it); the

@@ -2,12 +2,15 @@
 
 #include "data/Configuracao.h"
 #include "data/Encerramento.h"
+#include "data/FalhaConexao.h"
 #include "data/TrataErro.h"
 #include "data/uTPCASP.h"
 #include "data/uTPCASPDataVURN.h"
 #include "platform/ArquivoIni.h"
 #include "platform/Conversao.h"
 #include "platform/Mensagens.h"
+
+#include <QFileInfo>
 
 namespace vivez {
 
@@ -31,6 +34,21 @@ QString anoDoIni()
     Mensagens::erro(TituloErroBase, texto);
     EncerraPrograma();
     throw FimDoPrograma();
+}
+
+// Ends the program with the reason when the database cannot be opened; a
+// missing file shows `textoAusente`.
+void finalizaSemConexao(const QString& arquivo, const QString& codigo, const QString& textoAusente)
+{
+    QString caminho;
+    if (const auto falha = Tdm::FalhaConexaoBanco(arquivo, codigo, &caminho)) {
+        // A missing file keeps its message; any other cause is named, so
+        // that nobody replaces a good database for a wrong password.
+        if (falha->causa() == CausaErroBanco::ArquivoAusente)
+            finaliza(textoAusente);
+        finaliza(TextoFalhaConexao(*falha, caminho, textoAusente)
+                 + QStringLiteral("\n\nO Sistema será finalizado."));
+    }
 }
 
 // Without the Firebird client library no connection can be made.
@@ -173,19 +191,33 @@ void Tdm::DataModuleCreate()
 
 bool Tdm::TestaConexaoBanco(const QString& arquivo, const QString& codigo)
 {
-    vivez::Conexao teste(QStringLiteral("TestaConexaoBanco"));
     try {
-        QString c = codigo;
-        const int d = c.indexOf(u'D');
-        if (d >= 0)
-            c[d] = u'B';
-        teste.setDatabaseName(CaminhoPorCodigo(c) + arquivo);
+        return !FalhaConexaoBanco(arquivo, codigo);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<ErroBanco> Tdm::FalhaConexaoBanco(const QString& arquivo, const QString& codigo, QString* caminho)
+{
+    vivez::Conexao teste(QStringLiteral("TestaConexaoBanco"));
+    QString c = codigo;
+    const int d = c.indexOf(u'D');
+    if (d >= 0)
+        c[d] = u'B';
+    const QString alvo = CaminhoPorCodigo(c) + arquivo;
+    if (caminho)
+        *caminho = alvo;
+    if (!TemServidor(alvo) && !QFileInfo::exists(alvo))
+        return ErroBanco(QStringLiteral("Arquivo não encontrado: %1").arg(alvo), CausaErroBanco::ArquivoAusente);
+    try {
+        teste.setDatabaseName(alvo);
         teste.Open();
         teste.Close();
-        return true;
-    } catch (const std::exception&) {
+        return std::nullopt;
+    } catch (const ErroBanco& e) {
         teste.Close();
-        return false;
+        return e;
     }
 }
 
@@ -193,8 +225,10 @@ void Tdm::AntesConectarConexao(vivez::Conexao& c)
 {
     verificaDriver();
     const QString ano = anoDoIni();
-    if (!TestaConexaoBanco(QStringLiteral("VURN") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
-        finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    if (!AnoValido(ano))
+        finaliza(TextoAnoInvalido(ano) + QStringLiteral("\n\nO Sistema será finalizado."));
+    finalizaSemConexao(QStringLiteral("VURN") + ano + QStringLiteral(".FDB"), QStringLiteral("D"),
+                       QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     c.setDatabaseName(CaminhoPorCodigo(QStringLiteral("B")) + QStringLiteral("VURN") + ano + QStringLiteral(".FDB"));
 }
 
@@ -213,9 +247,9 @@ void Tdm::AntesConectarConexaoPCASP(vivez::Conexao& c)
 {
     verificaDriver();
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    if (!TestaConexaoBanco(arquivo, QStringLiteral("TD")))
-        finaliza(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo
-                 + QStringLiteral("!!! O Sistema será finalizado."));
+    finalizaSemConexao(arquivo, QStringLiteral("TD"),
+                       QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo
+                           + QStringLiteral("!!! O Sistema será finalizado."));
     c.setDatabaseName(CaminhoPorCodigo(QStringLiteral("TB")) + arquivo);
 }
 

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "data/Conexao.h"
 #include "data/uIPCASP.h"
@@ -45,6 +46,11 @@ public:
     // True when a Firebird database at the folder of the path code (its first
     // "D" turned into "B") followed by the file name can be opened. Shows nothing.
     static bool TestaConexaoBanco(const QString& arquivo, const QString& codigo);
+    // The same test, saying why the database cannot be opened (a local file
+    // that does not exist is found missing without asking the engine); no
+    // value when it can be opened. `caminho` receives the path tested.
+    static std::optional<ErroBanco> FalhaConexaoBanco(const QString& arquivo, const QString& codigo,
+                                                      QString* caminho = nullptr);
 
     // Declared before the datasets that use them, so destroyed after them.
     std::unique_ptr<vivez::Conexao> Conexao;       // current year: B + VURN<Ano>.FDB

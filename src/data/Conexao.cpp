@@ -1,5 +1,7 @@
 #include "data/Conexao.h"
 
+#include "data/FalhaConexao.h"
+
 #include "platform/ColunaFirebird.h"
 #include "platform/Locale.h"
 
@@ -111,7 +113,11 @@ void Conexao::Open()
 {
     if (Connected())
         return;
-    if (AntesConectar)
+    // After a lost connection the same database is attached again, once for
+    // this call; the before-connect step (which ends the program when a
+    // database is missing at start-up) is not run again.
+    const bool reconecta = m_banco.perdida();
+    if (!reconecta && AntesConectar)
         AntesConectar(*this);
     m_banco.setDatabaseName(m_databaseName);
     DefineCredenciais(m_banco);
@@ -121,6 +127,12 @@ void Conexao::Open()
     proprio.setAoAbrir(nullptr);
     try {
         proprio.open();
+    } catch (const ErroBanco& e) {
+        m_banco.setPassword(QString());
+        m_banco.setAoAbrir(aoAbrir);
+        if (reconecta && e.causa() != CausaErroBanco::ConexaoPerdida)
+            throw ErroReconexao(e, m_databaseName);
+        throw;
     } catch (...) {
         m_banco.setPassword(QString());
         m_banco.setAoAbrir(aoAbrir);

@@ -7,6 +7,8 @@
 #include <QTime>
 #include <ibase.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -31,6 +33,73 @@ QString TextoStatusFirebird(const void* statusVector)
         texto += QString::fromUtf8(linha);
     }
     return texto;
+}
+
+const QString TextoConexaoPerdida =
+    QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi gravada; tente novamente.");
+
+bool EhConexaoPerdida(const QString& mensagem)
+{
+    return mensagem.contains(TextoConexaoPerdida);
+}
+
+CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
+{
+    // The engine's codes in order, the operation named by an I/O error and
+    // what the operating system said (its number or its text).
+    std::vector<ISC_STATUS> codigos;
+    QString operacao;
+    long erroSistema = 0;
+    QString textoSistema;
+    const auto* p = static_cast<const ISC_STATUS*>(statusVector);
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && p[i] != isc_arg_end;) {
+        const ISC_STATUS tipo = p[i];
+        if (tipo == isc_arg_gds) {
+            codigos.push_back(p[i + 1]);
+        } else if (tipo == isc_arg_string && operacao.isEmpty() && !codigos.empty() && codigos.back() == isc_io_error) {
+            operacao = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
+        } else if (tipo == isc_arg_unix) {
+            erroSistema = long(p[i + 1]);
+        } else if (tipo == isc_arg_win32) {
+            // a Windows server: file or path not found
+            if (p[i + 1] == 2 || p[i + 1] == 3)
+                erroSistema = ENOENT;
+        } else if (tipo == isc_arg_interpreted) {
+            textoSistema = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
+        }
+        i += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    const auto tem = [&codigos](std::initializer_list<ISC_STATUS> lista) {
+        for (ISC_STATUS c : codigos)
+            for (ISC_STATUS l : lista)
+                if (c == l)
+                    return true;
+        return false;
+    };
+    if (anexado) {
+        // The server went away, or ended this attachment or the database.
+        if (tem({isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection,
+                 isc_att_shutdown, isc_shutdown}))
+            return CausaErroBanco::ConexaoPerdida;
+        return CausaErroBanco::Outra;
+    }
+    if (tem({isc_login}))
+        return CausaErroBanco::Login;
+    if (tem({isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err, isc_net_write_err,
+             isc_conn_lost, isc_lost_db_connection}))
+        return CausaErroBanco::ServidorInacessivel;
+    if (tem({isc_io_error}) && operacao == QLatin1String("open") && tem({isc_io_open_err})
+        && (erroSistema == ENOENT || textoSistema == QLatin1String("No such file or directory")
+            || textoSistema.startsWith(QLatin1String("The system cannot find the"))))
+        return CausaErroBanco::ArquivoAusente;
+    // A file shorter than a page also fails its first read with no system error.
+    if (tem({isc_bad_db_format}) || (tem({isc_io_error}) && operacao == QLatin1String("read") && tem({isc_random})))
+        return CausaErroBanco::NaoEhBanco;
+    if ((tem({isc_io_error}) && operacao == QLatin1String("lock")) || tem({isc_lock_timeout, isc_obj_in_use}))
+        return CausaErroBanco::EmUso;
+    if (tem({isc_shutdown, isc_shutinprog}))
+        return CausaErroBanco::Desligada;
+    return CausaErroBanco::Outra;
 }
 
 QString ParaPosicional(const QString& sql, QStringList* nomes)
@@ -135,21 +204,23 @@ bool falhou(const ISC_STATUS* st)
     return st[0] == 1 && st[1] != 0;
 }
 
-[[noreturn]] void lanca(const ISC_STATUS* st)
+// The failure a status vector reports; see CausaStatusFirebird for `anexado`.
+ErroBanco erroDoStatus(const ISC_STATUS* st, bool anexado)
 {
-    throw ErroBanco(TextoStatusFirebird(st));
+    const QString motor = TextoStatusFirebird(st);
+    const CausaErroBanco causa = CausaStatusFirebird(st, anexado);
+    if (causa == CausaErroBanco::ConexaoPerdida)
+        return ErroBanco(TextoConexaoPerdida, causa, motor);
+    return ErroBanco(motor, causa);
+}
+
+ErroBanco erroConexaoPerdida()
+{
+    return ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida);
 }
 
 const char TpbLeituraConfirmada[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                      isc_tpb_wait};
-
-void iniciaTransacao(isc_db_handle* db, isc_tr_handle* tr)
-{
-    ISC_STATUS_ARRAY st{};
-    if (isc_start_transaction(st, tr, 1, db, static_cast<unsigned short>(sizeof TpbLeituraConfirmada),
-                              TpbLeituraConfirmada))
-        lanca(st);
-}
 
 } // namespace
 
@@ -161,6 +232,24 @@ public:
             fecha();
         } catch (...) {
         }
+    }
+
+    // A call on this attachment failed: a lost connection is noted (the next
+    // statement outside a transaction connects again) and said plainly.
+    [[noreturn]] void falha(const ISC_STATUS* st)
+    {
+        ErroBanco e = erroDoStatus(st, true);
+        if (e.causa() == CausaErroBanco::ConexaoPerdida)
+            perdida = true;
+        throw e;
+    }
+
+    void iniciaTransacao(isc_tr_handle* t)
+    {
+        ISC_STATUS_ARRAY st{};
+        if (isc_start_transaction(st, t, 1, &db, static_cast<unsigned short>(sizeof TpbLeituraConfirmada),
+                                  TpbLeituraConfirmada))
+            falha(st);
     }
 
     // The parameters of an attach or a creation: credentials, the
@@ -190,7 +279,19 @@ public:
         return dpb;
     }
 
-    void abre() { conecta(false, {}); }
+    void abre()
+    {
+        if (db && !perdida)
+            return;
+        if (perdida) {
+            // Never again in the middle of a transaction the loss cut: that
+            // one is reported as not saved first (confirma, desfaz).
+            if (tr)
+                throw erroConexaoPerdida();
+            descarta();
+        }
+        conecta(false, {});
+    }
 
     void cria(const QString& conjunto, int pagina)
     {
@@ -225,8 +326,9 @@ public:
             : isc_attach_database(st, 0, alvo.constData(), &novo, short(dpb.size()), dpb.data());
         std::fill(dpb.begin(), dpb.end(), '\0');
         if (erro)
-            lanca(st);
+            throw erroDoStatus(st, false);
         db = novo;
+        perdida = false;
         ++geracao;
     }
 
@@ -235,14 +337,39 @@ public:
     {
         ISC_STATUS_ARRAY st{};
         if (isc_dsql_execute_immediate(st, &db, &tr, 0, sql.constData(), 3, nullptr))
-            lanca(st);
+            falha(st);
     }
 
     void fecha()
     {
-        if (!db)
+        if (!db) {
+            perdida = false;
             return;
+        }
+        const bool jaPerdida = perdida;
         ISC_STATUS_ARRAY st{};
+        const bool erro = solta(st);
+        perdida = false;
+        if (erro && !jaPerdida) {
+            // an attachment whose connection went away is gone all the same
+            ErroBanco e = erroDoStatus(st, true);
+            if (e.causa() != CausaErroBanco::ConexaoPerdida)
+                throw e;
+        }
+    }
+
+    // Lets go of a lost attachment (what the client still holds of it); the
+    // loss stays noted until an attach succeeds.
+    void descarta()
+    {
+        ISC_STATUS_ARRAY st{};
+        solta(st);
+    }
+
+    // Rolls back what runs on the attachment and detaches; true when the
+    // detach failed.
+    bool solta(ISC_STATUS* st)
+    {
         if (tr)
             isc_rollback_transaction(st, &tr);
         tr = 0;
@@ -254,27 +381,30 @@ public:
         }
         proprias.clear();
         ++geracaoTransacao;
+        std::fill(st, st + ISC_STATUS_LENGTH, 0);
         isc_db_handle h = db;
         db = 0;
         ++geracao;
-        if (isc_detach_database(st, &h))
-            lanca(st);
+        return isc_detach_database(st, &h) != 0;
     }
 
     void abreSobDemanda()
     {
-        if (db)
+        if (db && !perdida)
             return;
+        if (perdida && tr)
+            throw erroConexaoPerdida();
         if (aoAbrir)
             aoAbrir();
         else
             abre();
-        if (!db)
+        if (!db || perdida)
             throw ErroBanco(QStringLiteral("Banco de dados não conectado"));
     }
 
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
+    bool perdida = false;           // the connection was lost; not yet made again
     quint64 geracao = 0;            // changes on every attach and detach
     quint64 geracaoTransacao = 0;   // changes when the owner's transaction ends
     QString caminho;
@@ -294,7 +424,8 @@ void BancoFirebird::setUserName(const QString& usuario) { m_anexo->usuario = usu
 void BancoFirebird::setPassword(const QString& senha) { m_anexo->senha = senha; }
 void BancoFirebird::setGravacaoSincrona(bool sincrona) { m_anexo->gravacaoSincrona = sincrona ? 1 : 0; }
 void BancoFirebird::setAoAbrir(std::function<void()> abre) { m_anexo->aoAbrir = std::move(abre); }
-bool BancoFirebird::isOpen() const { return m_anexo->db != 0; }
+bool BancoFirebird::isOpen() const { return m_anexo->db != 0 && !m_anexo->perdida; }
+bool BancoFirebird::perdida() const { return m_anexo->perdida; }
 
 void BancoFirebird::open()
 {
@@ -318,7 +449,7 @@ void BancoFirebird::iniciaTransacao()
     if (m_anexo->tr)
         throw ErroBanco(QStringLiteral("Já existe uma transação ativa"));
     m_anexo->abreSobDemanda();
-    vivez::iniciaTransacao(&m_anexo->db, &m_anexo->tr);
+    m_anexo->iniciaTransacao(&m_anexo->tr);
 }
 
 void BancoFirebird::confirma()
@@ -326,7 +457,9 @@ void BancoFirebird::confirma()
     if (!m_anexo->tr)
         return;
     ISC_STATUS_ARRAY st{};
-    const bool erro = isc_commit_transaction(st, &m_anexo->tr);
+    // A transaction the loss cut cannot be committed: nothing of it was saved.
+    const bool cortada = m_anexo->perdida;
+    const bool erro = cortada || isc_commit_transaction(st, &m_anexo->tr);
     if (erro) {
         // A transaction that cannot commit is ended by rolling it back.
         ISC_STATUS_ARRAY st2{};
@@ -334,8 +467,10 @@ void BancoFirebird::confirma()
     }
     m_anexo->tr = 0;
     ++m_anexo->geracaoTransacao;
+    if (cortada)
+        throw erroConexaoPerdida();
     if (erro)
-        lanca(st);
+        m_anexo->falha(st);
 }
 
 void BancoFirebird::desfaz()
@@ -343,11 +478,17 @@ void BancoFirebird::desfaz()
     if (!m_anexo->tr)
         return;
     ISC_STATUS_ARRAY st{};
-    const bool erro = isc_rollback_transaction(st, &m_anexo->tr);
+    const bool erro = isc_rollback_transaction(st, &m_anexo->tr) && !m_anexo->perdida;
     m_anexo->tr = 0;
     ++m_anexo->geracaoTransacao;
-    if (erro)
-        lanca(st);
+    if (!erro)
+        return;
+    // The server undoes what a lost connection leaves: the rollback is done.
+    if (CausaStatusFirebird(st, true) == CausaErroBanco::ConexaoPerdida) {
+        m_anexo->perdida = true;
+        return;
+    }
+    m_anexo->falha(st);
 }
 
 // ---------------------------------------------------------------------------
@@ -535,7 +676,7 @@ struct Comando::Dados {
                     ISC_STATUS_ARRAY st2{};
                     isc_rollback_transaction(st2, &propria);
                     propria = 0;
-                    lanca(st);
+                    anexo->falha(st);
                 }
             } else {
                 isc_rollback_transaction(st, &propria);
@@ -567,7 +708,7 @@ struct Comando::Dados {
             tr = &anexo->tr;
             geracaoTransacao = anexo->geracaoTransacao;
         } else {
-            iniciaTransacao(&anexo->db, &propria);
+            anexo->iniciaTransacao(&propria);
             anexo->proprias.insert(&propria);
             tr = &propria;
         }
@@ -593,7 +734,7 @@ struct Comando::Dados {
         isc_blob_handle blob = 0;
         ISC_QUAD q = id;
         if (isc_open_blob2(st, &anexo->db, tr, &blob, &q, 0, nullptr))
-            lanca(st);
+            anexo->falha(st);
         QByteArray r;
         char buf[16384];
         for (;;) {
@@ -607,7 +748,7 @@ struct Comando::Dados {
                 break;
             ISC_STATUS_ARRAY st2{};
             isc_close_blob(st2, &blob);
-            lanca(st);
+            anexo->falha(st);
         }
         isc_close_blob(st, &blob);
         return r;
@@ -619,17 +760,17 @@ struct Comando::Dados {
         isc_blob_handle blob = 0;
         ISC_QUAD id{};
         if (isc_create_blob2(st, &anexo->db, tr, &blob, &id, 0, nullptr))
-            lanca(st);
+            anexo->falha(st);
         for (qsizetype i = 0; i < bytes.size(); i += 32000) {
             const auto n = static_cast<unsigned short>(std::min<qsizetype>(32000, bytes.size() - i));
             if (isc_put_segment(st, &blob, n, bytes.constData() + i)) {
                 ISC_STATUS_ARRAY st2{};
                 isc_cancel_blob(st2, &blob);
-                lanca(st);
+                anexo->falha(st);
             }
         }
         if (isc_close_blob(st, &blob))
-            lanca(st);
+            anexo->falha(st);
         return id;
     }
 
@@ -882,14 +1023,14 @@ void Comando::prepara(const QString& sql, bool nomeados)
     d->anexo->abreSobDemanda();
     ISC_STATUS_ARRAY st{};
     if (isc_dsql_allocate_statement(st, &d->anexo->db, &d->stmt))
-        lanca(st);
+        d->anexo->falha(st);
     d->geracao = d->anexo->geracao;
 
     // Preparing needs a transaction: the owner's or a short one.
     isc_tr_handle curta = 0;
     isc_tr_handle* tr = &d->anexo->tr;
     if (!d->anexo->tr) {
-        iniciaTransacao(&d->anexo->db, &curta);
+        d->anexo->iniciaTransacao(&curta);
         tr = &curta;
     }
     const QByteArray utf8 = texto.toUtf8();
@@ -903,26 +1044,26 @@ void Comando::prepara(const QString& sql, bool nomeados)
         ISC_STATUS_ARRAY st2{};
         isc_dsql_free_statement(st2, &d->stmt, DSQL_drop);
         d->stmt = 0;
-        lanca(st);
+        d->anexo->falha(st);
     }
     if (d->saida.p()->sqld > d->saida.p()->sqln) {
         d->saida.aloca(d->saida.p()->sqld);
         if (isc_dsql_describe(st, &d->stmt, 1, d->saida.p()))
-            lanca(st);
+            d->anexo->falha(st);
     }
     d->entrada.aloca(20);
     if (isc_dsql_describe_bind(st, &d->stmt, 1, d->entrada.p()))
-        lanca(st);
+        d->anexo->falha(st);
     if (d->entrada.p()->sqld > d->entrada.p()->sqln) {
         d->entrada.aloca(d->entrada.p()->sqld);
         if (isc_dsql_describe_bind(st, &d->stmt, 1, d->entrada.p()))
-            lanca(st);
+            d->anexo->falha(st);
     }
     // statement type
     char item = isc_info_sql_stmt_type;
     char info[16] = {};
     if (isc_dsql_sql_info(st, &d->stmt, 1, &item, sizeof info, info))
-        lanca(st);
+        d->anexo->falha(st);
     d->tipoComando = 0;
     if (info[0] == isc_info_sql_stmt_type) {
         const short n = short(isc_vax_integer(info + 1, 2));
@@ -994,8 +1135,17 @@ int Comando::executa()
 {
     if (!d->stmt)
         throw ErroBanco(QStringLiteral("Comando não preparado"));
-    if (!d->preparado())
-        prepara(d->sql, d->nomeados);   // the attachment was renewed
+    // After a lost connection: connects again first (outside a transaction;
+    // inside one the loss cut, that is the error).
+    if (d->anexo->perdida)
+        d->anexo->abreSobDemanda();
+    if (!d->preparado()) {
+        // the attachment was renewed: prepared again, with the values bound
+        const QVariantList valores = d->valores;
+        prepara(d->sql, d->nomeados);
+        if (valores.size() == d->valores.size())
+            d->valores = valores;
+    }
     d->fechaCursor();
     d->escolheTransacao();
     ISC_STATUS_ARRAY st{};
@@ -1007,12 +1157,12 @@ int Comando::executa()
         if (umaLinha) {
             const ISC_STATUS r = isc_dsql_execute2(st, d->tr, &d->stmt, 1, in, d->saida.p());
             if (r && r != 100)
-                lanca(st);
+                d->anexo->falha(st);
             d->linhaUnica = true;
             d->temLinha = r == 0;
         } else {
             if (isc_dsql_execute(st, d->tr, &d->stmt, 1, in))
-                lanca(st);
+                d->anexo->falha(st);
         }
         if (selecao) {
             d->cursorAberto = true;
@@ -1075,11 +1225,10 @@ bool Comando::proxima()
         d->fechaCursor();
         return false;
     }
-    const QString erro = TextoStatusFirebird(st);
     d->cursorAberto = false;
     d->terminaPropria(false);
     d->tr = nullptr;
-    throw ErroBanco(erro);
+    d->anexo->falha(st);
 }
 
 void Comando::fecha() { d->fechaCursor(); }

@@ -37,15 +37,49 @@
 
 namespace vivez {
 
-// A database failure: its text is the engine's message (what `TrataErroBanco` reads).
+// What a database failure was about, as far as the engine's codes tell.
+enum class CausaErroBanco {
+    Outra,
+    ArquivoAusente,        // the database file does not exist
+    Login,                 // user name or password refused
+    ServidorInacessivel,   // the server could not be reached
+    NaoEhBanco,            // the file is not a database
+    EmUso,                 // the file is held by another process
+    Desligada,             // the database is shut down for maintenance
+    ConexaoPerdida,        // an open connection went away (server stopped, attachment ended)
+};
+
+// A database failure: its text is the engine's message (what `TrataErroBanco`
+// reads), except for a lost connection, whose text says so plainly
+// (`TextoConexaoPerdida`); `motor()` keeps the engine's own text.
 class ErroBanco : public Excecao {
 public:
-    using Excecao::Excecao;
+    explicit ErroBanco(const QString& texto, CausaErroBanco causa = CausaErroBanco::Outra, QString motor = {})
+        : Excecao(texto), m_causa(causa), m_motor(motor.isEmpty() ? texto : std::move(motor))
+    {
+    }
     QString mensagem() const { return texto(); }
+    CausaErroBanco causa() const { return m_causa; }
+    const QString& motor() const { return m_motor; }
+
+private:
+    CausaErroBanco m_causa;
+    QString m_motor;
 };
+
+// What the user reads when an action met a lost connection: nothing of it
+// was written, and trying again reconnects.
+extern const QString TextoConexaoPerdida;
+// Whether a failure's text is that of a lost connection (for layers that
+// pass failures on as text).
+bool EhConexaoPerdida(const QString& mensagem);
 
 // The engine's messages of a status vector (ISC_STATUS*), one per line.
 QString TextoStatusFirebird(const void* statusVector);
+// The cause a status vector names. `anexado`: the failure came on an open
+// attachment (a network failure then means a lost connection, not an
+// unreachable server).
+CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado);
 
 // Named parameters of an SQL text: ":NOME" outside quotes and comments.
 // `ParaPosicional` gives the text with each of them as "?" and their names in
@@ -109,9 +143,12 @@ public:
     // when set, open() calls it instead of connecting by itself.
     void setAoAbrir(std::function<void()> abre);
 
+    // Connected, and the connection not known to be lost.
     bool isOpen() const;
     bool isValid() const { return bool(m_anexo); }
     // Connects when not connected; throws ErroBanco. The password is not kept.
+    // After a lost connection this attaches anew, once per call, unless a
+    // transaction was cut by the loss: that stays an error until it is ended.
     void open();
     // Rolls back the running transaction, then detaches.
     void close();
@@ -120,11 +157,18 @@ public:
     // connection string, credentials and connection character set as open(),
     // and leaves the handle connected to it. Throws ErroBanco.
     void cria(const QString& conjuntoCaracteres, int tamanhoPagina);
+    // The connection was lost and has not been made again yet. Any statement
+    // or transaction begun outside a running transaction connects again
+    // first (through the owner's on-demand step).
+    bool perdida() const;
 
     // The owner's transaction (read committed, record version, wait).
     bool emTransacao() const;
     void iniciaTransacao();   // throws when one is already running
-    void confirma();          // nothing to do when none is running
+    // Nothing to do when none is running. A transaction cut by a lost
+    // connection is never reported as committed: confirma throws the lost
+    // connection's error, desfaz just ends it.
+    void confirma();
     void desfaz();
 
     Anexo* anexo() const { return m_anexo.get(); }

@@ -285,6 +285,14 @@ bool TFrmCadastro::salva()
         return false;
     }
 
+    // The record as typed: when the save fails after its changes were sent
+    // (a commit cut by a lost connection), they are pending again. The
+    // save's transaction is rolled back by its guard.
+    const int digitado = R.Active() && R.ChangeCount() > 0 ? R.SavePoint() : -1;
+    const auto falhou = [&] {
+        if (digitado >= 0 && R.Active() && R.ChangeCount() == 0)
+            R.SetSavePoint(digitado);
+    };
     AnotaRecusas recusas(R);
     try {
         GuardaTransacao transacao(dm->Conexao->banco());
@@ -328,9 +336,12 @@ bool TFrmCadastro::salva()
             return true;
         }
     } catch (const EAbort&) {
+        falhou();
     } catch (const Excecao& e) {
+        falhou();
         TrataErroBanco(e.texto());
     } catch (const std::exception& e) {
+        falhou();
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
     // Back to the record as typed, for the user to correct or cancel.

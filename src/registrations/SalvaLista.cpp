@@ -60,7 +60,11 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QStri
             volta();
             if (r.recusadas.isEmpty())
                 r.recusadas << QString::number(erros);
-            mostraRecusas(r.recusadas, motivo);
+            // A lost connection refused no row: it says so once.
+            if (EhConexaoPerdida(motivo))
+                TrataErroBanco(motivo);
+            else
+                mostraRecusas(r.recusadas, motivo);
         }
     } catch (const EAbort&) {
         volta();

@@ -3,6 +3,7 @@
 // filter, the split questions, the result messages and the January reminder.
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/DerrubaConexoes.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
@@ -874,4 +875,31 @@ TEST_F(TrabalhoSagres, JanuaryRunAgainKeepsLaterSendMonths)
     const QList<QByteArray> linhas = arq.readAll().split('\n');
     ASSERT_EQ(2, linhas.size());
     EXPECT_EQ(QByteArray("000000044444"), linhas.at(0).mid(6, 12));
+}
+
+// After the server lost the connection, the run that meets the loss says so
+// and writes no file; the next run connects again and goes to the end.
+TEST_F(TrabalhoSagres, ARunAfterALostConnectionSaysSoAndTheNextRunWorks)
+{
+    if (BancoTeste::servidor().isEmpty())
+        GTEST_SKIP() << "needs the test server";
+    con.Close();
+    teste::PermiteDerrubar(banco.caminhoContabil());
+    auto f = abre(3);
+    f->chElenco->setChecked(false);
+    teste::DerrubaConexoes(banco.caminhoContabil());
+
+    gravador.limpa();
+    f->btnGeraArqClick();
+    ASSERT_FALSE(gravador.mostradas().isEmpty());
+    EXPECT_TRUE(gravador.mostradas().last().texto.contains(TextoConexaoPerdida)) << gravador.textos().join('\n').toStdString();
+    EXPECT_TRUE(arquivosSaida().isEmpty());
+    EXPECT_TRUE(f->btnGeraArq->isEnabled());
+
+    gravador.limpa();
+    f->btnGeraArqClick();
+    ASSERT_FALSE(gravador.mostradas().isEmpty());
+    EXPECT_TRUE(gravador.mostradas().last().titulo.startsWith(QStringLiteral("Resultado")))
+        << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(int(RegistroGeradoresSagres::todos().size()), arquivosSaida().size());
 }

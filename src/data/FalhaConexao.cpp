@@ -1,0 +1,63 @@
+#include "data/FalhaConexao.h"
+
+#include "data/Conexao.h"
+
+#include <QRegularExpression>
+
+namespace vivez {
+
+namespace {
+
+// The server part of "server[/port]:path".
+QString servidorDe(const QString& caminho)
+{
+    return TemServidor(caminho) ? caminho.left(caminho.indexOf(u':')) : caminho;
+}
+
+} // namespace
+
+QString TextoFalhaConexao(const ErroBanco& erro, const QString& caminho, const QString& textoAusente)
+{
+    switch (erro.causa()) {
+    case CausaErroBanco::ArquivoAusente:
+        return textoAusente;
+    case CausaErroBanco::Login:
+        return QStringLiteral("Usuário ou senha do banco de dados inválidos (base de dados %1).").arg(caminho);
+    case CausaErroBanco::ServidorInacessivel:
+        return QStringLiteral("Servidor do banco de dados inacessível: %1 (base de dados %2).")
+            .arg(servidorDe(caminho), caminho);
+    case CausaErroBanco::NaoEhBanco:
+        return QStringLiteral("O arquivo %1 não é uma base de dados válida.").arg(caminho);
+    case CausaErroBanco::EmUso:
+        return QStringLiteral("A base de dados %1 está em uso exclusivo por outro processo.").arg(caminho);
+    case CausaErroBanco::Desligada:
+        return QStringLiteral("A base de dados %1 está fechada para manutenção.").arg(caminho);
+    case CausaErroBanco::ConexaoPerdida:
+    case CausaErroBanco::Outra:
+        break;
+    }
+    return QStringLiteral("Não foi possível abrir a base de dados %1:\n%2").arg(caminho, erro.motor());
+}
+
+bool AnoValido(const QString& ano)
+{
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    return quatroDigitos.match(ano).hasMatch();
+}
+
+QString TextoAnoInvalido(const QString& ano)
+{
+    return QStringLiteral("O ano informado em VURN.INI (Ano=%1) não é um ano válido.").arg(ano);
+}
+
+ErroBanco ErroReconexao(const ErroBanco& erro, const QString& caminho)
+{
+    const QString causa = TextoFalhaConexao(
+        erro, caminho, QStringLiteral("A base de dados %1 não foi encontrada.").arg(caminho));
+    return ErroBanco(QStringLiteral("A conexão com o banco de dados foi perdida e não pôde ser restabelecida. "
+                                    "A operação não foi gravada; tente novamente.\n\n")
+                         + causa,
+                     erro.causa(), erro.motor());
+}
+
+} // namespace vivez

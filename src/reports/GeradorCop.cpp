@@ -54,10 +54,11 @@ QString NivelContaCop(qlonglong empresa, const QString& balco)
 bool PeriodoDoMesCop(const QString& textoMes, int ano, QDate& inicio, QDate& fim)
 {
     inicio = fim = QDate();
-    const QString mm = textoMes.left(2);
-    bool ok = false;
-    const int mes = mm.toInt(&ok);
-    if (!ok || mm.size() != 2 || mes < 1 || mes > 12)
+    auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (textoMes.size() < 2 || !digito(textoMes.at(0)) || !digito(textoMes.at(1)))
+        return false;
+    const int mes = textoMes.left(2).toInt();
+    if (mes < 1 || mes > 12)
         return false;
     inicio = QDate(ano, mes, 1);
     fim = QDate(ano, mes, UltimoDiaMes(mes, ano));

@@ -87,51 +87,63 @@ std::optional<RegistroFixo> registroReceitas(const ContextoCop& ctx, const Consu
 const char* const SomasDespesa[] = {"SUPLEMENTADO", "REDUZIDO", "EMPENHADO", "ANULADO", "LIQUIDADO",
                                     "ESTORNADO",    "PAGO",     "PAGO_ESTORNADO", "RETIDO", "RETIDO_ESTORNADO"};
 
+// The period's movement of every budget allocation of the entity, one row
+// per allocation (those without movement too): supplementations and
+// reductions, commitments and annulments, liquidations and their reversals,
+// payments and their reversals, withholdings and their reversals. Each
+// movement table is read once for the period and summed by allocation.
+QString movimentoPorFicha()
+{
+    // One branch per movement table: its amount split by sign into the pair
+    // of columns at `par` (0 to 4), the other pairs zero.
+    auto ramo = [](int par, const char* ficha, const char* valor, const char* origem) {
+        const QString v = QLatin1String(valor);
+        return QStringLiteral(" UNION ALL SELECT %1, %2IIF(%3 >= 0, %3, 0), IIF(%3 < 0, %3, 0)%4 %5")
+            .arg(QLatin1String(ficha), QStringLiteral("0, 0, ").repeated(par), v,
+                 QStringLiteral(", 0, 0").repeated(4 - par), QLatin1String(origem));
+    };
+    return QStringLiteral(
+               "(SELECT X.FICHA, SUM(X.SUP) AS SUPLEMENTADO, SUM(X.RED) AS REDUZIDO, SUM(X.EMP) AS EMPENHADO, "
+               "        SUM(X.ANU) AS ANULADO, SUM(X.LIQ) AS LIQUIDADO, SUM(X.EST) AS ESTORNADO, SUM(X.PAG) AS PAGO, "
+               "        SUM(X.PAGE) AS PAGO_ESTORNADO, SUM(X.RET) AS RETIDO, SUM(X.RETE) AS RETIDO_ESTORNADO "
+               "   FROM (SELECT D0.FICHA, CAST(0 AS NUMERIC(18,2)) AS SUP, CAST(0 AS NUMERIC(18,2)) AS RED, "
+               "                CAST(0 AS NUMERIC(18,2)) AS EMP, CAST(0 AS NUMERIC(18,2)) AS ANU, "
+               "                CAST(0 AS NUMERIC(18,2)) AS LIQ, CAST(0 AS NUMERIC(18,2)) AS EST, "
+               "                CAST(0 AS NUMERIC(18,2)) AS PAG, CAST(0 AS NUMERIC(18,2)) AS PAGE, "
+               "                CAST(0 AS NUMERIC(18,2)) AS RET, CAST(0 AS NUMERIC(18,2)) AS RETE "
+               "           FROM DESDIS D0 WHERE D0.EMPRESA = :EMPRESA AND D0.EXTRA = 'N'")
+         + ramo(0, "A.FICHA", "A.VALOR", "FROM DESALD A WHERE A.DTLAN >= :INI AND A.DTLAN <= :FIM")
+         + ramo(1, "E.FICHA", "E.VADEM", "FROM DESPES E WHERE E.DATAE >= :INI AND E.DATAE <= :FIM")
+         + ramo(2, "E.FICHA", "L.VADEM",
+                "FROM VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP WHERE L.DATAE >= :INI AND L.DATAE <= :FIM")
+         + ramo(3, "E.FICHA", "R.VALOR",
+                "FROM RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP "
+                "WHERE R.DTLAN >= :INI AND R.DTLAN <= :FIM")
+         + ramo(4, "E.FICHA", "S.VADEM",
+                "FROM DESSUB S INNER JOIN DESPES E ON E.PKEMP = S.PKEMP WHERE S.DATAE >= :INI AND S.DATAE <= :FIM")
+         + QStringLiteral(") X GROUP BY X.FICHA) M ");
+}
+
 QString sqlDespesas(const ContextoCop&)
 {
-    // Each movement of the period summed once per allocation, split by its
-    // sign, and joined to the entity's budget allocations.
     return QStringLiteral(
-        "SELECT DISTINCT D.FICHA, D.ORGAO, (D.ORGAO || D.UNIDADE) AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, "
-        "       D.PROJATIV, D.ACAO, D.CATEC, D.FONGRUPO, D.DOTAC, T.NOME, "
-        "       CASE P.TIPO WHEN '1' THEN 1 WHEN '2' THEN 2 WHEN '3' THEN 0 WHEN '4' THEN 0 END AS TIPO_ACAO, "
-        "       CASE WHEN (D.DOTAC > 0) THEN '1' "
-        "            WHEN ((D.DOTAC = 0) AND (D.CREDITO IS NULL OR D.CREDITO = 'ES')) THEN '2' "
-        "            WHEN (D.CREDITO = 'EX') THEN '3' END AS TIPO_DESPESA, "
-        "       COALESCE(ALT.SUPLEMENTADO, 0) AS SUPLEMENTADO, COALESCE(ALT.REDUZIDO, 0) AS REDUZIDO, "
-        "       COALESCE(EMP.EMPENHADO, 0) AS EMPENHADO, COALESCE(EMP.ANULADO, 0) AS ANULADO, "
-        "       COALESCE(LIQ.LIQUIDADO, 0) AS LIQUIDADO, COALESCE(LIQ.ESTORNADO, 0) AS ESTORNADO, "
-        "       COALESCE(PAG.PAGO, 0) AS PAGO, COALESCE(PAG.PAGO_ESTORNADO, 0) AS PAGO_ESTORNADO, "
-        "       COALESCE(RET.RETIDO, 0) AS RETIDO, COALESCE(RET.RETIDO_ESTORNADO, 0) AS RETIDO_ESTORNADO "
-        "  FROM DESDIS D "
-        " INNER JOIN TABCATEC T ON T.CATEGORIA = D.CATEGORIA AND T.GRUPO = D.GRUPO AND T.MODALIDADE = D.MODALIDADE "
-        "                      AND T.ELEMENTO = D.ELEMENTO AND T.DESDOBRO = D.DESDOBRO "
-        " INNER JOIN TABPROJATIV P ON P.PROJATIV = D.PROJATIV "
-        "  LEFT JOIN (SELECT A.FICHA, SUM(IIF(A.VALOR >= 0, A.VALOR, 0)) AS SUPLEMENTADO, "
-        "                    SUM(IIF(A.VALOR < 0, A.VALOR, 0)) AS REDUZIDO "
-        "               FROM DESALD A WHERE A.DTLAN >= :INI AND A.DTLAN <= :FIM GROUP BY A.FICHA) ALT "
-        "         ON ALT.FICHA = D.FICHA "
-        "  LEFT JOIN (SELECT E.FICHA, SUM(IIF(E.VADEM >= 0, E.VADEM, 0)) AS EMPENHADO, "
-        "                    SUM(IIF(E.VADEM < 0, E.VADEM, 0)) AS ANULADO "
-        "               FROM DESPES E WHERE E.DATAE >= :INI AND E.DATAE <= :FIM GROUP BY E.FICHA) EMP "
-        "         ON EMP.FICHA = D.FICHA "
-        "  LEFT JOIN (SELECT E.FICHA, SUM(IIF(L.VADEM >= 0, L.VADEM, 0)) AS LIQUIDADO, "
-        "                    SUM(IIF(L.VADEM < 0, L.VADEM, 0)) AS ESTORNADO "
-        "               FROM VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP "
-        "              WHERE L.DATAE >= :INI AND L.DATAE <= :FIM GROUP BY E.FICHA) LIQ "
-        "         ON LIQ.FICHA = D.FICHA "
-        "  LEFT JOIN (SELECT E.FICHA, SUM(IIF(R.VALOR >= 0, R.VALOR, 0)) AS PAGO, "
-        "                    SUM(IIF(R.VALOR < 0, R.VALOR, 0)) AS PAGO_ESTORNADO "
-        "               FROM RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP "
-        "              WHERE R.DTLAN >= :INI AND R.DTLAN <= :FIM GROUP BY E.FICHA) PAG "
-        "         ON PAG.FICHA = D.FICHA "
-        "  LEFT JOIN (SELECT E.FICHA, SUM(IIF(S.VADEM >= 0, S.VADEM, 0)) AS RETIDO, "
-        "                    SUM(IIF(S.VADEM < 0, S.VADEM, 0)) AS RETIDO_ESTORNADO "
-        "               FROM DESSUB S INNER JOIN DESPES E ON E.PKEMP = S.PKEMP "
-        "              WHERE S.DATAE >= :INI AND S.DATAE <= :FIM GROUP BY E.FICHA) RET "
-        "         ON RET.FICHA = D.FICHA "
-        " WHERE D.EMPRESA = :EMPRESA AND D.EXTRA = 'N' "
-        " ORDER BY D.FICHA");
+               "SELECT DISTINCT D.FICHA, D.ORGAO, (D.ORGAO || D.UNIDADE) AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, "
+               "       D.PROJATIV, D.ACAO, D.CATEC, D.FONGRUPO, D.DOTAC, T.NOME, "
+               "       CASE P.TIPO WHEN '1' THEN 1 WHEN '2' THEN 2 WHEN '3' THEN 0 WHEN '4' THEN 0 END AS TIPO_ACAO, "
+               "       CASE WHEN (D.DOTAC > 0) THEN '1' "
+               "            WHEN ((D.DOTAC = 0) AND (D.CREDITO IS NULL OR D.CREDITO = 'ES')) THEN '2' "
+               "            WHEN (D.CREDITO = 'EX') THEN '3' END AS TIPO_DESPESA, "
+               "       M.SUPLEMENTADO, M.REDUZIDO, M.EMPENHADO, M.ANULADO, M.LIQUIDADO, M.ESTORNADO, M.PAGO, "
+               "       M.PAGO_ESTORNADO, M.RETIDO, M.RETIDO_ESTORNADO "
+               "  FROM ")
+         + movimentoPorFicha()
+         + QStringLiteral(
+               " INNER JOIN DESDIS D ON D.FICHA = M.FICHA "
+               " INNER JOIN TABCATEC T ON T.CATEGORIA = D.CATEGORIA AND T.GRUPO = D.GRUPO AND T.MODALIDADE = D.MODALIDADE "
+               "                      AND T.ELEMENTO = D.ELEMENTO AND T.DESDOBRO = D.DESDOBRO "
+               " INNER JOIN TABPROJATIV P ON P.PROJATIV = D.PROJATIV "
+               " WHERE D.EMPRESA = :EMPRESA AND D.EXTRA = 'N' "
+               " ORDER BY D.FICHA");
 }
 
 std::optional<RegistroFixo> registroDespesas(const ContextoCop& ctx, const Consulta& q)
@@ -191,29 +203,26 @@ const char* const SomasRecurso[] = {"EMPENHADO_ORD", "EMPENHADO_VIN", "LIQUIDADO
 
 QString sqlDespesasPorRecurso(const ContextoCop&)
 {
-    // The period's commitments, liquidations and payments of each of the
-    // entity's budget allocations, as ordinary (link kind R) or linked (U, O)
+    // The period's commitments, liquidations and payments of the entity's
+    // budget allocations, as ordinary (link kind R) or linked (U, O)
     // resource, summed by function, subfunction, programme and category.
-    return QStringLiteral(
-        "SELECT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC, "
-        "       SUM(IIF(V.TIPO = 'R', COALESCE(EMP.VALOR, 0), 0)) AS EMPENHADO_ORD, "
-        "       SUM(IIF(V.TIPO IN ('U', 'O'), COALESCE(EMP.VALOR, 0), 0)) AS EMPENHADO_VIN, "
-        "       SUM(IIF(V.TIPO = 'R', COALESCE(LIQ.VALOR, 0), 0)) AS LIQUIDADO_ORD, "
-        "       SUM(IIF(V.TIPO IN ('U', 'O'), COALESCE(LIQ.VALOR, 0), 0)) AS LIQUIDADO_VIN, "
-        "       SUM(IIF(V.TIPO = 'R', COALESCE(PAG.VALOR, 0), 0)) AS PAGO_ORD, "
-        "       SUM(IIF(V.TIPO IN ('U', 'O'), COALESCE(PAG.VALOR, 0), 0)) AS PAGO_VIN "
-        "  FROM DESDIS D "
-        "  LEFT JOIN VINCODIGO V ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
-        "  LEFT JOIN (SELECT E.FICHA, SUM(E.VADEM) AS VALOR FROM DESPES E "
-        "              WHERE E.DATAE >= :INI AND E.DATAE <= :FIM GROUP BY E.FICHA) EMP ON EMP.FICHA = D.FICHA "
-        "  LEFT JOIN (SELECT E.FICHA, SUM(L.VADEM) AS VALOR FROM VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP "
-        "              WHERE L.DATAE >= :INI AND L.DATAE <= :FIM GROUP BY E.FICHA) LIQ ON LIQ.FICHA = D.FICHA "
-        "  LEFT JOIN (SELECT E.FICHA, SUM(R.VALOR) AS VALOR FROM RATEIO_PAGAMENTO R "
-        "              INNER JOIN DESPES E ON E.PKEMP = R.PKEMP "
-        "              WHERE R.DTLAN >= :INI AND R.DTLAN <= :FIM GROUP BY E.FICHA) PAG ON PAG.FICHA = D.FICHA "
-        " WHERE D.EMPRESA = :EMPRESA AND D.EXTRA = 'N' "
-        " GROUP BY 1, 2, 3, 4 "
-        " ORDER BY 1, 2, 3, 4");
+    const QString soma = QStringLiteral("SUM(IIF(%1, M.%2 + M.%3, 0)) AS %4, ");
+    const QString ord = QStringLiteral("V.TIPO = 'R'");
+    const QString vin = QStringLiteral("V.TIPO IN ('U', 'O')");
+    return QStringLiteral("SELECT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC, ")
+         + soma.arg(ord, QStringLiteral("EMPENHADO"), QStringLiteral("ANULADO"), QStringLiteral("EMPENHADO_ORD"))
+         + soma.arg(vin, QStringLiteral("EMPENHADO"), QStringLiteral("ANULADO"), QStringLiteral("EMPENHADO_VIN"))
+         + soma.arg(ord, QStringLiteral("LIQUIDADO"), QStringLiteral("ESTORNADO"), QStringLiteral("LIQUIDADO_ORD"))
+         + soma.arg(vin, QStringLiteral("LIQUIDADO"), QStringLiteral("ESTORNADO"), QStringLiteral("LIQUIDADO_VIN"))
+         + soma.arg(ord, QStringLiteral("PAGO"), QStringLiteral("PAGO_ESTORNADO"), QStringLiteral("PAGO_ORD"))
+         + soma.arg(vin, QStringLiteral("PAGO"), QStringLiteral("PAGO_ESTORNADO"), QStringLiteral("PAGO_VIN")).chopped(2)
+         + QStringLiteral(" FROM ") + movimentoPorFicha()
+         + QStringLiteral(
+               " INNER JOIN DESDIS D ON D.FICHA = M.FICHA "
+               "  LEFT JOIN VINCODIGO V ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
+               " WHERE D.EMPRESA = :EMPRESA AND D.EXTRA = 'N' "
+               " GROUP BY 1, 2, 3, 4 "
+               " ORDER BY 1, 2, 3, 4");
 }
 
 std::optional<RegistroFixo> registroDespesasPorRecurso(const ContextoCop& ctx, const Consulta& q)

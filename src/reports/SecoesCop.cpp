@@ -22,6 +22,20 @@ QString ValorCop(const Consulta& q, const char* campo)
 
 namespace {
 
+// True when one of the amount columns is not zero.
+template <std::size_t N>
+bool temMovimento(const Consulta& q, const char* const (&campos)[N])
+{
+    for (const char* c : campos)
+        if (!q.FieldByName(QLatin1String(c)).AsDinheiro().isZero())
+            return true;
+    return false;
+}
+
+} // namespace
+
+namespace {
+
 // ---- entity (blank) -------------------------------------------------------------
 
 QString sqlEntidade(const ContextoCop&)
@@ -150,13 +164,8 @@ std::optional<RegistroFixo> registroDespesas(const ContextoCop& ctx, const Consu
 {
     // In January every allocation is listed; in other months only those
     // with movement in the period.
-    if (ctx.mesFim() != QLatin1String("01")) {
-        bool movimento = false;
-        for (const char* c : SomasDespesa)
-            movimento = movimento || !q.FieldByName(QLatin1String(c)).AsDinheiro().isZero();
-        if (!movimento)
-            return std::nullopt;
-    }
+    if (ctx.mesFim() != QLatin1String("01") && !temMovimento(q, SomasDespesa))
+        return std::nullopt;
     const QString catec = SoNumeros(TextoCop(q, "CATEC"));
     RegistroFixo r;
     r.fixo(QStringLiteral("D"), 1)
@@ -227,10 +236,7 @@ QString sqlDespesasPorRecurso(const ContextoCop&)
 
 std::optional<RegistroFixo> registroDespesasPorRecurso(const ContextoCop& ctx, const Consulta& q)
 {
-    bool movimento = false;
-    for (const char* c : SomasRecurso)
-        movimento = movimento || !q.FieldByName(QLatin1String(c)).AsDinheiro().isZero();
-    if (!movimento)
+    if (!temMovimento(q, SomasRecurso))
         return std::nullopt;
     RegistroFixo r;
     r.fixo(QStringLiteral("U"), 1)

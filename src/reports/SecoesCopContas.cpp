@@ -86,10 +86,12 @@ QString nivel(const Consulta& q)
     return NivelContaCop(q.FieldByName(QStringLiteral("EMPRESA")).AsLargeInt(), TextoCop(q, "BALCO"));
 }
 
-std::optional<RegistroFixo> registroContabeis(const ContextoCop& ctx, const Consulta& q)
+// The fields that open a record of C and of T: the account, its level and
+// title, the month of end and the period's debits and credits.
+RegistroFixo contaDoPeriodo(const char* codigo, const ContextoCop& ctx, const Consulta& q)
 {
     RegistroFixo r;
-    r.fixo(QStringLiteral("C"), 1)
+    r.fixo(QLatin1String(codigo), 1)
         .branco(TextoCop(q, "BALCO"), 6)
         .branco(nivel(q), 10)
         .texto(TextoCop(q, "TITCO"), 80)
@@ -99,9 +101,14 @@ std::optional<RegistroFixo> registroContabeis(const ContextoCop& ctx, const Cons
         .fixo(ValorCop(q, "CREDI"), 18)
         .fixo(QStringLiteral("1"), 1)
         .branco(QString(), 15)
-        .fixo(ZeroCop, 18)
-        .branco(QString(), 5)
-        .branco(QString(), 10);
+        .fixo(ZeroCop, 18);
+    return r;
+}
+
+std::optional<RegistroFixo> registroContabeis(const ContextoCop& ctx, const Consulta& q)
+{
+    RegistroFixo r = contaDoPeriodo("C", ctx, q);
+    r.branco(QString(), 5).branco(QString(), 10);
     for (int i = 0; i < 5; ++i)
         r.fixo(ZeroCop, 18);
     r.branco(QString(), 3)
@@ -122,20 +129,8 @@ std::optional<RegistroFixo> registroContabeis(const ContextoCop& ctx, const Cons
 
 std::optional<RegistroFixo> registroBalancete(const ContextoCop& ctx, const Consulta& q)
 {
-    RegistroFixo r;
-    r.fixo(QStringLiteral("T"), 1)
-        .branco(TextoCop(q, "BALCO"), 6)
-        .branco(nivel(q), 10)
-        .texto(TextoCop(q, "TITCO"), 80)
-        .fixo(ctx.mesFim(), 2)
-        .fixo(ZeroCop, 18)
-        .fixo(ValorCop(q, "DEBIT"), 18)
-        .fixo(ValorCop(q, "CREDI"), 18)
-        .fixo(QStringLiteral("1"), 1)
-        .branco(QString(), 15)
-        .fixo(ZeroCop, 18)
-        .branco(QString(), 6)
-        .branco(QString(), 10);
+    RegistroFixo r = contaDoPeriodo("T", ctx, q);
+    r.branco(QString(), 6).branco(QString(), 10);
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "data/Conexao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/Mensagens.h"
+#include "ui/AreaTrabalho.h"
 #include "ui/Controles.h"
 #include "ui/LocalizaEmpresa.h"
 
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -40,41 +40,10 @@ const QString NomeVazio = QStringLiteral(". . . ");
 
 enum ColunaStatus { ColArquivo = 0, ColLinhas, ColData, ColErros };
 
-// The state pictures of the status list (imgStatus), drawn once.
+// The state pictures of the status list (imgStatus).
 QIcon iconeEstado(EstadoSecaoCop e)
 {
-    static QIcon icones[4];
-    const int i = int(e);
-    if (!icones[i].isNull())
-        return icones[i];
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    const QColor cores[4] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 160, 0), QColor(130, 130, 130)};
-    g.setBrush(cores[i]);
-    g.setPen(cores[i].darker(130));
-    g.drawEllipse(QRectF(1, 1, 14, 14));
-    g.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    switch (e) {
-    case EstadoSecaoCop::Falhou:
-        g.drawLine(QPointF(5, 5), QPointF(11, 11));
-        g.drawLine(QPointF(11, 5), QPointF(5, 11));
-        break;
-    case EstadoSecaoCop::Gerada:
-        g.drawPolyline(QPolygonF{QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5.5)});
-        break;
-    case EstadoSecaoCop::Preenchendo:
-        g.drawLine(QPointF(8, 4), QPointF(8, 9));
-        g.drawPoint(QPointF(8, 12));
-        break;
-    case EstadoSecaoCop::SemInformacao:
-        g.drawLine(QPointF(5, 8), QPointF(11, 8));
-        break;
-    }
-    g.end();
-    icones[i] = QIcon(p);
-    return icones[i];
+    return IconeEstadoArquivo(int(e));
 }
 
 } // namespace
@@ -111,19 +80,7 @@ void TfrmCOP::montaTela()
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(6);
 
-    pTitulo = new QLabel(QStringLiteral("LAYOUT COP - 4.320"), this);
-    pTitulo->setObjectName(QStringLiteral("pTitulo"));
-    pTitulo->setFrameShape(QFrame::StyledPanel);
-    pTitulo->setAutoFillBackground(true);
-    pTitulo->setMargin(8);
-    QPalette pal = pTitulo->palette();
-    pal.setColor(QPalette::Window, QColor(40, 70, 120));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pTitulo->setPalette(pal);
-    QFont ft = pTitulo->font();
-    ft.setPointSize(ft.pointSize() + 6);
-    ft.setBold(true);
-    pTitulo->setFont(ft);
+    pTitulo = CriaFaixaTitulo(QStringLiteral("LAYOUT COP - 4.320"), this);
     raiz->addWidget(pTitulo);
 
     // Period: a month or two dates.

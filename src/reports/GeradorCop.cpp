@@ -308,13 +308,13 @@ GeradorCop::Fim GeradorCop::executa(const EscolhasCop& e)
         return Fim::Parada;
     }
 
-    ArquivoIni ini(CaminhoCOP4320());
-    ini.escreveTexto(SecaoCOP4320, QStringLiteral("EMPRESA"), e.empresa);
-    ini.escreveTexto(SecaoCOP4320, QStringLiteral("NOME"), e.nome);
-    ini.escreveTexto(SecaoCOP4320, QStringLiteral("REFERENCIA"), e.referencia);
-    ini.escreveTexto(SecaoCOP4320, QStringLiteral("CAMINHO"), e.caminho);
-
     try {
+        ArquivoIni ini(CaminhoCOP4320());
+        ini.escreveTexto(SecaoCOP4320, QStringLiteral("EMPRESA"), e.empresa);
+        ini.escreveTexto(SecaoCOP4320, QStringLiteral("NOME"), e.nome);
+        ini.escreveTexto(SecaoCOP4320, QStringLiteral("REFERENCIA"), e.referencia);
+        ini.escreveTexto(SecaoCOP4320, QStringLiteral("CAMINHO"), e.caminho);
+
         ctx.ano = e.ano;
         if (ctx.ano.isEmpty()) {
             Consulta cli(m_conexao);

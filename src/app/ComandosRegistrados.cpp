@@ -16,6 +16,7 @@
 #include "registrations/UTecnicoResponsavel.h"
 #include "reports/uPE_ANEXOS.h"
 #include "reports/UPlanilhaExecel.h"
+#include "reports/uCOP.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include "ui/UCaminhoNotas.h"
@@ -65,6 +66,7 @@ void registraComandosDoPrograma()
     registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });
     registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(dono); });
     registraComando(QStringLiteral("REGIONAIS"), [](QWidget* dono) { return new TfrmPE_REGIONAIS(dono); });
+    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(); });
 }
 
 } // namespace vivez

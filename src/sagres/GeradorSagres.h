@@ -12,6 +12,7 @@
 #include "data/Conexao.h"
 #include "platform/Excecao.h"
 #include "platform/TextoAnsi.h"
+#include "text/RegistroFixo.h"
 
 #include <QDate>
 #include <QString>
@@ -34,29 +35,8 @@ public:
     using Excecao::Excecao;
 };
 
-// One fixed-width record, built field after field; every form ends with the
-// field padded or cut to its exact width.
-class RegistroSagres {
-public:
-    RegistroSagres& zeros();                                    // "000000"
-    RegistroSagres& fixo(const QString& literal, int largura);
-    RegistroSagres& branco(const QString& valor, int largura);  // unchanged, cut or padded
-    RegistroSagres& texto(const QString& valor, int largura);   // LimpaTexto
-    RegistroSagres& codigo(const QString& valor, int largura);  // FormataCodigo
-    RegistroSagres& codigoSinal(const QString& valor, int largura);
-    RegistroSagres& zerosEsquerda(const QString& valor, int largura);
-    RegistroSagres& zerosDireita(const QString& valor, int largura);
-    RegistroSagres& valor(Dinheiro v, int largura);               // two decimals, no sign
-    // ddmmyyyy; a date the row does not hold is the zero date 30/12/1899.
-    RegistroSagres& data(const QDate& d);
-
-    const QString& conteudo() const { return m_texto; }
-
-private:
-    void campo(QStringView valor, int largura);
-
-    QString m_texto;
-};
+// The SAGRES files build their records with the fixed-width record builder.
+using RegistroSagres = RegistroFixo;
 
 // One file in the hands of its generator (steps of the frame). The records
 // go to a temporary file in the output folder, which takes the court's name

@@ -16,6 +16,7 @@
 #include "platform/Mensagens.h"
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
+#include "ui/AreaTrabalho.h"
 #include "ui/ListaListrada.h"
 #include "ui/LocalizaEmpresa.h"
 #include "ui/RotinasTela.h"
@@ -62,46 +63,9 @@ const char* const NomesMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril"
 // Columns of the status list.
 enum ColunaStatus { ColArquivo = 0, ColLinhas, ColData, ColTamanho, ColCaminho };
 
-// The four state images of the status list, drawn once.
 QIcon iconeEstado(EstadoArquivoSagres e)
 {
-    static QIcon icones[5];
-    const int i = int(e);
-    if (!icones[i].isNull())
-        return icones[i];
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    const QColor cores[5] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 160, 0), QColor(130, 130, 130),
-                             QColor(90, 90, 200)};
-    g.setBrush(cores[i]);
-    g.setPen(cores[i].darker(130));
-    g.drawEllipse(QRectF(1, 1, 14, 14));
-    QPen traco(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    g.setPen(traco);
-    switch (e) {
-    case EstadoArquivoSagres::ComErros:
-        g.drawLine(QPointF(5, 5), QPointF(11, 11));
-        g.drawLine(QPointF(11, 5), QPointF(5, 11));
-        break;
-    case EstadoArquivoSagres::Sucesso:
-        g.drawPolyline(QPolygonF{QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5.5)});
-        break;
-    case EstadoArquivoSagres::Preenchendo:
-        g.drawLine(QPointF(8, 4), QPointF(8, 9));
-        g.drawPoint(QPointF(8, 12));
-        break;
-    case EstadoArquivoSagres::SemInformacao:
-        g.drawLine(QPointF(5, 8), QPointF(11, 8));
-        break;
-    case EstadoArquivoSagres::NaoGerado:
-        g.drawEllipse(QRectF(5.5, 5.5, 5, 5));
-        break;
-    }
-    g.end();
-    icones[i] = QIcon(p);
-    return icones[i];
+    return IconeEstadoArquivo(int(e));
 }
 
 // The error pane's grid: its columns by field, with their titles and widths
@@ -203,19 +167,7 @@ void TfrmGeraArquivoTXT::montaTela()
 
     // Title band.
     // Title band: its own caption at the left, the layout version at the right.
-    pTitulo = new QLabel(QStringLiteral("S A G R E S  -  "), this);
-    pTitulo->setObjectName(QStringLiteral("pTitulo"));
-    pTitulo->setFrameShape(QFrame::StyledPanel);
-    pTitulo->setAutoFillBackground(true);
-    pTitulo->setMargin(8);
-    QPalette pal = pTitulo->palette();
-    pal.setColor(QPalette::Window, QColor(40, 70, 120));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pTitulo->setPalette(pal);
-    QFont ft = pTitulo->font();
-    ft.setPointSize(ft.pointSize() + 6);
-    ft.setBold(true);
-    pTitulo->setFont(ft);
+    pTitulo = CriaFaixaTitulo(QStringLiteral("S A G R E S  -  "), this);
     auto* lt = new QHBoxLayout(pTitulo);
     lblVersaoLayout = new QLabel(QStringLiteral("Sagres Versão Layout 1.4 [2013]"), pTitulo);
     lblVersaoLayout->setObjectName(QStringLiteral("lblVersaoLayout"));

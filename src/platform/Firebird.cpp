@@ -402,6 +402,29 @@ public:
             throw ErroBanco(QStringLiteral("Banco de dados não conectado"));
     }
 
+    // A connection lost since the last action is met by the first call of
+    // the next one, before it did anything. When no transaction runs on the
+    // attachment (the owner's, or an open cursor's own), nothing can be cut:
+    // the connection may be made again once and the step tried again.
+    bool podeRetomar(const ErroBanco& e) const
+    {
+        return e.causa() == CausaErroBanco::ConexaoPerdida && !tr && proprias.empty();
+    }
+
+    // Starts a transaction at the beginning of an action; a loss met there
+    // is made good once (see podeRetomar).
+    void iniciaOuRetoma(isc_tr_handle* t)
+    {
+        try {
+            iniciaTransacao(t);
+        } catch (const ErroBanco& e) {
+            if (!podeRetomar(e))
+                throw;
+            abreSobDemanda();
+            iniciaTransacao(t);
+        }
+    }
+
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     bool perdida = false;           // the connection was lost; not yet made again
@@ -449,7 +472,7 @@ void BancoFirebird::iniciaTransacao()
     if (m_anexo->tr)
         throw ErroBanco(QStringLiteral("Já existe uma transação ativa"));
     m_anexo->abreSobDemanda();
-    m_anexo->iniciaTransacao(&m_anexo->tr);
+    m_anexo->iniciaOuRetoma(&m_anexo->tr);
 }
 
 void BancoFirebird::confirma()
@@ -1022,17 +1045,23 @@ void Comando::prepara(const QString& sql, bool nomeados)
     }
     d->anexo->abreSobDemanda();
     ISC_STATUS_ARRAY st{};
-    if (isc_dsql_allocate_statement(st, &d->anexo->db, &d->stmt))
-        d->anexo->falha(st);
-    d->geracao = d->anexo->geracao;
-
-    // Preparing needs a transaction: the owner's or a short one.
+    // Preparing needs a transaction: the owner's or a short one, started
+    // first (a connection lost meanwhile is made good there).
     isc_tr_handle curta = 0;
     isc_tr_handle* tr = &d->anexo->tr;
     if (!d->anexo->tr) {
-        d->anexo->iniciaTransacao(&curta);
+        d->anexo->iniciaOuRetoma(&curta);
         tr = &curta;
     }
+    if (isc_dsql_allocate_statement(st, &d->anexo->db, &d->stmt)) {
+        if (curta) {
+            ISC_STATUS_ARRAY st2{};
+            isc_rollback_transaction(st2, &curta);
+        }
+        d->anexo->falha(st);
+    }
+    d->geracao = d->anexo->geracao;
+
     const QByteArray utf8 = texto.toUtf8();
     d->saida.aloca(20);
     const bool erro = isc_dsql_prepare(st, tr, &d->stmt, 0, utf8.constData(), 3, d->saida.p());
@@ -1139,15 +1168,26 @@ int Comando::executa()
     // inside one the loss cut, that is the error).
     if (d->anexo->perdida)
         d->anexo->abreSobDemanda();
-    if (!d->preparado()) {
-        // the attachment was renewed: prepared again, with the values bound
-        const QVariantList valores = d->valores;
-        prepara(d->sql, d->nomeados);
-        if (valores.size() == d->valores.size())
-            d->valores = valores;
+    for (bool retomada = false;;) {
+        if (!d->preparado()) {
+            // the attachment was renewed: prepared again, with the values bound
+            const QVariantList valores = d->valores;
+            prepara(d->sql, d->nomeados);
+            if (valores.size() == d->valores.size())
+                d->valores = valores;
+        }
+        d->fechaCursor();
+        try {
+            d->escolheTransacao();
+            break;
+        } catch (const ErroBanco& e) {
+            // a loss met before the statement ran: connected again once
+            if (retomada || !d->anexo->podeRetomar(e))
+                throw;
+            retomada = true;
+            d->anexo->abreSobDemanda();
+        }
     }
-    d->fechaCursor();
-    d->escolheTransacao();
     ISC_STATUS_ARRAY st{};
     try {
         d->montaEntrada();

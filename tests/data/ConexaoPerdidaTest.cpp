@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vivez;
 
 namespace {
@@ -59,7 +61,9 @@ TEST_F(ConexaoPerdida, AStatementPreparedOnTheFormerConnectionKeepsItsValues)
     EXPECT_EQ("dois", q.Fields(0).AsString());
 }
 
-TEST_F(ConexaoPerdida, TheActionThatMeetsTheLossSaysSoAndTheNextConnectsAgainOnce)
+// The loss while nothing ran: the next action meets it before it did
+// anything and connects again once, without the before-connect step.
+TEST_F(ConexaoPerdida, TheNextActionAfterTheLossConnectsAgainOnce)
 {
     if (semServidor())
         GTEST_SKIP() << "needs the test server";
@@ -70,21 +74,37 @@ TEST_F(ConexaoPerdida, TheActionThatMeetsTheLossSaysSoAndTheNextConnectsAgainOnc
     q.Close();
     ASSERT_EQ(1, antesConectar);
 
-    derruba();
-    EXPECT_EQ(TextoConexaoPerdida, falha([&] { q.Open(); }));
-    EXPECT_FALSE(con.Connected());
-    EXPECT_FALSE(con.InTransaction());
-
-    // The next statement attaches again, without the before-connect step,
-    // and the prepared one runs there with its value.
-    q.Open();
-    ASSERT_FALSE(q.Eof());
-    EXPECT_EQ("um", q.Fields(0).AsString());
-    q.Close();
-    EXPECT_TRUE(con.Connected());
+    struct Passo {
+        const char* nome;
+        std::function<void()> faz;
+    };
+    const Passo passos[] = {
+        // a statement prepared on the former connection, with its value
+        {"prepared query", [&] {
+             q.Open();
+             ASSERT_FALSE(q.Eof());
+             EXPECT_EQ("um", q.Fields(0).AsString());
+             q.Close();
+         }},
+        {"new statement", [&] { EXPECT_EQ(1, con.Executa("UPDATE C SET NOME = 'de novo' WHERE ID = 1")); }},
+        {"guarded transaction", [&] {
+             GuardaTransacao t(con.banco());
+             EXPECT_EQ(1, con.Executa("UPDATE C SET NOME = 'na guarda' WHERE ID = 2"));
+             t.commit();
+         }},
+    };
+    const auto conexaoAtual = [&] { return teste::linhas(con, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE"); };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        const QStringList antes = conexaoAtual();
+        derruba();
+        EXPECT_EQ(QString(), falha(p.faz));
+        EXPECT_TRUE(con.Connected());
+        EXPECT_FALSE(con.InTransaction());
+        EXPECT_NE(antes, conexaoAtual());   // a new attachment
+    }
     EXPECT_EQ(1, antesConectar);
-    EXPECT_EQ(1, con.Executa("UPDATE C SET NOME = 'de novo' WHERE ID = 1"));
-    EXPECT_EQ(QStringList{"de novo"}, teste::linhas(con, "SELECT NOME FROM C WHERE ID = 1"));
+    EXPECT_EQ((QStringList{"de novo", "na guarda"}), teste::linhas(con, "SELECT NOME FROM C ORDER BY ID"));
 }
 
 TEST_F(ConexaoPerdida, ATransactionTheLossCutIsReportedAsNotSaved)
@@ -118,9 +138,8 @@ TEST_F(ConexaoPerdida, AFailedReconnectSaysSoAndTheNextActionTriesAgain)
         GTEST_SKIP() << "needs the test server";
     EXPECT_EQ(QStringList{"um"}, teste::linhas(con, "SELECT NOME FROM C WHERE ID = 1"));
     derruba();
-    EXPECT_EQ(TextoConexaoPerdida, falha([&] { con.Executa("UPDATE C SET NOME = 'x' WHERE ID = 1"); }));
 
-    // The server still away (nothing listens on port 1): one attempt, its reason.
+    // The server away (nothing listens on port 1): one attempt, its reason.
     const QString caminho = con.DatabaseName();
     const QString fora = "127.0.0.1/1:" + banco.caminhoContabil();
     con.setDatabaseName(fora);

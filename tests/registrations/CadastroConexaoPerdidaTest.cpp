@@ -66,10 +66,17 @@ protected:
     std::unique_ptr<TFrmTecnicoResponsavel> form;
 };
 
-TEST_F(CadastroConexaoPerdida, ASaveAfterTheLossFailsKeepsWhatWasTypedAndTheSecondOkSaves)
+// The loss while the form waited: "&Ok" meets it before anything was sent,
+// connects again once and saves.
+TEST_F(CadastroConexaoPerdida, ASaveAfterTheLossConnectsAgainAndSaves)
 {
     DerrubaConexoes(programa.atual());
-    okFalhaEDepoisGrava();
+    gravador.limpa();
+    clica(form.get(), "btnOk");
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(QStringList{"52998224725|MARIA CONTADORA|OLINDA"},
+              linhas("SELECT CPF, NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));
     // The program goes on: the list and the data module's client record read again.
     EXPECT_EQ(1, form->cdsLista.RecordCount());
     dm->qrCliente->Close();

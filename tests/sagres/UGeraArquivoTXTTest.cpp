@@ -877,9 +877,9 @@ TEST_F(TrabalhoSagres, JanuaryRunAgainKeepsLaterSendMonths)
     EXPECT_EQ(QByteArray("000000044444"), linhas.at(0).mid(6, 12));
 }
 
-// After the server lost the connection, the run that meets the loss says so
-// and writes no file; the next run connects again and goes to the end.
-TEST_F(TrabalhoSagres, ARunAfterALostConnectionSaysSoAndTheNextRunWorks)
+// After the server lost the connection while the work area waited, the run
+// connects again once and goes to the end.
+TEST_F(TrabalhoSagres, ARunAfterALostConnectionConnectsAgainAndWorks)
 {
     if (BancoTeste::servidor().isEmpty())
         GTEST_SKIP() << "needs the test server";
@@ -888,13 +888,6 @@ TEST_F(TrabalhoSagres, ARunAfterALostConnectionSaysSoAndTheNextRunWorks)
     auto f = abre(3);
     f->chElenco->setChecked(false);
     teste::DerrubaConexoes(banco.caminhoContabil());
-
-    gravador.limpa();
-    f->btnGeraArqClick();
-    ASSERT_FALSE(gravador.mostradas().isEmpty());
-    EXPECT_TRUE(gravador.mostradas().last().texto.contains(TextoConexaoPerdida)) << gravador.textos().join('\n').toStdString();
-    EXPECT_TRUE(arquivosSaida().isEmpty());
-    EXPECT_TRUE(f->btnGeraArq->isEnabled());
 
     gravador.limpa();
     f->btnGeraArqClick();

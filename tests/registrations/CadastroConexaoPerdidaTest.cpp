@@ -51,6 +51,12 @@ protected:
             if (auto* e = qobject_cast<QLineEdit*>(filho<QWidget>(form.get(), campo)))
                 EXPECT_EQ(valor, e->text()) << campo.toStdString();
 
+        okGrava();
+    }
+
+    // "&Ok" saves the record as typed, without a message.
+    void okGrava()
+    {
         gravador.limpa();
         clica(form.get(), "btnOk");
         EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
@@ -71,12 +77,7 @@ protected:
 TEST_F(CadastroConexaoPerdida, ASaveAfterTheLossConnectsAgainAndSaves)
 {
     DerrubaConexoes(programa.atual());
-    gravador.limpa();
-    clica(form.get(), "btnOk");
-    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
-    EXPECT_FALSE(form->emEdicao());
-    EXPECT_EQ(QStringList{"52998224725|MARIA CONTADORA|OLINDA"},
-              linhas("SELECT CPF, NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));
+    okGrava();
     // The program goes on: the list and the data module's client record read again.
     EXPECT_EQ(1, form->cdsLista.RecordCount());
     dm->qrCliente->Close();

@@ -236,10 +236,22 @@ void Tdm::AntesConectarConexaoAnt(vivez::Conexao& c)
 {
     const QString anterior = QString::number(paraInteiro(anoDoIni()) - 1);
     const QString arquivo = QStringLiteral("VURN") + anterior + QStringLiteral(".FDB");
-    if (!TestaConexaoBanco(arquivo, QStringLiteral("DA")))
-        Mensagens::aviso(QStringLiteral("Atençao"),
-                         QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios "
-                                        "ficarão incompletos sem essas informações!"));
+    // Only a missing file is said to be missing; another cause is named.
+    const QString incompletos = QStringLiteral("Alguns relatórios ficarão incompletos sem essas informações!");
+    const QString ausente = QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! ") + incompletos;
+    QString caminho;
+    std::optional<ErroBanco> falha;
+    try {
+        falha = FalhaConexaoBanco(arquivo, QStringLiteral("DA"), &caminho);
+    } catch (const std::exception& e) {
+        falha = ErroBanco(QString::fromUtf8(e.what()));
+    }
+    if (falha) {
+        QString texto = TextoFalhaConexao(*falha, caminho, ausente);
+        if (falha->causa() != CausaErroBanco::ArquivoAusente)
+            texto += QStringLiteral("\n\n") + incompletos;
+        Mensagens::aviso(QStringLiteral("Atençao"), texto);
+    }
     c.setDatabaseName(CaminhoPorCodigo(QStringLiteral("BA")) + arquivo);
 }
 

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -123,6 +125,23 @@ TEST_F(BaseDadosTest, MissingPreviousYearOnlyWarnsThenTheOpenFails)
     EXPECT_ANY_THROW(m.cdsAuxAnt->Open());
     EXPECT_EQ(QStringList{"Atençao | Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão "
                           "incompletos sem essas informações!"},
+              gravador.textos());
+    EXPECT_EQ(0, encerramentos);
+}
+
+TEST_F(BaseDadosTest, APreviousYearFileThatCannotBeOpenedIsNamedNotCalledMissing)
+{
+    QFile f(programa.anterior());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(f).absolutePath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("isto não é uma base de dados\n").repeated(2000));
+    f.close();
+    Tdm m;
+    m.cdsAuxAnt->SetCommandText("SELECT COUNT(*) FROM CADCLI");
+    EXPECT_ANY_THROW(m.cdsAuxAnt->Open());
+    EXPECT_EQ(QStringList{"Atençao | O arquivo " + BancoTeste::conexao(programa.anterior())
+                          + " não é uma base de dados válida.\n\nAlguns relatórios ficarão incompletos sem essas "
+                            "informações!"},
               gravador.textos());
     EXPECT_EQ(0, encerramentos);
 }

@@ -258,8 +258,9 @@ const char* const MesesPrevisao[] = {"VJANEIRO", "VFEVEREIRO", "VMARCO",    "VAB
 QString sqlExcessoArrecadacao(const ContextoCop&)
 {
     // The entity's budgeted revenue, and for each month the collection goal
-    // of the entity's revenue codes less what its allocations collected in
-    // that month up to the end of the period; a month without goal or
+    // of the entity's revenue codes less what its budget allocations
+    // collected in that month up to the end of the period (receipts of
+    // extra-budget allocations are no revenue); a month without goal or
     // without collection gives zero. One row, always.
     QString sql = QStringLiteral(
         "SELECT COALESCE((SELECT SUM(RECDIS.TOTOR) FROM RECDIS "
@@ -268,7 +269,8 @@ QString sqlExcessoArrecadacao(const ContextoCop&)
         sql += QStringLiteral(
                    ", COALESCE((SUM(P.%1) - (SELECT SUM(RECEIT.VAREC) FROM RECEIT "
                    "  INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
-                   "  WHERE RECDIS.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM RECEIT.DTLAN) = %2 "
+                   "  WHERE RECDIS.EMPRESA = :EMPRESA AND RECDIS.EXTRA = 'N' "
+                   "    AND EXTRACT(MONTH FROM RECEIT.DTLAN) = %2 "
                    "    AND RECEIT.DTLAN <= :FIM)), 0) AS %1")
                    .arg(QLatin1String(MesesPrevisao[m - 1]))
                    .arg(m);

@@ -121,6 +121,9 @@ protected:
             "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (3, 20, '10.01.2013', 70)",
             "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (4, 20, '15.03.2013', 50)",
             "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (5, 10, '10.04.2013', 999)",
+            // An extra-budget receipt of the city hall (a deposit): no revenue.
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, TOTOR) VALUES (40, 1, '1721.01.02', 'S', 0)",
+            "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (6, 40, '15.03.2013', 77)",
             "INSERT INTO PREREC (CODRE, TOTAL, VJANEIRO, VFEVEREIRO, VMARCO, VABRIL) VALUES ('1721.01.02', 1200, 150, 100, 300, 100)",
             "INSERT INTO PREREC (CODRE, TOTAL, VJANEIRO) VALUES ('1112.02.00', 900, 999)",
             // Expense: an allocation with movement, one without, one of the

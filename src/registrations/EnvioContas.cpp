@@ -100,26 +100,19 @@ void EnvioContas::AlteraTodas(const QDate& data)
 
 bool EnvioContas::Salva()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsConta, m_conexao,
-                                             tabela == TabelaEnvio::ContasCorrentes ? QStringLiteral("CONTA")
-                                                                                    : QStringLiteral("BALCO"));
-    if (r.salvo)
-        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Informações Salvas Com Sucesso!"));
-    return r.salvo;
+    return SalvaEAvisa(cdsConta, m_conexao,
+                       tabela == TabelaEnvio::ContasCorrentes ? QStringLiteral("CONTA") : QStringLiteral("BALCO"),
+                       QStringLiteral("Informações Salvas Com Sucesso!"));
 }
 
 bool EnvioContas::Pendente() const
 {
-    return cdsConta.Active() && (cdsConta.ChangeCount() > 0 || cdsConta.Modified());
+    return TemAlteracoes(cdsConta);
 }
 
 void EnvioContas::Descarta()
 {
-    if (!cdsConta.Active())
-        return;
-    if (cdsConta.State() == DataSetState::Edit)
-        cdsConta.Cancel();
-    cdsConta.CancelUpdates();
+    DescartaAlteracoes(cdsConta);
 }
 
 } // namespace vivez

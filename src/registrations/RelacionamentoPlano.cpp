@@ -266,11 +266,7 @@ bool RelacionamentoPlano::Salva(bool avisa)
 
 void RelacionamentoPlano::Descarta()
 {
-    if (!cdsCONPLA_VURN.Active())
-        return;
-    if (cdsCONPLA_VURN.State() == DataSetState::Edit || cdsCONPLA_VURN.State() == DataSetState::Insert)
-        cdsCONPLA_VURN.Cancel();
-    cdsCONPLA_VURN.CancelUpdates();
+    DescartaAlteracoes(cdsCONPLA_VURN);
 }
 
 bool RelacionamentoPlano::CodigoValido(const QString& codigo) const

@@ -337,12 +337,7 @@ bool RelacionamentoTabelas::Pendente() const
 
 void RelacionamentoTabelas::Descarta()
 {
-    ClientDataSet& cds = Dados();
-    if (!cds.Active())
-        return;
-    if (cds.State() == DataSetState::Edit || cds.State() == DataSetState::Insert)
-        cds.Cancel();
-    cds.CancelUpdates();
+    DescartaAlteracoes(Dados());
 }
 
 QString RelacionamentoTabelas::Rodape(const QString& codigo) const

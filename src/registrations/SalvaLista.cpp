@@ -79,4 +79,26 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QStri
     return r;
 }
 
+bool SalvaEAvisa(ClientDataSet& cds, Conexao& conexao, const QString& campoChave, const QString& mensagem)
+{
+    const bool salvo = SalvaAlteracoes(cds, conexao, campoChave).salvo;
+    if (salvo)
+        Mensagens::informa(QStringLiteral("Atenção"), mensagem);
+    return salvo;
+}
+
+bool TemAlteracoes(const ClientDataSet& cds)
+{
+    return cds.Active() && (cds.ChangeCount() > 0 || cds.Modified());
+}
+
+void DescartaAlteracoes(ClientDataSet& cds)
+{
+    if (!cds.Active())
+        return;
+    if (cds.State() == DataSetState::Edit || cds.State() == DataSetState::Insert)
+        cds.Cancel();
+    cds.CancelUpdates();
+}
+
 } // namespace vivez

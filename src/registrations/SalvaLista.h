@@ -25,6 +25,17 @@ struct ResultadoSalva {
 // saved in part, and only a commit counts as saved.
 ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QString& campoChave);
 
+// SalvaAlteracoes, then `mensagem` (caption "Atenção") when saved; true when saved.
+bool SalvaEAvisa(ClientDataSet& cds, Conexao& conexao, const QString& campoChave,
+                 const QString& mensagem = QStringLiteral("Alteração Salva Com Sucesso!"));
+
+// Whether the list holds changes not saved yet: pending rows or an edit.
+bool TemAlteracoes(const ClientDataSet& cds);
+
+// Drops the changes not saved yet: the edit or insertion in progress and
+// every pending row.
+void DescartaAlteracoes(ClientDataSet& cds);
+
 // Grids and observers stay still while many rows of a list change.
 class ControlesParados {
 public:

@@ -138,10 +138,7 @@ void TFFonte::LocalizaFonte()
 
 bool TFFonte::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, QStringLiteral("FONCODIGO"));
-    if (r.salvo)
-        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
-    return r.salvo;
+    return SalvaEAvisa(cdsFonte, *dm->Conexao, QStringLiteral("FONCODIGO"));
 }
 
 bool TFFonte::eventFilter(QObject* o, QEvent* e)

@@ -96,13 +96,11 @@ void TFrmParamCaixa::FormShow()
 
 bool TFrmParamCaixa::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsCadCli, *dm->Conexao, QStringLiteral("EMPRESA"));
+    const bool salvo = SalvaEAvisa(cdsCadCli, *dm->Conexao, QStringLiteral("EMPRESA"));
     // The record stays open for typing, as it was shown.
     if (cdsCadCli.Active() && !cdsCadCli.IsEmpty() && cdsCadCli.State() == DataSetState::Browse)
         cdsCadCli.Edit();
-    if (r.salvo)
-        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
-    return r.salvo;
+    return salvo;
 }
 
 void TFrmParamCaixa::BitBtn1Click()

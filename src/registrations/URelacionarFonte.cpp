@@ -173,27 +173,20 @@ void TFrmRelacionarFonte::AtualizaRodape()
 
 bool TFrmRelacionarFonte::Pendente() const
 {
-    return cdsFonte.Active() && (cdsFonte.ChangeCount() > 0 || cdsFonte.Modified());
+    return TemAlteracoes(cdsFonte);
 }
 
 bool TFrmRelacionarFonte::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsFonte, *dm->Conexao, QStringLiteral("VINCODIGO"));
-    if (r.salvo)
-        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
-    return r.salvo;
+    return SalvaEAvisa(cdsFonte, *dm->Conexao, QStringLiteral("VINCODIGO"));
 }
 
 void TFrmRelacionarFonte::btncancelarClick()
 {
     if (!PodeDescartar(Pendente()))
         return;
-    if (cdsFonte.Active()) {
-        if (cdsFonte.State() == DataSetState::Edit)
-            cdsFonte.Cancel();
-        cdsFonte.CancelUpdates();
-        cdsFonte.Close();
-    }
+    DescartaAlteracoes(cdsFonte);
+    cdsFonte.Close();
     done(mrCancel);
 }
 

@@ -120,26 +120,19 @@ void TFSagreEntidade::FormShow()
 
 bool TFSagreEntidade::Pendente() const
 {
-    return cdsEntidade.Active() && (cdsEntidade.ChangeCount() > 0 || cdsEntidade.Modified());
+    return TemAlteracoes(cdsEntidade);
 }
 
 bool TFSagreEntidade::btnOKClick()
 {
-    const ResultadoSalva r = SalvaAlteracoes(cdsEntidade, *dm->Conexao, QStringLiteral("EMPRESA"));
-    if (r.salvo)
-        Mensagens::informa(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"));
-    return r.salvo;
+    return SalvaEAvisa(cdsEntidade, *dm->Conexao, QStringLiteral("EMPRESA"));
 }
 
 void TFSagreEntidade::btncancelarClick()
 {
     if (!PodeDescartar(Pendente()))
         return;
-    if (cdsEntidade.Active()) {
-        if (cdsEntidade.State() == DataSetState::Edit)
-            cdsEntidade.Cancel();
-        cdsEntidade.CancelUpdates();
-    }
+    DescartaAlteracoes(cdsEntidade);
     done(mrCancel);
 }
 

@@ -19,7 +19,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 "$build/vivez-demo" "$tmp/demo" --scale "$escala" >/dev/null
-cat "$aqui"/sagres-receita-janeiro.sql "$aqui"/sagres-empenho-janeiro.sql \
+cat "$aqui"/sagres-1a7-janeiro.sql "$aqui"/sagres-receita-janeiro.sql "$aqui"/sagres-empenho-janeiro.sql \
     "$aqui"/sagres-pagamento-janeiro.sql "$aqui"/sagres-restos-janeiro.sql \
     "$aqui"/sagres-contabeis-janeiro.sql "$aqui"/sagres-cadastros-janeiro.sql >"$tmp/run.sql"
 

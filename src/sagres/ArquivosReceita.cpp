@@ -187,12 +187,38 @@ void RelacionamentoReceitaOrcamentaria::gera(ArquivoSagres& arq)
 
 // ---- 9. RelacionamentoReceitaExtra.txt and 10. RelacionamentoDespesaExtra.txt
 
-// Record of files 9 and 10.
-void escreveRelacionamentoExtra(ArquivoSagres& arq, const QString& balcoTce, const QString& codTce)
+// What files 9 and 10 say of their rows.
+struct RelacaoExtra {
+    int seq;
+    const ElementosDespesa* lista;   // the court's codes
+    const char* tipo;
+    const char* solucao;
+    const char* codigoForaDaLista;
+    const char* codigoAusente;
+    const char* contaAusenteId;      // the column naming a row without account; none: no id
+};
+
+// Files 9 and 10: each row exported to the court, its checks and its record.
+void escreveRelacoesExtra(ArquivoSagres& arq, LeitorSagres& linha, const RelacaoExtra& r)
 {
-    RegistroSagres r;
-    r.zeros().zerosDireita(balcoTce, 20).codigo(codTce, 8).zeros();
-    arq.escreve(r);
+    const QString tipo = QString::fromUtf8(r.tipo);
+    const QString solucao = QString::fromUtf8(r.solucao);
+    arq.porLinha(linha, [&] {
+        if (linha.texto("EXP_TCE") != QLatin1String("S"))
+            return;
+        const QString codTce = linha.texto("COD_TCE");
+        const QString balcoTce = linha.texto("BALCO_TCE");
+        if (balcoTce.isEmpty())
+            arq.erro(r.seq, tipo, r.contaAusenteId ? linha.texto(r.contaAusenteId) : QString(),
+                     QStringLiteral("CODIGO DA CONTA CONTABIL INVALIDO"), solucao);
+        if (!codTce.isEmpty() && foraDaLista(r.lista, codTce))
+            arq.erro(r.seq, tipo, balcoTce, QString::fromUtf8(r.codigoForaDaLista), solucao);
+        if (codTce.isEmpty())
+            arq.erro(r.seq, tipo, balcoTce, QString::fromUtf8(r.codigoAusente), solucao);
+        RegistroSagres reg;
+        reg.zeros().zerosDireita(balcoTce, 20).codigo(codTce, 8).zeros();
+        arq.escreve(reg);
+    });
 }
 
 struct RelacionamentoReceitaExtra {
@@ -229,22 +255,10 @@ void RelacionamentoReceitaExtra::gera(ArquivoSagres& arq)
                                QStringLiteral("09. Relacionamento Receita Extra")))
         return;
     LeitorSagres linha = arq.seleciona(sql(ctx));
-    const QString tipo = QStringLiteral("RELACIONAMENTO RECEITA EXTRA");
-    const QString solucao = QStringLiteral(
-        "INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA");
-    arq.porLinha(linha, [&] {
-        if (linha.texto("EXP_TCE") != QLatin1String("S"))
-            return;
-        const QString codTce = linha.texto("COD_TCE");
-        const QString balcoTce = linha.texto("BALCO_TCE");
-        if (balcoTce.isEmpty())
-            arq.erro(9, tipo, linha.texto("FICHA"), QStringLiteral("CODIGO DA CONTA CONTABIL INVALIDO"), solucao);
-        if (!codTce.isEmpty() && foraDaLista(ctx.cdsReceitaExtXML, codTce))
-            arq.erro(9, tipo, balcoTce, QStringLiteral("CODIGO RELACIONADO DA RECEITA INVALIDO"), solucao);
-        if (codTce.isEmpty())
-            arq.erro(9, tipo, balcoTce, QStringLiteral("CODIGO DA RECEITA EXTRA INVALIDO"), solucao);
-        escreveRelacionamentoExtra(arq, balcoTce, codTce);
-    });
+    escreveRelacoesExtra(arq, linha,
+                         {9, ctx.cdsReceitaExtXML, "RELACIONAMENTO RECEITA EXTRA",
+                          "INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA",
+                          "CODIGO RELACIONADO DA RECEITA INVALIDO", "CODIGO DA RECEITA EXTRA INVALIDO", "FICHA"});
 }
 
 struct RelacionamentoDespesaExtra {
@@ -284,22 +298,10 @@ void RelacionamentoDespesaExtra::gera(ArquivoSagres& arq)
                                QStringLiteral("10. Relacionamento Despesa Extra")))
         return;
     LeitorSagres linha = arq.seleciona(sql(ctx));
-    const QString tipo = QStringLiteral("RELACIONAMENTO DESPESA EXTRA");
-    const QString solucao = QStringLiteral(
-        "INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 10. RELACIONAMENTO DE DESPESA EXTRA");
-    arq.porLinha(linha, [&] {
-        if (linha.texto("EXP_TCE") != QLatin1String("S"))
-            return;
-        const QString codTce = linha.texto("COD_TCE");
-        const QString balcoTce = linha.texto("BALCO_TCE");
-        if (balcoTce.isEmpty())
-            arq.erro(10, tipo, QString(), QStringLiteral("CODIGO DA CONTA CONTABIL INVALIDO"), solucao);
-        if (!codTce.isEmpty() && foraDaLista(ctx.cdsDespesaExtXML, codTce))
-            arq.erro(10, tipo, balcoTce, QStringLiteral("CODIGO RELACIONADO DA DESPESA INVALIDO"), solucao);
-        if (codTce.isEmpty())
-            arq.erro(10, tipo, balcoTce, QStringLiteral("CODIGO DA DESPESA EXTRA INVALIDO"), solucao);
-        escreveRelacionamentoExtra(arq, balcoTce, codTce);
-    });
+    escreveRelacoesExtra(arq, linha,
+                         {10, ctx.cdsDespesaExtXML, "RELACIONAMENTO DESPESA EXTRA",
+                          "INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 10. RELACIONAMENTO DE DESPESA EXTRA",
+                          "CODIGO RELACIONADO DA DESPESA INVALIDO", "CODIGO DA DESPESA EXTRA INVALIDO", nullptr});
 }
 
 // ---- 11. PrevisaoReceita.txt -------------------------------------------------

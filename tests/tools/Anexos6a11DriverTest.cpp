@@ -13,6 +13,8 @@
 namespace {
 
 using vivez::teste::roda;
+using vivez::teste::rodaRoteiro;
+using vivez::teste::separa;
 
 TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
 {
@@ -21,35 +23,22 @@ TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
     roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo, 600000);
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
-    QFile script(dir.path() + QStringLiteral("/anexos.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("previews %1\n"
-                                "command ANEXOS\n"
-                                "set evDTINI 01/03/2013\n"
-                                "set evDTFIM 20/03/2013\n"
-                                "item ListView1 ANEXO VI\n"
-                                "item ListView1 ANEXO VII\n"
-                                "item ListView1 ANEXO VIII\n"
-                                "item ListView1 ANEXO IX\n"
-                                "set cbMesRef 03 - Março\n"
-                                "item ListView1 ANEXO VI\n"
-                                "item ListView1 ANEXO X\n"
-                                "item ListView1 ANEXO XI\n")
-                     .arg(previews)
-                     .toUtf8());
-    script.close();
-    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
-                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
-                                     QStringLiteral("script"), script.fileName()},
-                                    &codigo, 600000);
+    const QString passos = QStringLiteral("previews %1\n"
+                                          "command ANEXOS\n"
+                                          "set evDTINI 01/03/2013\n"
+                                          "set evDTFIM 20/03/2013\n"
+                                          "item ListView1 ANEXO VI\n"
+                                          "item ListView1 ANEXO VII\n"
+                                          "item ListView1 ANEXO VIII\n"
+                                          "item ListView1 ANEXO IX\n"
+                                          "set cbMesRef 03 - Março\n"
+                                          "item ListView1 ANEXO VI\n"
+                                          "item ListView1 ANEXO X\n"
+                                          "item ListView1 ANEXO XI\n")
+                               .arg(previews);
+    const QStringList linhas = rodaRoteiro(dir.path() + QStringLiteral("/demo"), passos, &codigo, 600000);
     EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
-    QStringList mensagens, vistas;
-    for (const QString& l : linhas) {
-        if (l.startsWith(QLatin1String("MSG ")))
-            mensagens << l;
-        if (l.startsWith(QLatin1String("PREVIEW ")))
-            vistas << QFileInfo(l.mid(8)).fileName();
-    }
+    const auto [mensagens, vistas, outras] = separa(linhas);
     EXPECT_EQ(mensagens, QStringList{QStringLiteral(
                              "MSG Atenção | É Necessário Escolher o Mês de Referência para Esse Relatório!")});
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("001_FrmAnexo_VII.pdf"), QStringLiteral("002_FrmAnexo_VIII.pdf"),

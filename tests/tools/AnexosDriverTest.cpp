@@ -11,6 +11,8 @@
 namespace {
 
 using vivez::teste::roda;
+using vivez::teste::rodaRoteiro;
+using vivez::teste::separa;
 
 TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
 {
@@ -19,42 +21,28 @@ TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
     roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
-    QFile script(dir.path() + QStringLiteral("/anexos.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral(
-                     "previews %1\n"
-                     "command ANEXOS\n"
-                     "item ListView1 ANEXO II\n"
-                     "set evDTINI 10/03/2013\n"
-                     "set evDTFIM 05/03/2013\n"
-                     "item ListView1 ANEXO II\n"
-                     "set evDTFIM 20/03/2013\n"
-                     "item ListView1 ANEXO V\n"
-                     "item ListView1 ANEXO IV\n"
-                     "set cbMesRef 02 - Fevereiro\n"
-                     "item ListView1 ANEXO II\n"
-                     "item ListView1 ANEXO III\n"
-                     "item ListView1 ANEXO V\n"
-                     "item ListView1 Execução Orçamentária\n"
-                     "item ListView1 Acompanhamento Contábil\n"
-                     "item ListView1 ANEXO I\n"
-                     "click btnprint\n"
-                     "click btnSair\n")
-                     .arg(previews)
-                     .toUtf8());
-    script.close();
-    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
-                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
-                                     QStringLiteral("script"), script.fileName()},
-                                    &codigo);
+    const QString passos = QStringLiteral("previews %1\n"
+                                          "command ANEXOS\n"
+                                          "item ListView1 ANEXO II\n"
+                                          "set evDTINI 10/03/2013\n"
+                                          "set evDTFIM 05/03/2013\n"
+                                          "item ListView1 ANEXO II\n"
+                                          "set evDTFIM 20/03/2013\n"
+                                          "item ListView1 ANEXO V\n"
+                                          "item ListView1 ANEXO IV\n"
+                                          "set cbMesRef 02 - Fevereiro\n"
+                                          "item ListView1 ANEXO II\n"
+                                          "item ListView1 ANEXO III\n"
+                                          "item ListView1 ANEXO V\n"
+                                          "item ListView1 Execução Orçamentária\n"
+                                          "item ListView1 Acompanhamento Contábil\n"
+                                          "item ListView1 ANEXO I\n"
+                                          "click btnprint\n"
+                                          "click btnSair\n")
+                               .arg(previews);
+    const QStringList linhas = rodaRoteiro(dir.path() + QStringLiteral("/demo"), passos, &codigo);
     EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
-    QStringList mensagens, vistas;
-    for (const QString& l : linhas) {
-        if (l.startsWith(QLatin1String("MSG ")))
-            mensagens << l;
-        if (l.startsWith(QLatin1String("PREVIEW ")))
-            vistas << QFileInfo(l.mid(8)).fileName();
-    }
+    const auto [mensagens, vistas, outras] = separa(linhas);
     EXPECT_EQ(mensagens,
               (QStringList{QStringLiteral("MSG Atenção | Especifique um Periodo ou Escolha o Mês de Referência!"),
                            QStringLiteral("MSG Atenção | A Data Final do Período é Anterior à Data Inicial!"),
@@ -74,44 +62,31 @@ TEST(DriverAnexos12a18, EachAnnexAndTheLetterLeaveAPreview)
     roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
-    QFile script(dir.path() + QStringLiteral("/anexos.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("previews %1\n"
-                                "command ANEXOS\n"
-                                "set evDTINI 01/03/2013\n"
-                                "set evDTFIM 31/03/2013\n"
-                                "item ListView1 OFÍCIO DE ENCAMINHAMENTO\n"
-                                "click BitBtn1\n"
-                                "click BitBtn2\n"
-                                "set cbMesRef 03 - Março\n"
-                                "item ListView1 ANEXO XII\n"
-                                "item ListView1 ANEXO XIII\n"
-                                "item ListView1 ANEXO XIV\n"
-                                "item ListView1 ANEXO XV\n"
-                                "item ListView1 ANEXO XVI\n"
-                                "item ListView1 ANEXO XVII\n"
-                                "click BitImprimir\n"
-                                "item ListView1 ...\n"
-                                "click BitImprimir\n"
-                                "item ListView1 OFÍCIO DE ENCAMINHAMENTO\n"
-                                "set Edit2 12/2013\n"
-                                "click BitBtn1\n"
-                                "click BitBtn2\n")
-                     .arg(previews)
-                     .toUtf8());
-    script.close();
-    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
-                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
-                                     QStringLiteral("script"), script.fileName()},
-                                    &codigo);
+    const QString passos = QStringLiteral("previews %1\n"
+                                          "command ANEXOS\n"
+                                          "set evDTINI 01/03/2013\n"
+                                          "set evDTFIM 31/03/2013\n"
+                                          "item ListView1 OFÍCIO DE ENCAMINHAMENTO\n"
+                                          "click BitBtn1\n"
+                                          "click BitBtn2\n"
+                                          "set cbMesRef 03 - Março\n"
+                                          "item ListView1 ANEXO XII\n"
+                                          "item ListView1 ANEXO XIII\n"
+                                          "item ListView1 ANEXO XIV\n"
+                                          "item ListView1 ANEXO XV\n"
+                                          "item ListView1 ANEXO XVI\n"
+                                          "item ListView1 ANEXO XVII\n"
+                                          "click BitImprimir\n"
+                                          "item ListView1 ...\n"
+                                          "click BitImprimir\n"
+                                          "item ListView1 OFÍCIO DE ENCAMINHAMENTO\n"
+                                          "set Edit2 12/2013\n"
+                                          "click BitBtn1\n"
+                                          "click BitBtn2\n")
+                               .arg(previews);
+    const QStringList linhas = rodaRoteiro(dir.path() + QStringLiteral("/demo"), passos, &codigo);
     EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
-    QStringList mensagens, vistas;
-    for (const QString& l : linhas) {
-        if (l.startsWith(QLatin1String("MSG ")))
-            mensagens << l;
-        if (l.startsWith(QLatin1String("PREVIEW ")))
-            vistas << QFileInfo(l.mid(8)).fileName();
-    }
+    const auto [mensagens, vistas, outras] = separa(linhas);
     EXPECT_EQ(mensagens,
               QStringList{QStringLiteral("MSG Atenção | É Necessário Escolher o Mês de Referência para Esse Relatório!")});
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("001_FrmAnexo_XII.pdf"), QStringLiteral("002_FrmAnexo_XIII.pdf"),

@@ -15,14 +15,9 @@ using vivez::teste::roda;
 
 namespace {
 
-QStringList roteiro(const QString& demo, const QString& pasta, const QString& nome, const QStringList& passos, int* codigo)
+QStringList roteiro(const QString& demo, const QStringList& passos, int* codigo)
 {
-    const QString script = pasta + QLatin1Char('/') + nome;
-    QFile f(script);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(passos.join(QLatin1Char('\n')).toUtf8() + '\n');
-    f.close();
-    return roda(QStringLiteral("vivez-driver"), {QStringLiteral("--dir"), demo, QStringLiteral("script"), script}, codigo);
+    return vivez::teste::rodaRoteiro(demo, passos.join(QLatin1Char('\n')) + QLatin1Char('\n'), codigo);
 }
 
 } // namespace
@@ -36,13 +31,13 @@ TEST(DriverCop, JanuaryAndMarchOfTheCityHallHaveEverySection)
     ASSERT_EQ(codigo, 0);
 
     // The command is not reachable as a visible one.
-    roteiro(demo, dir.path(), QStringLiteral("visivel.txt"), {QStringLiteral("command 4.320")}, &codigo);
+    roteiro(demo, {QStringLiteral("command 4.320")}, &codigo);
     EXPECT_NE(0, codigo);
 
     for (const char* mes : {"01 - Janeiro", "03 - Março"}) {
         SCOPED_TRACE(mes);
         const QString arquivo = dir.path() + QStringLiteral("/Lei4320.txt");
-        const QStringList linhas = roteiro(demo, dir.path(), QStringLiteral("cop.txt"),
+        const QStringList linhas = roteiro(demo,
                                            {
                                                QStringLiteral("hidden 4.320"),
                                                QStringLiteral("window"),

@@ -12,6 +12,8 @@
 namespace {
 
 using vivez::teste::roda;
+using vivez::teste::rodaRoteiro;
+using vivez::teste::separa;
 
 TEST(DriverRegionais, TablesAnnexAndStatementRunFromTheirMenus)
 {
@@ -20,49 +22,36 @@ TEST(DriverRegionais, TablesAnnexAndStatementRunFromTheirMenus)
     roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
-    QFile script(dir.path() + QStringLiteral("/regionais.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("previews %1\n"
-                                "command REGIONAIS\n"
-                                "item ListView3 TABELA I\n"
-                                "set cbMesRef 03 - Março\n"
-                                "item ListView3 TABELA I\n"
-                                "click BitBtn1\n"
-                                "click btnFechar\n"
-                                "item ListView3 TABELA II\n"
-                                "click BitBtn1\n"
-                                "click btnFechar\n"
-                                "item ListView3 TABELA III\n"
-                                "click btnOK\n"
-                                "click BtnImprimir\n"
-                                "click btncancelar\n"
-                                "item ListView3 Empenhos/Liquidações/Pagamentos\n"
-                                "click BTNIMPRIME\n"
-                                "command ANEXOS\n"
-                                "set cbMesRef 03 - Março\n"
-                                "item ListView1 Extrato Bancário\n"
-                                "click checkbanco\n"
-                                "set editbanco 001\n"
-                                "click BitBtn1\n"
-                                "set DataInicial 01/01/1990\n"
-                                "set DataFinal 31/01/1990\n"
-                                "click BitBtn1\n"
-                                "click btnFechar\n")
-                     .arg(previews)
-                     .toUtf8());
-    script.close();
-    const QStringList linhas = roda(QStringLiteral("vivez-driver"),
-                                    {QStringLiteral("--dir"), dir.path() + QStringLiteral("/demo"),
-                                     QStringLiteral("script"), script.fileName()},
-                                    &codigo);
+    const QString passos = QStringLiteral("previews %1\n"
+                                          "command REGIONAIS\n"
+                                          "item ListView3 TABELA I\n"
+                                          "set cbMesRef 03 - Março\n"
+                                          "item ListView3 TABELA I\n"
+                                          "click BitBtn1\n"
+                                          "click btnFechar\n"
+                                          "item ListView3 TABELA II\n"
+                                          "click BitBtn1\n"
+                                          "click btnFechar\n"
+                                          "item ListView3 TABELA III\n"
+                                          "click btnOK\n"
+                                          "click BtnImprimir\n"
+                                          "click btncancelar\n"
+                                          "item ListView3 Empenhos/Liquidações/Pagamentos\n"
+                                          "click BTNIMPRIME\n"
+                                          "command ANEXOS\n"
+                                          "set cbMesRef 03 - Março\n"
+                                          "item ListView1 Extrato Bancário\n"
+                                          "click checkbanco\n"
+                                          "set editbanco 001\n"
+                                          "click BitBtn1\n"
+                                          "set DataInicial 01/01/1990\n"
+                                          "set DataFinal 31/01/1990\n"
+                                          "click BitBtn1\n"
+                                          "click btnFechar\n")
+                               .arg(previews);
+    const QStringList linhas = rodaRoteiro(dir.path() + QStringLiteral("/demo"), passos, &codigo);
     EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
-    QStringList mensagens, vistas;
-    for (const QString& l : linhas) {
-        if (l.startsWith(QLatin1String("MSG ")))
-            mensagens << l;
-        if (l.startsWith(QLatin1String("PREVIEW ")))
-            vistas << QFileInfo(l.mid(8)).fileName();
-    }
+    const auto [mensagens, vistas, outras] = separa(linhas);
     EXPECT_EQ(mensagens, (QStringList{QStringLiteral("MSG Atenção | Escolha o Mês de Referência !"),
                                       QStringLiteral("MSG VIV-EZ | Dados Salvos !"),
                                       QStringLiteral("MSG VIV-EZ | Não existe movimentação no periodo especificado!")}))

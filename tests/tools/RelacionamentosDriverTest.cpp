@@ -15,16 +15,8 @@
 namespace {
 
 using vivez::teste::roda;
-
-QStringList script(const QString& demo, const QString& arquivo, const QString& passos, int* codigo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(passos.toUtf8());
-    f.close();
-    return roda(QStringLiteral("vivez-driver"), {QStringLiteral("--dir"), demo, QStringLiteral("script"), arquivo}, codigo);
-}
+using vivez::teste::rodaRoteiro;
+using vivez::teste::separa;
 
 // The programme records of a SAGRES file (they begin with six zeros and the
 // programme's code).
@@ -49,7 +41,7 @@ TEST(DriverRelacionamentos, ANewUserRelatesCodesSetsASendMonthAndPrintsTheUnitsR
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
 
-    QStringList linhas = script(demo, dir.path() + QStringLiteral("/rel.txt"),
+    QStringList linhas = rodaRoteiro(demo,
                                 QStringLiteral(
                                     "previews %1\n"
                                     // The budget revenue tab: a wrong code related again with F2.
@@ -96,15 +88,7 @@ TEST(DriverRelacionamentos, ANewUserRelatesCodesSetsASendMonthAndPrintsTheUnitsR
                                 &codigo);
     const std::string saida = linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(codigo, 0) << saida;
-    QStringList mensagens, vistas, impressos;
-    for (const QString& l : linhas) {
-        if (l.startsWith(QLatin1String("MSG ")))
-            mensagens << l;
-        else if (l.startsWith(QLatin1String("PREVIEW ")))
-            vistas << QFileInfo(l.mid(8)).fileName();
-        else
-            impressos << l;
-    }
+    const auto [mensagens, vistas, impressos] = separa(linhas);
     EXPECT_EQ(mensagens,
               (QStringList{QStringLiteral("MSG Atenção | Informações Salvas Com Sucesso!"),
                            QStringLiteral("MSG VIV-EZ | Existem Alterações que não foram Salvas.\\nDeseja Sair sem Salvar?"),

@@ -31,6 +31,14 @@ void executaComando(const std::function<void()>& comando)
     }
 }
 
+void primeiraExibicao(const QShowEvent* e, bool& mostrado, const std::function<void()>& aoMostrar)
+{
+    if (mostrado || e->spontaneous())
+        return;
+    mostrado = true;
+    executaComando(aoMostrar);
+}
+
 // ------------------------------------------------------------ AnotaRecusas
 
 AnotaRecusas::AnotaRecusas(ClientDataSet& ds)
@@ -182,10 +190,7 @@ void TFrmCadastro::registraCampo(QWidget* campo)
 void TFrmCadastro::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado || e->spontaneous())
-        return;
-    m_mostrado = true;
-    executaComando([this] { FormShow(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFrmCadastro::keyPressEvent(QKeyEvent* e)

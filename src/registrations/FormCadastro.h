@@ -21,6 +21,8 @@
 class QHBoxLayout;
 class QTableView;
 
+class QShowEvent;
+
 namespace vivez {
 
 class DataSetModel;
@@ -32,6 +34,11 @@ inline const QString TituloCadastro = QStringLiteral("VIV-EZ");
 // Runs a command of a form: a silent abort is ignored, any other failure is
 // shown in an error box (as the application's last handler would).
 void executaComando(const std::function<void()>& comando);
+
+// Runs `aoMostrar` as a command the first time the program shows the form
+// (a showing the window system repeats does not count); `mostrado` keeps
+// whether it ran.
+void primeiraExibicao(const QShowEvent* e, bool& mostrado, const std::function<void()>& aoMostrar);
 
 // A data-aware edit of a field (object name "ed" + field) that takes at most
 // `tamanho` characters, and a command button of the forms.

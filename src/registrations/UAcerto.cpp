@@ -118,10 +118,7 @@ TfrmAcerto::~TfrmAcerto() = default;
 void TfrmAcerto::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado || e->spontaneous())
-        return;
-    m_mostrado = true;
-    executaComando([this] { FormShow(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TfrmAcerto::FormShow()

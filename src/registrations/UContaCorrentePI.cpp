@@ -151,10 +151,7 @@ FormEnvioContas::~FormEnvioContas()
 void FormEnvioContas::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado || e->spontaneous())
-        return;
-    m_mostrado = true;
-    executaComando([this] { FormShow(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void FormEnvioContas::colunas()

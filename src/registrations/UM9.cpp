@@ -261,10 +261,7 @@ TFM9::~TFM9()
 void TFM9::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado || e->spontaneous())
-        return;
-    m_mostrado = true;
-    executaComando([this] { FormShow(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFM9::colunas()

@@ -155,10 +155,7 @@ TFPlanoContas::~TFPlanoContas()
 void TFPlanoContas::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado || e->spontaneous())
-        return;
-    m_mostrado = true;
-    executaComando([this] { FormShow(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFPlanoContas::colunas()

@@ -113,10 +113,7 @@ TFrmRelacionarFonte::~TFrmRelacionarFonte()
 void TFrmRelacionarFonte::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado || e->spontaneous())
-        return;
-    m_mostrado = true;
-    executaComando([this] { FormShow(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFrmRelacionarFonte::carregaLista()

@@ -99,10 +99,7 @@ TFSagreEntidade::~TFSagreEntidade()
 void TFSagreEntidade::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado || e->spontaneous())
-        return;
-    m_mostrado = true;
-    executaComando([this] { FormShow(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFSagreEntidade::FormShow()

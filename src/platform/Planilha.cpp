@@ -1,5 +1,7 @@
 #include "platform/Planilha.h"
 
+#include "platform/TextoAnsi.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,10 @@
 #include <QUrl>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vivez {
 
@@ -23,6 +28,21 @@ std::function<bool(const QString&)>& abridor()
 QString TextoErro(lxw_error erro)
 {
     return QString::fromUtf8(lxw_strerror(erro));
+}
+
+// Forces a written file to the disk: a disk that fills up late says so here.
+// Empty when it is there; else why not.
+QString ForcaDisco(const QString& caminho)
+{
+    errno = 0;
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return MotivoErroArquivo(errno);
+    QString motivo;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        motivo = MotivoErroArquivo(errno);
+    ::close(fd);
+    return motivo;
 }
 
 } // namespace
@@ -146,20 +166,29 @@ void Planilha::salva()
 {
     if (m_salva)
         return;
+    m_salva = true;
+    // The rows written so far wait in the library's scratch file: a disk that
+    // refused them would give a workbook without them.
+    QString motivo;
+    if (FILE* rascunho = m_folha->optimize_tmpfile) {
+        errno = 0;
+        if (std::fflush(rascunho) != 0 || std::ferror(rascunho))
+            motivo = MotivoErroArquivo(errno, QStringLiteral("erro ao gravar o arquivo temporário"));
+    }
+    errno = 0;
     const lxw_error erro = workbook_close(m_pasta);
     m_pasta = nullptr;
-    if (erro != LXW_NO_ERROR) {
-        QFile::remove(m_temporario);
-        m_salva = true;
-        throw ErroPlanilha(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(m_caminho, TextoErro(erro)));
-    }
+    if (motivo.isEmpty())
+        motivo = erro != LXW_NO_ERROR ? MotivoErroArquivo(errno, TextoErro(erro)) : ForcaDisco(m_temporario);
     // rename() replaces the target in one step: a reader sees the old file or the new one.
-    if (std::rename(QFile::encodeName(m_temporario).constData(), QFile::encodeName(m_caminho).constData()) != 0) {
+    errno = 0;
+    if (motivo.isEmpty()
+        && std::rename(QFile::encodeName(m_temporario).constData(), QFile::encodeName(m_caminho).constData()) != 0)
+        motivo = MotivoErroArquivo(errno);
+    if (!motivo.isEmpty()) {
         QFile::remove(m_temporario);
-        m_salva = true;
-        throw ErroPlanilha(QStringLiteral("Não foi possível gravar a planilha %1").arg(m_caminho));
+        throw ErroPlanilha(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(m_caminho, motivo));
     }
-    m_salva = true;
 }
 
 QString CaminhoPlanilhaTemporaria(const QString& nome)

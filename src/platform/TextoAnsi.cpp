@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace vivez {
 
 namespace {
@@ -92,23 +96,95 @@ QString deAnsi(const QByteArray& bytes)
     return r;
 }
 
+QString MotivoErroArquivo(int numero, const QString& alternativo)
+{
+    switch (numero) {
+    case ENOSPC: return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT: return QStringLiteral("a cota de disco do usuário acabou");
+    case EFBIG: return QStringLiteral("o arquivo passou do tamanho que o sistema permite");
+    case EACCES:
+    case EPERM: return QStringLiteral("não há permissão para gravar nesse local");
+    case EROFS: return QStringLiteral("o disco só permite leitura");
+    case ENOENT: return QStringLiteral("a pasta não existe");
+    case ENOTDIR: return QStringLiteral("uma parte do caminho não é uma pasta");
+    case EISDIR: return QStringLiteral("existe uma pasta com esse nome");
+    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("o arquivo está em uso");
+    case ENAMETOOLONG: return QStringLiteral("o nome do arquivo é longo demais");
+    default: break;
+    }
+    if (!alternativo.isEmpty())
+        return alternativo;
+    return numero != 0 ? QString::fromLocal8Bit(std::strerror(numero)) : QStringLiteral("erro desconhecido");
+}
+
+namespace {
+
+// Writes every byte without buffering of its own; false with the reason when
+// a write fails (a full disk shows here, not later).
+bool gravaTudo(QFileDevice& f, const char* dados, qint64 tamanho, QString& motivo)
+{
+    qint64 feito = 0;
+    while (feito < tamanho) {
+        errno = 0;
+        const qint64 n = f.write(dados + feito, tamanho - feito);
+        if (n <= 0) {
+            motivo = MotivoErroArquivo(errno, f.errorString());
+            return false;
+        }
+        feito += n;
+    }
+    return true;
+}
+
+// Forces the file's bytes to the disk: a disk that fills up late (or a
+// network share) reports it here. A file system without the call passes.
+bool forcaDisco(QFileDevice& f, QString& motivo)
+{
+    errno = 0;
+    if (::fsync(f.handle()) == 0 || errno == EINVAL || errno == ENOTSUP)
+        return true;
+    motivo = MotivoErroArquivo(errno);
+    return false;
+}
+
+// Puts a save file under its name once its bytes are on the disk; it then
+// replaces the old file in one step.
+bool confirmaGravacao(QSaveFile& f, QString& motivo)
+{
+    if (!forcaDisco(f, motivo)) {
+        f.cancelWriting();
+        f.commit();   // with the writing cancelled: the temporary file is removed
+        return false;
+    }
+    errno = 0;
+    if (!f.commit()) {
+        motivo = MotivoErroArquivo(errno, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool gravaArquivoSeguro(const QString& caminho, const QByteArray& dados, QString* erro)
 {
     QSaveFile f(caminho);
+    f.setDirectWriteFallback(false);
     QString motivo;
-    if (!f.open(QIODevice::WriteOnly)) {
-        motivo = f.errorString();
-    } else if (f.write(dados) != dados.size()) {
-        motivo = f.errorString();
+    errno = 0;
+    // Unbuffered: a write the disk refuses fails at once, before the rename.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        motivo = MotivoErroArquivo(errno, f.errorString());
+    } else if (!gravaTudo(f, dados.constData(), dados.size(), motivo)) {
         f.cancelWriting();
         f.commit(); // discards the temporary file
-    } else if (!f.commit()) {
-        motivo = f.errorString();
-    } else {
+    } else if (confirmaGravacao(f, motivo)) {
         return true;
     }
     if (erro)
-        *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo);
+        *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(caminho, motivo);
     return false;
 }
 
@@ -146,8 +222,9 @@ bool ArquivoTextoAnsi::abre(const QString& caminho, Gravacao modo)
         m_arquivo = std::make_unique<QFile>(caminho);
     }
     // Unbuffered: the buffer is ours, so each write error shows at once.
+    errno = 0;
     if (!m_arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        falha(QStringLiteral("criar"));
+        falha(QStringLiteral("criar"), errno);
         m_arquivo.reset();
         return false;
     }
@@ -155,11 +232,15 @@ bool ArquivoTextoAnsi::abre(const QString& caminho, Gravacao modo)
     return true;
 }
 
-void ArquivoTextoAnsi::falha(const QString& acao)
+void ArquivoTextoAnsi::falha(const QString& acao, int numero)
+{
+    falha(acao, MotivoErroArquivo(numero, m_arquivo ? m_arquivo->errorString() : QString()));
+}
+
+void ArquivoTextoAnsi::falha(const QString& acao, const QString& motivo)
 {
     if (m_erro.isEmpty())
-        m_erro = QStringLiteral("Não foi possível %1 o arquivo %2: %3")
-                     .arg(acao, m_caminho, m_arquivo ? m_arquivo->errorString() : QString());
+        m_erro = QStringLiteral("Não foi possível %1 o arquivo %2: %3.").arg(acao, m_caminho, motivo);
 }
 
 bool ArquivoTextoAnsi::podeEscrever()
@@ -175,15 +256,11 @@ bool ArquivoTextoAnsi::podeEscrever()
 
 bool ArquivoTextoAnsi::descarrega()
 {
-    qsizetype feito = 0;
-    while (feito < m_buffer.size()) {
-        const qint64 n = m_arquivo->write(m_buffer.constData() + feito, m_buffer.size() - feito);
-        if (n <= 0) {
-            falha(QStringLiteral("gravar"));
-            m_buffer.clear();
-            return false;
-        }
-        feito += n;
+    QString motivo;
+    if (!gravaTudo(*m_arquivo, m_buffer.constData(), m_buffer.size(), motivo)) {
+        falha(QStringLiteral("gravar"), motivo);
+        m_buffer.clear();
+        return false;
     }
     m_buffer.resize(0);   // the buffer keeps its room for the next lines
     return true;
@@ -214,14 +291,21 @@ bool ArquivoTextoAnsi::fecha()
         descarrega();
     if (auto* inteira = qobject_cast<QSaveFile*>(m_arquivo.get())) {
         // Renamed to its own name only when every byte reached the disk.
-        if (!m_erro.isEmpty())
+        QString motivo;
+        if (!m_erro.isEmpty()) {
             inteira->cancelWriting();
-        if (!inteira->commit() && m_erro.isEmpty())
-            falha(QStringLiteral("gravar"));
+            inteira->commit();
+        } else if (!confirmaGravacao(*inteira, motivo)) {
+            falha(QStringLiteral("gravar"), motivo);
+        }
     } else {
+        QString motivo;
+        if (m_erro.isEmpty() && !forcaDisco(*m_arquivo, motivo))
+            falha(QStringLiteral("gravar"), motivo);
+        errno = 0;
         m_arquivo->close();
         if (m_arquivo->error() != QFileDevice::NoError)
-            falha(QStringLiteral("fechar"));
+            falha(QStringLiteral("fechar"), errno);
     }
     m_arquivo.reset();
     m_buffer.clear();

@@ -23,9 +23,16 @@ QString CaractereNaoAnsi(const QString& texto);
 // Windows-1252 bytes to text.
 QString deAnsi(const QByteArray& bytes);
 
+// Why a file operation failed, as the user is told it: a plain Portuguese
+// sentence for the system's error number `numero` (errno); `alternativo` (or
+// the system's own text) for a cause without one.
+QString MotivoErroArquivo(int numero, const QString& alternativo = QString());
+
 // Writes the whole file at once: the bytes go to a temporary file beside it,
 // which then replaces the file, so a failure never leaves half a file behind.
-// Returns false and fills `erro` (when given) on failure.
+// Every write and the final flush to the disk are checked: a full disk leaves
+// the earlier file as it was. Returns false and fills `erro` (when given) with
+// "Não foi possível gravar o arquivo <path>: <why>." on failure.
 bool gravaArquivoSeguro(const QString& caminho, const QByteArray& dados, QString* erro = nullptr);
 
 // Writes `linhas` as a Windows-1252 text file, each line ended by CR LF,
@@ -70,7 +77,8 @@ public:
 private:
     bool podeEscrever();   // open and no failure so far; else erro() says why
     bool descarrega();
-    void falha(const QString& acao);
+    void falha(const QString& acao, int numero);
+    void falha(const QString& acao, const QString& motivo);
 
     std::unique_ptr<QFileDevice> m_arquivo;
     QString m_caminho;

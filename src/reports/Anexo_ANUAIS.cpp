@@ -2,6 +2,7 @@
 
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
+#include "platform/Mensagens.h"
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
 #include "ui/Controles.h"
@@ -95,7 +96,9 @@ void TFRMANEXO_ANUAIS::FormShow()
 
 void TFRMANEXO_ANUAIS::done(int r)
 {
-    ArquivoIni(CaminhoParametros()).escreveTexto(QStringLiteral("VIVEZ"), QStringLiteral("CAMINHO_ANUAIS"), edCaminho->text());
+    ArquivoIni ini(CaminhoParametros());
+    if (!ini.escreveTexto(QStringLiteral("VIVEZ"), QStringLiteral("CAMINHO_ANUAIS"), edCaminho->text()))
+        Mensagens::erro(QStringLiteral("VIV-EZ"), ini.erro());
     TFormAnexoAnual::done(r);
 }
 

@@ -478,7 +478,9 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    ArquivoIni(CaminhoTCEPEPARAM()).escreveInteiro(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), m_percentual);
+    ArquivoIni ini(CaminhoTCEPEPARAM());
+    if (!ini.escreveInteiro(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), m_percentual))
+        Mensagens::erro(QStringLiteral("VIV-EZ"), ini.erro());
     NomeExecutavel = NomeExecutavelPrograma();
     salvaLayoutGrade();
     cdsXML_Erros->cdsXML_Erros().Close();
@@ -758,9 +760,13 @@ void TfrmGeraArquivoTXT::aplicaLayoutGrade()
 void TfrmGeraArquivoTXT::salvaLayoutGrade() const
 {
     ArquivoIni ini(arquivoLayoutGrade());
-    for (int c = 0; c < ColunasGrade; ++c)
-        ini.escreveTexto(QStringLiteral("DBGridLog"), QString::fromLatin1(ColunasLog[c].campo),
-                         QStringLiteral("%1,%2").arg(m_ordem.indexOf(c)).arg(m_larguras[c]));
+    for (int c = 0; c < ColunasGrade; ++c) {
+        if (!ini.escreveTexto(QStringLiteral("DBGridLog"), QString::fromLatin1(ColunasLog[c].campo),
+                              QStringLiteral("%1,%2").arg(m_ordem.indexOf(c)).arg(m_larguras[c]))) {
+            Mensagens::erro(QStringLiteral("VIV-EZ"), ini.erro());
+            return;
+        }
+    }
 }
 
 void TfrmGeraArquivoTXT::carregaLayoutGrade()

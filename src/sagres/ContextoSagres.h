@@ -45,6 +45,9 @@ struct ContextoSagres {
     QString edUnidade;             // managing unit (SAGRES code of the entity)
     QString PREFIXO;               // unit (at least six digits) + MMYYYY
     QString CaminhoTXT;            // edCaminho + PREFIXO
+    // While a whole run writes: its own folder, where the files wait until
+    // the run ends well (ending with "/"). Empty: files go to edCaminho.
+    QString pastaGravacao;
     QString zeros = QStringLiteral("000000");
 
     bool chINICIAL = false;        // "Não Exportar Arquivos Iniciais"

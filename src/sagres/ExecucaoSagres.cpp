@@ -544,9 +544,11 @@ void ExecucaoSagres::preparaMes(const EscolhasSagres& e)
 
     m_conexao->Executa(QStringLiteral("update descon set CLASSPI = 1 where CLASSPI is null"));
 
+    // The choices not saved do not stop the run: the user is told.
     ArquivoIni ini(CaminhoTCEPEPARAM());
-    ini.escreveTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO"), e.pasta);
-    ini.escreveTexto(SecaoTCEPEPARAM, QStringLiteral("UNIDADE"), e.unidade);
+    if (!(ini.escreveTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO"), e.pasta)
+          && ini.escreveTexto(SecaoTCEPEPARAM, QStringLiteral("UNIDADE"), e.unidade)))
+        Mensagens::erro(TituloPrograma, ini.erro());
 
     m_ctx.zeros = QStringLiteral("000000");
 }
@@ -555,9 +557,8 @@ void ExecucaoSagres::preparaMes(const EscolhasSagres& e)
 // folder; the program folder's LOG_ERROS.XML becomes the empty log of this run.
 void ExecucaoSagres::reiniciaLogErros()
 {
+    // The empty log replaces the earlier one in one step.
     const QString doPrograma = PastaPrograma() + QStringLiteral("LOG_ERROS.XML");
-    if (QFile::exists(doPrograma))
-        QFile::remove(doPrograma);
     m_log.recria();
     m_log.cdsXML_Erros().SaveToFile(doPrograma, DataPacketFormat::XML);
 }

@@ -2,9 +2,8 @@
 
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
+#include "platform/PastaProvisoria.h"
 #include "text/UFuncoesTexto.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -40,15 +39,16 @@ ArquivoSagres::ArquivoSagres(ContextoSagres& ctx, int numero)
         m_ctx.status->ESCREVE_ESTATUS(ARQ(), QStringLiteral("2"));
     // The new row is shown at once; a "Cancelar" seen here acts once this file is complete.
     m_ctx.processa();
-    // The file of an earlier run goes first: whatever happens now, what is
-    // left under the court's name is this run's file or nothing.
-    const QString c = caminho();
-    if (QFile::exists(c) && !QFile::remove(c))
-        throw ErroSagres(QStringLiteral("Não foi possível apagar o arquivo %1 para gerá-lo novamente.").arg(c));
-    if (!m_arquivo.abre(c, ArquivoTextoAnsi::Gravacao::Inteira))
-        throw ErroSagres(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(c, m_arquivo.erro()));
+    if (!m_arquivo.abre(caminho(), ArquivoTextoAnsi::Gravacao::Inteira))
+        falhaArquivo();
     if (m_ctx.status)
         m_ctx.status->mostraTitulo(m_item.titulo);
+}
+
+void ArquivoSagres::falhaArquivo() const
+{
+    // The user knows the file by its name in the output folder.
+    throw ErroSagres(m_arquivo.erro().replace(caminho(), m_ctx.CaminhoTXT + m_item.arquivo));
 }
 
 void ArquivoSagres::iniciaLinhas(int linhas)
@@ -74,7 +74,7 @@ void ArquivoSagres::escreve(const RegistroSagres& r)
                              .arg(m_item.arquivo).arg(t.size()).arg(m_item.tamanhoRegistro));
     const bool ok = m_item.quebraLinha ? m_arquivo.escreveLinha(t) : m_arquivo.escreve(t);
     if (!ok)
-        throw ErroSagres(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho(), m_arquivo.erro()));
+        falhaArquivo();
     if (m_ctx.status)
         m_ctx.status->avancaParte();
 }
@@ -82,7 +82,7 @@ void ArquivoSagres::escreve(const RegistroSagres& r)
 void ArquivoSagres::conclui()
 {
     if (!m_arquivo.fecha())
-        throw ErroSagres(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho(), m_arquivo.erro()));
+        falhaArquivo();
     if (m_ctx.status) {
         m_ctx.status->avancaTodos();
         m_ctx.status->ESCREVE_ESTATUS(ARQ(), m_status);
@@ -155,10 +155,38 @@ ResultadoGeracao GeradorSagres::executa()
 {
     m_mensagemErro.clear();
     m_naoGerados = 0;
+    // The files wait in a folder of the run's own until the last one is
+    // complete; folders left by runs that were killed go first.
+    PastaProvisoria::limpaSobras(m_ctx.edCaminho);
+    PastaProvisoria pasta(m_ctx.edCaminho);
+    if (!pasta.ok()) {
+        m_mensagemErro = pasta.erro();
+        return ResultadoGeracao::Falhou;
+    }
+    m_ctx.pastaGravacao = pasta.caminho();
+    if (m_ctx.status)
+        m_ctx.status->definePastaGravacao(pasta.caminho());
+    const ResultadoGeracao r = geraTodos(pasta);
+    m_ctx.pastaGravacao.clear();
+    if (m_ctx.status) {
+        m_ctx.status->definePastaGravacao(QString());
+        if (r != ResultadoGeracao::Concluida)
+            m_ctx.status->esqueceCaminhos();   // their files were not kept
+    }
+    if (r == ResultadoGeracao::Falhou)
+        m_mensagemErro += QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.")
+                              .arg(m_ctx.edCaminho);
+    return r;
+}
+
+ResultadoGeracao GeradorSagres::geraTodos(PastaProvisoria& pasta)
+{
+    QStringList gerados;
     try {
         for (const ItemCatalogoSagres& item : CatalogoSagres()) {
             if (gerador(item.numero)) {
                 geraArquivo(item.numero);
+                gerados << m_ctx.PREFIXO + item.arquivo;
                 continue;
             }
             ++m_naoGerados;
@@ -174,6 +202,10 @@ ResultadoGeracao GeradorSagres::executa()
         return ResultadoGeracao::Falhou;
     } catch (const std::exception& e) {
         m_mensagemErro = QString::fromUtf8(e.what());
+        return ResultadoGeracao::Falhou;
+    }
+    if (!pasta.confirma(gerados)) {
+        m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
     }
     return ResultadoGeracao::Concluida;

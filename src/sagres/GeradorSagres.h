@@ -20,6 +20,8 @@
 
 namespace vivez {
 
+class PastaProvisoria;
+
 // Shortens a commitment number to the court's seven digits by the client's
 // number format ("D" or "M"); any other format, or fewer than six
 // characters, leaves it unchanged.
@@ -39,19 +41,24 @@ public:
 using RegistroSagres = RegistroFixo;
 
 // One file in the hands of its generator (steps of the frame). The records
-// go to a temporary file in the output folder, which takes the court's name
-// only when conclui() has written it whole: a file that fails is never left
-// under its court name.
+// go to a temporary file beside the file, which takes the court's name only
+// when conclui() has written it whole: a file that fails is never left under
+// its court name.
 class ArquivoSagres {
 public:
-    // Names the file, adds its status row ("being written"), removes the
-    // file of an earlier run, opens the new one and shows its title.
+    // Names the file, adds its status row ("being written"), opens it and
+    // shows its title.
     ArquivoSagres(ContextoSagres& ctx, int numero);
 
     ContextoSagres& ctx() const { return m_ctx; }
     const ItemCatalogoSagres& item() const { return m_item; }
     QString ARQ() const { return m_ctx.PREFIXO + m_item.arquivo; }
-    QString caminho() const { return m_ctx.CaminhoTXT + m_item.arquivo; }
+    // Where the file is written: the run's own folder while a whole run
+    // writes, else the output folder.
+    QString caminho() const
+    {
+        return (m_ctx.pastaGravacao.isEmpty() ? m_ctx.CaminhoTXT : m_ctx.pastaGravacao + m_ctx.PREFIXO) + m_item.arquivo;
+    }
     QString statusLocal() const { return m_status; }
 
     // The selection returned no row, or the file is skipped.
@@ -83,6 +90,8 @@ public:
     void conclui();
 
 private:
+    [[noreturn]] void falhaArquivo() const;
+
     ContextoSagres& m_ctx;
     const ItemCatalogoSagres& m_item;
     ArquivoTextoAnsi m_arquivo;
@@ -137,11 +146,16 @@ public:
     // The generator of file `numero`; nullptr while that file is not produced.
     static const GeradorArquivoSagres* gerador(int numero) { return RegistroGeradoresSagres::gerador(numero); }
 
-    // Runs the catalogue in order. A file without generator is listed in the
-    // status list as not generated (naoGerados() counts them). Cancelada when
-    // "Cancelar" was pressed (the files so far are complete); Falhou when a
-    // failure ended the run (mensagemErro() says why; the file in hand is
-    // marked failed in the status list and left under no court name).
+    // Runs the catalogue in order. The files are written in a folder of the
+    // run's own and moved into the output folder, all together, only when
+    // the last one is complete (Concluida): a run that stops leaves the output
+    // folder exactly as it found it. A file without generator is listed in
+    // the status list as not generated (naoGerados() counts them) and its
+    // file in the folder is left alone. Cancelada when "Cancelar" was pressed
+    // (seen after any file, the last one included); Falhou when a failure
+    // ended the run (mensagemErro() says why and that the folder was left as
+    // it was; the file in hand is marked failed in the status list). After a
+    // run that did not end well no status row points to a file.
     ResultadoGeracao executa();
     QString mensagemErro() const { return m_mensagemErro; }
     int naoGerados() const { return m_naoGerados; }
@@ -161,6 +175,8 @@ public:
     static QString ContaSuperior(const QString& conta);
 
 private:
+    ResultadoGeracao geraTodos(PastaProvisoria& pasta);
+
     ContextoSagres& m_ctx;
     QString m_mensagemErro;
     int m_naoGerados = 0;

@@ -69,15 +69,15 @@ void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDI
         return;
     LinhaStatusSagres& l = m_linhas[m_atual];
     if (CONDICAO == QLatin1String("1") || CONDICAO == QLatin1String("0")) {
-        const QString caminho = m_pasta + ARQ;
-        const int n = ContaLinhas(caminho);
+        const QString escrito = (m_pastaGravacao.isEmpty() ? m_pasta : m_pastaGravacao) + ARQ;
+        const int n = ContaLinhas(escrito);
         if (n < 1) {
             l.estado = EstadoArquivoSagres::SemInformacao;
         } else {
             l.linhas = QString::number(n);
             l.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-            l.tamanho = TamanhoArquivoKb(caminho);
-            l.caminho = caminho;
+            l.tamanho = TamanhoArquivoKb(escrito);
+            l.caminho = m_pasta + ARQ;
             l.estado = CONDICAO == QLatin1String("1") ? EstadoArquivoSagres::Sucesso
                                                       : EstadoArquivoSagres::ComErros;
         }
@@ -110,6 +110,16 @@ void ListaStatusSagres::marcaFalha()
     l.caminho.clear();
     l.estado = EstadoArquivoSagres::ComErros;
     emit linhaAlterada(m_atual);
+}
+
+void ListaStatusSagres::esqueceCaminhos()
+{
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        if (m_linhas[i].caminho.isEmpty())
+            continue;
+        m_linhas[i].caminho.clear();
+        emit linhaAlterada(i);
+    }
 }
 
 void ListaStatusSagres::limpa()

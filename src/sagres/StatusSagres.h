@@ -40,6 +40,10 @@ public:
     // this folder followed by its ARQ.
     void definePasta(const QString& pasta) { m_pasta = pasta; }
     QString pasta() const { return m_pasta; }
+    // While a run writes its files in a folder of its own (ending with "/"),
+    // the rows count and measure them there; the path shown stays the output
+    // folder's. Empty: the output folder.
+    void definePastaGravacao(const QString& pasta) { m_pastaGravacao = pasta; }
 
     // CONDICAO "2" adds a row for ARQ (the row in hand); "1" and "0" complete
     // it from the file on disk (a file without lines shows no information
@@ -50,6 +54,8 @@ public:
     void naoGerado(const QString& ARQ);
     // The row in hand failed: the error state, no line count, date, size or path.
     void marcaFalha();
+    // The run did not keep its files: no row points to a file any more.
+    void esqueceCaminhos();
 
     const QList<LinhaStatusSagres>& linhas() const { return m_linhas; }
     void limpa();
@@ -80,6 +86,7 @@ signals:
 
 private:
     QString m_pasta;
+    QString m_pastaGravacao;
     QList<LinhaStatusSagres> m_linhas;
     int m_atual = -1;
     QString m_titulo;

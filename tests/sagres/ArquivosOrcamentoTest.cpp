@@ -4,7 +4,10 @@
 #include "common/ComandosBanco.h"
 
 #include <QDir>
+#include <QMap>
 #include <functional>
+#include <memory>
+#include <vector>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -299,7 +302,9 @@ TEST_F(ArquivosSagres, OnlyTheFilesWithAGeneratorAreWrittenAndTheOthersAreListed
     EXPECT_EQ(TotalArquivosSagres, status.posicaoTodos());
 }
 
-TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFile)
+// A cancelled run keeps nothing of its own: the output folder stays as the
+// run found it.
+TEST_F(ArquivosSagres, CancelBetweenFilesWritesNothingInTheFolder)
 {
     carregaOrcamento(con);
     // "Cancelar" is pressed while file 3 is written: it acts once file 3 is complete.
@@ -309,11 +314,12 @@ TEST_F(ArquivosSagres, CancelBetweenFilesLeavesTheFilesSoFarCompleteAndNoLaterFi
     };
     GeradorSagres g(ctx);
     EXPECT_EQ(ResultadoGeracao::Cancelada, g.executa());
-    EXPECT_EQ(ordena({programa0001(), programa0020()}), ordenados(3));
     EXPECT_EQ(EstadoArquivoSagres::ComErros, estado(3));
-    for (int n = 4; n <= 7; ++n)
-        EXPECT_FALSE(QFile::exists(caminho(n))) << n;
     EXPECT_EQ(3, status.linhas().size());
+    EXPECT_EQ(QStringList(), QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // No row points to a file that was not kept.
+    for (const LinhaStatusSagres& l : status.linhas())
+        EXPECT_TRUE(l.caminho.isEmpty()) << l.arquivo.toStdString();
 }
 
 TEST_F(ArquivosSagres, MissingElementListEndsTheRunWithAMessage)
@@ -388,82 +394,141 @@ TEST_F(ArquivosSagres, BudgetLawChecks)
     }
 }
 
-// A run that fails in file 5 keeps files 1 to 4 as they were completed,
-// leaves nothing under file 5's court name (nor any temporary file) and
-// marks file 5 as failed in the status list.
-TEST_F(ArquivosSagres, FailureInTheFifthFileKeepsTheFourBeforeAndNoPartOfTheFifth)
+namespace {
+
+// Every entry of a folder with its bytes ("<pasta>" for a folder), by name.
+QMap<QString, QByteArray> retrato(const QString& pasta)
+{
+    QMap<QString, QByteArray> r;
+    const QFileInfoList itens = QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& i : itens) {
+        QFile f(i.filePath());
+        r.insert(i.fileName(), i.isDir() ? QByteArray("<pasta>") : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return r;
+}
+
+} // namespace
+
+// A re-run over a complete earlier set that stops part way, whatever stops
+// it, leaves the output folder exactly as it found it: the 43 earlier files
+// byte for byte, no file of its own there or beside it, and says so. A
+// folder left beside the output by a run that was killed goes too.
+TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
 {
     struct Caso {
         const char* nome;
-        std::function<void()> quandoComecaQuinto;
-        bool restaDiretorio;   // the obstacle stays where file 5 would be
+        int arquivo;                          // the file in hand when it happens
+        std::function<void()> acontece;
+        ResultadoGeracao resultado;
+        int obstaculo = 0;                    // a folder of the user's under this file's name
     };
     const Caso casos[] = {
-        // A folder of file 5's name: the file cannot be replaced.
-        {"file cannot be written",
-         [this] { ASSERT_TRUE(QDir().mkpath(caminho(5) + QStringLiteral("/x"))); }, true},
-        // The database goes away while file 5 selects its rows.
-        {"connection lost",
+        {"connection lost", 5,
          [this] {
              con.Close();
              con.setDatabaseName(saida.path() + QStringLiteral("/sumiu.fdb"));
          },
-         false},
+         ResultadoGeracao::Falhou},
+        {"database error", 2, [this] { executa(con, {"DROP TABLE TABUNIDADE"}); }, ResultadoGeracao::Falhou},
+        // The run's own folder is taken away: the file in hand cannot be written.
+        {"file cannot be written", 5, [this] { QDir(ctx.pastaGravacao).removeRecursively(); }, ResultadoGeracao::Falhou},
+        {"cancelled", 3, [this] { ctx.Parar = true; }, ResultadoGeracao::Cancelada},
+        {"cancelled during the last file", TotalArquivosSagres, [this] { ctx.Parar = true; }, ResultadoGeracao::Cancelada},
+        // Every file is written, but one cannot take its place.
+        {"a file cannot be moved in", 1, [] {}, ResultadoGeracao::Falhou, 7},
     };
+    const QString base = QFileInfo(QDir::cleanPath(saida.path())).absolutePath();
+    const QString sobras = QStringLiteral(".vivez-") + QFileInfo(QDir::cleanPath(saida.path())).fileName();
+    std::vector<std::unique_ptr<BancoTeste>> bancos;   // a fresh database for each case
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        bancos.push_back(std::make_unique<BancoTeste>());
+        con.Close();
+        con.setDatabaseName(BancoTeste::conexao(bancos.back()->caminhoContabil()));
         carregaOrcamento(con);
-        // A complete file 5 of an earlier run must not pass for this run's.
-        {
-            QFile antigo(caminho(5));
-            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-            antigo.write("registro de outra execucao\r\n");
+        // The complete set of an earlier run.
+        for (const ItemCatalogoSagres& item : CatalogoSagres()) {
+            const QString arq = ctx.CaminhoTXT + item.arquivo;
+            if (item.numero == c.obstaculo) {
+                ASSERT_TRUE(QDir().mkpath(arq));
+                continue;
+            }
+            QFile f(arq);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("arquivo %1 da execução anterior\r\n").arg(item.numero).toUtf8());
         }
+        // What a run killed earlier left beside the folder.
+        const QString morta = base + QLatin1Char('/') + sobras + QStringLiteral("-morta");
+        ASSERT_TRUE(QDir().mkpath(morta));
+        {
+            QFile trava(morta + QStringLiteral("/.trava"));
+            ASSERT_TRUE(trava.open(QIODevice::WriteOnly));
+            trava.write("2147483000\nvivez\n\n");   // a process that does not exist
+            QFile meio(morta + QLatin1Char('/') + ctx.PREFIXO + ItemCatalogo(9).arquivo);
+            ASSERT_TRUE(meio.open(QIODevice::WriteOnly));
+            meio.write("meio arquivo");
+        }
+        const QMap<QString, QByteArray> antes = retrato(saida.path());
+        ASSERT_EQ(TotalArquivosSagres, antes.size());
+
         log.recria();
         status.limpa();
         bool feito = false;
         ctx.processaEventos = [&] {
-            if (!feito && status.linhas().size() == 5) {
+            if (!feito && status.linhas().size() == c.arquivo) {
                 feito = true;
-                if (c.restaDiretorio)
-                    QFile::remove(caminho(5));
-                c.quandoComecaQuinto();
+                c.acontece();
             }
         };
         GeradorSagres g(ctx);
-        EXPECT_EQ(ResultadoGeracao::Falhou, g.executa());
-        EXPECT_FALSE(g.mensagemErro().isEmpty());
+        EXPECT_EQ(c.resultado, g.executa()) << g.mensagemErro().toStdString();
+        if (c.resultado == ResultadoGeracao::Falhou)
+            EXPECT_TRUE(g.mensagemErro().endsWith(QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como "
+                                                                 "estava antes da geração.")
+                                                      .arg(ctx.edCaminho)))
+                << g.mensagemErro().toStdString();
 
-        EXPECT_EQ(ordena({programa0001(), programa0020()}), ordenados(3));
-        EXPECT_EQ(ordena({acao1001(), acao2002()}), ordenados(4));
-        for (int n = 1; n <= 4; ++n)
-            EXPECT_NE(EstadoArquivoSagres::Preenchendo, estado(n)) << n;
-        EXPECT_EQ(c.restaDiretorio, QFileInfo(caminho(5)).isDir());
-        if (!c.restaDiretorio)
-            EXPECT_FALSE(QFile::exists(caminho(5)));
-        for (int n = 6; n <= 7; ++n)
-            EXPECT_FALSE(QFile::exists(caminho(n))) << n;
-        ASSERT_EQ(5, status.linhas().size());
-        const LinhaStatusSagres& quinto = status.linhas().at(4);
-        EXPECT_EQ(ctx.PREFIXO + ItemCatalogo(5).arquivo, quinto.arquivo);
-        EXPECT_EQ(EstadoArquivoSagres::ComErros, quinto.estado);
-        EXPECT_TRUE(quinto.caminho.isEmpty());
-        // Nothing but the court files 1 to 4 (and the obstacle) in the folder.
-        QStringList presentes = QDir(saida.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
-        QStringList esperados;
-        for (int n = 1; n <= (c.restaDiretorio ? 5 : 4); ++n)
-            esperados << ctx.PREFIXO + ItemCatalogo(n).arquivo;
-        esperados.sort();
-        presentes.sort();
-        EXPECT_EQ(esperados, presentes);
+        EXPECT_EQ(antes, retrato(saida.path()));
+        QStringList restos = QDir(base).entryList({sobras + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden);
+        EXPECT_EQ(QStringList(), restos);
+        for (const LinhaStatusSagres& l : status.linhas())
+            EXPECT_TRUE(l.caminho.isEmpty()) << l.arquivo.toStdString();
 
         // Ready for the next case.
-        QDir(caminho(5)).removeRecursively();
-        con.Close();
-        con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
-        executa(con, {"DELETE FROM DESCON", "DELETE FROM CONPLA_TCE", "DELETE FROM DESPES", "DELETE FROM DESDIS",
-                      "DELETE FROM VINCODIGO", "DELETE FROM DESORC", "DELETE FROM TABPROJATIV",
-                      "DELETE FROM PPATABPROGRAMAS", "DELETE FROM TABPROGRAMA", "DELETE FROM TABUNIDADE",
-                      "DELETE FROM PARAMORC", "DELETE FROM PPA_CADASTRO", "DELETE FROM TABEMPRESA"});
+        ctx.Parar = false;
+        for (const QString& nome : QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QFileInfo(saida.filePath(nome)).isDir() ? (void)QDir(saida.filePath(nome)).removeRecursively()
+                                                    : (void)QFile::remove(saida.filePath(nome));
     }
+    con.Close();
+}
+
+// A run that ends well puts its whole set in the folder, in place of the
+// earlier one; the other files of the folder stay.
+TEST_F(ArquivosSagres, ARunThatEndsWellReplacesTheEarlierSet)
+{
+    carregaOrcamento(con);
+    for (const ItemCatalogoSagres& item : CatalogoSagres()) {
+        QFile f(ctx.CaminhoTXT + item.arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("execução anterior\r\n");
+    }
+    {
+        QFile outro(saida.filePath(QStringLiteral("000002022013Empenhos.txt")));
+        ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+        outro.write("fevereiro");
+    }
+    GeradorSagres g(ctx);
+    ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
+    EXPECT_EQ(ordena({acao1001(), acao2002()}), ordenados(4));
+    EXPECT_EQ(0, QFileInfo(caminho(43)).size());
+    QMap<QString, QByteArray> depois = retrato(saida.path());
+    EXPECT_EQ(QByteArray("fevereiro"), depois.take(QStringLiteral("000002022013Empenhos.txt")));
+    EXPECT_EQ(TotalArquivosSagres, depois.size());
+    // The rows show the files where they are now.
+    EXPECT_EQ(caminho(4), status.linhas().at(3).caminho);
+    const QString base = QFileInfo(QDir::cleanPath(saida.path())).absolutePath();
+    EXPECT_EQ(QStringList(), QDir(base).entryList({QStringLiteral(".vivez-") + QFileInfo(saida.path()).fileName() + QLatin1Char('*')},
+                                                  QDir::AllEntries | QDir::Hidden));
 }

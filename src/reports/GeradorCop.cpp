@@ -212,12 +212,10 @@ GeradorCop::GeradorCop(Conexao* conexao, StatusCop& status) : m_conexao(conexao)
 
 void GeradorCop::geraArquivo(const ContextoCop& ctx, const QString& caminho)
 {
-    // The file of an earlier run goes first: whatever happens now, what is
-    // left under the chosen name is this run's complete file or nothing.
+    // Written whole: the file of an earlier run stays under the chosen name
+    // until this run's file is complete and takes its place.
     if (caminho.trimmed().isEmpty())
         throw ErroCop(QStringLiteral("Informe o caminho do arquivo."));
-    if (QFile::exists(caminho) && !QFile::remove(caminho))
-        throw ErroCop(QStringLiteral("Não foi possível apagar o arquivo %1 para gerá-lo novamente.").arg(caminho));
     ArquivoTextoAnsi arquivo;
     if (!arquivo.abre(caminho, ArquivoTextoAnsi::Gravacao::Inteira))
         throw ErroCop(arquivo.erro());
@@ -309,11 +307,13 @@ GeradorCop::Fim GeradorCop::executa(const EscolhasCop& e)
     }
 
     try {
+        // The choices not saved do not stop the run: the user is told.
         ArquivoIni ini(CaminhoCOP4320());
-        ini.escreveTexto(SecaoCOP4320, QStringLiteral("EMPRESA"), e.empresa);
-        ini.escreveTexto(SecaoCOP4320, QStringLiteral("NOME"), e.nome);
-        ini.escreveTexto(SecaoCOP4320, QStringLiteral("REFERENCIA"), e.referencia);
-        ini.escreveTexto(SecaoCOP4320, QStringLiteral("CAMINHO"), e.caminho);
+        if (!(ini.escreveTexto(SecaoCOP4320, QStringLiteral("EMPRESA"), e.empresa)
+              && ini.escreveTexto(SecaoCOP4320, QStringLiteral("NOME"), e.nome)
+              && ini.escreveTexto(SecaoCOP4320, QStringLiteral("REFERENCIA"), e.referencia)
+              && ini.escreveTexto(SecaoCOP4320, QStringLiteral("CAMINHO"), e.caminho)))
+            Mensagens::erro(QStringLiteral("VIV-EZ"), ini.erro());
 
         ctx.ano = e.ano;
         if (ctx.ano.isEmpty()) {

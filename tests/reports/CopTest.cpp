@@ -520,7 +520,7 @@ TEST_F(CopExecucaoTest, TypedDatesWinOverTheMonthAndTheSettingsAreKept)
     EXPECT_EQ(14, status.linhas().size());
 }
 
-TEST_F(CopExecucaoTest, AFailedRunLeavesNoFileAndSaysSo)
+TEST_F(CopExecucaoTest, AFailedRunKeepsThePreviousFileAndSaysSo)
 {
     EscolhasCop e = escolhas();
     QFile antigo(e.caminho);
@@ -534,8 +534,11 @@ TEST_F(CopExecucaoTest, AFailedRunLeavesNoFileAndSaysSo)
     EXPECT_EQ(S("Erro"), gravador.mostradas()[0].titulo);
     EXPECT_TRUE(gravador.mostradas()[0].texto.endsWith(S("\n\nO Arquivo Não Foi Gerado!")))
         << gravador.mostradas()[0].texto.toStdString();
-    EXPECT_FALSE(QFile::exists(e.caminho));
-    EXPECT_EQ(QStringList{}, QDir(m_dir.path()).entryList(QDir::Files));   // no temporary file either
+    // The file of the earlier run is whole, and no temporary file is left.
+    ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("arquivo anterior\r\n"), antigo.readAll());
+    antigo.close();
+    EXPECT_EQ(QStringList{S("saida.txt")}, QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden));
     // The section that failed is marked; the bars and the title are at rest.
     ASSERT_EQ(11, status.linhas().size());
     EXPECT_EQ(EstadoSecaoCop::Falhou, status.linhas().last().estado);

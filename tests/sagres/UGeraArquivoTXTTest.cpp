@@ -654,6 +654,46 @@ TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
     }
 }
 
+// A run that cannot put its files in the folder says which file and why, and
+// that the folder was left as it was: the earlier set is whole. Settings that
+// cannot be saved are reported and the run goes on.
+TEST_F(TrabalhoSagres, AFailedRunSaysTheFolderWasLeftAsItWas)
+{
+    for (const ItemCatalogoSagres& item : CatalogoSagres()) {
+        QFile f(saida + QStringLiteral("000123032013") + item.arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    // The last file's name is taken by a folder of the user's.
+    const QString ultimo = saida + QStringLiteral("000123032013") + ItemCatalogo(TotalArquivosSagres).arquivo;
+    ASSERT_TRUE(QFile::remove(ultimo) && QDir().mkpath(ultimo));
+    // The settings file cannot be written: a folder has its name.
+    ASSERT_TRUE(QDir().mkpath(CaminhoTCEPEPARAM()));
+
+    auto f = abre(3);
+    f->edUnidade->setText(QStringLiteral("123"));
+    gravador.limpa();
+    f->btnGeraArqClick();
+    const QStringList t = gravador.textos();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_TRUE(t.first().startsWith(QStringLiteral("VIV-EZ | Não foi possível gravar o arquivo ") + CaminhoTCEPEPARAM()))
+        << t.first().toStdString();
+    EXPECT_EQ(QStringLiteral("VIV-EZ | Não foi possível gravar o arquivo %1: existe uma pasta com esse nome.\n\n"
+                             "Nenhum arquivo foi gravado: a pasta %2 ficou como estava antes da geração.")
+                  .arg(ultimo, saida),
+              t.last());
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas().last().icone);
+    EXPECT_TRUE(f->btnGeraArq->isEnabled());
+    EXPECT_TRUE(QFileInfo(ultimo).isDir());
+    const QStringList arquivos = arquivosSaida();
+    EXPECT_EQ(TotalArquivosSagres - 1, arquivos.size());
+    for (const QString& a : arquivos) {
+        QFile arq(saida + a);
+        ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QByteArray("anterior"), arq.readAll()) << a.toStdString();
+    }
+}
+
 // A relationship file held back for codes not related yet leaves what the run
 // found before it: its errors, the error result and "Imprimir Erros".
 TEST_F(TrabalhoSagres, RelationshipGateKeepsTheEarlierErrorsAndTheErrorResult)

@@ -1,11 +1,11 @@
 #include "platform/Planilha.h"
 
-#include <QDesktopServices>
+#include "platform/Processos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -175,7 +175,7 @@ bool AbrePlanilha(const QString& caminho)
 {
     if (abridor())
         return abridor()(caminho);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    return AbreNoDesktop(caminho);
 }
 
 void defineAbridorPlanilha(std::function<bool(const QString&)> a)

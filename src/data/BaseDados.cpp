@@ -224,6 +224,9 @@ std::optional<ErroBanco> Tdm::FalhaConexaoBanco(const QString& arquivo, const QS
 void Tdm::AntesConectarConexao(vivez::Conexao& c)
 {
     verificaDriver();
+    const QString pastaIni = PastaIni(QStringLiteral("VURN.INI"));
+    if (!QFileInfo::exists(pastaIni + QStringLiteral("VURN.INI")))
+        finaliza(TextoIniAusente(pastaIni) + QStringLiteral("\n\nO Sistema será finalizado."));
     const QString ano = anoDoIni();
     if (!AnoValido(ano))
         finaliza(TextoAnoInvalido(ano) + QStringLiteral("\n\nO Sistema será finalizado."));

@@ -45,6 +45,11 @@ bool AnoValido(const QString& ano)
     return quatroDigitos.match(ano).hasMatch();
 }
 
+QString TextoIniAusente(const QString& pasta)
+{
+    return QStringLiteral("O arquivo de configuração VURN.INI não foi encontrado na pasta %1.").arg(pasta);
+}
+
 QString TextoAnoInvalido(const QString& ano)
 {
     return QStringLiteral("O ano informado em VURN.INI (Ano=%1) não é um ano válido.").arg(ano);

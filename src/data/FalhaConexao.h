@@ -15,6 +15,9 @@ QString TextoFalhaConexao(const ErroBanco& erro, const QString& caminho, const Q
 // Whether a year read from VURN.INI is a year (four digits).
 bool AnoValido(const QString& ano);
 
+// The sentence for a VURN.INI that is not in the folder `pasta`.
+QString TextoIniAusente(const QString& pasta);
+
 // The sentence for a year in VURN.INI that is not one.
 QString TextoAnoInvalido(const QString& ano);
 

@@ -4,6 +4,7 @@
 #include "platform/Provider.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -313,7 +314,7 @@ qlonglong Field::AsLargeInt() const
         bool ok = false;
         const qlonglong n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw ErroDataSet(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            throw ErroDataSet(QStringLiteral("'%1' não é um valor inteiro válido").arg(v.toString()));
         return n;
     }
     if (ehDinheiro(m_def.type))
@@ -330,7 +331,7 @@ Dinheiro Field::AsDinheiro() const
         return Dinheiro();
     const std::optional<Dinheiro> d = ehTexto(m_def.type) ? leDinheiroTexto(v.toString()) : Dinheiro::DeVariant(v);
     if (!d)
-        throw ErroDataSet(QStringLiteral("'%1' is not a valid currency value").arg(v.toString()));
+        throw ErroDataSet(QStringLiteral("'%1' não é um valor monetário válido").arg(v.toString()));
     return *d;
 }
 
@@ -343,7 +344,7 @@ double Field::AsFloat() const
         bool ok = false;
         const double d = leNumeroTexto(v.toString(), &ok);
         if (!ok)
-            throw ErroDataSet(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+            throw ErroDataSet(QStringLiteral("'%1' não é um número válido").arg(v.toString()));
         return d;
     }
     if (ehDinheiro(m_def.type))
@@ -417,7 +418,7 @@ QVariant Field::Converte(const QVariant& v) const
     const bool origemTexto = v.metaType() == QMetaType::fromType<QString>();
     const QString texto = origemTexto ? v.toString() : QString();
     const auto falha = [&](const char* modelo) -> QVariant {
-        throw ErroDataSet(QString::fromLatin1(modelo).arg(v.toString()));
+        throw ErroDataSet(QString::fromUtf8(modelo).arg(v.toString()));
     };
     switch (t) {
     case FieldType::String:
@@ -451,11 +452,11 @@ QVariant Field::Converte(const QVariant& v) const
             n = v.toLongLong(&ok);
         }
         if (!ok)
-            return falha("'%1' is not a valid integer value");
+            return falha("'%1' não é um valor inteiro válido");
         if (t == FieldType::LargeInt)
             return QVariant::fromValue<qlonglong>(n);
         if (n < INT_MIN || n > INT_MAX)
-            return falha("'%1' is not a valid integer value");
+            return falha("'%1' não é um valor inteiro válido");
         return QVariant::fromValue<int>(int(n));
     }
     case FieldType::Float: {
@@ -469,7 +470,7 @@ QVariant Field::Converte(const QVariant& v) const
             d = v.toDouble(&ok);
         }
         if (!ok || !std::isfinite(d))
-            return falha("'%1' is not a valid floating point value");
+            return falha("'%1' não é um número válido");
         return d;
     }
     case FieldType::Currency:
@@ -478,7 +479,11 @@ QVariant Field::Converte(const QVariant& v) const
             return QVariant(destino);
         const std::optional<Dinheiro> d = origemTexto ? leDinheiroTexto(texto) : Dinheiro::DeVariant(v);
         if (!d)
-            return falha("'%1' is not a valid floating point value");
+            return falha("'%1' não é um valor monetário válido");
+        if (origemTexto && m_casasDecimais >= 0 && d->arredondado(m_casasDecimais) != *d)
+            throw ErroDataSet(QStringLiteral("'%1' tem casas decimais demais: o valor aceita no máximo %2.")
+                                  .arg(texto.trimmed())
+                                  .arg(m_casasDecimais));
         // a Bcd column keeps its declared decimals, a Currency one four
         return QVariant::fromValue(t == FieldType::Bcd ? d->arredondado(m_def.size) : *d);
     }
@@ -515,7 +520,7 @@ QVariant Field::Converte(const QVariant& v) const
             }
         }
         if (!dt.isValid())
-            return falha(t == FieldType::Time ? "'%1' is not a valid time" : "'%1' is not a valid date");
+            return falha(t == FieldType::Time ? "'%1' não é uma hora válida" : "'%1' não é uma data válida");
         if (t == FieldType::Date)
             return dt.date();
         if (t == FieldType::Time)
@@ -533,12 +538,12 @@ QVariant Field::Converte(const QVariant& v) const
                 return true;
             if (s == u"FALSE" || s == u"F" || s == u"0" || s == u"N" || s == u"NAO" || s == u"NÃO" || s == u"NO")
                 return false;
-            return falha("'%1' is not a valid boolean value");
+            return falha("'%1' não é um valor lógico válido");
         }
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok)
-            return falha("'%1' is not a valid boolean value");
+            return falha("'%1' não é um valor lógico válido");
         return d != 0;
     }
     case FieldType::Blob: {
@@ -970,13 +975,27 @@ DataPacket ClientDataSet::Data() const
 
 void ClientDataSet::LoadFromFile(const QString& path)
 {
-    SetData(DataPacket::loadFromFile(path));
+    MarcaArquivo marca;
+    SetData(DataPacket::loadFromFile(path, &marca));
+    m_arquivoMarcado = QFileInfo(path).absoluteFilePath();
+    m_marcaArquivo = marca;
 }
 
 void ClientDataSet::SaveToFile(const QString& path, DataPacketFormat format)
 {
     CheckBrowseMode();
     Data().saveToFile(path, format);
+    m_arquivoMarcado = QFileInfo(path).absoluteFilePath();
+    m_marcaArquivo = MarcaArquivo::atual(path);
+}
+
+void ClientDataSet::SalvaSeInalterado(const QString& path, DataPacketFormat)
+{
+    CheckBrowseMode();
+    const QString absoluto = QFileInfo(path).absoluteFilePath();
+    const MarcaArquivo lida = absoluto == m_arquivoMarcado ? m_marcaArquivo : MarcaArquivo();
+    m_marcaArquivo = GravaSeInalterado(path, Data().toXml(), lida);
+    m_arquivoMarcado = absoluto;
 }
 
 // ---------------------------------------------------------------- order and filter

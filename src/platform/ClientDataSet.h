@@ -13,6 +13,7 @@
 //
 // Errors raise ErroDataSet; event handlers stop an operation silently with
 // Abort() (EAbort).
+#include "platform/ArquivoCompartilhado.h"
 #include "platform/ClientDataSetErro.h"
 #include "platform/DataPacket.h"
 #include "platform/Dinheiro.h"
@@ -152,6 +153,10 @@ public:
     void SetDisplayLabel(const QString& v) { m_rotulo = v; }
     bool Visible() const { return m_visivel; }
     void SetVisible(bool v) { m_visivel = v; }
+    // The most decimals an amount typed in (a text) may have; a text with
+    // more is refused. -1 (the default): as many as the type keeps.
+    int CasasDecimais() const { return m_casasDecimais; }
+    void SetCasasDecimais(int v) { m_casasDecimais = v; }
     int DisplayWidth() const { return m_largura > 0 ? m_largura : (m_def.size > 0 && ehTexto(m_def.type) ? m_def.size : 10); }
     void SetDisplayWidth(int v) { m_largura = v; }
     // The table the column was read from (empty for expressions).
@@ -211,6 +216,7 @@ private:
     QString m_rotulo;
     QString m_origem;
     int m_largura = 0;
+    int m_casasDecimais = -1;
     bool m_visivel = true;
     bool m_persistente = false;
 };
@@ -274,6 +280,12 @@ public:
     void SetXMLData(const QByteArray& xml) { SetData(DataPacket::fromXml(xml)); }
     void LoadFromFile(const QString& path);
     void SaveToFile(const QString& path, DataPacketFormat format = DataPacketFormat::Binary);
+    // Saves to `path` only when the file still holds what this dataset last
+    // read from it or wrote to it (or, when it never did, only when there is
+    // no such file): a list that two users may edit keeps the changes of the
+    // one who saved first. Otherwise raises ErroArquivoAlterado, writes
+    // nothing and keeps every row as it is.
+    void SalvaSeInalterado(const QString& path, DataPacketFormat format = DataPacketFormat::Binary);
     QString FileName() const { return m_arquivo; }
     void SetFileName(const QString& v) { m_arquivo = v; }
 
@@ -442,6 +454,9 @@ private:
     QString m_comando;
     ParamList m_params;
     QString m_arquivo;
+    // The file this dataset last read or wrote, and what it held then.
+    QString m_arquivoMarcado;
+    MarcaArquivo m_marcaArquivo;
     QList<QPair<QString, QString>> m_paramsPacote; // PARAMS of the packet loaded, written back
     std::vector<IndexDef> m_indices;
     QString m_nomeIndice;

@@ -12,6 +12,13 @@ public:
     using Excecao::Excecao;
 };
 
+// A save refused because the file was changed by someone else (another user,
+// another program) after this program read it: nothing was written.
+class ErroArquivoAlterado : public ErroDataSet {
+public:
+    using ErroDataSet::ErroDataSet;
+};
+
 // The silent abort: an event handler throws it (through Abort()) to stop the
 // operation in progress without any message. Whoever catches exceptions at
 // the top of an action ignores it.

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <optional>
 
 namespace vivez {
 
@@ -89,20 +90,37 @@ namespace {
 
 // ---------------------------------------------------------------- reading
 
-QString decodificaUtf8OuAnsi(const QByteArray& bytes)
+// The bytes as UTF-8; no value when they are not UTF-8.
+std::optional<QString> decodificaUtf8(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8(bytes);
-    if (!utf8.hasError())
-        return texto;
+    if (utf8.hasError())
+        return std::nullopt;
+    return texto;
+}
+
+QString decodificaUtf8OuAnsi(const QByteArray& bytes)
+{
+    if (std::optional<QString> texto = decodificaUtf8(bytes))
+        return *texto;
     return deAnsi(bytes);
+}
+
+// A packet that says it is UTF-8 (by its mark or its declaration) is read as
+// UTF-8 only: bytes that are not are refused, never read as another encoding.
+QString decodificaUtf8Declarado(const QByteArray& bytes)
+{
+    if (std::optional<QString> texto = decodificaUtf8(bytes))
+        return *texto;
+    throw ErroDataSet(QStringLiteral("O conteúdo não está na codificação UTF-8 que o arquivo declara."));
 }
 
 // The bytes of a packet as text, by its byte-order mark or declared encoding.
 QString decodificaPacote(const QByteArray& xml)
 {
     if (xml.startsWith("\xEF\xBB\xBF"))
-        return decodificaUtf8OuAnsi(xml.mid(3));
+        return decodificaUtf8Declarado(xml.mid(3));
     if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) {
         QStringDecoder d(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
         return d(xml);
@@ -117,8 +135,10 @@ QString decodificaPacote(const QByteArray& xml)
                 nome = m.captured(1).trimmed().toLower();
         }
     }
-    if (nome.isEmpty() || nome == u"utf-8" || nome == u"utf8")
+    if (nome.isEmpty())
         return decodificaUtf8OuAnsi(xml);
+    if (nome == u"utf-8" || nome == u"utf8")
+        return decodificaUtf8Declarado(xml);
     // ISO-8859-1 is read as Windows-1252: files declared Latin-1 are written by
     // Windows programs and carry its dashes and quotes in 0x80-0x9F.
     if (nome == u"iso-8859-1" || nome == u"latin1" || nome == u"latin-1" || nome == u"iso8859-1"
@@ -127,7 +147,7 @@ QString decodificaPacote(const QByteArray& xml)
         return deAnsi(xml);
     QStringDecoder d(nome.toLatin1().constData(), QStringDecoder::Flag::Stateless);
     if (!d.isValid())
-        throw ErroDataSet(QStringLiteral("Unsupported encoding in data packet: %1").arg(nome));
+        throw ErroDataSet(QStringLiteral("A codificação %1 que o arquivo declara não é conhecida.").arg(nome));
     return d(xml);
 }
 
@@ -184,7 +204,25 @@ FieldDef leCampo(const QXmlStreamAttributes& a, QString* atributo)
 
 [[noreturn]] void valorInvalido(const FieldDef& f, const QString& texto)
 {
-    throw ErroDataSet(QStringLiteral("Invalid value '%1' for field '%2' in data packet").arg(texto, f.name));
+    throw ErroDataSet(QStringLiteral("O valor '%1' do campo %2 não é válido.").arg(texto, f.name));
+}
+
+// A memo's bytes hold the text in UTF-8, as the program writes it. Bytes that
+// are not UTF-8, or that decode to control characters (text written in
+// another form, such as two bytes per character), are no such text.
+QString leMemo(const FieldDef& f, const QByteArray& bytes)
+{
+    const std::optional<QString> texto = decodificaUtf8(bytes);
+    if (!texto)
+        throw ErroDataSet(QStringLiteral("O texto do campo %1 não está na codificação UTF-8 em que o programa o "
+                                         "grava.")
+                              .arg(f.name));
+    for (const QChar c : *texto)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            throw ErroDataSet(QStringLiteral("O texto do campo %1 contém caracteres de controle: não é um texto "
+                                             "gravado pelo programa.")
+                                  .arg(f.name));
+    return *texto;
 }
 
 double leNumero(const FieldDef& f, QString texto)
@@ -294,7 +332,7 @@ QVariant leValor(const FieldDef& f, const QString& bruto)
         valorInvalido(f, t);
     }
     case FieldType::Memo:
-        return decodificaUtf8OuAnsi(QByteArray::fromBase64(t.toLatin1()));
+        return leMemo(f, QByteArray::fromBase64(t.toLatin1()));
     case FieldType::WideMemo: {
         QStringDecoder d(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
         return QString(d(QByteArray::fromBase64(t.toLatin1())));
@@ -469,6 +507,7 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
     QStringList atributos; // row attribute name of each field
     bool achouRaiz = false;
     bool achouCampos = false;
+    int linhasLidas = 0;
 
     while (!r.atEnd()) {
         r.readNext();
@@ -498,12 +537,18 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
             const int estado = a.value(QLatin1String("RowState")).toInt();
             QVariantList linha;
             linha.reserve(p.fields.size());
+            ++linhasLidas;
             for (int i = 0; i < p.fields.size(); ++i) {
                 const QStringView v = a.value(atributos[i]);
-                if (v.isNull())
+                if (v.isNull()) {
                     linha.append(QVariant(tipoValor(p.fields[i].type)));
-                else
+                    continue;
+                }
+                try {
                     linha.append(leValor(p.fields[i], v.toString()));
+                } catch (const ErroDataSet& e) {
+                    throw ErroDataSet(QStringLiteral("Linha %1: ").arg(linhasLidas) + e.texto());
+                }
             }
             r.skipCurrentElement();
             // A packet saved with its change log: deleted rows (2) are left out
@@ -521,8 +566,8 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
         }
     }
     if (r.hasError() || !achouRaiz || !achouCampos)
-        throw ErroDataSet(QStringLiteral("Invalid data packet%1")
-                              .arg(r.hasError() ? QStringLiteral(": ") + r.errorString() : QString()));
+        throw ErroDataSet(QStringLiteral("O conteúdo não é um pacote de dados válido%1.")
+                              .arg(r.hasError() ? QStringLiteral(" (") + r.errorString() + QLatin1Char(')') : QString()));
     return p;
 }
 
@@ -561,12 +606,21 @@ QByteArray DataPacket::toXml() const
     return s.toUtf8();
 }
 
-DataPacket DataPacket::loadFromFile(const QString& path)
+DataPacket DataPacket::loadFromFile(const QString& path, MarcaArquivo* marca)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErroDataSet(QStringLiteral("Cannot open file %1: %2").arg(path, f.errorString()));
-    return fromXml(f.readAll());
+        throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser aberto: %2").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    DataPacket p;
+    try {
+        p = fromXml(bytes);
+    } catch (const ErroDataSet& e) {
+        throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser lido e nada foi tirado dele.\n%2").arg(path, e.texto()));
+    }
+    if (marca)
+        *marca = MarcaArquivo::deBytes(bytes);
+    return p;
 }
 
 void DataPacket::saveToFile(const QString& path, DataPacketFormat) const

@@ -12,10 +12,14 @@
 // (UTF-8, ISO-8859-1 read as its superset Windows-1252, Windows-1252...), no
 // declaration (UTF-8, or Windows-1252 when the bytes are not UTF-8), columns in
 // any order, row attributes that no FIELD declares (ignored), blank-padded
-// values (trimmed), FIELD elements without WIDTH or SUBTYPE.
+// values (trimmed), FIELD elements without WIDTH or SUBTYPE. What cannot be
+// read is refused, never guessed: bytes that are not in the encoding the
+// packet declares (UTF-8 by its mark or declaration), a memo whose bytes are
+// not text in UTF-8 (as the writer writes memos), a value not of its type.
 //
 // Binary packets are not supported: a packet asked for in the binary format
 // is written and read as XML.
+#include "platform/ArquivoCompartilhado.h"
 #include "platform/Dinheiro.h"
 
 #include <QByteArray>
@@ -85,9 +89,11 @@ struct DataPacket {
     static DataPacket fromXml(const QByteArray& xml);
     QByteArray toXml() const;
 
-    // Reading a file raises ErroDataSet (missing file, not a packet); writing
-    // goes through the project's safe file writer and raises on failure.
-    static DataPacket loadFromFile(const QString& path);
+    // Reading a file raises ErroDataSet naming the file and what is wrong
+    // (missing file, not a packet, a value that cannot be read); `marca`
+    // receives what the file held. Writing goes through the project's safe
+    // file writer and raises on failure.
+    static DataPacket loadFromFile(const QString& path, MarcaArquivo* marca = nullptr);
     void saveToFile(const QString& path, DataPacketFormat format = DataPacketFormat::Binary) const;
 };
 

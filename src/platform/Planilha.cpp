@@ -1,13 +1,12 @@
 #include "platform/Planilha.h"
 
+#include "platform/Processos.h"
 #include "platform/TextoAnsi.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -204,7 +203,7 @@ bool AbrePlanilha(const QString& caminho)
 {
     if (abridor())
         return abridor()(caminho);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    return AbreNoDesktop(caminho);
 }
 
 void defineAbridorPlanilha(std::function<bool(const QString&)> a)

@@ -147,13 +147,23 @@ void GravaLinhaAnexo3(ClientDataSet& cds, const QString& receita, const QString&
 void PreencheLinhasAnexo3(ClientDataSet& cds, const QString& pasta, int ano)
 {
     const QString arquivo = ArquivoAnexo3(pasta, ano);
-    cds.Close();
-    cds.ClearFields();
-    cds.LoadFromFile(arquivo);
-    for (const DefLinha3& l : Linhas3)
-        GravaLinhaAnexo3(cds, QLatin1String(l.receita), QString::fromUtf8(l.nome), QLatin1String(l.filtro),
-                         QLatin1String(l.id), QLatin1String(l.titulo), QLatin1String(l.tipo));
-    cds.SaveToFile(arquivo);
+    // The monthly amounts are typed elsewhere, maybe right now: the lines are
+    // written over the file only as it was read, else read again and redone.
+    for (int tentativa = 1;; ++tentativa) {
+        cds.Close();
+        cds.ClearFields();
+        cds.LoadFromFile(arquivo);
+        for (const DefLinha3& l : Linhas3)
+            GravaLinhaAnexo3(cds, QLatin1String(l.receita), QString::fromUtf8(l.nome), QLatin1String(l.filtro),
+                             QLatin1String(l.id), QLatin1String(l.titulo), QLatin1String(l.tipo));
+        try {
+            cds.SalvaSeInalterado(arquivo);
+            break;
+        } catch (const ErroArquivoAlterado&) {
+            if (tentativa == 3)
+                throw;
+        }
+    }
     cds.SetFileName(QString());
     cds.Close();
 }

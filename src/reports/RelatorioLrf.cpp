@@ -8,12 +8,19 @@ namespace vivez {
 
 Conexao* ConexaoAnoAnterior()
 {
-    const int ano = ClienteRelatorio::le(dm->Conexao.get()).ano;
-    const QString arquivo = QStringLiteral("VURN") + QString::number(ano - 1) + QStringLiteral(".FDB");
-    if (!Tdm::TestaConexaoBanco(arquivo, QStringLiteral("DA")))
+    Conexao* anterior = dm->ConexaoAnt.get();
+    if (anterior->Connected())
+        return anterior;
+    // Connecting runs the connection's before-connect step, which tells the
+    // user that the previous year's database is missing (or why it cannot be
+    // opened) before the report runs; the report then goes on without the
+    // previous year's database amounts.
+    try {
+        anterior->Open();
+        return anterior;
+    } catch (const ErroBanco&) {
         return nullptr;
-    dm->ConexaoAnt->Open();
-    return dm->ConexaoAnt.get();
+    }
 }
 
 TabelaMeses::TabelaMeses(int colunas)

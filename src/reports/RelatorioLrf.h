@@ -14,9 +14,10 @@ namespace vivez {
 
 class Conexao;
 
-// The previous year's connection of the data module, connected, when the
-// previous year's database file exists (path code "DA", "VURN" + year - 1 +
-// ".FDB"); null otherwise. Shows nothing.
+// The previous year's connection of the data module, connected; null when
+// the previous year's database (path code "DA", "VURN" + year - 1 + ".FDB")
+// is missing or cannot be opened, after the connection's warning (missing, or
+// the cause) has been shown.
 Conexao* ConexaoAnoAnterior();
 
 // The rows of a table printed in parts: SECAO (a new page for each), PARTE,

@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vivez {
 
@@ -231,6 +233,14 @@ QString TabelaIII::caminho()
     return CaminhoPorCodigo(QStringLiteral("D")) + nomeArquivo();
 }
 
+QString TabelaIII::textoAlteradaPorOutro()
+{
+    return QStringLiteral("Outro usuário alterou a lista de processos licitatórios depois que ela foi aberta nesta "
+                          "tela. Para não apagar as alterações dele, nada foi gravado; o que você digitou continua "
+                          "na tela.\n\nFeche e abra de novo a Tabela III para ver a lista atual e então digite "
+                          "outra vez as suas alterações.");
+}
+
 void TabelaIII::defineCampos(ClientDataSet& cds)
 {
     cds.ClearFields();
@@ -241,20 +251,30 @@ void TabelaIII::defineCampos(ClientDataSet& cds)
         .SetDisplayLabel(QStringLiteral("Empresas Participantes (F2)"));
     cds.AddField(QStringLiteral("VENCEDORA"), FieldType::Memo)
         .SetDisplayLabel(QStringLiteral("Empresa(s) Vencedora (s) (F2)"));
-    cds.AddField(QStringLiteral("INICIAL"), FieldType::Currency).SetDisplayLabel(QStringLiteral("Valor Contrato Inicial"));
-    cds.AddField(QStringLiteral("ADITIVOS"), FieldType::Currency)
-        .SetDisplayLabel(QStringLiteral("Valor de Termos Aditivos"));
+    // amounts in reais and centavos
+    for (const auto& [nome, titulo] : {std::pair{"INICIAL", "Valor Contrato Inicial"},
+                                       std::pair{"ADITIVOS", "Valor de Termos Aditivos"}}) {
+        Field& f = cds.AddField(QLatin1String(nome), FieldType::Currency);
+        f.SetDisplayLabel(QString::fromUtf8(titulo));
+        f.SetCasasDecimais(2);
+    }
 }
 
 void TabelaIII::abre(ClientDataSet& cds, const QString& arquivo)
 {
+    // The fields are declared every time, so that their titles and rules
+    // hold for the rows read from the file as well.
     cds.Close();
+    defineCampos(cds);
     if (QFileInfo::exists(arquivo)) {
         cds.LoadFromFile(arquivo);
     } else {
-        defineCampos(cds);
         cds.CreateDataSet();
-        cds.SaveToFile(arquivo, DataPacketFormat::XML);
+        try {
+            cds.SalvaSeInalterado(arquivo, DataPacketFormat::XML);
+        } catch (const ErroArquivoAlterado&) {
+            cds.LoadFromFile(arquivo); // another user created it meanwhile
+        }
     }
     cds.SetIndexFieldNames(QStringLiteral("PROCESSO"));
 }
@@ -262,8 +282,8 @@ void TabelaIII::abre(ClientDataSet& cds, const QString& arquivo)
 void TabelaIII::salva(ClientDataSet& cds, const QString& arquivo)
 {
     cds.CheckBrowseMode();
+    cds.SalvaSeInalterado(arquivo, DataPacketFormat::XML);
     cds.MergeChangeLog();
-    cds.SaveToFile(arquivo, DataPacketFormat::XML);
 }
 
 std::unique_ptr<Relatorio> CriaRelatorioTabelaIII(const ClientDataSet& cds)
@@ -436,7 +456,9 @@ TTabela_III::~TTabela_III() = default;
 void TTabela_III::showEvent(QShowEvent* e)
 {
     TTabelaRegional::showEvent(e);
-    FormShow();
+    // Only when the program shows it: a window given back by the desktop keeps what was typed.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TTabela_III::FormShow()
@@ -450,7 +472,15 @@ void TTabela_III::FormShow()
 
 void TTabela_III::btnOKClick()
 {
-    TabelaIII::salva(cdsLicit, TabelaIII::caminho());
+    // A list that could not be read is never written over.
+    if (!cdsLicit.Active())
+        return;
+    try {
+        TabelaIII::salva(cdsLicit, TabelaIII::caminho());
+    } catch (const ErroArquivoAlterado&) {
+        Mensagens::aviso(QStringLiteral("Atenção"), TabelaIII::textoAlteradaPorOutro());
+        return;
+    }
     Mensagens::texto(TituloAplicacao, QStringLiteral("Dados Salvos !"));
 }
 

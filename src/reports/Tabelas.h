@@ -71,7 +71,12 @@ public:
     // Loads the list at `arquivo`; when there is none, creates it empty and
     // saves it at once.
     static void abre(ClientDataSet& cds, const QString& arquivo);
+    // Saves the list over the file it was read from, only when nobody changed
+    // that file since: otherwise raises ErroArquivoAlterado, writes nothing
+    // and keeps the rows and their pending changes.
     static void salva(ClientDataSet& cds, const QString& arquivo);
+    // What the user reads when another user changed the list meanwhile.
+    static QString textoAlteradaPorOutro();
 };
 std::unique_ptr<Relatorio> CriaRelatorioTabelaIII(const ClientDataSet& cds);
 

@@ -1,8 +1,7 @@
 #include "text/UFuncoesGerais.h"
 
+#include "platform/Processos.h"
 #include "text/UFuncoesTexto.h"
-
-#include <QProcess>
 
 namespace vivez {
 
@@ -93,9 +92,7 @@ QString ReplicaCaractere(int quantidade, QChar caractere)
 
 bool ExecutaPrograma(const QString& programa, const QStringList& argumentos)
 {
-    if (programa.trimmed().isEmpty())
-        return false;
-    return QProcess::startDetached(programa, argumentos);
+    return IniciaProcesso(programa, argumentos);
 }
 
 } // namespace vivez

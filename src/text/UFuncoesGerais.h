@@ -43,7 +43,8 @@ QString ReplicaCaractere(int quantidade, QChar caractere);
 
 // Starts the program with its arguments as a process of its own, without
 // waiting and never through a shell. True when the process was started;
-// a program that cannot be started gives false and shows nothing.
+// a program that cannot be started gives false and shows nothing. The
+// process does not receive the database password (IniciaProcesso).
 bool ExecutaPrograma(const QString& programa, const QStringList& argumentos = {});
 
 } // namespace vivez

@@ -4,6 +4,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
+#include "platform/Processos.h"
 #include "platform/TextoAnsi.h"
 #include "ui/Controles.h"
 
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -30,7 +30,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QUrl>
 
 namespace vivez {
 
@@ -243,7 +242,7 @@ void AbreAjuda(const QString& topico)
     Q_UNUSED(topico); // the desktop's viewer opens the file at its start page
     const QString arquivo = PastaPrograma() + QString::fromLatin1(ArquivoAjuda);
     if (QFileInfo::exists(arquivo)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+        AbreNoDesktop(arquivo);
         return;
     }
     Mensagens::aviso(QStringLiteral("Arquivo de Ajuda"),

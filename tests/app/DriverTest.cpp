@@ -7,6 +7,7 @@
 #include <QProcess>
 #include "platform/Firebird.h"
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using vivez::ExecucaoSagres;
@@ -129,6 +130,48 @@ TEST_F(DriverTest, MessageBoxesArePrintedOnOneLineAndAnswered)
         "MSG Atenção | O arquivo Necessário para Execução do Programa não foi Localizado\" !\\n\\nArquivo: \"Mesclador.exe\"\\n\\n")))
         << s.linhas[0].toStdString();
     EXPECT_EQ(s.linhas[0], s.linhas[1]);
+}
+
+TEST_F(DriverTest, AToolStartedByTheProgramDoesNotReceiveTheDatabasePassword)
+{
+    // The merge tool beside the program writes the environment it received.
+    const QString ferramenta = s_pasta->filePath(QStringLiteral("Mesclador.exe"));
+    const QString ambiente = m_dir.filePath(QStringLiteral("ambiente.txt"));
+    QFile f(ferramenta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nenv > '" + ambiente.toUtf8() + ".tmp' && mv '" + ambiente.toUtf8() + ".tmp' '"
+            + ambiente.toUtf8() + "'\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
+    // The password the program runs with (the server's, when the tests use one).
+    const bool tinhaSenha = qEnvironmentVariableIsSet("VIVEZ_SENHA_BANCO");
+    const QByteArray senha = qgetenv("VIVEZ_SENHA_BANCO");
+    if (!tinhaSenha)
+        qputenv("VIVEZ_SENHA_BANCO", "segredo-de-teste");
+    qputenv("VIVEZ_TESTE_MARCA", "presente");
+    struct Volta {
+        QString ferramenta;
+        bool tinha;
+        QByteArray senha;
+        ~Volta()
+        {
+            QFile::remove(ferramenta);
+            tinha ? qputenv("VIVEZ_SENHA_BANCO", senha) : qunsetenv("VIVEZ_SENHA_BANCO");
+            qunsetenv("VIVEZ_TESTE_MARCA");
+        }
+    } volta{ferramenta, tinhaSenha, senha};
+
+    const Saida s = roteiro({QStringLiteral("command Acerta Cadastros Duplicador  (Fornecedores)")});
+    EXPECT_EQ(0, s.codigo);
+    EXPECT_TRUE(s.linhas.isEmpty()) << s.linhas.join('\n').toStdString();
+    for (int i = 0; i < 500 && !QFile::exists(ambiente); ++i)
+        QThread::msleep(20);
+    QFile lido(ambiente);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QStringList variaveis = QString::fromUtf8(lido.readAll()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(variaveis.contains(QStringLiteral("VIVEZ_TESTE_MARCA=presente")));
+    for (const QString& v : variaveis)
+        EXPECT_FALSE(v.startsWith(QStringLiteral("VIVEZ_SENHA_BANCO="))) << v.toStdString();
 }
 
 TEST_F(DriverTest, AStepThatCannotBeDoneFailsTheRun)

@@ -8,6 +8,7 @@
 #include "platform/Mensagens.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,15 @@ TEST(FalhaConexaoInicio, EachCauseHasItsOwnMessageAndTheProgramEnds)
          [](teste::ProgramaTeste& p) { return std::shared_ptr<void>(std::make_shared<OutroProcesso>(p.atual())); },
          [&](const QString& a, const QString&) {
              return "A base de dados " + BancoTeste::conexao(a) + " está em uso exclusivo por outro processo." + fim;
+         }},
+        {"VURN.INI missing", false,
+         [](teste::ProgramaTeste& p) {
+             QFile::remove(p.pasta() + "VURN.INI");
+             return std::shared_ptr<void>();
+         },
+         [&](const QString& a, const QString&) {
+             const QString pasta = QFileInfo(QFileInfo(a).absolutePath()).absolutePath() + "/";
+             return "O arquivo de configuração VURN.INI não foi encontrado na pasta " + pasta + "." + fim;
          }},
         {"Ano not a year", false,
          [](teste::ProgramaTeste& p) {

@@ -274,3 +274,170 @@ TEST(DataPacket, FieldNamesThatAreNoXmlNamesSurvive)
     EXPECT_EQ("_1TRIM", lido.fields[2].name);
     EXPECT_EQ(p.rows, lido.rows);
 }
+
+// ---- packets that cannot be read as the program writes them ---------------------
+
+namespace {
+
+// A packet with one memo column whose value is given as its bytes.
+QByteArray pacoteComMemo(const QByteArray& declaracao, const QByteArray& bytesMemo)
+{
+    return declaracao
+        + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+          "<FIELD attrname=\"PROCESSO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+          "<FIELD attrname=\"PARTICIPANTES\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+          "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+          "<ROW PROCESSO=\"001/2013\" PARTICIPANTES=\"" + QByteArray("ALFA LTDA").toBase64() + "\"/>"
+          "<ROW PROCESSO=\"002/2013\" PARTICIPANTES=\"" + bytesMemo.toBase64() + "\"/>"
+          "</ROWDATA></DATAPACKET>";
+}
+
+struct CasoIlegivel {
+    const char* nome;
+    QByteArray xml;
+    const char* motivo;  // what the message says after the file's name
+};
+
+const QByteArray kDeclaraUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  ";
+
+} // namespace
+
+class PacoteIlegivel : public ::testing::TestWithParam<CasoIlegivel> {};
+
+TEST_P(PacoteIlegivel, IsRefusedNamingTheFileAndWhatIsWrong)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("TCEPELICITPROCESSO.XML");
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GetParam().xml);
+    f.close();
+    ClientDataSet cds;
+    try {
+        cds.LoadFromFile(caminho);
+        ADD_FAILURE() << "the packet was read";
+    } catch (const ErroDataSet& e) {
+        EXPECT_EQ(QStringLiteral("O arquivo %1 não pôde ser lido e nada foi tirado dele.\n").arg(caminho)
+                      + QString::fromUtf8(GetParam().motivo),
+                  e.texto());
+    }
+    EXPECT_FALSE(cds.Active());  // no row of it is left to print
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PacoteIlegivel,
+    ::testing::Values(
+        // a memo written in Windows-1252 ("EMPRESA AÇÃO – ME")
+        CasoIlegivel{"MemoInWindows1252", pacoteComMemo(kDeclaraUtf8, "EMPRESA A\xC7\xC3O \x96 ME"),
+                     "Linha 2: O texto do campo PARTICIPANTES não está na codificação UTF-8 em que o programa o grava."},
+        // a memo written two bytes a character ("ALFA")
+        CasoIlegivel{"MemoInUtf16", pacoteComMemo(kDeclaraUtf8, QByteArray("A\0L\0F\0A\0", 8)),
+                     "Linha 2: O texto do campo PARTICIPANTES contém caracteres de controle: não é um texto gravado "
+                     "pelo programa."},
+        // a memo of an undeclared packet is UTF-8 all the same
+        CasoIlegivel{"MemoOfUndeclaredPacket", pacoteComMemo("<?xml version=\"1.0\" standalone=\"yes\"?>  ", "A\xC7\xC3O"),
+                     "Linha 2: O texto do campo PARTICIPANTES não está na codificação UTF-8 em que o programa o grava."},
+        // a packet that says UTF-8 and holds Windows-1252
+        CasoIlegivel{"DeclaredUtf8HoldsWindows1252",
+                     kDeclaraUtf8 + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"D\" "
+                                    "fieldtype=\"string\" WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                                    "<ROW D=\"A\xE7\xE3o\"/></ROWDATA></DATAPACKET>",
+                     "O conteúdo não está na codificação UTF-8 que o arquivo declara."},
+        CasoIlegivel{"ByteOrderMarkHoldsWindows1252",
+                     "\xEF\xBB\xBF<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD "
+                     "attrname=\"D\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                     "<ROW D=\"A\xE7\xE3o\"/></ROWDATA></DATAPACKET>",
+                     "O conteúdo não está na codificação UTF-8 que o arquivo declara."},
+        CasoIlegivel{"NotAPacket", "<html/>", "O conteúdo não é um pacote de dados válido."}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(DataPacket, MemosInUtf8WithLineBreaksAndTabsAreRead)
+{
+    const QString texto = QStringLiteral("EMPRESA AÇÃO – ME\r\n\tBETA SA");
+    const DataPacket p = DataPacket::fromXml(pacoteComMemo(kDeclaraUtf8, texto.toUtf8()));
+    ASSERT_EQ(2, p.rows.size());
+    EXPECT_EQ(QStringLiteral("ALFA LTDA"), p.rows[0][1].toString());
+    EXPECT_EQ(texto, p.rows[1][1].toString());
+}
+
+// ---- a file two users may change -----------------------------------------------------
+
+namespace {
+void escreve(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray le(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(ArquivoCompartilhado, ASaveWritesOnlyOverWhatTheDatasetRead)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("LISTA.XML");
+    ClientDataSet primeiro;
+    listaDeCodigos(primeiro);
+    primeiro.SaveToFile(caminho, DataPacketFormat::XML);
+
+    ClientDataSet segundo;
+    segundo.LoadFromFile(caminho);
+    // The first one saves again over its own file: allowed, as often as it likes.
+    primeiro.AppendRecord({"10000055", "PRIMEIRO"});
+    primeiro.SalvaSeInalterado(caminho, DataPacketFormat::XML);
+    primeiro.AppendRecord({"10000056", "PRIMEIRO DE NOVO"});
+    primeiro.SalvaSeInalterado(caminho, DataPacketFormat::XML);
+    const QByteArray doPrimeiro = le(caminho);
+
+    // The second read the file before that: refused, nothing written, its rows kept.
+    segundo.AppendRecord({"10000057", "SEGUNDO"});
+    try {
+        segundo.SalvaSeInalterado(caminho, DataPacketFormat::XML);
+        ADD_FAILURE() << "the second save was written";
+    } catch (const ErroArquivoAlterado& e) {
+        EXPECT_EQ(QStringLiteral("O arquivo %1 foi alterado por outro usuário depois de lido. Nada foi gravado.")
+                      .arg(caminho),
+                  e.texto());
+    }
+    EXPECT_EQ(doPrimeiro, le(caminho));
+    EXPECT_EQ(3, segundo.RecordCount());
+    EXPECT_EQ(1, segundo.ChangeCount());
+    EXPECT_FALSE(QFile::exists(caminho + ".lock"));
+
+    // Read again, it saves.
+    segundo.LoadFromFile(caminho);
+    segundo.AppendRecord({"10000057", "SEGUNDO"});
+    segundo.SalvaSeInalterado(caminho, DataPacketFormat::XML);
+    ClientDataSet lido;
+    lido.LoadFromFile(caminho);
+    EXPECT_EQ(5, lido.RecordCount());
+}
+
+TEST(ArquivoCompartilhado, AFileNeverReadIsWrittenOnlyWhenThereIsNone)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("LISTA.XML");
+    ClientDataSet novo;
+    listaDeCodigos(novo);
+    novo.SalvaSeInalterado(caminho, DataPacketFormat::XML);
+    ASSERT_TRUE(QFile::exists(caminho));
+
+    // Someone else's file at the path, and one that changed by the same size.
+    ClientDataSet outro;
+    listaDeCodigos(outro);
+    EXPECT_THROW(outro.SalvaSeInalterado(caminho, DataPacketFormat::XML), ErroArquivoAlterado);
+    QByteArray trocado = le(caminho);
+    trocado.replace("ISS", "ICM");
+    escreve(caminho, trocado);
+    EXPECT_THROW(novo.SalvaSeInalterado(caminho, DataPacketFormat::XML), ErroArquivoAlterado);
+    EXPECT_EQ(trocado, le(caminho));
+    // A file removed after it was read is a change too.
+    QFile::remove(caminho);
+    EXPECT_THROW(novo.SalvaSeInalterado(caminho, DataPacketFormat::XML), ErroArquivoAlterado);
+    EXPECT_FALSE(QFile::exists(caminho));
+}

@@ -73,3 +73,30 @@ TEST(ExecutaPrograma, StartsWithoutAShellAndReportsAMissingProgram)
     EXPECT_FALSE(ExecutaPrograma(dir.filePath("nao-existe"), {"x"}));
     EXPECT_FALSE(ExecutaPrograma(""));
 }
+
+TEST(ExecutaPrograma, TheProgramStartsWithoutTheDatabasePassword)
+{
+    const bool tinhaSenha = qEnvironmentVariableIsSet("VIVEZ_SENHA_BANCO");
+    const QByteArray senha = qgetenv("VIVEZ_SENHA_BANCO");
+    const bool tinhaArquivo = qEnvironmentVariableIsSet("VIVEZ_SENHA_ARQUIVO");
+    const QByteArray arquivo = qgetenv("VIVEZ_SENHA_ARQUIVO");
+    qputenv("VIVEZ_SENHA_BANCO", "segredo");
+    qputenv("VIVEZ_SENHA_ARQUIVO", "/caminho/da/senha");
+    QTemporaryDir dir;
+    const QString saida = dir.filePath("ambiente");
+    const bool iniciou = ExecutaPrograma("/bin/sh", {"-c", "env > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", saida});
+    // The program's own environment keeps the setting.
+    EXPECT_EQ(QByteArray("segredo"), qgetenv("VIVEZ_SENHA_BANCO"));
+    tinhaSenha ? qputenv("VIVEZ_SENHA_BANCO", senha) : qunsetenv("VIVEZ_SENHA_BANCO");
+    tinhaArquivo ? qputenv("VIVEZ_SENHA_ARQUIVO", arquivo) : qunsetenv("VIVEZ_SENHA_ARQUIVO");
+    ASSERT_TRUE(iniciou);
+    for (int i = 0; i < 500 && !QFile::exists(saida); ++i)
+        QThread::msleep(10);
+    QFile f(saida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList variaveis = QString::fromUtf8(f.readAll()).split(u'\n');
+    // The name of the password file is no secret and goes on; the password does not.
+    EXPECT_TRUE(variaveis.contains("VIVEZ_SENHA_ARQUIVO=/caminho/da/senha"));
+    for (const QString& v : variaveis)
+        EXPECT_FALSE(v.startsWith("VIVEZ_SENHA_BANCO=")) << v.toStdString();
+}

@@ -165,8 +165,13 @@ class AbridorTeste : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> abertos;
+    QList<bool> comSenha; // whether the database password was in the environment the viewer would get
 public slots:
-    void abre(const QUrl& u) { abertos << u; }
+    void abre(const QUrl& u)
+    {
+        abertos << u;
+        comSenha << qEnvironmentVariableIsSet("VIVEZ_SENHA_BANCO");
+    }
 };
 } // namespace
 
@@ -193,10 +198,16 @@ TEST(AbreAjuda, OpensTheHelpFileBesideTheExecutableOrWarns)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         GravadorMensagens g;
+        const bool tinhaSenha = qEnvironmentVariableIsSet("VIVEZ_SENHA_BANCO");
+        const QByteArray senha = qgetenv("VIVEZ_SENHA_BANCO");
+        qputenv("VIVEZ_SENHA_BANCO", "segredo");
         AbreAjuda("::/IDH_Topic30.htm");
+        EXPECT_EQ(QByteArray("segredo"), qgetenv("VIVEZ_SENHA_BANCO")); // the program keeps its setting
+        tinhaSenha ? qputenv("VIVEZ_SENHA_BANCO", senha) : qunsetenv("VIVEZ_SENHA_BANCO");
         EXPECT_TRUE(g.mostradas().isEmpty());
         ASSERT_EQ(1, abridor.abertos.size());
         EXPECT_EQ(arquivo, abridor.abertos[0].toLocalFile());
+        EXPECT_EQ(QList<bool>{false}, abridor.comSenha);
     }
     QDesktopServices::unsetUrlHandler("file");
     FixaPastaPrograma({});

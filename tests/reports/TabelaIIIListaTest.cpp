@@ -1,0 +1,167 @@
+// Table III's list of bidding processes as users keep it: two screens over
+// the same file of the shared data folder, the titles of its columns and the
+// amounts typed in its grid.
+#include "data/Configuracao.h"
+#include "platform/ArquivoIni.h"
+#include "platform/DataSetModel.h"
+#include "platform/Mensagens.h"
+#include "reports/Tabelas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+Dinheiro d(const char* texto) { return *Dinheiro::DeTexto(QString::fromLatin1(texto)); }
+
+// A program folder of 2013 with its year's data folder, where the list lives.
+class ListaTabelaIII : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath("ARQ2013")));
+        ArquivoIni ini(m_dir.filePath("VURN.INI"));
+        ini.escreveTexto("VURN", "Ano", "2013");
+        ini.escreveTexto("VURN", "Caminho_Base_Dados", m_dir.path() + '/');
+        FixaPastaPrograma(m_dir.path() + '/');
+    }
+    void TearDown() override { FixaPastaPrograma(QString()); }
+
+    QString arquivo() const { return m_dir.filePath("ARQ2013/TCEPELICITPROCESSO.XML"); }
+
+    // The list as the file holds it: process and initial amount of each row.
+    QStringList noArquivo() const
+    {
+        ClientDataSet cds;
+        cds.LoadFromFile(arquivo());
+        QStringList r;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            r << cds.FieldByName("PROCESSO").AsString().trimmed() + " " + cds.FieldByName("INICIAL").AsString();
+        return r;
+    }
+
+    static void digita(TTabela_III& f, const char* processo, const char* inicial)
+    {
+        f.cdsLicit.Append();
+        f.cdsLicit.FieldByName("PROCESSO").SetAsString(QLatin1String(processo));
+        f.cdsLicit.FieldByName("INICIAL").SetAsCurrency(d(inicial));
+        f.cdsLicit.Post();
+    }
+
+    QTemporaryDir m_dir;
+    GravadorMensagens gravador;
+};
+
+TEST_F(ListaTabelaIII, TheSecondOfTwoScreensIsRefusedAndTheFirstOnesRowsStay)
+{
+    TTabela_III primeira;
+    primeira.show();
+    TTabela_III segunda;
+    segunda.show();
+    ASSERT_TRUE(QFile::exists(arquivo()));
+
+    digita(primeira, "001/2013", "100");
+    digita(primeira, "002/2013", "200");
+    primeira.btnOK->click();
+    digita(segunda, "003/2013", "300");
+    segunda.btnOK->click();
+
+    ASSERT_EQ(2, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ("VIV-EZ | Dados Salvos !", gravador.textos()[0]);
+    EXPECT_EQ("Atenção | Outro usuário alterou a lista de processos licitatórios depois que ela foi aberta nesta "
+              "tela. Para não apagar as alterações dele, nada foi gravado; o que você digitou continua na tela.\n\n"
+              "Feche e abra de novo a Tabela III para ver a lista atual e então digite outra vez as suas alterações.",
+              gravador.textos()[1]);
+    EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[1].icone);
+    EXPECT_EQ((QStringList{"001/2013 100", "002/2013 200"}), noArquivo());
+    // What the second user typed is still on the screen.
+    ASSERT_EQ(1, segunda.cdsLicit.RecordCount());
+    EXPECT_EQ("003/2013", segunda.cdsLicit.FieldByName("PROCESSO").AsString().trimmed());
+
+    // The first one goes on saving its own changes; a screen opened now sees them and saves too.
+    gravador.limpa();
+    digita(primeira, "004/2013", "400");
+    primeira.btnOK->click();
+    TTabela_III terceira;
+    terceira.show();
+    EXPECT_EQ(3, terceira.cdsLicit.RecordCount());
+    digita(terceira, "005/2013", "500");
+    terceira.btnOK->click();
+    EXPECT_EQ((QStringList{"VIV-EZ | Dados Salvos !", "VIV-EZ | Dados Salvos !"}), gravador.textos());
+    EXPECT_EQ((QStringList{"001/2013 100", "002/2013 200", "004/2013 400", "005/2013 500"}), noArquivo());
+}
+
+TEST_F(ListaTabelaIII, ColumnsKeepTheirTitlesOnceTheListExists)
+{
+    const QStringList titulos{"Nº do Processo",
+                              "Modalidade da Lic.",
+                              "Empresas Participantes (F2)",
+                              "Empresa(s) Vencedora (s) (F2)",
+                              "Valor Contrato Inicial",
+                              "Valor de Termos Aditivos"};
+    const auto doGrid = [](const TTabela_III& f) {
+        QStringList r;
+        const QAbstractItemModel* m = f.DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            r << m->headerData(c, Qt::Horizontal).toString();
+        return r;
+    };
+    {
+        TTabela_III f;  // the list is created
+        f.show();
+        EXPECT_EQ(titulos, doGrid(f));
+        digita(f, "001/2013", "100");
+        f.btnOK->click();
+    }
+    TTabela_III f;  // the list is read from its file
+    f.show();
+    EXPECT_EQ(1, f.cdsLicit.RecordCount());
+    EXPECT_EQ(titulos, doGrid(f));
+}
+
+TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
+{
+    TTabela_III f;
+    f.show();
+    digita(f, "001/2013", "0");
+    auto* modelo = f.DBGrid1->model();
+    int coluna = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == "Valor Contrato Inicial")
+            coluna = c;
+    ASSERT_GE(coluna, 0);
+    struct Caso {
+        const char* digitado;
+        bool aceito;
+        const char* valor;     // the amount kept
+        const char* mensagem;  // the box, when refused
+    };
+    const Caso casos[] = {
+        {"1.234,56", true, "1234.56", ""},
+        {"7,5", true, "7.5", ""},
+        {"1,234", false, "7.5", "'1,234' tem casas decimais demais: o valor aceita no máximo 2."},
+        {"12,3456", false, "7.5", "'12,3456' tem casas decimais demais: o valor aceita no máximo 2."},
+        {"abc", false, "7.5", "'abc' não é um valor monetário válido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        gravador.limpa();
+        EXPECT_EQ(c.aceito, modelo->setData(modelo->index(0, coluna), QString::fromUtf8(c.digitado)));
+        EXPECT_EQ(d(c.valor), f.cdsLicit.FieldByName("INICIAL").AsDinheiro());
+        if (c.aceito) {
+            EXPECT_TRUE(gravador.mostradas().isEmpty());
+        } else {
+            ASSERT_EQ(1, gravador.mostradas().size());
+            EXPECT_EQ(QString::fromUtf8(c.mensagem), gravador.mostradas()[0].texto);
+        }
+    }
+}
+
+} // namespace

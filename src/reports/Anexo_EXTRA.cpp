@@ -112,19 +112,23 @@ FonteTexto fonte(double tamanho, bool negrito = false)
 struct Coluna {
     const char* campo;
     const char* titulo;
-    double largura;
+    double largura;   // 0: the supplier's name, which takes what the others leave
     bool valor;
 };
 
+// Each column holds its bold head and its longest value at the detail's
+// font: the dates, a CNPJ with its punctuation, the allocation's codes at
+// their full length, amounts up to the billions; the supplier's name wraps.
 const Coluna Colunas[] = {
-    {"NEMPG", "EMP", 12, false},      {"NUMSUB", "SUB", 7, false},      {"TPEM", "TIPO", 7, false},
-    {"EMISSAO", "EMISSÃO", 15, false}, {"LIQUIDACAO", "LIQUIDAÇÃO", 15, false}, {"PAGTO", "PAGTO", 15, false},
-    {"INSMF", "CPF/CNPJ", 25, false}, {"NOME", "NOME", 44, false},     {"PODER", "ÓRG", 6, false},
-    {"ORGAO", "UNID", 7, false},      {"FUNCAO", "FUNÇ", 6, false},     {"SUBFUNCAO", "SUB", 7, false},
-    {"PROGRAMA", "PROG.", 8, false},  {"PROJATIV", "PROJ.", 10, false}, {"ELEMENTO", "ELEM", 7, false},
-    {"DESDOBRO", "DESD", 7, false},   {"FONTE", "FONTE", 10, false},    {"V", "EMPENHADO", 22, true},
-    {"L", "LIQUIDADO", 22, true},     {"P", "PAGO", 22, true},
+    {"NEMPG", "EMP", 11, false},       {"NUMSUB", "SUB", 6, false},          {"TPEM", "TIPO", 6, false},
+    {"EMISSAO", "EMISSÃO", 12, false}, {"LIQUIDACAO", "LIQUIDAÇÃO", 15, false}, {"PAGTO", "PAGTO", 12, false},
+    {"INSMF", "CPF/CNPJ", 22, false},  {"NOME", "NOME", 0, false},           {"PODER", "ÓRG", 6, false},
+    {"ORGAO", "UNID", 6.5, false},     {"FUNCAO", "FUNÇ", 7, false},         {"SUBFUNCAO", "SUB", 6, false},
+    {"PROGRAMA", "PROG.", 8, false},   {"PROJATIV", "PROJ.", 8.5, false},    {"ELEMENTO", "ELEM", 7, false},
+    {"DESDOBRO", "DESD", 7, false},    {"FONTE", "FONTE", 9, false},         {"V", "EMPENHADO", 19, true},
+    {"L", "LIQUIDADO", 19, true},      {"P", "PAGO", 19, true},
 };
+constexpr double EspacoColunas = 1;
 
 const struct {
     const char* titulo;
@@ -166,23 +170,24 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>&
     double soma = 0;
     for (const Coluna& k : Colunas)
         soma += k.largura;
-    const double folga = (largura - soma) / (std::size(Colunas) - 1);
+    const double larguraNome = largura - soma - EspacoColunas * double(std::size(Colunas) - 1);
+    auto larguraDe = [larguraNome](size_t i) { return Colunas[i].largura > 0 ? Colunas[i].largura : larguraNome; };
     std::vector<double> xs;
     double x = 0;
-    for (const Coluna& k : Colunas) {
+    for (size_t i = 0; i < std::size(Colunas); ++i) {
         xs.push_back(x);
-        x += k.largura + folga;
+        x += larguraDe(i) + EspacoColunas;
     }
     for (const auto& g : Grupos) {
         const double gx = xs[size_t(g.primeira)];
-        const double gw = xs[size_t(g.ultima)] + Colunas[g.ultima].largura - gx;
+        const double gw = xs[size_t(g.ultima)] + larguraDe(size_t(g.ultima)) - gx;
         rot(QStringLiteral("lblGrupo") + QString::fromUtf8(g.titulo), gx, 21, gw, QString::fromUtf8(g.titulo), 7, true,
             Alinhamento::Centro);
     }
     auto t = std::make_shared<TabelaMemoria>();
     for (size_t i = 0; i < std::size(Colunas); ++i) {
         const Coluna& k = Colunas[i];
-        rot(QStringLiteral("lbl") + QLatin1String(k.campo), xs[i], 25.5, k.largura, QString::fromUtf8(k.titulo), 6.5,
+        rot(QStringLiteral("lbl") + QLatin1String(k.campo), xs[i], 25.5, larguraDe(i), QString::fromUtf8(k.titulo), 6.5,
             true, k.valor ? Alinhamento::Direita : Alinhamento::Esquerda);
         t->adicionaColuna(QLatin1String(k.campo));
     }
@@ -203,26 +208,42 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>&
     d.altura = 8.5;
     for (size_t i = 0; i < std::size(Colunas); ++i) {
         const Coluna& k = Colunas[i];
-        Componente& f = d.adicionaCampo(QStringLiteral("db") + QLatin1String(k.campo), QLatin1String(k.campo), xs[i], 0.3,
-                                        k.largura, 3.8, k.valor ? QStringLiteral("#,##0.00") : QString());
+        const QString nome = QStringLiteral("db") + QLatin1String(k.campo);
+        Componente& f = Colunas[i].largura > 0
+                          ? d.adicionaCampo(nome, QLatin1String(k.campo), xs[i], 0.3, larguraDe(i), 3.8,
+                                            k.valor ? QStringLiteral("#,##0.00") : QString())
+                          : d.adicionaMemo(nome, xs[i], 0.3, larguraDe(i), 3.8);
+        if (f.tipo == TipoComponente::Memo)
+            f.campo = QLatin1String(k.campo);
         f.fonte = fonte(6.5);
         if (k.valor)
             f.alinhamento = Alinhamento::Direita;
     }
+    // The history goes under the row, and the rule under the history, both
+    // moving down when a long name takes more lines.
     Componente& h = d.adicionaMemo(QStringLiteral("dbPRODU"), xs[1], 4.2, largura - xs[1], 3.8);
     h.campo = QStringLiteral("PRODU");
     h.fonte = fonte(6.5);
-    d.adicionaLinha(QStringLiteral("linDetalhe"), 0, 8.3, largura).corLinha = QColor(190, 190, 190);
+    h.abaixoDe = QStringLiteral("dbNOME");
+    Componente& regua = d.adicionaLinha(QStringLiteral("linDetalhe"), 0, 8.3, largura);
+    regua.corLinha = QColor(190, 190, 190);
+    regua.abaixoDe = QStringLiteral("dbPRODU");
 
     Banda& s = r->sumario;
     const char* totais[][2] = {{"Total Empenhado:", "V"}, {"Total Liquidado:", "L"}, {"Total Pago:", "P"}};
+    // Each total on a line of its own, ending where its column ends and
+    // wider than it to the left (a sum of the month's rows), its label before it.
+    const double larguraTotal = 30;
+    const double fimRotulos = xs[17] + Colunas[17].largura - larguraTotal - EspacoColunas;
     for (int i = 0; i < 3; ++i) {
-        Componente& k = s.adicionaRotulo(QStringLiteral("lblTotal%1").arg(i + 1), xs[16] - 20, 2 + i * 4.5, 40, 4.5,
+        Componente& k = s.adicionaRotulo(QStringLiteral("lblTotal%1").arg(i + 1), fimRotulos - 40, 2 + i * 4.5, 40, 4.5,
                                          QString::fromUtf8(totais[i][0]));
         k.fonte = fonte(8, true);
+        k.alinhamento = Alinhamento::Direita;
         const size_t col = size_t(17 + i);
         Componente& v = s.adicionaSoma(QStringLiteral("Tot") + QLatin1String(totais[i][1]), QLatin1String(totais[i][1]),
-                                       xs[col], 2 + i * 4.5, Colunas[col].largura, 4.5, MascaraValor);
+                                       xs[col] + Colunas[col].largura - larguraTotal, 2 + i * 4.5, larguraTotal, 4.5,
+                                       MascaraValor);
         v.fonte = fonte(8, true);
         v.alinhamento = Alinhamento::Direita;
     }

@@ -244,16 +244,53 @@ protected:
     QList<LinhaStatusCop> m_status;
 };
 
-// The record of allocation 100 in March.
-QString despesa100Marco()
+// The record of allocation 100 for a period that ends in March: the
+// period's commitments and liquidations differ (March alone 1500 and 1000,
+// from January 1800 and 1300).
+QString despesa100(const char* empenhado, const char* liquidado)
 {
     return S("D") + T("100", 5) + T("02", 5) + T("02001", 5) + T("04", 5) + T("122", 5) + T("0001", 5) + S("2")
          + T("2001", 6) + T("2001", 6) + T("339030", 10) + T("1", 5) + S("1") + T("MATERIAL DE CONSUMO", 80)
          + S("03") + S("+00000000000500000") + S("+00000000000050000") + S("-00000000000020000")
-         + S("+00000000000150000") + S("-00000000000020000") + Z + S("+00000000000100000") + S("-00000000000010000")
+         + S(empenhado) + S("-00000000000020000") + Z + S(liquidado) + S("-00000000000010000")
          + S("+00000000000060000") + S("-00000000000005000") + S("+00000000000100000") + S("-00000000000010000")
          + S("1") + T("339030", 15) + Z + S("00000") + Z + S("N") + B(15);
 }
+
+// The record of allocation 101 (credit type EX, a project), whose only
+// movement is January's commitment of 80, in a period that ends in `mes`.
+QString despesa101(const char* mes)
+{
+    return S("D") + T("101", 5) + T("02", 5) + T("02001", 5) + T("04", 5) + T("122", 5) + T("0001", 5) + S("1")
+         + T("1001", 6) + T("1001", 6) + T("339030", 10) + T("2", 5) + S("3") + T("MATERIAL DE CONSUMO", 80)
+         + S(mes) + Z + Z + Z + S("+00000000000008000") + Z + Z + Z + Z + Z + Z + Z + Z + S("1") + T("339030", 15) + Z
+         + S("00000") + Z + S("N") + B(15);
+}
+
+// A record of the chart of accounts.
+QString plano(const char* balco, const char* titco, const char* dc, const char* nivel, const char* sistema)
+{
+    return S("B") + T(balco, 10) + T(titco, 80) + S(dc) + S(nivel) + S("1") + B(15) + S(sistema);
+}
+
+// The registration tables (1 to 4), the same for every entity and period.
+QStringList orgaos()
+{
+    return {S("1") + T("02", 5) + T("PREFEITURA GABINETE", 80) + S("02001") + T("SECRETARIA DE ADMINISTRACAO", 80)};
+}
+QStringList projetos()
+{
+    return {
+        S("2") + S("1") + T("1001", 6) + T("CONSTRUCAO DE ESCOLAS", 80) + B(6) + B(80) + B(320),
+        S("2") + S("2") + T("2001", 6) + T("MANUTENCAO DA SECRETARIA", 80) + B(6) + B(80)
+            + T("INDICE DE ATENDIMENTO", 320),
+        S("2") + S("0") + T("3001", 6) + T("OPERACAO ESPECIAL", 80) + B(6) + B(80) + B(320),
+        // An indicator longer than its field is cut at 320 characters.
+        S("2") + S(" ") + T("9001", 6) + T("OUTRA", 80) + B(6) + B(80) + QString(QStringLiteral("AB")).repeated(160),
+    };
+}
+QStringList programas() { return {S("3") + T("0001", 5) + T("GESTAO", 80) + T("MELHORAR A GESTAO PUBLICA", 320)}; }
+QStringList fontes() { return {S("4") + T("1", 5) + T("RECURSOS DO TESOURO", 80) + B(15)}; }
 
 // The three sections of the entries for an account, in March.
 QString contabil(const char* balco, const char* nivel, const char* titco, const char* debito, const char* credito)
@@ -293,7 +330,7 @@ TEST_F(CopTest, MarchOfTheCityHallSectionBySection)
               secao(r, QLatin1Char('R')));
 
     // Allocation 101 has no movement in March; 102 is the chamber's.
-    EXPECT_EQ(QStringList{despesa100Marco()}, secao(r, QLatin1Char('D')));
+    EXPECT_EQ(QStringList{despesa100("+00000000000150000", "+00000000000100000")}, secao(r, QLatin1Char('D')));
 
     // Allocations 100 (ordinary) and 101 (linked) make one group.
     EXPECT_EQ(QStringList{S("U") + T("04", 5) + T("122", 5) + T("0001", 5) + S("03") + S("+00000000000130000") + Z
@@ -301,11 +338,8 @@ TEST_F(CopTest, MarchOfTheCityHallSectionBySection)
               secao(r, QLatin1Char('U')));
 
     // The accounts sent in March: an analytic one twice, a synthetic one once.
-    EXPECT_EQ((QStringList{
-                  S("B") + T("111000000", 10) + T("CAIXA E EQUIVALENTES", 80) + S("D") + S("S") + S("1") + B(15) + S("O"),
-                  S("B") + T("111110100", 10) + T("CAIXA", 80) + S("D") + S("A") + S("1") + B(15) + S("O"),
-                  S("B") + T("111110100", 10) + T("CAIXA", 80) + S("D") + S("S") + S("1") + B(15) + S("O"),
-              }),
+    EXPECT_EQ((QStringList{plano("111000000", "CAIXA E EQUIVALENTES", "D", "S", "O"),
+                           plano("111110100", "CAIXA", "D", "A", "O"), plano("111110100", "CAIXA", "D", "S", "O")}),
               secao(r, QLatin1Char('B')));
 
     EXPECT_EQ((QStringList{contabil("111101", "6", "CAIXA GERAL", "+00000000000015000", "+00000000000003000"),
@@ -318,21 +352,10 @@ TEST_F(CopTest, MarchOfTheCityHallSectionBySection)
                            movimento("211100", "4", "PESSOAL A PAGAR", "+00000000000000000", "+00000000000050000")}),
               secao(r, QLatin1Char('M')));
 
-    EXPECT_EQ(QStringList{S("1") + T("02", 5) + T("PREFEITURA GABINETE", 80) + S("02001")
-                          + T("SECRETARIA DE ADMINISTRACAO", 80)},
-              secao(r, QLatin1Char('1')));
-    EXPECT_EQ((QStringList{
-                  S("2") + S("1") + T("1001", 6) + T("CONSTRUCAO DE ESCOLAS", 80) + B(6) + B(80) + B(320),
-                  S("2") + S("2") + T("2001", 6) + T("MANUTENCAO DA SECRETARIA", 80) + B(6) + B(80)
-                      + T("INDICE DE ATENDIMENTO", 320),
-                  S("2") + S("0") + T("3001", 6) + T("OPERACAO ESPECIAL", 80) + B(6) + B(80) + B(320),
-                  // An indicator longer than its field is cut at 320 characters.
-                  S("2") + S(" ") + T("9001", 6) + T("OUTRA", 80) + B(6) + B(80) + QString(QStringLiteral("AB")).repeated(160),
-              }),
-              secao(r, QLatin1Char('2')));
-    EXPECT_EQ(QStringList{S("3") + T("0001", 5) + T("GESTAO", 80) + T("MELHORAR A GESTAO PUBLICA", 320)},
-              secao(r, QLatin1Char('3')));
-    EXPECT_EQ(QStringList{S("4") + T("1", 5) + T("RECURSOS DO TESOURO", 80) + B(15)}, secao(r, QLatin1Char('4')));
+    EXPECT_EQ(orgaos(), secao(r, QLatin1Char('1')));
+    EXPECT_EQ(projetos(), secao(r, QLatin1Char('2')));
+    EXPECT_EQ(programas(), secao(r, QLatin1Char('3')));
+    EXPECT_EQ(fontes(), secao(r, QLatin1Char('4')));
 
     // The goals of the city hall's code less its collections: January 150 -
     // 100, February without collection, March 300 - 234,56, later months
@@ -375,28 +398,87 @@ TEST_F(CopTest, JanuaryListsEveryAllocationAndTheChartWithoutEntity)
     const QStringList d = secao(r, QLatin1Char('D'));
     ASSERT_EQ(2, d.size());
     // Allocation 101 without movement: credit type EX, a project.
-    EXPECT_EQ(S("D") + T("101", 5) + T("02", 5) + T("02001", 5) + T("04", 5) + T("122", 5) + T("0001", 5) + S("1")
-                  + T("1001", 6) + T("1001", 6) + T("339030", 10) + T("2", 5) + S("3") + T("MATERIAL DE CONSUMO", 80)
-                  + S("01") + Z + Z + Z + S("+00000000000008000") + Z + Z + Z + Z + Z + Z + Z + Z + S("1")
-                  + T("339030", 15) + Z + S("00000") + Z + S("N") + B(15),
-              d[1]);
+    EXPECT_EQ(despesa101("01"), d[1]);
     EXPECT_TRUE(d[0].startsWith(S("D100  ")));
     // January's commitment and liquidation of 100 (ordinary), the commitment of 101 (linked).
     EXPECT_EQ(QStringList{S("U") + T("04", 5) + T("122", 5) + T("0001", 5) + S("01") + S("+00000000000030000")
                           + S("+00000000000008000") + S("+00000000000030000") + Z + Z + Z + T("339030", 15)},
               secao(r, QLatin1Char('U')));
     // The account sent in January, and the chart's accounts ending in 00.
-    EXPECT_EQ((QStringList{
-                  S("B") + T("111100", 10) + T("CAIXA", 80) + S("D") + S("S") + S("1") + B(15) + S("O"),
-                  S("B") + T("211110100", 10) + T("PESSOAL A PAGAR", 80) + S("C") + S("A") + S("1") + B(15) + S("F"),
-                  S("B") + T("211110100", 10) + T("PESSOAL A PAGAR", 80) + S("C") + S("S") + S("1") + B(15) + S("F"),
-              }),
+    EXPECT_EQ((QStringList{plano("111100", "CAIXA", "D", "S", "O"), plano("211110100", "PESSOAL A PAGAR", "C", "A", "F"),
+                           plano("211110100", "PESSOAL A PAGAR", "C", "S", "F")}),
               secao(r, QLatin1Char('B')));
     EXPECT_EQ(QStringList{S("O") + S("01") + S("+00000000000004000")}, secao(r, QLatin1Char('O')));
     // No entries in January: C, T and M have nothing.
     EXPECT_TRUE(secao(r, QLatin1Char('C')).isEmpty());
     EXPECT_EQ(EstadoSecaoCop::SemInformacao, m_status[5].estado);
     EXPECT_EQ(QString(), m_status[5].linhas);
+}
+
+TEST_F(CopTest, APeriodOfThreeMonthsRecordByRecord)
+{
+    // Around the period: an allocation of the city hall whose movement all
+    // lies before or after it, an account sent in April, an entry and a
+    // payment of carried-over payables in April.
+    executa({
+        "INSERT INTO DESDIS (FICHA, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CATEC, "
+        "CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONGRUPO, DOTAC, VINGRUPO, VINCODIGO, EXTRA) "
+        "VALUES (103, 1, '02', '001', '12', '361', '0002', '2001', '2001', '3.3.90.30', '3', '3', '90', '30', '00', "
+        "'1', 900, '001', '001', 'N')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, SUBEM, DTLIQ) "
+        "VALUES (20, 20, 103, 1, '31.12.2012', 10, 0, '31.12.2012')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, SUBEM) VALUES (21, 21, 103, 1, '01.04.2013', 20, 1)",
+        "INSERT INTO DESALD (ID, FICHA, VALOR, DTLAN) VALUES (4, 103, 30, '01.04.2013')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, DTLAN, VALOR) VALUES (7, 1, 10, '01.04.2013', 5)",
+        "INSERT INTO CONPLA_VURN (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES (1, '311110100', 'RECEITA', 'C', '01.04.2013')",
+        "INSERT INTO CONDIA (ID, EMPRESA, DATAE, BALCO, TITCO, DEBIT, CREDI) VALUES (6, 1, '01.04.2013', '111101', 'CAIXA GERAL', 7, 7)",
+    });
+    const QStringList r = gera(1, QDate(2013, 1, 1), QDate(2013, 3, 31));
+
+    QStringList esperado;
+    // The months of the start and of the end.
+    esperado << S(" ") + S("2013") + S("01") + S("03") + T("PREFEITURA MUNICIPAL DE SÃO JOSÉ", 80)
+                    + T("10104729000161", 18) + S("1") + S("00000");
+    // Collected from January to March: 100 + 234,56 (April's 999 after the end).
+    esperado << S("R") + T("10", 5) + T("17210102", 10) + T("COTAPARTE DO FPM", 80) + S("03") + S("+00000000000120000")
+                    + S("+00000000000033456") + S("1") + B(15) + S("00000") + T("1", 5);
+    // The period ends in March, so only allocations that moved in it: 100
+    // (January's commitment of 300 and March's 1500) and 101 (January's
+    // commitment); 103 moved only before and after the period.
+    esperado << despesa100("+00000000000180000", "+00000000000130000") << despesa101("03");
+    // Ordinary: committed 1800 - 200, liquidated 300 + 1000 - 100, paid 600 - 50; linked: committed 80.
+    esperado << S("U") + T("04", 5) + T("122", 5) + T("0001", 5) + S("03") + S("+00000000000160000")
+                    + S("+00000000000008000") + S("+00000000000120000") + Z + S("+00000000000055000") + Z
+                    + T("339030", 15);
+    // The period starts in January: the accounts sent from January to March
+    // and the chart's accounts ending in 00.
+    esperado << plano("111000000", "CAIXA E EQUIVALENTES", "D", "S", "O") << plano("111100", "CAIXA", "D", "S", "O")
+             << plano("111110100", "CAIXA", "D", "A", "O") << plano("111110100", "CAIXA", "D", "S", "O")
+             << plano("211110100", "PESSOAL A PAGAR", "C", "A", "F") << plano("211110100", "PESSOAL A PAGAR", "C", "S", "F");
+    // February's entry under its own title, March's two entries under theirs.
+    struct Conta {
+        const char *balco, *nivel, *titco, *debito, *credito;
+    };
+    const Conta contas[] = {
+        {"111101", "6", "CAIXA", "+00000000000000900", "+00000000000000900"},
+        {"111101", "6", "CAIXA GERAL", "+00000000000015000", "+00000000000003000"},
+        {"211100", "4", "PESSOAL A PAGAR", "+00000000000000000", "+00000000000050000"},
+    };
+    for (const Conta& c : contas)
+        esperado << contabil(c.balco, c.nivel, c.titco, c.debito, c.credito);
+    for (const Conta& c : contas)
+        esperado << balancete(c.balco, c.nivel, c.titco, c.debito, c.credito);
+    esperado << orgaos() << projetos() << programas() << fontes();
+    // Goals less collections up to the end of March, month by month.
+    esperado << S("E") + S("2013") + S("+00000000000120000") + S("+00000000000005000") + Z + S("+00000000000006544") + Z
+                    + Z + Z + Z + Z + Z + Z + Z + Z;
+    for (const Conta& c : contas)
+        esperado << movimento(c.balco, c.nivel, c.titco, c.debito, c.credito);
+    // The payments of carried-over payables, one record a month of the period.
+    esperado << S("O") + S("01") + S("+00000000000004000") << S("O") + S("03") + S("+00000000000035000");
+
+    for (qsizetype i = 0; i < std::max(esperado.size(), r.size()); ++i)
+        EXPECT_EQ(esperado.value(i).toStdString(), r.value(i).toStdString()) << "record " << i;
 }
 
 TEST_F(CopTest, AnotherEntityKeepsToItsOwnDataButTheRegistrationsStayWhole)

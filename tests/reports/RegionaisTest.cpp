@@ -4,6 +4,7 @@
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
 #include "data/Conexao.h"
+#include "platform/report/Diagramador.h"
 #include "reports/Anexo_EXTRA.h"
 #include "reports/Tabelas.h"
 #include "reports/UBancos.h"
@@ -224,6 +225,33 @@ TEST_F(Regionais, AnnexOfCommitmentsForJanuaryStartsOnTheSecond)
     const QList<LinhaAnexoExtra> extra = AnexoExtra::calcula(&con, 1, 2013, TipoEmpenhoExtra::ExtraOrcamentario);
     ASSERT_EQ(extra.size(), 1);
     EXPECT_EQ(extra[0].pkemp, 13);
+}
+
+TEST(AnexoExtra, EachColumnHeadFitsItsColumnBeforeTheNext)
+{
+    LinhaAnexoExtra l;
+    l.nempg = QStringLiteral("1");
+    const Documento doc = CriaRelatorioAnexoExtra({l})->prepara();
+    // The heads left to right, as the layout places them under their groups.
+    const char* const cabecas[] = {"NEMPG", "NUMSUB",   "TPEM",     "EMISSAO",  "LIQUIDACAO", "PAGTO",    "INSMF",
+                                   "NOME",  "PODER",    "ORGAO",    "FUNCAO",   "SUBFUNCAO",  "PROGRAMA", "PROJATIV",
+                                   "ELEMENTO", "DESDOBRO", "FONTE", "V",        "L",          "P"};
+    MedidorTexto& med = MedidorTexto::instancia();
+    double fimAnterior = 0;
+    QString anterior;
+    for (const char* c : cabecas) {
+        const QString nome = QStringLiteral("lbl") + QLatin1String(c);
+        const std::vector<Achado> a = doc.procura(nome);
+        ASSERT_EQ(a.size(), 1u) << c;
+        const ItemColocado& i = *a[0].item;
+        // "FUNÇ" in bold ran into "SUB" and printed as "FUNÇSUB".
+        EXPECT_LE(med.largura(i.fonte, i.texto), i.area.width()) << c << " " << i.texto.toStdString();
+        EXPECT_LE(fimAnterior, i.area.left()) << anterior.toStdString() << " runs into " << c;
+        fimAnterior = i.area.right();
+        anterior = nome;
+    }
+    EXPECT_EQ(doc.textos(QStringLiteral("lblFUNCAO")), QStringList{QStringLiteral("FUNÇ")});
+    EXPECT_EQ(doc.textos(QStringLiteral("lblSUBFUNCAO")), QStringList{QStringLiteral("SUB")});
 }
 
 // ---- bank statement ----------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "app/EncerramentoPorSinal.h"
 
+#include "platform/Firebird.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -14,14 +16,17 @@ namespace {
 
 int g_par[2] = {-1, -1};                  // [0] written by the handler, [1] watched by the loop
 volatile std::sig_atomic_t g_pendentes = 0;  // signals not yet taken by the loop
+volatile std::sig_atomic_t g_imediato = 0;  // the start-up: end at once
 std::function<void()> g_acao;
 QSocketNotifier* g_notificador = nullptr;
 
 extern "C" void aoSinal(int sinal)
 {
-    if (g_pendentes > 0) {
-        // The first one was never taken: the program is not looking at its
-        // events. End it as the signal's default would.
+    // At start-up nothing has been written; a first signal that was never
+    // taken means the program is not looking at its events; inside an
+    // attach it may wait for a server that does not answer, with nothing
+    // half done. End it as the signal's default would.
+    if (g_imediato || g_pendentes > 0 || AnexandoBanco()) {
         std::signal(sinal, SIG_DFL);
         std::raise(sinal);
         return;
@@ -45,6 +50,23 @@ void aoLer()
 
 } // namespace
 
+namespace {
+bool instalaManipulador()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = aoSinal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
+}
+} // namespace
+
+bool instalaEncerramentoImediato()
+{
+    g_imediato = 1;
+    return instalaManipulador();
+}
+
 bool instalaEncerramentoPorSinal(std::function<void()> acao)
 {
     g_acao = std::move(acao);
@@ -59,11 +81,8 @@ bool instalaEncerramentoPorSinal(std::function<void()> acao)
         QObject::connect(g_notificador, &QSocketNotifier::activated, g_notificador, [] { aoLer(); });
     }
     g_pendentes = 0;
-    struct sigaction sa = {};
-    sa.sa_handler = aoSinal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
+    g_imediato = 0;
+    return instalaManipulador();
 }
 
 } // namespace vivez

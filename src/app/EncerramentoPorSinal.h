@@ -9,13 +9,19 @@
 // module and its connections are destroyed in order as the program leaves its
 // message loop). A further signal that comes before the action had a chance to
 // run (the program busy without looking at its events) ends the process at once
-// with the signal's default action.
+// with the signal's default action, and so does a signal that comes while
+// the program is inside an attach (which can wait on a server that does not
+// answer, and has nothing half done).
 //
 // Install after the databases are connected, so that these handlers replace
-// the client library's.
+// the client library's. Until then (the start-up, which writes nothing)
+// `instalaEncerramentoImediato` makes a signal end the program at once.
 #include <functional>
 
 namespace vivez {
+
+// Handlers that end the process at once, as the signal's default would.
+bool instalaEncerramentoImediato();
 
 // Installs (or installs again) the handlers; an empty action means quitting
 // the message loop. Returns false when they could not be installed.

@@ -2,6 +2,7 @@
 
 #include "app/Aplicacao.h"
 #include "app/Comandos.h"
+#include "app/EncerramentoPorSinal.h"
 #include "app/PrincipalPE.h"
 #include "data/BaseDados.h"
 
@@ -25,6 +26,10 @@ bool iniciaPrograma(const QStringList& argumentos, Programa& programa)
     // every window title, and the captions are exactly the forms' own.
     QCoreApplication::setApplicationName(TituloAplicacao);
     registraComandosDoPrograma();
+    // Nothing is written until the databases are connected: Ctrl+C and kill
+    // end the program at once meanwhile, also while an attach waits on a
+    // server that does not answer.
+    instalaEncerramentoImediato();
     try {
         // A database missing at start-up shows its message and throws the
         // silent FimDoPrograma; any other failure is shown here. Either way
@@ -34,6 +39,9 @@ bool iniciaPrograma(const QStringList& argumentos, Programa& programa)
         MostraExcecaoAtual();
         return false;
     }
+    // Connected: from here a signal waits for the message loop (see
+    // EncerramentoPorSinal.h), which the caller may give another action.
+    instalaEncerramentoPorSinal();
     programa.principal = std::make_unique<TFrmPrincipalPE2013>(argumentos);
     return true;
 }

@@ -32,6 +32,20 @@ QString TextoFalhaConexao(const ErroBanco& erro, const QString& caminho, const Q
         return QStringLiteral("A base de dados %1 está em uso exclusivo por outro processo.").arg(caminho);
     case CausaErroBanco::Desligada:
         return QStringLiteral("A base de dados %1 está fechada para manutenção.").arg(caminho);
+    case CausaErroBanco::ServidorSemResposta:
+        return QStringLiteral("O servidor do banco de dados %1 não respondeu em %2 segundos (base de dados %3). "
+                              "Ele pode estar travado ou sobrecarregado; tente novamente em alguns instantes.")
+            .arg(servidorDe(caminho))
+            .arg(SegundosEsperaServidor)
+            .arg(caminho);
+    case CausaErroBanco::SomenteLeitura:
+        return QStringLiteral("A base de dados %1 não pode ser alterada: o arquivo está somente para leitura "
+                              "ou sem permissão de gravação.")
+            .arg(caminho);
+    case CausaErroBanco::VersaoIncompativel:
+        return QStringLiteral("A base de dados %1 é de outra versão do gerenciador de banco de dados e não pode "
+                              "ser aberta.")
+            .arg(caminho);
     case CausaErroBanco::ConexaoPerdida:
     case CausaErroBanco::Outra:
         break;

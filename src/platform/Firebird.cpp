@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -43,12 +44,22 @@ bool EhConexaoPerdida(const QString& mensagem)
     return mensagem.contains(TextoConexaoPerdida);
 }
 
+namespace {
+std::atomic<int> g_anexando{0};   // attaches in progress
+} // namespace
+
+bool AnexandoBanco()
+{
+    return g_anexando.load(std::memory_order_relaxed) > 0;
+}
+
 CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
 {
     // The engine's codes in order, the operation named by an I/O error and
     // what the operating system said (its number or its text).
     std::vector<ISC_STATUS> codigos;
     QString operacao;
+    QString acesso;   // the access a missing permission is about
     long erroSistema = 0;
     QString textoSistema;
     const auto* p = static_cast<const ISC_STATUS*>(statusVector);
@@ -58,6 +69,8 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
             codigos.push_back(p[i + 1]);
         } else if (tipo == isc_arg_string && operacao.isEmpty() && !codigos.empty() && codigos.back() == isc_io_error) {
             operacao = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
+        } else if (tipo == isc_arg_string && acesso.isEmpty() && !codigos.empty() && codigos.back() == isc_no_priv) {
+            acesso = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
         } else if (tipo == isc_arg_unix) {
             erroSistema = long(p[i + 1]);
         } else if (tipo == isc_arg_win32) {
@@ -99,6 +112,15 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
         return CausaErroBanco::EmUso;
     if (tem({isc_shutdown, isc_shutinprog}))
         return CausaErroBanco::Desligada;
+    // The client gives up on a server that took the connection and never
+    // answered it (SegundosEsperaServidor).
+    if (tem({isc_connect_reject}))
+        return CausaErroBanco::ServidorSemResposta;
+    // A database file the engine could open for reading only.
+    if (tem({isc_no_priv}) && acesso == QLatin1String("read-write"))
+        return CausaErroBanco::SomenteLeitura;
+    if (tem({isc_wrong_ods}))
+        return CausaErroBanco::VersaoIncompativel;
     return CausaErroBanco::Outra;
 }
 
@@ -219,6 +241,15 @@ ErroBanco erroConexaoPerdida()
     return ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida);
 }
 
+// A four-byte number of an attach's parameters.
+void numeroDpb(std::string& dpb, char chave, int valor)
+{
+    dpb += chave;
+    dpb += char(4);
+    for (int i = 0; i < 4; ++i)
+        dpb += char((valor >> (8 * i)) & 0xFF);
+}
+
 const char TpbLeituraConfirmada[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                      isc_tpb_wait};
 
@@ -268,6 +299,9 @@ public:
         if (!senha.isEmpty())
             texto(isc_dpb_password, senha.toUtf8());
         texto(isc_dpb_lc_ctype, "UTF8");
+        // A server that takes the connection and never answers fails the
+        // attach after a few seconds (not the client's three minutes).
+        numeroDpb(dpb, isc_dpb_connect_timeout, SegundosEsperaServidor);
         if (gravacaoSincrona >= 0) {
             dpb += char(isc_dpb_force_write);
             dpb += char(1);
@@ -298,14 +332,8 @@ public:
         if (db)
             throw ErroBanco(QStringLiteral("Banco de dados já conectado"));
         conecta(true, [&](std::string& dpb) {
-            auto numero = [&dpb](char chave, int valor) {
-                dpb += chave;
-                dpb += char(4);
-                for (int i = 0; i < 4; ++i)
-                    dpb += char((valor >> (8 * i)) & 0xFF);
-            };
-            numero(isc_dpb_page_size, pagina);
-            numero(isc_dpb_sql_dialect, 3);
+            numeroDpb(dpb, isc_dpb_page_size, pagina);
+            numeroDpb(dpb, isc_dpb_sql_dialect, 3);
             const QByteArray cs = conjunto.toLatin1();
             dpb += char(isc_dpb_set_db_charset);
             dpb += char(cs.size());
@@ -321,6 +349,10 @@ public:
         const QByteArray alvo = caminho.toLocal8Bit();
         ISC_STATUS_ARRAY st{};
         isc_db_handle novo = 0;
+        struct Anexando {
+            Anexando() { ++g_anexando; }
+            ~Anexando() { --g_anexando; }
+        } anexando;
         const bool erro = criando
             ? isc_create_database(st, 0, alvo.constData(), &novo, short(dpb.size()), dpb.data(), 0)
             : isc_attach_database(st, 0, alvo.constData(), &novo, short(dpb.size()), dpb.data());

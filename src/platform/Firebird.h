@@ -47,7 +47,20 @@ enum class CausaErroBanco {
     EmUso,                 // the file is held by another process
     Desligada,             // the database is shut down for maintenance
     ConexaoPerdida,        // an open connection went away (server stopped, attachment ended)
+    // A server or a file that does not let the program in at attach.
+    ServidorSemResposta,   // the server took the connection and did not answer in time
+    SomenteLeitura,        // the database file cannot be written (read-only file, no write permission)
+    VersaoIncompativel,    // the file is of another version of the engine's on-disk structure
 };
+
+// How long an attach through a server waits for the server's first answer;
+// a server that stops answering (frozen, not gone) fails the attach then
+// with ServidorSemResposta.
+constexpr int SegundosEsperaServidor = 10;
+
+// Whether the program is inside an attach right now (it may be waiting for a
+// server). Safe to read in a signal handler.
+bool AnexandoBanco();
 
 // A database failure: its text is the engine's message (what `TrataErroBanco`
 // reads), except for a lost connection, whose text says so plainly

@@ -211,7 +211,7 @@ struct LancamentoContabil {
             NumeracaoLancamentos::numera(ctx);
             if (ctx.status)
                 ctx.status->mostraTitulo(arq.item().titulo);
-            LeitorSagres linha = arq.seleciona(sqlEntradas(ctx));
+            LeitorSagres linha(NumeracaoLancamentos::leitura(ctx), sqlEntradas(ctx));
             arq.porLinha(linha, [&] {
                 if (linha.campo("MOVIMENTA").AsInteger() == 0)
                     return;
@@ -257,7 +257,7 @@ struct LancamentoContabilItem {
     {
         ContextoSagres& ctx = arq.ctx();
         try {
-            LeitorSagres linha = arq.seleciona(sqlItens(ctx));
+            LeitorSagres linha(NumeracaoLancamentos::leitura(ctx), sqlItens(ctx));
             arq.porLinha(linha, [&] {
                 const Dinheiro valor = linha.dinheiro("VALOR");
                 if (valor == Dinheiro())
@@ -304,46 +304,54 @@ bool conflito(const ErroBanco& e)
 
 bool NumeracaoLancamentos::aberta(const ContextoSagres& ctx)
 {
-    return ctx.numeracao && ctx.numeracao->ativa();
+    return ctx.numeracao && ctx.numeracao->transacao && ctx.numeracao->transacao->ativa();
+}
+
+Conexao* NumeracaoLancamentos::leitura(const ContextoSagres& ctx)
+{
+    return aberta(ctx) ? &ctx.numeracao->conexao : ctx.conexao;
 }
 
 void NumeracaoLancamentos::conclui(ContextoSagres& ctx)
 {
-    if (const std::shared_ptr<GuardaTransacao> t = std::exchange(ctx.numeracao, nullptr))
-        if (t->ativa())
-            t->commit();
+    if (const std::shared_ptr<NumeracaoAberta> n = std::exchange(ctx.numeracao, nullptr))
+        if (n->transacao && n->transacao->ativa())
+            n->transacao->commit();
 }
 
 void NumeracaoLancamentos::desfaz(ContextoSagres& ctx)
 {
-    if (const std::shared_ptr<GuardaTransacao> t = std::exchange(ctx.numeracao, nullptr))
-        t->rollback();
+    if (const std::shared_ptr<NumeracaoAberta> n = std::exchange(ctx.numeracao, nullptr))
+        if (n->transacao)
+            n->transacao->rollback();
 }
 
 int NumeracaoLancamentos::numera(ContextoSagres& ctx)
 {
-    Conexao& con = *ctx.conexao;
     const QVariantMap periodo{{QStringLiteral("INI"), ctx.inicioMes()}, {QStringLiteral("FIM"), ctx.DtFim}};
     if (ctx.status)
         ctx.status->aguarda(true);
     try {
+        // The numbering attaches to the run's database by itself: the run's
+        // connection is the program's, and a save another window makes while
+        // the numbering is open must not join (and end with) its transaction.
+        ctx.conexao->Open();
+        auto aberta = std::make_shared<NumeracaoAberta>();
+        Conexao& con = aberta->conexao;
+        con.setDatabaseName(ctx.conexao->DatabaseName());
         // One numbering at a time per database: the client record stays
         // locked until the files have read the numbers. A run that finds it
         // locked waits for the other to end, then takes it.
-        // The numbering begins its own transaction: it must not join one
-        // that another unit would end.
-        if (con.InTransaction())
-            throw ErroBanco(QStringLiteral("Já existe uma transação ativa na conexão %1").arg(con.nome()));
         for (int tentativa = 1;; ++tentativa) {
-            auto t = std::make_shared<GuardaTransacao>(con.banco());
+            aberta->transacao.emplace(con.banco());
             try {
                 Consulta trava(&con);
                 trava.setSQL(QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"));
                 trava.Open();
-                ctx.numeracao = std::move(t);
+                ctx.numeracao = aberta;
                 break;
             } catch (const ErroBanco& e) {
-                t->rollback();
+                aberta->transacao.reset();
                 if (!conflito(e) || tentativa == 5)
                     throw;
             }

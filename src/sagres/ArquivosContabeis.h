@@ -7,17 +7,30 @@
 // kind, date, event and key form one entry. Numbers come from the generator
 // GEN_CONPLA_SAGRES_ID, which only grows.
 //
-// The numbering runs in a transaction of its own, kept in the run's context
-// (ContextoSagres::numeracao), which first locks the client record: one
-// numbering at a time per database. The transaction stays open while files 32 and 33 read the numbers
-// it gave, so no other run can renumber the month in between; it is committed
-// once they are written. A failure rolls it back whole: the lines keep the
-// numbers of the previous run and the error ends the run.
+// The numbering runs on an attachment of its own, in a transaction kept in
+// the run's context (ContextoSagres::numeracao), which first locks the client
+// record: one numbering at a time per database. The transaction stays open
+// while files 32 and 33 read the numbers it gave (through that attachment),
+// so no other run can renumber the month in between; it is committed once
+// they are written. A failure rolls it back whole: the lines keep the numbers
+// of the previous run and the error ends the run. Nothing else ever runs in
+// that transaction: a save made meanwhile in another window goes through the
+// program's own connection and stays saved whatever becomes of the run.
+#include "data/Conexao.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace vivez {
 
 struct ContextoSagres;
+
+// The open numbering: its attachment to the run's database and its transaction.
+struct NumeracaoAberta {
+    Conexao conexao{QStringLiteral("NumeracaoSagres")};
+    std::optional<GuardaTransacao> transacao;   // ends before the attachment goes
+};
 
 class NumeracaoLancamentos {
 public:
@@ -31,6 +44,9 @@ public:
     static void conclui(ContextoSagres& ctx);
     // Rolls the numbering transaction back when it is open.
     static void desfaz(ContextoSagres& ctx);
+    // The connection files 32 and 33 read through: the numbering's while it
+    // is open (its numbers are not committed yet), else the run's.
+    static Conexao* leitura(const ContextoSagres& ctx);
 };
 
 } // namespace vivez

@@ -14,9 +14,9 @@ namespace vivez {
 
 class Conexao;
 class ElementosDespesa;
-class GuardaTransacao;
 class ListaStatusSagres;
 class LogErrosSagres;
+struct NumeracaoAberta;
 
 struct ContextoSagres {
     Conexao* conexao = nullptr;    // the current year's database
@@ -61,10 +61,10 @@ struct ContextoSagres {
     const ElementosDespesa* cdsReceitaOrcXML = nullptr;   // budget revenue
     const ElementosDespesa* cdsReceitaExtXML = nullptr;   // extra-budget revenue
     const ElementosDespesa* cdsDespesaExtXML = nullptr;   // extra-budget expense
-    // The transaction of the accounting-entry numbering while it is open
-    // (begun by the numbering, ended after files 32 and 33; rolled back when
-    // the context goes first).
-    std::shared_ptr<GuardaTransacao> numeracao;
+    // The accounting-entry numbering while it is open: an attachment of its
+    // own and its transaction (begun by the numbering, ended after files 32
+    // and 33; rolled back when the context goes first). See ArquivosContabeis.h.
+    std::shared_ptr<NumeracaoAberta> numeracao;
     ListaStatusSagres* status = nullptr;
     LogErrosSagres* log = nullptr;
 

@@ -1,4 +1,5 @@
 // The offscreen driver run as a separate program on a demo program folder.
+#include "common/ServidorMudo.h"
 #include "sagres/ExecucaoSagres.h"
 
 #include <QDir>
@@ -6,8 +7,11 @@
 #include <QImage>
 #include <QProcess>
 #include "platform/Firebird.h"
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <gtest/gtest.h>
 
 using vivez::ExecucaoSagres;
@@ -91,6 +95,66 @@ TEST_F(DriverTest, AStartUpFailureIsPrintedAndEndsNonZero)
     EXPECT_NE(0, s.codigo);
     EXPECT_EQ(QStringList{QStringLiteral("MSG Erro na Base de Dados | Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")},
               s.linhas);
+}
+
+TEST_F(DriverTest, ATerminationSignalEndsTheStartUpWhileTheServerDoesNotAnswer)
+{
+    // A server that takes the connection and never answers (frozen).
+    const vivez::teste::ServidorMudo mudo;
+    QFile ini(m_dir.filePath(QStringLiteral("VURN.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[VURN]\r\nAno=2013\r\nCaminho_Base_Dados=" + m_dir.path().toUtf8() + "/\r\nServidor="
+              + mudo.servidor().toUtf8() + "\r\nSO_Servidor=LINUX\r\nDiretorio_Servidor=" + m_dir.path().toUtf8()
+              + "/\r\n");
+    ini.close();
+    QProcess p;
+    p.setProgram(QStringLiteral(VIVEZ_BINARY_DIR "/vivez-driver"));
+    p.setArguments({QStringLiteral("--dir"), m_dir.path(), QStringLiteral("startup")});
+    p.start();
+    ASSERT_TRUE(p.waitForStarted());
+    // The start-up is waiting on the server.
+    for (int i = 0; i < 300 && mudo.aceitas() == 0; ++i)
+        QThread::msleep(50);
+    ASSERT_GT(mudo.aceitas(), 0);
+    QThread::msleep(300);
+    p.terminate();
+    // Ended by the signal, well before the wait for the server would.
+    ASSERT_TRUE(p.waitForFinished((vivez::SegundosEsperaServidor - 3) * 1000));
+    EXPECT_EQ(QProcess::CrashExit, p.exitStatus());
+    EXPECT_EQ(QString(), QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+TEST_F(DriverTest, AReadOnlyDatabaseFileIsSaidPlainlyAtStartUp)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("ARQ2013"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("trava"));
+    const QString banco = m_dir.filePath(QStringLiteral("ARQ2013/VURN2013.FDB"));
+    ASSERT_TRUE(QFile::copy(s_pasta->filePath(QStringLiteral("ARQ2013/VURN2013.FDB")), banco));
+    ASSERT_TRUE(QFile::setPermissions(banco, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QFile ini(m_dir.filePath(QStringLiteral("VURN.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[VURN]\r\nAno=2013\r\nCaminho_Base_Dados=" + m_dir.path().toUtf8() + "/\r\n");
+    ini.close();
+    QProcess p;
+    p.setProgram(QStringLiteral(VIVEZ_BINARY_DIR "/vivez-driver"));
+    p.setArguments({QStringLiteral("--dir"), m_dir.path(), QStringLiteral("startup")});
+    // The program as a user who may read the file and not write it: the
+    // superuser gives up overriding file permissions (the engine's lock
+    // files then go to a folder of the test's own).
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("FIREBIRD_LOCK"), m_dir.filePath(QStringLiteral("trava")));
+    p.setProcessEnvironment(amb);
+    p.setChildProcessModifier([] {
+        ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    });
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_NE(0, p.exitCode());
+    EXPECT_EQ(QStringLiteral("MSG Erro na Base de Dados | A base de dados %1 não pode ser alterada: o arquivo está "
+                             "somente para leitura ou sem permissão de gravação.\\n\\nO Sistema será finalizado.\n")
+                  .arg(banco),
+              QString::fromUtf8(p.readAllStandardOutput()));
 }
 
 TEST_F(DriverTest, ScriptDrivesADialogOverTheDimmedBackground)

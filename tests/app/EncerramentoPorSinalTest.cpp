@@ -2,11 +2,14 @@
 // database engine alone until then.
 #include "app/EncerramentoPorSinal.h"
 #include "common/BancoTeste.h"
+#include "common/ServidorMudo.h"
 #include "data/Conexao.h"
 
 #include <QCoreApplication>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace vivez;
 
@@ -67,6 +70,32 @@ TEST(EncerramentoPorSinalDeathTest, ASecondSignalBeforeTheLoopTookTheFirstEndsTh
             instalaEncerramentoPorSinal([] {});
             std::raise(SIGTERM);
             std::raise(SIGTERM);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST(EncerramentoPorSinalDeathTest, ASignalWhileAnAttachWaitsOnAServerEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const teste::ServidorMudo mudo;   // takes the connection, never answers
+            instalaEncerramentoPorSinal([] {});
+            std::thread sinal([&mudo] {
+                while (mudo.aceitas() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                ::kill(::getpid(), SIGTERM);
+            });
+            BancoFirebird db;
+            db.setDatabaseName(mudo.servidor() + QStringLiteral(":/tmp/X.FDB"));
+            db.setUserName(QStringLiteral("SYSDBA"));
+            try {
+                db.open();
+            } catch (...) {
+            }
+            sinal.join();
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "");

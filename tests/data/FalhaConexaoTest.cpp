@@ -2,6 +2,7 @@
 // under the same caption, and the program ends without writing anything.
 #include "ProgramaTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/ServidorMudo.h"
 #include "data/BaseDados.h"
 #include "data/Encerramento.h"
 #include "data/FalhaConexao.h"
@@ -67,6 +68,7 @@ TEST(FalhaConexaoInicio, EachCauseHasItsOwnMessageAndTheProgramEnds)
         f.write(QByteArray("isto não é uma base de dados\n").repeated(2000));
         return std::shared_ptr<void>();
     };
+    const teste::ServidorMudo mudo;
     const Caso casos[] = {
         {"year's database missing", false,
          [](teste::ProgramaTeste& p) { QFile::remove(p.atual()); return std::shared_ptr<void>(); },
@@ -114,6 +116,19 @@ TEST(FalhaConexaoInicio, EachCauseHasItsOwnMessageAndTheProgramEnds)
          [&](const QString& a, const QString&) {
              return "Servidor do banco de dados inacessível: 127.0.0.1/1 (base de dados 127.0.0.1/1:" + a + ")." + fim;
          }},
+        {"server that takes the connection and never answers", false,
+         [&](teste::ProgramaTeste& p) {
+             ArquivoIni ini = p.ini();
+             ini.escreveTexto("VURN", "Servidor", mudo.servidor());
+             ini.escreveTexto("VURN", "SO_Servidor", "LINUX");
+             ini.escreveTexto("VURN", "Diretorio_Servidor", p.pasta());
+             return std::shared_ptr<void>();
+         },
+         [&](const QString& a, const QString&) {
+             return "O servidor do banco de dados " + mudo.servidor() + " não respondeu em 10 segundos (base de dados "
+                 + mudo.servidor() + ":" + a + "). Ele pode estar travado ou sobrecarregado; tente novamente em "
+                 "alguns instantes." + fim;
+         }},
         {"wrong password", true,
          [](teste::ProgramaTeste&) {
              const QByteArray senha = qgetenv("VIVEZ_SENHA_BANCO");
@@ -148,6 +163,28 @@ TEST(FalhaConexaoInicio, EachCauseHasItsOwnMessageAndTheProgramEnds)
             EXPECT_EQ(QStringList{"1|PE|2013"},
                       teste::linhas(programa.atual(), "SELECT EMPRESA, EST, MEXER FROM CADCLI"));
     }
+}
+
+TEST(FalhaConexaoTexto, CausesThatStopAnAttachHaveTheirOwnSentence)
+{
+    struct Caso {
+        CausaErroBanco causa;
+        const char* caminho;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {CausaErroBanco::ServidorSemResposta, "srv/3051:/d/VURN2013.FDB",
+         "O servidor do banco de dados srv/3051 não respondeu em 10 segundos (base de dados srv/3051:/d/VURN2013.FDB). "
+         "Ele pode estar travado ou sobrecarregado; tente novamente em alguns instantes."},
+        {CausaErroBanco::SomenteLeitura, "/d/VURN2013.FDB",
+         "A base de dados /d/VURN2013.FDB não pode ser alterada: o arquivo está somente para leitura ou sem "
+         "permissão de gravação."},
+        {CausaErroBanco::VersaoIncompativel, "srv:/d/VURN2013.FDB",
+         "A base de dados srv:/d/VURN2013.FDB é de outra versão do gerenciador de banco de dados e não pode ser "
+         "aberta."},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.texto, TextoFalhaConexao(ErroBanco("engine text", c.causa), c.caminho, "ausente")) << c.caminho;
 }
 
 TEST(FalhaConexaoTexto, AnUnrecognisedCauseNamesTheDatabaseAndGivesTheEnginesMessage)

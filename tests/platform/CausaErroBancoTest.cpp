@@ -1,6 +1,9 @@
 // What an engine failure was about, read from the codes of its status vector:
 // the causes of a failed attach, and a lost connection on an open one.
+#include "common/ServidorMudo.h"
 #include "platform/Firebird.h"
+
+#include <QElapsedTimer>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,6 +65,20 @@ TEST(CausaErroBanco, StatusVectorsOfAnAttachAndOfAnOpenAttachment)
         {"database shut down", {isc_arg_gds, isc_shutdown, isc_arg_string, texto("/d/x.fdb"), isc_arg_end}, false,
          CausaErroBanco::Desligada},
         {"anything else at attach", {isc_arg_gds, isc_db_corrupt, isc_arg_end}, false, CausaErroBanco::Outra},
+        {"server that took the connection and never answered", {isc_arg_gds, isc_connect_reject, isc_arg_end}, false,
+         CausaErroBanco::ServidorSemResposta},
+        {"read-only file",
+         {isc_arg_gds, isc_no_priv, isc_arg_string, texto("read-write"), isc_arg_string, texto("database"),
+          isc_arg_string, texto("/d/x.fdb"), isc_arg_end},
+         false, CausaErroBanco::SomenteLeitura},
+        {"another permission missing",
+         {isc_arg_gds, isc_no_priv, isc_arg_string, texto("SELECT"), isc_arg_string, texto("TABLE"), isc_arg_string,
+          texto("CADCLI"), isc_arg_end},
+         false, CausaErroBanco::Outra},
+        {"file of another on-disk structure",
+         {isc_arg_gds, isc_wrong_ods, isc_arg_string, texto("/d/x.fdb"), isc_arg_number, 11, isc_arg_number, 2,
+          isc_arg_number, 12, isc_arg_number, 0, isc_arg_end},
+         false, CausaErroBanco::VersaoIncompativel},
         // On an open attachment.
         {"server stopped", {isc_arg_gds, isc_net_read_err, isc_arg_end}, true, CausaErroBanco::ConexaoPerdida},
         {"server gone while writing", {isc_arg_gds, isc_network_error, isc_arg_string, texto("srv"), isc_arg_gds,
@@ -92,6 +109,7 @@ TEST(CausaErroBanco, AttachFailuresOfTheEngineCarryTheirCause)
         QString caminho;
         CausaErroBanco causa;
     };
+    const teste::ServidorMudo mudo;
     const Caso casos[] = {
         {"missing file", dir.filePath("NAO_HA.FDB"), CausaErroBanco::ArquivoAusente},
         {"text file", escreve("TEXTO.FDB", QByteArray("isto não é uma base de dados\n").repeated(2000)),
@@ -99,11 +117,17 @@ TEST(CausaErroBanco, AttachFailuresOfTheEngineCarryTheirCause)
         {"empty file", escreve("VAZIO.FDB", QByteArray()), CausaErroBanco::NaoEhBanco},
         // Nothing listens on port 1 of the loopback.
         {"server that does not answer", "127.0.0.1/1:" + dir.filePath("X.FDB"), CausaErroBanco::ServidorInacessivel},
+        // A server that takes the connection and then says nothing (frozen):
+        // given up after the program's wait, not the client's minutes.
+        {"server that takes the connection and never answers", mudo.servidor() + ":" + dir.filePath("X.FDB"),
+         CausaErroBanco::ServidorSemResposta},
     };
     for (const Caso& c : casos) {
         BancoFirebird db;
         db.setDatabaseName(c.caminho);
         db.setUserName("SYSDBA");
+        QElapsedTimer tempo;
+        tempo.start();
         try {
             db.open();
             ADD_FAILURE() << c.nome << ": opened";
@@ -111,6 +135,8 @@ TEST(CausaErroBanco, AttachFailuresOfTheEngineCarryTheirCause)
             EXPECT_EQ(int(c.causa), int(e.causa())) << c.nome << ": " << e.mensagem().toStdString();
             EXPECT_EQ(e.mensagem(), e.motor()) << c.nome;   // the engine's own text
         }
+        EXPECT_LT(tempo.elapsed(), (SegundosEsperaServidor + 20) * 1000) << c.nome;
+        EXPECT_FALSE(AnexandoBanco()) << c.nome;
         EXPECT_FALSE(db.isOpen());
         EXPECT_FALSE(db.perdida());
     }

@@ -359,6 +359,42 @@ TEST_F(ArquivosContabeis, ANumberingThatFailsIsUndoneWholeAndEndsTheRun)
     EXPECT_FALSE(QFile::exists(caminho(32)));
 }
 
+TEST_F(ArquivosContabeis, ASaveMadeInAnotherWindowWhileTheNumberingIsOpenStaysWhenFileThirtyTwoFails)
+{
+    executa(con, {
+        "CREATE EXCEPTION E_NUMERACAO 'linha recusada'",
+        "CREATE TRIGGER T_NUMERACAO FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+        "IF (NEW.SEQUENCIA = 81 AND NEW.SEQ_SAGRES IS NOT NULL) THEN EXCEPTION E_NUMERACAO; END",
+    });
+    fixaSeparadorDecimal(QLatin1Char('.'));
+    const QStringList antes = numeros();
+    // While the numbering holds its transaction open, another window saves
+    // through the program's connection (the run's), as every save does: in
+    // a guard of its own, two statements, committed.
+    bool salvou = false;
+    QObject::connect(&status, &ListaStatusSagres::parteIniciada, &status, [&] {
+        if (salvou || !NumeracaoLancamentos::aberta(ctx))
+            return;
+        GuardaTransacao t(con.banco());
+        con.Executa("UPDATE DESCON SET SALDOINICIAL = 123.45 WHERE CONTA = 'CX1'");
+        con.Executa("UPDATE TABEMPRESA SET NOME = 'PREFEITURA MUNICIPAL' WHERE EMPRESA = 1");
+        t.commit();
+        salvou = true;
+    });
+    GeradorSagres g(ctx);
+    EXPECT_THROW(g.geraArquivo(32), ErroBanco);
+    ASSERT_TRUE(salvou);
+    EXPECT_FALSE(NumeracaoLancamentos::aberta(ctx));
+    EXPECT_FALSE(con.InTransaction());
+    // The run took back its own numbering alone; the save is there for
+    // every connection.
+    EXPECT_EQ(antes, numeros());
+    EXPECT_EQ(QStringList({"123.45|PREFEITURA MUNICIPAL"}),
+              linhas(banco.caminhoContabil(),
+                     "SELECT D.SALDOINICIAL, E.NOME FROM DESCON D JOIN TABEMPRESA E ON E.EMPRESA = 1 "
+                     "WHERE D.CONTA = 'CX1'"));
+}
+
 TEST_F(ArquivosContabeis, TheChosenEntityAloneAlsoInTheCityHallCase)
 {
     fixaSeparadorDecimal(QLatin1Char(','));

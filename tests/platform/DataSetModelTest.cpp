@@ -77,7 +77,7 @@ TEST_F(ModeloTest, EditingACellPostsTheRecord)
     GravadorMensagens gravador;
     EXPECT_FALSE(modelo.setData(modelo.index(0, 2), "31/02/2013"));
     ASSERT_EQ(1, gravador.mostradas().size());
-    EXPECT_TRUE(gravador.mostradas()[0].texto.contains("not a valid date"));
+    EXPECT_EQ(QStringLiteral("'31/02/2013' não é uma data válida"), gravador.mostradas()[0].texto);
     EXPECT_EQ(DataSetState::Browse, cds.State());
     EXPECT_EQ(QDate(2013, 1, 2), cds.FieldByName("DATA").AsDate());
 

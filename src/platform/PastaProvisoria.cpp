@@ -20,6 +20,8 @@ namespace {
 const QString Prefixo = QStringLiteral(".vivez-");
 const QString Trava = QStringLiteral(".trava");
 const QString Anteriores = QStringLiteral(".anteriores/");
+// The moves begun: the target folder, then one name a line.
+const QString Lista = QStringLiteral(".lista");
 
 // A run on another machine is taken as gone only after this long.
 constexpr std::chrono::hours VidaMaximaRun{24};
@@ -48,6 +50,28 @@ bool renomeia(const QString& de, const QString& para, QString* motivo = nullptr)
     return false;
 }
 
+// Puts back what a run killed while it moved its files in had moved: the
+// files it replaced go back, the files it added go. A run killed before or
+// after the moves left no list.
+void desfazMovimento(const QString& sobra)
+{
+    const QString anteriores = sobra + QLatin1Char('/') + Anteriores;
+    QFile lista(anteriores + Lista);
+    if (!lista.open(QIODevice::ReadOnly))
+        return;
+    QStringList linhas = QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (linhas.isEmpty())
+        return;
+    const QString destino = linhas.takeFirst();
+    for (const QString& nome : std::as_const(linhas)) {
+        const QFileInfo anterior(anteriores + nome);
+        if (anterior.exists() || anterior.isSymLink())
+            renomeia(anterior.filePath(), destino + nome);
+        else if (!QFileInfo::exists(sobra + QLatin1Char('/') + nome))
+            QFile::remove(destino + nome);   // moved in, with no earlier file of its name
+    }
+}
+
 // Removes the folders of `pasta` whose names begin with `inicio`, that hold
 // the lock file of a run and whose run is no longer alive. A folder without
 // the lock file is removed only when empty (a run killed as it began).
@@ -68,6 +92,7 @@ void removeSemDono(const QString& pasta, const QString& inicio)
         trava.setStaleLockTime(VidaMaximaRun);
         if (!trava.tryLock(0))
             continue;   // its run is alive
+        desfazMovimento(sobra);
         trava.unlock();
         QDir(sobra).removeRecursively();
     }
@@ -130,10 +155,16 @@ bool PastaProvisoria::confirma(const QStringList& nomes)
 {
     // The files they replace wait here until every one is in place.
     const QString anteriores = m_caminho + Anteriores;
-    if (!QDir().mkpath(anteriores)) {
-        m_erro = QStringLiteral("Não foi possível criar a pasta %1.").arg(anteriores);
+    // The list lets the next run put things back should this one be killed
+    // while it moves.
+    QFile lista(anteriores + Lista);
+    if (!QDir().mkpath(anteriores) || !lista.open(QIODevice::WriteOnly)
+        || lista.write((QStringList{m_destino} + nomes).join(QLatin1Char('\n')).toUtf8()) < 0 || !lista.flush()) {
+        m_erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                     .arg(lista.fileName(), MotivoErroArquivo(errno, lista.errorString()));
         return false;
     }
+    lista.close();
     struct Movido {
         QString nome;
         bool substituiu;
@@ -163,9 +194,11 @@ bool PastaProvisoria::confirma(const QStringList& nomes)
                 renomeia(anteriores + nome, alvo);
         }
         desfaz();
+        QFile::remove(lista.fileName());
         m_erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(alvo, motivo);
         return false;
     }
+    QFile::remove(lista.fileName());   // every file in place: nothing to put back
     return true;
 }
 

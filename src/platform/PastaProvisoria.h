@@ -12,8 +12,9 @@
 //
 // A folder left by a run that was killed is not output: its name starts with
 // a dot and ".vivez-", and the next run for the same target removes it
-// (limpaSobras). A folder whose run is alive is never removed: each run keeps
-// a lock file in its folder while it lasts.
+// (limpaSobras), first putting the target back as it was when the run was
+// killed while it moved its files in. A folder whose run is alive is never
+// removed: each run keeps a lock file in its folder while it lasts.
 #include <QString>
 #include <QStringList>
 

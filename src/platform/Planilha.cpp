@@ -55,8 +55,10 @@ Planilha::Planilha(const QString& caminho) : m_caminho(caminho)
     {
         QTemporaryFile t(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
         t.setAutoRemove(false);
+        errno = 0;
         if (!t.open())
-            throw ErroPlanilha(QStringLiteral("Não foi possível gravar em %1: %2").arg(info.absolutePath(), t.errorString()));
+            throw ErroPlanilha(QStringLiteral("Não foi possível gravar em %1: %2.")
+                                   .arg(info.absolutePath(), MotivoErroArquivo(errno, t.errorString())));
         m_temporario = t.fileName();
     }
     const QByteArray nome = QFile::encodeName(m_temporario);
@@ -194,8 +196,10 @@ QString CaminhoPlanilhaTemporaria(const QString& nome)
 {
     QTemporaryFile t(QDir::tempPath() + QLatin1Char('/') + nome + QStringLiteral("_XXXXXX.xlsx"));
     t.setAutoRemove(false);
+    errno = 0;
     if (!t.open())
-        throw ErroPlanilha(QStringLiteral("Não foi possível gravar em %1: %2").arg(QDir::tempPath(), t.errorString()));
+        throw ErroPlanilha(QStringLiteral("Não foi possível gravar em %1: %2.")
+                               .arg(QDir::tempPath(), MotivoErroArquivo(errno, t.errorString())));
     return t.fileName();
 }
 

@@ -207,10 +207,14 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
         });
         q.Close();
         p.salva();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (!caminho.isEmpty())
             QFile::remove(caminho);
-        Mensagens::texto(QStringLiteral("VIV-EZ"), QStringLiteral("\\Ocorreu erro ao executar a transferência\\"));
+        // A workbook the disk refused: which file and why, after the message.
+        const auto* planilha = dynamic_cast<const ErroPlanilha*>(&e);
+        Mensagens::texto(QStringLiteral("VIV-EZ"),
+                         QStringLiteral("\\Ocorreu erro ao executar a transferência\\")
+                             + (planilha ? QStringLiteral("\n\n") + planilha->texto() : QString()));
         escondeEspera();
         return;
     }

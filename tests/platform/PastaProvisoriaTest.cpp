@@ -148,3 +148,24 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     EXPECT_EQ(esperadas, restam);
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
 }
+
+// A run killed while it moved its files in: the next run puts the target back
+// as it was before (what it replaced returns, what it added goes).
+TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRun)
+{
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    const QString morta = base.path() + QStringLiteral("/.vivez-saida-morta");
+    ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral("/.anteriores")));
+    grava(morta + QStringLiteral("/.trava"), "2147483000\nvivez\n\n");
+    grava(morta + QStringLiteral("/.anteriores/.lista"), (saida() + QStringLiteral("\nC.txt\nA.txt\nB.txt")).toUtf8());
+    // C.txt (new) and A.txt were moved in, A.txt's earlier file set aside;
+    // B.txt was not reached.
+    grava(saida() + QStringLiteral("C.txt"), "C novo");
+    ASSERT_TRUE(QFile::rename(saida() + QStringLiteral("A.txt"), morta + QStringLiteral("/.anteriores/A.txt")));
+    grava(saida() + QStringLiteral("A.txt"), "A novo");
+    grava(morta + QStringLiteral("/B.txt"), "B novo");
+
+    PastaProvisoria::limpaSobras(saida());
+    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_EQ(QStringList(), sobras());
+}

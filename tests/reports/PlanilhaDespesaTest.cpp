@@ -273,7 +273,11 @@ TEST_F(PlanilhaDespesaTest, AFailedWorkbookIsSaidAndLeavesNoWaitLabel)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", antes);
-    EXPECT_EQ(gravador.textos(), QStringList{QStringLiteral("VIV-EZ | \\Ocorreu erro ao executar a transferência\\")});
+    // The program's message, then which folder could not be written and why.
+    EXPECT_EQ(gravador.textos(), QStringList{QStringLiteral("VIV-EZ | \\Ocorreu erro ao executar a transferência\\\n\n"
+                                                            "Não foi possível gravar em %1: uma parte do caminho não é "
+                                                            "uma pasta.")
+                                                 .arg(arquivo.fileName())});
     EXPECT_FALSE(aberta);
     EXPECT_FALSE(f.lblAtencao->isVisible());
     EXPECT_FALSE(f.ProgressBar->isVisible());

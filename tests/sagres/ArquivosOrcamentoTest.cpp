@@ -489,6 +489,12 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
                                                       .arg(ctx.edCaminho)))
                 << g.mensagemErro().toStdString();
 
+        // The file in hand is marked failed and no later file was begun.
+        if (c.resultado == ResultadoGeracao::Falhou && c.obstaculo == 0) {
+            ASSERT_EQ(c.arquivo, status.linhas().size());
+            EXPECT_EQ(EstadoArquivoSagres::ComErros, status.linhas().last().estado);
+        }
+
         EXPECT_EQ(antes, retrato(saida.path()));
         QStringList restos = QDir(base).entryList({sobras + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden);
         EXPECT_EQ(QStringList(), restos);

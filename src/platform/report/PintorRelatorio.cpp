@@ -110,7 +110,7 @@ bool ExportaPdf(const Documento& doc, const QString& arquivo, QString* erro)
         QPainter p;
         if (!p.begin(&pdf)) {
             if (erro)
-                *erro = QStringLiteral("Não foi possível gerar o PDF.");
+                *erro = QStringLiteral("Não foi possível gravar o arquivo %1: o PDF não pôde ser gerado.").arg(arquivo);
             return false;
         }
         const double pxPorMm = pdf.resolution() / 25.4;

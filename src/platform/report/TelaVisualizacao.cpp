@@ -200,8 +200,7 @@ void TelaVisualizacao::salvaPerguntando()
         arquivo += filtro == filtroTexto ? QStringLiteral(".csv") : QStringLiteral(".pdf");
     QString erro;
     if (!salva(arquivo, &erro))
-        Mensagens::erro(QStringLiteral("Erro"),
-                        QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral("\n") + erro);
+        Mensagens::erro(QStringLiteral("Erro"), erro);   // names the file and why
 }
 
 } // namespace vivez

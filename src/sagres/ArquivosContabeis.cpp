@@ -273,14 +273,11 @@ struct LancamentoContabilItem {
                 arq.escreve(r);
             });
         } catch (...) {
-            // File 32 went out with this run's numbers: they stay.
-            try {
-                NumeracaoLancamentos::conclui(ctx);
-            } catch (...) {
-            }
+            NumeracaoLancamentos::desfaz(ctx);
             throw;
         }
-        NumeracaoLancamentos::conclui(ctx);
+        // The numbers stay open until the run has put its files in the
+        // folder: a run that stops keeps neither its files nor its numbers.
     }
 };
 

@@ -11,9 +11,10 @@
 // the run's context (ContextoSagres::numeracao), which first locks the client
 // record: one numbering at a time per database. The transaction stays open
 // while files 32 and 33 read the numbers it gave (through that attachment),
-// so no other run can renumber the month in between; it is committed once
-// they are written. A failure rolls it back whole: the lines keep the numbers
-// of the previous run and the error ends the run. Nothing else ever runs in
+// so no other run can renumber the month in between; it is committed when the
+// run has put its files in the folder. A failure, or a run that stops before
+// its files are in, rolls it back whole: the lines keep the numbers the files
+// left in the folder went with. Nothing else ever runs in
 // that transaction: a save made meanwhile in another window goes through the
 // program's own connection and stays saved whatever becomes of the run.
 #include "data/Conexao.h"

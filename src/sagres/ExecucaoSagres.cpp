@@ -575,8 +575,12 @@ ExecucaoSagres::Fim ExecucaoSagres::geraArquivos()
     GeradorSagres gerador(m_ctx);
     const ResultadoGeracao resultado = gerador.executa();
     m_naoGerados = gerador.naoGerados();
-    // A run cancelled after file 32 keeps the numbers that file went with.
-    NumeracaoLancamentos::conclui(m_ctx);
+    // The numbers go with the files: kept when the files are in the folder,
+    // taken back when the run left the folder as it was.
+    if (resultado == ResultadoGeracao::Concluida)
+        NumeracaoLancamentos::conclui(m_ctx);
+    else
+        NumeracaoLancamentos::desfaz(m_ctx);
     if (resultado == ResultadoGeracao::Falhou) {
         Mensagens::erro(TituloPrograma, gerador.mensagemErro());
         return Fim::Falhou;

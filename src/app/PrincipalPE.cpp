@@ -652,8 +652,11 @@ bool TFrmPrincipalPE2013::FormShow()
             const QString tot = abre(*dm->qrAtualiza,
                 QStringLiteral("SELECT COUNT(*) AS TOT FROM %1 WHERE COALESCE(COD_TCE, '') <> ''").arg(tabela));
             if (tot == QStringLiteral("0")) {
+                // Both columns change, or neither.
+                GuardaTransacao transacao(dm->Conexao->banco());
                 executa(aux, QStringLiteral("UPDATE %1 SET COD_TCE = BALCO_TCE").arg(tabela));
                 executa(aux, QStringLiteral("UPDATE %1 SET BALCO_TCE = NULL").arg(tabela));
+                transacao.commit();
             }
         }
         return true;

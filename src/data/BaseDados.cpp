@@ -67,7 +67,7 @@ void verificaDriver()
 void configuraCadastro(ClientDataSet& cds)
 {
     cds.OnNewRecord = [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(0); };
-    cds.OnPostError = [](ClientDataSet&, const ErroDataSet& e, DataAction&) { TrataErroBanco(e.texto()); };
+    cds.OnPostError = [](ClientDataSet&, const ErroDataSet& e, DataAction&) { TrataErroBanco(e); };
     cds.OnReconcileError = [](ClientDataSet&, ErroReconcile&, UpdateKind tipo, ReconcileAction& acao) {
         acao = tipo == UpdateKind::Delete ? ReconcileAction::Cancel : ReconcileAction::Correct;
     };
@@ -178,7 +178,9 @@ void Tdm::criaDatasets()
     dspORDENADOR->SetUpdateTableName(QStringLiteral("TCEPI_ORDENADOR"));
     dspGESTOR->SetUpdateTableName(QStringLiteral("TCEPI_GESTOR"));
     // The agents' provider reports each refused row; the reconcile event then applies.
-    dspAGENTE->OnUpdateError = [](ErroReconcile& e, UpdateKind, ResolverResponse&) { TrataErroBanco(e.message); };
+    dspAGENTE->OnUpdateError = [](ErroReconcile& e, UpdateKind, ResolverResponse&) {
+        TrataErroBanco(e.message, e.causa);
+    };
 }
 
 void Tdm::DataModuleCreate()

@@ -2,8 +2,8 @@
 
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
-#include "data/Encerramento.h"
 #include "platform/ArquivoIni.h"
+#include "platform/ClientDataSetErro.h"
 #include "platform/Mensagens.h"
 #include "text/UFuncoesTexto.h"
 
@@ -67,78 +67,77 @@ QString ExtraiAteAspas(int posicao, const QString& mensagem)
     return '\n' + mensagem.mid(inicio, fim - inicio);
 }
 
-bool ehAlteradoPorOutro(const QString& mensagem)
-{
-    return mensagem.contains(QLatin1String("changed by another user"), Qt::CaseInsensitive);
-}
+const QString TextoConflitoGravacao =
+    QStringLiteral("Outro usuário alterou este mesmo registro ao mesmo tempo que você e nada desta gravação foi "
+                   "salvo: o que você digitou continua na tela para conferir e gravar novamente.");
 
-void TrataErroBanco(const QString& m)
+void TrataErroBanco(const QString& m, CausaErroBanco causa)
 {
     try {
         const QString u = MaiusculasAscii(m);
-        bool achou = false;
+        bool achou = true;
         bool checagemFalhou = false;
 
-        if (u.contains(QStringLiteral("DEADLOCK"))) {
-            achou = true;
+        if (EhConflitoConcorrente(causa)) {
+            // A retry solves it: the program goes on.
             QCoreApplication::processEvents();
-            Mensagens::aviso(QStringLiteral("Atenção"),
-                             QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\n\n"
-                                            "Tente novamente! Se persistir o problema entre em contato com seu "
-                                            "representante ou suporte técnico, informando o problema abaixo.\n\n"
-                                            "Descrição do problema: \n")
-                                 + m);
-            EncerraPrograma();
-        }
-        if (const int p = u.indexOf(QStringLiteral("VALOR_MENOR_ANULADO")); p >= 0) {
-            achou = true;
+            Mensagens::aviso(QStringLiteral("Atenção"), TextoConflitoGravacao);
+        } else if (const int p = u.indexOf(QStringLiteral("VALOR_MENOR_ANULADO"));
+                   causa == CausaErroBanco::Checagem && p >= 0) {
             caixaErro(Atencao3 + QStringLiteral("\n\nErro de checagem! Com essa alteração o valor poderá ficar "
                                                 "negativo devido já existir uma anulação! \nA Operação será "
                                                 "cancelada.\n\n Checagem:")
                       + ExtraiAteAspas(p + 1, m));
-        }
-        if (const int p = u.indexOf(QStringLiteral("FK_")); p >= 0) {
-            achou = true;
+        } else if (causa == CausaErroBanco::ChaveEstrangeira) {
+            // The constraint's name is the first one the message quotes.
+            const int aspas = m.indexOf(u'"');
             caixaErro(Atencao3 + QStringLiteral("\n\nExistem Registros que dependem do Registro que você está "
                                                 "tentando alterar ou excluir...\nA Operação será cancelada.\n\n"
                                                 " Erro de chave estrangeira:")
-                      + ExtraiAteAspas(p + 1, m));
-        }
-        if (u.contains(QStringLiteral("UNIQUE INDEX")) || u.contains(QStringLiteral("PK_"))) {
-            achou = true;
+                      + ExtraiAteAspas(aspas < 0 ? 0 : aspas + 2, m));
+        } else if (causa == CausaErroBanco::ChaveUnica) {
             caixaErro(Atencao3 + QStringLiteral("\n\nViolação de Chave Primária! Registro já Existe...\n\n"
                                                 "A Operação será cancelada.\n")
                       + u);
-        }
-        if (u.contains(QStringLiteral("MUST HAVE A VALUE"))) {
-            achou = true;
+        } else if (causa == CausaErroBanco::NaoNulo) {
             caixaErro(Atencao3 + QStringLiteral("\n\nCampo de Preencimento Obrigatório!!!\n\nFavor Informar um Valor"));
-        }
-        if (u.contains(QStringLiteral("COLUMN UNKNOWN"))) {
-            achou = true;
+        } else if (causa == CausaErroBanco::ColunaDesconhecida) {
             caixaErro(Atencao3 + QStringLiteral("\n\nCampo não encontrado na Tabela do Banco de Dados...\n"
                                                 "Efetuar Atualização do TABDEF...\n\n"
                                                 "Pode ser Necessário Atualizar o Banco do Exercicio Anterior\n\n"
                                                 "Erro Campo Não Encontrado:")
                       + u);
-        }
-        if (u.contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!"))
-            || u.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
-            achou = true;
-            checagemFalhou = !checagemManutencao(m);
-        }
-        if (ehAlteradoPorOutro(m)) {
-            achou = true;
+        } else if (causa == CausaErroBanco::AlteradoPorOutro) {
             caixaErro(Atencao3 + QStringLiteral("\n\nO registro foi alterado ou excluído por outro usuário depois "
                                                 "que você o abriu.\nSuas alterações não foram gravadas: elas "
                                                 "continuam na tela sobre os dados atuais.\n"
                                                 "Confira e grave novamente."));
+        } else {
+            achou = false;
+        }
+        // The database's own refusals (its triggers' texts, in Portuguese).
+        if (u.contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!"))
+            || u.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
+            achou = true;
+            checagemFalhou = !checagemManutencao(m);
         }
         if (!achou || checagemFalhou)
             caixaErro(QStringLiteral("Ocorreram Problemas...\n") + m);
     } catch (...) {
         // The translator itself never fails its caller.
     }
+}
+
+void TrataErroBanco(const std::exception& erro)
+{
+    if (const auto* e = dynamic_cast<const ErroBanco*>(&erro))
+        TrataErroBanco(e->texto(), e->causa());
+    else if (const auto* d = dynamic_cast<const ErroDataSet*>(&erro))
+        TrataErroBanco(d->texto(), d->causa());
+    else if (const auto* x = dynamic_cast<const Excecao*>(&erro))
+        TrataErroBanco(x->texto(), CausaErroBanco::Outra);
+    else
+        TrataErroBanco(QString::fromUtf8(erro.what()), CausaErroBanco::Outra);
 }
 
 } // namespace vivez

@@ -1,22 +1,30 @@
 #pragma once
-// Database error translator: turns the text of a database error into
-// Portuguese message boxes that say what went wrong.
+// Database error translator: turns a database error into Portuguese message
+// boxes that say what went wrong.
+#include "platform/Firebird.h"
+
 #include <QString>
+#include <exception>
 
 namespace vivez {
 
-// Shows one box for every pattern that the message matches, in a fixed order
-// (deadlock, value check, foreign key, primary key or unique index, required
-// field, unknown column, database blocked for maintenance, row changed or
-// removed by another user since it was read), or the general box
-// when none matched. A deadlock also ends the program (EncerraPrograma). The
-// maintenance check reads the blocking columns of CADCLI on a connection of its
-// own. Never throws.
-void TrataErroBanco(const QString& mensagem);
+// Shows the box of the failure's cause, as the engine's codes named it (the
+// boxes in a fixed order: a save that met another user's change of the same
+// row, value check, foreign key, primary key or unique index, required field,
+// unknown column, row changed or removed by another user since it was read),
+// then the maintenance box when the message is the database's own refusal
+// for a database blocked for maintenance, or the general box when nothing
+// matched. The names of constraints come from the message. The maintenance
+// check reads the blocking columns of CADCLI on a connection of its own.
+// Nothing here ends the program. Never throws.
+void TrataErroBanco(const QString& mensagem, CausaErroBanco causa);
+// The same for a caught exception: its text, and its cause when it is a
+// database or dataset failure.
+void TrataErroBanco(const std::exception& erro);
 
-// True for the refusal of an update or delete whose row another user changed
-// or removed after it was read.
-bool ehAlteradoPorOutro(const QString& mensagem);
+// The sentence of a save refused because another user changed the same row
+// at the same moment: nothing of it was written, and what was typed stays.
+extern const QString TextoConflitoGravacao;
 
 // A line feed, then the characters of `mensagem` from `posicao` (counted from 1)
 // up to and including the first double quote at or after it (or to the end).

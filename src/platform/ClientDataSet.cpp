@@ -1539,7 +1539,8 @@ void ClientDataSet::checaObrigatorios()
 {
     for (const auto& f : m_campos)
         if (f->Required() && f->Kind() == FieldKind::Data && m_buffer[f->Index()].isNull())
-            throw ErroDataSet(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+            throw ErroDataSet(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()),
+                              CausaErroBanco::NaoNulo);
 }
 
 void ClientDataSet::Post()
@@ -1875,6 +1876,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
             Registro* r = alteracoes[i];
             ErroReconcile e;
             e.message = resultados[i].erro;
+            e.causa = resultados[i].causa;
             e.kind = lista[i].tipo;
             e.fieldNames = nomes;
             if (lista[i].tipo != UpdateKind::Insert)

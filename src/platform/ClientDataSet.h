@@ -79,6 +79,7 @@ struct IndexDef {
 // record's values.
 struct ErroReconcile {
     QString message;           // the database's error text
+    CausaErroBanco causa{};    // what the engine's codes said it was
     UpdateKind kind = UpdateKind::Modify;
     QStringList fieldNames;    // one name per value below
     QVariantList oldValues;    // original values (null for an insert)

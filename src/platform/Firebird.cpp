@@ -39,11 +39,6 @@ QString TextoStatusFirebird(const void* statusVector)
 const QString TextoConexaoPerdida =
     QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi gravada; tente novamente.");
 
-bool EhConexaoPerdida(const QString& mensagem)
-{
-    return mensagem.contains(TextoConexaoPerdida);
-}
-
 namespace {
 std::atomic<int> g_anexando{0};   // attaches in progress
 } // namespace
@@ -62,6 +57,8 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
     QString acesso;   // the access a missing permission is about
     long erroSistema = 0;
     QString textoSistema;
+    bool valorNulo = false;   // a validation error names the value "*** null ***"
+
     const auto* p = static_cast<const ISC_STATUS*>(statusVector);
     for (int i = 0; i < ISC_STATUS_LENGTH - 1 && p[i] != isc_arg_end;) {
         const ISC_STATUS tipo = p[i];
@@ -71,6 +68,8 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
             operacao = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
         } else if (tipo == isc_arg_string && acesso.isEmpty() && !codigos.empty() && codigos.back() == isc_no_priv) {
             acesso = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
+        } else if (tipo == isc_arg_string && !codigos.empty() && codigos.back() == isc_not_valid) {
+            valorNulo = valorNulo || std::strcmp(reinterpret_cast<const char*>(p[i + 1]), "*** null ***") == 0;
         } else if (tipo == isc_arg_unix) {
             erroSistema = long(p[i + 1]);
         } else if (tipo == isc_arg_win32) {
@@ -94,6 +93,23 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
         if (tem({isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection,
                  isc_att_shutdown, isc_shutdown}))
             return CausaErroBanco::ConexaoPerdida;
+        // A refused statement: an update conflict also carries "deadlock".
+        if (tem({isc_update_conflict}))
+            return CausaErroBanco::ConflitoAtualizacao;
+        if (tem({isc_deadlock}))
+            return CausaErroBanco::Deadlock;
+        if (tem({isc_lock_timeout, isc_lock_conflict}))
+            return CausaErroBanco::TempoBloqueio;
+        if (tem({isc_unique_key_violation, isc_no_dup}))
+            return CausaErroBanco::ChaveUnica;
+        if (tem({isc_foreign_key}))
+            return CausaErroBanco::ChaveEstrangeira;
+        if (tem({isc_check_constraint}))
+            return CausaErroBanco::Checagem;
+        if (tem({isc_not_valid}) && valorNulo)
+            return CausaErroBanco::NaoNulo;
+        if (tem({isc_dsql_field_err}))
+            return CausaErroBanco::ColunaDesconhecida;
         return CausaErroBanco::Outra;
     }
     if (tem({isc_login}))
@@ -122,6 +138,12 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
     if (tem({isc_wrong_ods}))
         return CausaErroBanco::VersaoIncompativel;
     return CausaErroBanco::Outra;
+}
+
+bool EhConflitoConcorrente(CausaErroBanco causa)
+{
+    return causa == CausaErroBanco::ConflitoAtualizacao || causa == CausaErroBanco::Deadlock
+        || causa == CausaErroBanco::TempoBloqueio;
 }
 
 QString ParaPosicional(const QString& sql, QStringList* nomes)

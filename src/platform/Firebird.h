@@ -51,7 +51,23 @@ enum class CausaErroBanco {
     ServidorSemResposta,   // the server took the connection and did not answer in time
     SomenteLeitura,        // the database file cannot be written (read-only file, no write permission)
     VersaoIncompativel,    // the file is of another version of the engine's on-disk structure
+    // A statement refused on an open attachment.
+    ChaveUnica,            // a primary or unique key already holds the value
+    ChaveEstrangeira,      // a foreign key refused the change
+    Checagem,              // a check constraint refused the value
+    NaoNulo,               // a required column left empty
+    ConflitoAtualizacao,   // another transaction changed the same row at the same time
+    Deadlock,              // two transactions waited for each other
+    TempoBloqueio,         // the lock of a row was not granted (at once or in time)
+    ColunaDesconhecida,    // the statement names a column the table does not have
+    AlteradoPorOutro,      // the row was changed or removed by another user since it was read
 };
+// Exceptions of the dataset layer declare the type without its values and
+// take the value-initialised one as "no particular cause".
+static_assert(int(CausaErroBanco::Outra) == 0);
+// Whether another transaction changed or holds the same row at the same
+// moment (update conflict, deadlock, lock not granted): trying again solves it.
+bool EhConflitoConcorrente(CausaErroBanco causa);
 
 // How long an attach through a server waits for the server's first answer;
 // a server that stops answering (frozen, not gone) fails the attach then
@@ -83,15 +99,12 @@ private:
 // What the user reads when an action met a lost connection: nothing of it
 // was written, and trying again reconnects.
 extern const QString TextoConexaoPerdida;
-// Whether a failure's text is that of a lost connection (for layers that
-// pass failures on as text).
-bool EhConexaoPerdida(const QString& mensagem);
 
 // The engine's messages of a status vector (ISC_STATUS*), one per line.
 QString TextoStatusFirebird(const void* statusVector);
 // The cause a status vector names. `anexado`: the failure came on an open
 // attachment (a network failure then means a lost connection, not an
-// unreachable server).
+// unreachable server, and a refused statement names what refused it).
 CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado);
 
 // Named parameters of an SQL text: ":NOME" outside quotes and comments.

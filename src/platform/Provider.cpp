@@ -47,7 +47,7 @@ BancoFirebird DataSetProvider::banco() const
     try {
         db.open();
     } catch (const ErroBanco& e) {
-        throw ErroDataSet(e.mensagem());
+        throw ErroDataSet(e.mensagem(), e.causa());
     }
     return db;
 }
@@ -112,7 +112,7 @@ DataPacket DataSetProvider::Busca(const QString& comandoCliente, const ParamList
         q.executa();
         return PacoteDaConsulta(q);
     } catch (const ErroBanco& e) {
-        throw ErroDataSet(e.mensagem());
+        throw ErroDataSet(e.mensagem(), e.causa());
     }
 }
 
@@ -226,6 +226,7 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
         }
 
         QString erro = falhaMontagem;
+        CausaErroBanco causa = CausaErroBanco::Outra;
         if (erro.isEmpty()) {
             std::unique_ptr<Comando>& q = preparados[sql];
             if (!q) {
@@ -236,6 +237,7 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
                     q->prepara(sql, false);
                 } catch (const ErroBanco& e) {
                     erro = e.mensagem();
+                    causa = e.causa();
                     q.reset();
                 }
             }
@@ -244,14 +246,17 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
                     for (int i = 0; i < valores.size(); ++i)
                         q->vincula(i, valores[i]);
                     const int afetadas = q->executa();
-                    if (a.tipo != UpdateKind::Insert && afetadas == 0)
+                    if (a.tipo != UpdateKind::Insert && afetadas == 0) {
                         erro = QStringLiteral("Record not found or changed by another user");
+                        causa = CausaErroBanco::AlteradoPorOutro;
+                    }
                     if (a.tipo == UpdateKind::Insert && !m_chaveGerada.isEmpty() && q->proxima()) {
                         m_ultimaChave = q->valor(0);
                         q->fecha();
                     }
                 } catch (const ErroBanco& e) {
                     erro = e.mensagem();
+                    causa = e.causa();
                 }
             }
         }
@@ -262,11 +267,13 @@ std::vector<DataSetProvider::Resultado> DataSetProvider::Aplica(const ClientData
 
         res.estado = Resultado::Falhou;
         res.erro = erro;
+        res.causa = causa;
         ++erros;
         ResolverResponse resposta = ResolverResponse::Skip;
         if (OnUpdateError) {
             ErroReconcile e;
             e.message = erro;
+            e.causa = causa;
             e.kind = a.tipo;
             for (const Field* f : campos) {
                 e.fieldNames.append(f->FieldName());

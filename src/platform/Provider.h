@@ -69,6 +69,7 @@ public:
     struct Resultado {
         enum Estado { NaoTentada, Aplicada, Falhou } estado = NaoTentada;
         QString erro;
+        CausaErroBanco causa = CausaErroBanco::Outra;
     };
     // Runs the SQL text (the client's when given) with the parameters bound
     // by name (the client's values first, then the provider's).

@@ -338,9 +338,9 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
     } catch (const EAbort&) {
     } catch (const Excecao& e) {
         if (!postando) // a refused post has been shown by the dataset's event
-            TrataErroBanco(e.texto());
+            TrataErroBanco(e);
     } catch (const std::exception& e) {
-        TrataErroBanco(QString::fromUtf8(e.what()));
+        TrataErroBanco(e);
     }
     if (!gravado) {
         R.CancelUpdates();

@@ -46,7 +46,7 @@ AnotaRecusas::AnotaRecusas(ClientDataSet& ds)
     , m_anterior(ds.OnReconcileError)
 {
     m_ds.OnReconcileError = [this](ClientDataSet& d, ErroReconcile& e, UpdateKind k, ReconcileAction& a) {
-        m_mensagens.append(e.message);
+        m_recusas.append({e.message, e.causa});
         if (m_anterior)
             m_anterior(d, e, k, a);
     };
@@ -61,8 +61,13 @@ void AnotaRecusas::mostra() const
 {
     if (m_ds.Provider() && m_ds.Provider()->OnUpdateError)
         return; // the provider has shown them as they happened
-    for (const QString& m : m_mensagens)
-        TrataErroBanco(m);
+    for (const auto& r : m_recusas)
+        TrataErroBanco(r.first, r.second);
+}
+
+bool AnotaRecusas::alguma(const std::function<bool(CausaErroBanco)>& teste) const
+{
+    return std::any_of(m_recusas.begin(), m_recusas.end(), [&](const auto& r) { return teste(r.second); });
 }
 
 // ------------------------------------------------------------ TFrmCadastro
@@ -329,8 +334,11 @@ bool TFrmCadastro::salva()
             if (ponto >= 0 && erros < alteracoes)
                 R.SetSavePoint(ponto);
             recusas.mostra();
-            if (alteracoes == 1 && std::any_of(recusas.mensagens().begin(), recusas.mensagens().end(),
-                                               [](const QString& m) { return ehAlteradoPorOutro(m); }))
+            // Another user changed the row since it was read, or at the same
+            // moment: what was typed goes over the row as it is now.
+            if (alteracoes == 1 && recusas.alguma([](CausaErroBanco c) {
+                    return c == CausaErroBanco::AlteradoPorOutro || EhConflitoConcorrente(c);
+                }))
                 ofereceSobreAtual();
         } else {
             transacao.commit();
@@ -342,12 +350,9 @@ bool TFrmCadastro::salva()
         }
     } catch (const EAbort&) {
         falhou();
-    } catch (const Excecao& e) {
-        falhou();
-        TrataErroBanco(e.texto());
     } catch (const std::exception& e) {
         falhou();
-        TrataErroBanco(QString::fromUtf8(e.what()));
+        TrataErroBanco(e);
     }
     // Back to the record as typed, for the user to correct or cancel.
     if (R.Active() && R.State() == DataSetState::Browse && !R.IsEmpty()

@@ -154,7 +154,8 @@ public:
     AnotaRecusas(const AnotaRecusas&) = delete;
     AnotaRecusas& operator=(const AnotaRecusas&) = delete;
 
-    const QStringList& mensagens() const { return m_mensagens; }
+    // Whether any refusal had a cause for which `teste` holds.
+    bool alguma(const std::function<bool(CausaErroBanco)>& teste) const;
     // Shows each refusal through the error translator, unless the dataset's
     // provider reports its refused rows itself.
     void mostra() const;
@@ -162,7 +163,7 @@ public:
 private:
     ClientDataSet& m_ds;
     std::function<void(ClientDataSet&, ErroReconcile&, UpdateKind, ReconcileAction&)> m_anterior;
-    QStringList m_mensagens;
+    QList<QPair<QString, CausaErroBanco>> m_recusas;   // message and cause of each
 };
 
 } // namespace vivez

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int RecusasMostradas = 15;
 
-void mostraRecusas(const QStringList& recusadas, const QString& motivo)
+void mostraRecusas(const QStringList& recusadas, const QString& motivo, CausaErroBanco causa)
 {
     QString texto = QStringLiteral("Nenhuma Alteração foi Salva!\n\nO Banco de Dados recusou %1 registro(s):\n")
                         .arg(recusadas.size());
@@ -17,7 +17,7 @@ void mostraRecusas(const QStringList& recusadas, const QString& motivo)
     if (recusadas.size() > RecusasMostradas)
         texto += QStringLiteral("\n...");
     Mensagens::erro(QStringLiteral("Erro"), texto);
-    TrataErroBanco(motivo);
+    TrataErroBanco(motivo, causa);
 }
 
 } // namespace
@@ -27,12 +27,15 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QStri
     ResultadoSalva r;
     int ponto = -1;
     QString motivo;
+    CausaErroBanco causa = CausaErroBanco::Outra;
     const auto anterior = cds.OnReconcileError;
     cds.OnReconcileError = [&](ClientDataSet&, ErroReconcile& e, UpdateKind, ReconcileAction& acao) {
         const QVariant chave = e.kind == UpdateKind::Insert ? e.newValue(campoChave) : e.oldValue(campoChave);
         r.recusadas << chave.toString() + QStringLiteral(": ") + e.message.trimmed();
-        if (motivo.isEmpty())
+        if (motivo.isEmpty()) {
             motivo = e.message;
+            causa = e.causa;
+        }
         acao = ReconcileAction::Skip;
     };
     // Back to the state before the save (the save's transaction has been
@@ -60,20 +63,19 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QStri
             volta();
             if (r.recusadas.isEmpty())
                 r.recusadas << QString::number(erros);
-            // A lost connection refused no row: it says so once.
-            if (EhConexaoPerdida(motivo))
-                TrataErroBanco(motivo);
+            // A lost connection refused no row, and a row another user
+            // changed at the same moment is saved by trying again: each says
+            // so once.
+            if (causa == CausaErroBanco::ConexaoPerdida || EhConflitoConcorrente(causa))
+                TrataErroBanco(motivo, causa);
             else
-                mostraRecusas(r.recusadas, motivo);
+                mostraRecusas(r.recusadas, motivo, causa);
         }
     } catch (const EAbort&) {
         volta();
-    } catch (const Excecao& e) {
-        volta();
-        TrataErroBanco(e.texto());
     } catch (const std::exception& e) {
         volta();
-        TrataErroBanco(QString::fromUtf8(e.what()));
+        TrataErroBanco(e);
     }
     cds.OnReconcileError = anterior;
     return r;

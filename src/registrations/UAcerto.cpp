@@ -175,8 +175,11 @@ void TfrmAcerto::BitBtn3Click()
         return;
     }
     dm->Conexao->Open();
+    // Both tables get the month, or neither.
+    GuardaTransacao transacao(dm->Conexao->banco());
     dm->Conexao->Executa(QStringLiteral("UPDATE DESCON SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
     dm->Conexao->Executa(QStringLiteral("UPDATE CONPLA SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+    transacao.commit();
     Mensagens::informa(Atencao, QStringLiteral("Operação Efetuada Com Sucesso!"));
 }
 

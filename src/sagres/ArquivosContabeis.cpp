@@ -287,17 +287,9 @@ const RegistraGeradorSagres arquivo31({31, &SaldoMensal::gera, &SaldoMensal::sel
 const RegistraGeradorSagres arquivo32({32, &LancamentoContabil::gera, &LancamentoContabil::selecoes});
 const RegistraGeradorSagres arquivo33({33, &LancamentoContabilItem::gera, &LancamentoContabilItem::selecoes});
 
-// ---- The numbering -------------------------------------------------------------
-
-// Another run held the lock and has just ended.
-bool conflito(const ErroBanco& e)
-{
-    const QString t = e.texto().toLower();
-    return t.contains(QLatin1String("concurrent update")) || t.contains(QLatin1String("deadlock"))
-           || t.contains(QLatin1String("lock conflict"));
-}
-
 } // namespace
+
+// ---- The numbering -------------------------------------------------------------
 
 bool NumeracaoLancamentos::aberta(const ContextoSagres& ctx)
 {
@@ -349,7 +341,7 @@ int NumeracaoLancamentos::numera(ContextoSagres& ctx)
                 break;
             } catch (const ErroBanco& e) {
                 aberta->transacao.reset();
-                if (!conflito(e) || tentativa == 5)
+                if (!EhConflitoConcorrente(e.causa()) || tentativa == 5)
                     throw;
             }
         }

@@ -524,11 +524,14 @@ void ExecucaoSagres::preparaMes(const EscolhasSagres& e)
         // a row already stamped is left alone.
         const QDate dia(m_ctx.DtFim.year(), 1, 1);
         const QVariantMap p{{QStringLiteral("DIA"), dia}, {QStringLiteral("FIMJAN"), QDate(dia.year(), 1, 31)}};
+        // The three tables are stamped together, or none of them.
+        GuardaTransacao transacao(m_conexao->banco());
         for (const char* tabela : {"DESDIS", "DESCON", "CONPLA_VURN"})
             m_conexao->Executa(QStringLiteral("UPDATE %1 SET DT_INSERIR = :DIA WHERE DT_INSERIR IS NULL OR "
                                               "(DT_INSERIR <> :DIA AND DT_INSERIR <= :FIMJAN)")
                                    .arg(QLatin1String(tabela)),
                                p);
+        transacao.commit();
     }
 
     reiniciaLogErros();

@@ -131,6 +131,23 @@ TEST_F(InicioTest, ADatabaseErrorAtFirstShowIsShownAndSkipsTheRemainingSteps)
     EXPECT_TRUE(p.principal->isVisible()); // the program goes on
 }
 
+// A table whose codes cannot all leave their old column keeps them there:
+// the copy to the new column is undone with it.
+TEST_F(InicioTest, TheMoveOfCourtCodesIsWholeOrNotAtAll)
+{
+    executa({"INSERT INTO RECDIS (FICHA, BALCO_TCE) VALUES (1, 'R1')",
+             "CREATE EXCEPTION E_TESTE_RECDIS 'recusado'",
+             "CREATE TRIGGER T_TESTE_RECDIS FOR RECDIS BEFORE UPDATE AS BEGIN "
+             "IF (NEW.BALCO_TCE IS NULL) THEN EXCEPTION E_TESTE_RECDIS; END"});
+    Programa p;
+    inicia(p);
+    ASSERT_EQ(1, gravador.mostradas().size());
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_EQ((QStringList{"1|R1|<null>"}), linhas("SELECT FICHA, BALCO_TCE, COD_TCE FROM RECDIS"));
+    EXPECT_FALSE(dm->Conexao->InTransaction());
+    EXPECT_TRUE(p.principal->isVisible()); // the program goes on
+}
+
 TEST_F(InicioTest, ManagersCheckDeletesEveryManagerOnlyWhenOneLacksAUnit)
 {
     struct Caso {

@@ -5,7 +5,12 @@
 #include "data/Conexao.h"
 #include "data/Encerramento.h"
 #include "data/TrataErro.h"
+#include "platform/ClientDataSetErro.h"
 #include "platform/Mensagens.h"
+
+#include <ibase.h>
+#include <stdexcept>
+#include <vector>
 
 using namespace vivez;
 
@@ -19,10 +24,16 @@ const QString Pk = QString::fromUtf8(
 const QString Obrigatorio = QString::fromUtf8(
     "Erro | Atenção!!! \n\nCampo de Preencimento Obrigatório!!!\n\nFavor Informar um Valor");
 const QString Geral = QString::fromUtf8("Erro | Ocorreram Problemas...\n");
-const QString Deadlock = QString::fromUtf8(
-    "Atenção | Ocorreram Problemas e o sistema será finalizado!\n\nTente novamente! Se persistir o problema "
-    "entre em contato com seu representante ou suporte técnico, informando o problema abaixo.\n\n"
-    "Descrição do problema: \n");
+// (built when used: the sentence is a constant of another unit)
+QString conflito()
+{
+    return QString::fromUtf8("Atenção | ") + TextoConflitoGravacao;
+}
+
+ISC_STATUS texto(const char* s)
+{
+    return reinterpret_cast<ISC_STATUS>(s);
+}
 
 class TrataErroTest : public ::testing::Test {
 protected:
@@ -36,54 +47,135 @@ protected:
     int encerramentos = 0;
 };
 
-TEST_F(TrataErroTest, EveryMatchingPatternShowsItsBoxInOrder)
+// Failures of a statement as the engine reports them (its status vector),
+// their text as the engine words it, and the boxes their cause shows. The
+// constraint's name comes from the text. Nothing ends the program.
+TEST_F(TrataErroTest, TheEnginesCodesChooseTheBox)
 {
     struct Caso {
-        QString mensagem;
+        const char* nome;
+        std::vector<ISC_STATUS> status;
+        QString mensagem;   // as the engine words it
         QStringList caixas;
-        int encerra;
     };
-    const QString fk = "violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"";
-    const QString pk = "violation of PRIMARY or UNIQUE KEY constraint \"PK_T\" - attempt to store duplicate "
-                       "value in unique index \"PK_T\"";
-    const QString anulado = "exception 3 - \"VALOR_MENOR_ANULADO\" valor";
-    const QString coluna = "Dynamic SQL Error - Column unknown - xx";
-    const QString dl = "lock conflict on no wait transaction - deadlock - FK_Y";
+    const QString fk = "violation of FOREIGN KEY constraint \"FK_X\" on table \"T\"\n"
+                       "Foreign key reference target does not exist";
+    const QString integ = "violation of FOREIGN KEY constraint \"INTEG_7\" on table \"T\"\n"
+                          "Foreign key references are present for the record";
+    const QString pk = "violation of PRIMARY or UNIQUE KEY constraint \"PK_T\" on table \"T\"";
+    const QString dup = "attempt to store duplicate value (visible to active transactions) in unique index \"UQ_T\"";
+    const QString anulado = "Operation violates CHECK constraint VALOR_MENOR_ANULADO on view or table T";
+    const QString coluna = "Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nXX\nAt line 1, column 8";
     const Caso casos[] = {
-        {fk, {Fk + "\nFK_X\""}, 0},
-        {pk, {Pk + pk.toUpper()}, 0},  // both patterns, one box; only a-z are raised here
-        {"Field 'CODIGO' must have a value - FK_Z", {Fk + "\nFK_Z", Obrigatorio}, 0},
-        {anulado,
+        {"update conflict (a transaction that waited)",
+         {isc_arg_gds, isc_deadlock, isc_arg_gds, isc_update_conflict, isc_arg_gds, isc_concurrent_transaction,
+          isc_arg_number, 1234, isc_arg_end},
+         "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 1234",
+         {conflito()}},
+        {"deadlock", {isc_arg_gds, isc_deadlock, isc_arg_end}, "deadlock", {conflito()}},
+        {"lock conflict (a transaction that does not wait)",
+         {isc_arg_gds, isc_lock_conflict, isc_arg_gds, isc_concurrent_transaction, isc_arg_number, 1234,
+          isc_arg_end},
+         "lock conflict on no wait transaction\nconcurrent transaction number is 1234", {conflito()}},
+        {"lock time-out",
+         {isc_arg_gds, isc_lock_timeout, isc_arg_gds, isc_concurrent_transaction, isc_arg_number, 1234,
+          isc_arg_end},
+         "lock time-out on wait transaction\nconcurrent transaction number is 1234", {conflito()}},
+        {"foreign key",
+         {isc_arg_gds, isc_foreign_key, isc_arg_string, texto("FK_X"), isc_arg_string, texto("T"), isc_arg_gds,
+          isc_foreign_key_target_doesnt_exist, isc_arg_end},
+         fk, {Fk + "\nFK_X\""}},
+        {"foreign key of a name the engine gave",
+         {isc_arg_gds, isc_foreign_key, isc_arg_string, texto("INTEG_7"), isc_arg_string, texto("T"), isc_arg_gds,
+          isc_foreign_key_references_present, isc_arg_end},
+         integ, {Fk + "\nINTEG_7\""}},
+        {"primary key",
+         {isc_arg_gds, isc_unique_key_violation, isc_arg_string, texto("PK_T"), isc_arg_string, texto("T"),
+          isc_arg_end},
+         pk, {Pk + pk.toUpper()}},
+        {"unique index", {isc_arg_gds, isc_no_dup, isc_arg_string, texto("UQ_T"), isc_arg_end}, dup,
+         {Pk + dup.toUpper()}},
+        {"value check",
+         {isc_arg_gds, isc_check_constraint, isc_arg_string, texto("VALOR_MENOR_ANULADO"), isc_arg_string,
+          texto("T"), isc_arg_end},
+         anulado,
          {QString::fromUtf8("Erro | Atenção!!! \n\nErro de checagem! Com essa alteração o valor poderá ficar "
                             "negativo devido já existir uma anulação! \nA Operação será cancelada.\n\n Checagem:"
-                            "\nVALOR_MENOR_ANULADO\"")},
-         0},
-        {coluna,
+                            "\nVALOR_MENOR_ANULADO on view or table T")}},
+        {"another check",
+         {isc_arg_gds, isc_check_constraint, isc_arg_string, texto("CK_T"), isc_arg_string, texto("T"),
+          isc_arg_end},
+         "Operation violates CHECK constraint CK_T on view or table T",
+         {Geral + "Operation violates CHECK constraint CK_T on view or table T"}},
+        {"required column",
+         {isc_arg_gds, isc_not_valid, isc_arg_string, texto("\"T\".\"NOME\""), isc_arg_string,
+          texto("*** null ***"), isc_arg_end},
+         "validation error for column \"T\".\"NOME\", value \"*** null ***\"", {Obrigatorio}},
+        {"a value a domain refuses",
+         {isc_arg_gds, isc_not_valid, isc_arg_string, texto("\"T\".\"N\""), isc_arg_string, texto("-1"),
+          isc_arg_end},
+         "validation error for column \"T\".\"N\", value \"-1\"",
+         {Geral + "validation error for column \"T\".\"N\", value \"-1\""}},
+        {"unknown column",
+         {isc_arg_gds, isc_dsql_error, isc_arg_gds, isc_sqlerr, isc_arg_number, -206, isc_arg_gds,
+          isc_dsql_field_err, isc_arg_gds, isc_random, isc_arg_string, texto("XX"), isc_arg_gds,
+          isc_dsql_line_col_error, isc_arg_number, 1, isc_arg_number, 8, isc_arg_end},
+         coluna,
          {QString::fromUtf8("Erro | Atenção!!! \n\nCampo não encontrado na Tabela do Banco de Dados...\n"
                             "Efetuar Atualização do TABDEF...\n\nPode ser Necessário Atualizar o Banco do "
-                            "Exercicio Anterior\n\nErro Campo Não Encontrado:DYNAMIC SQL ERROR - COLUMN UNKNOWN - XX")},
-         0},
-        {"something else", {Geral + "something else"}, 0},
-        {dl, {Deadlock + dl, Fk + "\nFK_Y"}, 1},
+                            "Exercicio Anterior\n\nErro Campo Não Encontrado:")
+          + coluna.toUpper()}},
+        // The words of one cause in the text of another choose nothing.
+        {"a trigger's exception that mentions others",
+         {isc_arg_gds, isc_except, isc_arg_number, 3, isc_arg_gds, isc_random, isc_arg_string,
+          texto("deadlock FK_Y must have a value"), isc_arg_end},
+         "exception 3\ndeadlock FK_Y must have a value", {Geral + "exception 3\ndeadlock FK_Y must have a value"}},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(c.mensagem, TextoStatusFirebird(c.status.data()));
         gravador.limpa();
-        encerramentos = 0;
-        TrataErroBanco(c.mensagem);
-        EXPECT_EQ(c.caixas, gravador.textos()) << c.mensagem.toStdString();
-        EXPECT_EQ(c.encerra, encerramentos) << c.mensagem.toStdString();
+        TrataErroBanco(c.mensagem, CausaStatusFirebird(c.status.data(), true));
+        EXPECT_EQ(c.caixas, gravador.textos());
+        EXPECT_EQ(0, encerramentos);
     }
 }
 
-TEST_F(TrataErroTest, DeadlockBoxIsAWarningAndTheOthersErrors)
+// The causes the program's own layers give: a required field the dataset
+// found empty, a row another user changed since it was read, a lost
+// connection; and an exception carries its cause to the translator.
+TEST_F(TrataErroTest, TheProgramsOwnCausesAndThoseAnExceptionCarries)
 {
-    TrataErroBanco("deadlock; update conflicts with concurrent update");
+    TrataErroBanco(ErroDataSet("Field 'Nome' must have a value", CausaErroBanco::NaoNulo));
+    EXPECT_EQ(QStringList{Obrigatorio}, gravador.textos());
+    gravador.limpa();
+    TrataErroBanco(ErroBanco("violation of FOREIGN KEY constraint \"FK_A\" on table \"T\"",
+                             CausaErroBanco::ChaveEstrangeira));
+    EXPECT_EQ(QStringList{Fk + "\nFK_A\""}, gravador.textos());
+    gravador.limpa();
+    TrataErroBanco(ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida, "Error reading data"));
+    EXPECT_EQ(QStringList{Geral + TextoConexaoPerdida}, gravador.textos());
+    gravador.limpa();
+    TrataErroBanco("Record not found or changed by another user", CausaErroBanco::AlteradoPorOutro);
+    EXPECT_EQ(QStringList{QString::fromUtf8("Erro | Atenção!!! \n\nO registro foi alterado ou excluído por outro "
+                                            "usuário depois que você o abriu.\nSuas alterações não foram gravadas: "
+                                            "elas continuam na tela sobre os dados atuais.\nConfira e grave novamente.")},
+              gravador.textos());
+    gravador.limpa();
+    TrataErroBanco(std::runtime_error("Field 'Nome' must have a value"));
+    EXPECT_EQ(QStringList{Geral + "Field 'Nome' must have a value"}, gravador.textos());
+}
+
+TEST_F(TrataErroTest, TheConflictSentenceIsAWarningAndTheOthersErrors)
+{
+    TrataErroBanco("deadlock", CausaErroBanco::Deadlock);
     ASSERT_EQ(1, gravador.mostradas().size());
     EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[0].icone);
     gravador.limpa();
-    TrataErroBanco("FK_A\"");
+    TrataErroBanco("FK_A\"", CausaErroBanco::ChaveEstrangeira);
     ASSERT_EQ(1, gravador.mostradas().size());
     EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_EQ(0, encerramentos);
 }
 
 TEST(ExtraiAteAspas, CutsUpToTheFirstQuoteAtOrAfterThePosition)
@@ -118,7 +210,7 @@ TEST_F(ManutencaoTest, BlockedDatabaseShowsWhoBlockedIt)
 {
     bloqueio("S");
     const QString m = QString::fromUtf8("exception 1 - Operação não permitida, banco de dados bloqueado!");
-    TrataErroBanco(m);
+    TrataErroBanco(m, CausaErroBanco::Outra);
     EXPECT_EQ(QStringList{QString::fromUtf8("Erro | Atenção!!! \n\nOperação não permitida, banco de dados bloqueado "
                                             "para manutenção!\n\nA Operação será cancelada.\n\nUsuário responsável "
                                             "pelo bloqueio: ANA\nMensagem do usuário: backup\n\nErro:")
@@ -130,12 +222,12 @@ TEST_F(ManutencaoTest, NotBlockedShowsTheMessageAloneAndUnreachableShowsTheGener
 {
     bloqueio(QString());
     const QString m = QString::fromUtf8("Falha catastrófica");
-    TrataErroBanco(m);
+    TrataErroBanco(m, CausaErroBanco::Outra);
     EXPECT_EQ(QStringList{"Erro | " + m}, gravador.textos());
 
     gravador.limpa();
     QFile::remove(programa.atual());
-    TrataErroBanco(m);
+    TrataErroBanco(m, CausaErroBanco::Outra);
     EXPECT_EQ(QStringList{Geral + m}, gravador.textos());
 }
 

@@ -88,7 +88,12 @@ TEST(CausaErroBanco, StatusVectorsOfAnAttachAndOfAnOpenAttachment)
          CausaErroBanco::ConexaoPerdida},
         {"database shut down under it", {isc_arg_gds, isc_shutdown, isc_arg_string, texto("/d/x.fdb"), isc_arg_end},
          true, CausaErroBanco::ConexaoPerdida},
-        {"a refused statement", {isc_arg_gds, isc_unique_key_violation, isc_arg_end}, true, CausaErroBanco::Outra},
+        {"a refused statement", {isc_arg_gds, isc_unique_key_violation, isc_arg_end}, true, CausaErroBanco::ChaveUnica},
+        {"an update conflict, which also says deadlock",
+         {isc_arg_gds, isc_deadlock, isc_arg_gds, isc_update_conflict, isc_arg_end}, true,
+         CausaErroBanco::ConflitoAtualizacao},
+        {"a lock time-out on an open attachment", {isc_arg_gds, isc_lock_timeout, isc_arg_end}, true,
+         CausaErroBanco::TempoBloqueio},
         {"a login code on an open attachment", {isc_arg_gds, isc_login, isc_arg_end}, true, CausaErroBanco::Outra},
     };
     for (const Caso& c : casos)

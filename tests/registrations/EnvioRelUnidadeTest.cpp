@@ -6,10 +6,13 @@
 #include "registrations/AcertoEnvio.h"
 #include "registrations/EnvioContas.h"
 #include "registrations/RelUnidadeEntidade.h"
+#include "registrations/UAcerto.h"
 #include "registrations/ULista.h"
 #include "registrations/URelacionarFonte.h"
 #include "registrations/USagreEntidade.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QTableView>
 
 using namespace vivez;
@@ -86,6 +89,34 @@ TEST_F(EnvioTest, ExecutarStoresTheFirstDayOfTheMonthForTheTypedCodeOnly)
     EXPECT_TRUE(ExecutaAcerto(*dm->Conexao, GrupoAcerto::Unidade, "02002", "02.2013"));
     EXPECT_EQ(texto({"10|<null>", "11|01/12/2013", "12|<null>"}), texto(linhas("SELECT FICHA, DT_INSERIR FROM DESDIS ORDER BY 1")));
     EXPECT_EQ(texto({"02001|<null>", "02002|01/02/2013"}), texto(linhas("SELECT CODLO, DT_INSERIR FROM TABUNIDADE ORDER BY 1")));
+}
+
+// The hidden button puts every bank account and every chart account in the
+// month: both tables, or neither when the second refuses.
+TEST_F(EnvioTest, EveryAccountInTheMonthWritesBothTablesOrNeither)
+{
+    executa({"ALTER TABLE CONPLA ADD DT_INSERIR DATE", "INSERT INTO CONPLA (BALCO, TITCO) VALUES ('111101', 'CAIXA')",
+             "CREATE EXCEPTION E_TESTE_CONPLA 'recusado'",
+             "CREATE TRIGGER T_TESTE_CONPLA FOR CONPLA BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_CONPLA; END"});
+    TfrmAcerto f;
+    f.show();
+    f.cboAno[0]->setCurrentText("03.2013");
+
+    f.BitBtn3->click();
+    ASSERT_EQ(1, gravador.mostradas().size()) << texto(gravador.textos());
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_FALSE(dm->Conexao->InTransaction());
+    EXPECT_EQ(texto({"100-1|<null>", "200-1|<null>", "200-2|<null>"}),
+              texto(linhas("SELECT CONTA, DT_INSERIR FROM DESCON ORDER BY 1")));
+    EXPECT_EQ(texto({"111101|<null>"}), texto(linhas("SELECT BALCO, DT_INSERIR FROM CONPLA")));
+
+    executa({"DROP TRIGGER T_TESTE_CONPLA"});
+    gravador.limpa();
+    f.BitBtn3->click();
+    EXPECT_EQ(texto({"ATENÇÃO | Operação Efetuada Com Sucesso!"}), texto(gravador.textos()));
+    EXPECT_EQ(texto({"100-1|01/03/2013", "200-1|01/03/2013", "200-2|01/03/2013"}),
+              texto(linhas("SELECT CONTA, DT_INSERIR FROM DESCON ORDER BY 1")));
+    EXPECT_EQ(texto({"111101|01/03/2013"}), texto(linhas("SELECT BALCO, DT_INSERIR FROM CONPLA")));
 }
 
 TEST_F(EnvioTest, BankAccountsOfOneEntityGetTheDateOfAlterarTodasWhenSaved)

@@ -115,6 +115,14 @@ QString MedidorTexto::recorta(const FonteTexto& fonte, const QString& texto, dou
     return texto.left(lo);
 }
 
+FonteTexto MedidorTexto::fonteQueCabe(const FonteTexto& fonte, const QString& texto, double larg, double minima)
+{
+    FonteTexto f = fonte;
+    while (f.tamanho > minima && largura(f, texto) > larg + kFolga)
+        f.tamanho = std::max(minima, f.tamanho - 0.25);
+    return f;
+}
+
 QStringList MedidorTexto::quebra(const FonteTexto& fonte, const QString& texto, double larg)
 {
     QString t = texto;
@@ -568,8 +576,10 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
         case TipoComponente::NumeroPagina: {
             ItemColocado i = base;
             i.texto = textoComponente(c, ctx);
+            if (c.fonteMinima > 0)
+                i.fonte = med.fonteQueCabe(c.fonte, i.texto, c.area.width(), c.fonteMinima);
             if (c.recorta && c.tipo != TipoComponente::Rotulo && c.tipo != TipoComponente::NumeroPagina) {
-                QString cabe = med.recorta(c.fonte, i.texto, c.area.width());
+                QString cabe = med.recorta(i.fonte, i.texto, c.area.width());
                 if (cabe.size() < i.texto.size())
                     i.textoInteiro = std::exchange(i.texto, std::move(cabe));
             }

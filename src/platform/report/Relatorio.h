@@ -101,6 +101,9 @@ public:
     bool nuloComoZero = false;   // print null as a zero amount
     bool brancoSeZero = false;   // print zero as blank
     bool recorta = true;         // field texts: cut what does not fit the width
+    // Points: above 0, a text wider than the width prints in a smaller font,
+    // down to this size, so that it fits (a longer one still does not).
+    double fonteMinima = 0;
     bool quebraLinha = false;    // memo: word-wrap to the width
     bool estica = false;         // memo: grow downwards with the text
     QString abaixoDe;            // placed under this component of the band, moving with it

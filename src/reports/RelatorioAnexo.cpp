@@ -111,12 +111,13 @@ double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& a
            Alinhamento::Centro);
     rotulo(b, QStringLiteral("lblTribunal"), 45, 4.5, meio, 4.5, QStringLiteral("TRIBUNAL DE CONTAS"), 9, true,
            Alinhamento::Centro);
-    rotulo(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro);
+    // A long entity name prints smaller, within the middle of the heading.
+    rotulo(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro).fonteMinima = 6;
     rotulo(b, QStringLiteral("Titulo"), 45, 14, meio, 5, titulo, 10, true, Alinhamento::Centro);
     rotulo(b, QStringLiteral("lblAnexo"), largura - 45, 0, 45, 5, anexo, 10, true, Alinhamento::Direita);
     Componente& pag = b.adicionaNumeroPagina(QStringLiteral("lblPagina"), largura - 45, 5, 45, 4);
     pag.alinhamento = Alinhamento::Direita;
-    rotulo(b, QStringLiteral("MesRef"), largura - 60, 9, 60, 4.5, QString(), 9, true, Alinhamento::Direita);
+    rotulo(b, QStringLiteral("MesRef"), largura - 45, 9, 45, 4.5, QString(), 9, true, Alinhamento::Direita);
     b.adicionaLinha(QStringLiteral("linCabecalho"), 0, 20, largura);
     b.altura = 21;
     return 21;
@@ -132,8 +133,16 @@ double MontaAssinaturas(Banda& banda, double y, double largura, const QList<int>
         const int n = ordem[i];
         rotulo(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')), 8,
                false, Alinhamento::Centro);
-        rotulo(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true, Alinhamento::Centro);
-        rotulo(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false, Alinhamento::Centro);
+        // A name or title longer than the column wraps, centred, and the
+        // title moves down under the name.
+        const QString nome = QStringLiteral("nome%1").arg(n);
+        Componente& cNome = banda.adicionaMemo(nome, x, y + 16, larg, 4);
+        cNome.fonte = fonte(8, true);
+        cNome.alinhamento = Alinhamento::Centro;
+        Componente& cCargo = banda.adicionaMemo(QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4);
+        cCargo.fonte = fonte(8);
+        cCargo.alinhamento = Alinhamento::Centro;
+        cCargo.abaixoDe = nome;
     }
     banda.altura = std::max(banda.altura, y + 25);
     return 25;

@@ -23,9 +23,6 @@ public:
     QStringList quebra(const FonteTexto& fonte, const QString& texto, double largura);
     // The longest start of `texto` that fits `largura`.
     QString recorta(const FonteTexto& fonte, const QString& texto, double largura);
-    // `fonte`, or the same a quarter point smaller at a time, down to `minima`
-    // points, until `texto` fits `largura`.
-    FonteTexto fonteQueCabe(const FonteTexto& fonte, const QString& texto, double largura, double minima);
 
 private:
     MedidorTexto();

@@ -541,7 +541,7 @@ TEST(RelatorioLayout, TextosCortadosOuSobrepostosSaoEncontrados)
 // A text with a smallest font prints smaller where it is wider than its
 // width, whole; one that does not fit even so stays at the smallest font and
 // is found running over its neighbour.
-TEST(RelatorioLayout, FonteMinimaEncolheOTextoAteCaber)
+TEST(RelatorioLayout, TamanhoMinimoEncolheOTextoAteCaber)
 {
     const QString nome = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DA COROA GRANDE");
     Relatorio r("Encolhe");
@@ -550,7 +550,7 @@ TEST(RelatorioLayout, FonteMinimaEncolheOTextoAteCaber)
     Componente& c = r.detalhe.adicionaCampo("NOME", "NOME", 0, 0, 90, 5);
     c.fonte.tamanho = 10;
     c.fonte.negrito = true;
-    c.fonteMinima = 6;
+    c.tamanhoMinimo = 6;
     r.detalhe.adicionaRotulo("Vizinho", 90, 0, 20, 5, "VIZINHO");
     Documento d = r.prepara();
     std::vector<Achado> a = d.procura("NOME");

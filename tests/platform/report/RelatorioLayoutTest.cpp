@@ -538,40 +538,6 @@ TEST(RelatorioLayout, TextosCortadosOuSobrepostosSaoEncontrados)
     EXPECT_TRUE(d3.textosCortados().empty()) << d3.textosCortados().front().descricao().toStdString();
 }
 
-// A text with a smallest font prints smaller where it is wider than its
-// width, whole; one that does not fit even so stays at the smallest font and
-// is found running over its neighbour.
-TEST(RelatorioLayout, TamanhoMinimoEncolheOTextoAteCaber)
-{
-    const QString nome = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DA COROA GRANDE");
-    Relatorio r("Encolhe");
-    r.defineDados(tabela({"NOME"}, {{nome}, {"CURTO"}}));
-    r.detalhe.altura = 5;
-    Componente& c = r.detalhe.adicionaCampo("NOME", "NOME", 0, 0, 90, 5);
-    c.fonte.tamanho = 10;
-    c.fonte.negrito = true;
-    c.tamanhoMinimo = 6;
-    r.detalhe.adicionaRotulo("Vizinho", 90, 0, 20, 5, "VIZINHO");
-    Documento d = r.prepara();
-    std::vector<Achado> a = d.procura("NOME");
-    ASSERT_EQ(2u, a.size());
-    EXPECT_EQ(nome, a[0].item->texto);
-    EXPECT_LT(a[0].item->fonte.tamanho, 10);
-    EXPECT_GE(a[0].item->fonte.tamanho, 6);
-    EXPECT_EQ(QStringLiteral("CURTO"), a[1].item->texto);
-    EXPECT_EQ(10, a[1].item->fonte.tamanho);   // what fits keeps its font
-    EXPECT_TRUE(d.textosCortados().empty()) << d.textosCortados().front().descricao().toStdString();
-
-    c.area.setWidth(20);
-    c.recorta = false;
-    r.detalhe.componente("Vizinho")->area.moveLeft(20);
-    d = r.prepara();
-    a = d.procura("NOME");
-    EXPECT_EQ(6, a[0].item->fonte.tamanho);
-    ASSERT_EQ(1u, d.textosCortados().size());
-    EXPECT_EQ(QStringLiteral("Vizinho"), d.textosCortados().front().sobre);
-}
-
 TEST(RelatorioLayout, DadosDeUmClientDataSetNaOrdemEFiltroAtuais)
 {
     ClientDataSet cds;

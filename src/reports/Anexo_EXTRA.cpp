@@ -251,6 +251,17 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>&
     return r;
 }
 
+void PreencheAnexoExtra(Relatorio& r, const ClienteRelatorio& c, const QString& mesTexto)
+{
+    r.defineTexto(QStringLiteral("PPNOME"), c.nome);
+    r.defineTexto(QStringLiteral("PPMES"), mesTexto);
+    const std::pair<const char*, QString> assinaturas[] = {{"nome1", c.nome1}, {"cargo1", c.cargo1},
+                                                           {"nome2", c.nome2}, {"cargo2", c.cargo2},
+                                                           {"nome3", c.nome3}, {"cargo3", c.cargo3}};
+    for (const auto& [nome, texto] : assinaturas)
+        r.defineTexto(QLatin1String(nome), texto);
+}
+
 TFRMANEXO_EXTRA::TFRMANEXO_EXTRA(QWidget* parent)
     : QDialog(parent)
 {
@@ -289,13 +300,7 @@ void TFRMANEXO_EXTRA::BTNIMPRIMEClick()
                                                           : TipoEmpenhoExtra::Orcamentario;
     const ClienteRelatorio c = ClienteRelatorio::le(dm->Conexao.get());
     auto r = CriaRelatorioAnexoExtra(AnexoExtra::calcula(dm->Conexao.get(), Tag, c.ano, tipo));
-    r->defineTexto(QStringLiteral("PPNOME"), c.nome);
-    r->defineTexto(QStringLiteral("PPMES"), mesTexto);
-    const std::pair<const char*, QString> assinaturas[] = {{"nome1", c.nome1}, {"cargo1", c.cargo1},
-                                                           {"nome2", c.nome2}, {"cargo2", c.cargo2},
-                                                           {"nome3", c.nome3}, {"cargo3", c.cargo3}};
-    for (const auto& [nome, texto] : assinaturas)
-        r->defineTexto(QLatin1String(nome), texto);
+    PreencheAnexoExtra(*r, c, mesTexto);
     r->visualiza();
     close();
 }

@@ -36,6 +36,8 @@ public:
 };
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>& linhas);
+// Its heading (`PPNOME`, the month text `PPMES`, such as "03 - Março") and signatures.
+void PreencheAnexoExtra(Relatorio& r, const ClienteRelatorio& cliente, const QString& mesTexto);
 
 class TFRMANEXO_EXTRA : public QDialog {
     Q_OBJECT

@@ -143,10 +143,11 @@ std::unique_ptr<Relatorio> CriaRelatorioTabelaI(const QList<LinhaTabelaI>& linha
     for (const LinhaTabelaI& x : linhas)
         t->adicionaLinha({x.nome, x.endereco, x.insmf, x.licitacao});
     r->defineDados(t);
-    campo(r->detalhe, QStringLiteral("dbNOME"), QStringLiteral("NOME"), 0, wNome);
+    // A long name or bidding wraps within its column, as the address does.
+    memo(r->detalhe, QStringLiteral("dbNOME"), QStringLiteral("NOME"), 0, wNome);
     memo(r->detalhe, QStringLiteral("cpEndereco"), QStringLiteral("cpEndereco"), xEnd, wEnd);
     campo(r->detalhe, QStringLiteral("dbINSMF"), QStringLiteral("INSMF"), xDoc, wDoc);
-    campo(r->detalhe, QStringLiteral("cpLicitacao"), QStringLiteral("cpLicitacao"), xLic, wLic);
+    memo(r->detalhe, QStringLiteral("cpLicitacao"), QStringLiteral("cpLicitacao"), xLic, wLic);
     return r;
 }
 
@@ -218,7 +219,7 @@ std::unique_ptr<Relatorio> CriaRelatorioTabelaII(const QList<LinhaTabelaII>& lin
         t->adicionaLinha({x.nome, x.lista, ValorRelatorio(x.empenhado), ValorRelatorio(x.liquidado),
                           ValorRelatorio(x.pago)});
     r->defineDados(t);
-    campo(r->detalhe, QStringLiteral("dbNOME"), QStringLiteral("NOME"), 0, wNome);
+    memo(r->detalhe, QStringLiteral("dbNOME"), QStringLiteral("NOME"), 0, wNome);
     memo(r->detalhe, QStringLiteral("dbLISTA"), QStringLiteral("LISTA"), xLista, wLista);
     campo(r->detalhe, QStringLiteral("dbEMPENHADO"), QStringLiteral("EMPENHADO"), xV, wValor, MascaraValor);
     campo(r->detalhe, QStringLiteral("dbLIQUIDADO"), QStringLiteral("LIQUIDADO"), xV + wValor + 1, wValor, MascaraValor);

@@ -3,6 +3,7 @@
 // hand and through the placed items of each report.
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/TextoInteiro.h"
 #include "data/Conexao.h"
 #include "platform/report/Diagramador.h"
 #include "reports/Anexo_EXTRA.h"
@@ -252,6 +253,144 @@ TEST(AnexoExtra, EachColumnHeadFitsItsColumnBeforeTheNext)
     }
     EXPECT_EQ(doc.textos(QStringLiteral("lblFUNCAO")), QStringList{QStringLiteral("FUNÇ")});
     EXPECT_EQ(doc.textos(QStringLiteral("lblSUBFUNCAO")), QStringList{QStringLiteral("SUB")});
+}
+
+// ---- every value whole ------------------------------------------------------------
+
+// A text of exactly `n` characters: `base` (words and blanks) repeated.
+QString cheio(const char* base, int n)
+{
+    QString r;
+    while (r.size() < n)
+        r += QString::fromUtf8(base);
+    r.truncate(n);
+    if (r.endsWith(QLatin1Char(' ')))
+        r[n - 1] = QLatin1Char('X');
+    return r;
+}
+
+// The client record at the lengths of its columns.
+ClienteRelatorio clienteCheio()
+{
+    ClienteRelatorio c;
+    c.nome = cheio("PREFEITURA MUNICIPAL DE SÃO JOSÉ DA COROA GRANDE ", 80);   // CLNT1
+    c.ano = 2013;
+    const char* nomes[] = {"MARIA DO SOCORRO WANDERLEY CAVALCANTI DE ALBUQUERQUE ",
+                           "JOSÉ EMMANUEL MONTENEGRO WANDERLEY DE MENEZES ",
+                           "ANTÔNIA WILMA MAGALHÃES DE MELO MOURA ",
+                           "CONTADORA RESPONSÁVEL CRC-PE 012345/O-6 ",
+                           "PREFEITO MUNICIPAL DE SÃO JOSÉ DA COROA GRANDE ",
+                           "SECRETÁRIA MUNICIPAL DE FINANÇAS E ADMINISTRAÇÃO "};
+    c.nome1 = cheio(nomes[0], 60);   // CONN ...
+    c.nome2 = cheio(nomes[1], 60);
+    c.nome3 = cheio(nomes[2], 60);
+    c.cargo1 = cheio(nomes[3], 60);
+    c.cargo2 = cheio(nomes[4], 60);
+    c.cargo3 = cheio(nomes[5], 60);
+    return c;
+}
+
+// Supplier names at the length of DESFOR.NOME.
+QString fornecedorCheio() { return cheio("CONSTRUTORA E INCORPORADORA MONTE BRANCO WANDERLEY LTDA - EPP ", 100); }
+
+// Amounts in the hundreds of millions, positive and negative.
+const char* const ValoresCheios[] = {"999999999.99", "-999999999.99", "-987654321.09", "888888888.88"};
+
+std::vector<Documento> regionaisCheios()
+{
+    const ClienteRelatorio cli = clienteCheio();
+    const QString mesRef = MesRefRegional(12, 2013);
+    std::vector<Documento> docs;
+
+    QList<LinhaTabelaI> t1;
+    t1 << LinhaTabelaI{fornecedorCheio(),
+                       TabelaI::endereco(cheio("AVENIDA GOVERNADOR AGAMENON MAGALHÃES ", 30),
+                                         cheio("EDIFÍCIO EMPRESARIAL WANDERLEY ", 20),
+                                         cheio("SÃO JOSÉ DA COROA GRANDE ", 30), QStringLiteral("PE"),
+                                         QStringLiteral("55565-000")),
+                       QStringLiteral("12.345.678/0001-90"),
+                       TabelaI::licitacao(cheio("TOMADA DE PREÇOS PARA OBRAS E SERVIÇOS DE ENGENHARIA ", 40),
+                                          QStringLiteral("0122013"))}
+       << LinhaTabelaI{fornecedorCheio(), QStringLiteral("RUA A"), QStringLiteral("123.456.789-01"),
+                       TabelaI::licitacao(QStringLiteral("DISPENSA"), QString())};
+    auto r1 = CriaRelatorioTabelaI(t1);
+    PreencheCabecalho(*r1, cli, mesRef);
+    docs.push_back(r1->prepara());
+
+    QList<LinhaTabelaII> t2;
+    QStringList numeros;
+    for (int i = 0; i < 60; ++i)
+        numeros << QString::number(2013000 + i * 37);
+    for (int i = 0; i < 4; ++i) {
+        LinhaTabelaII l;
+        l.codif = i + 1;
+        l.nome = fornecedorCheio();
+        l.lista = numeros.join(QStringLiteral(", "));
+        l.empenhado = d(ValoresCheios[i]);
+        l.liquidado = d(ValoresCheios[(i + 1) % 4]);
+        l.pago = d(ValoresCheios[(i + 2) % 4]);
+        t2 << l;
+    }
+    auto r2 = CriaRelatorioTabelaII(t2);
+    PreencheCabecalho(*r2, cli, mesRef);
+    docs.push_back(r2->prepara());
+
+    ClientDataSet cds;
+    TabelaIII::defineCampos(cds);
+    cds.CreateDataSet();
+    for (int i = 0; i < 4; ++i) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("PROCESSO")).SetAsString(cheio("PROCESSO LICITATÓRIO Nº 0123/2013-CPL ", 256));
+        cds.FieldByName(QStringLiteral("MODALIDADE")).SetAsString(cheio("CONCORRÊNCIA PÚBLICA INTERNACIONAL ", 256));
+        cds.FieldByName(QStringLiteral("PARTICIPANTES")).SetAsString(fornecedorCheio() + QLatin1Char('\n') + fornecedorCheio());
+        cds.FieldByName(QStringLiteral("VENCEDORA")).SetAsString(fornecedorCheio());
+        cds.FieldByName(QStringLiteral("INICIAL")).SetAsCurrency(d(ValoresCheios[i]));
+        cds.FieldByName(QStringLiteral("ADITIVOS")).SetAsCurrency(d(ValoresCheios[(i + 1) % 4]));
+        cds.Post();
+    }
+    auto r3 = CriaRelatorioTabelaIII(cds);
+    PreencheCabecalho(*r3, cli, mesRef);
+    docs.push_back(r3->prepara());
+
+    QList<LinhaAnexoExtra> ta;
+    for (int i = 0; i < 4; ++i) {
+        LinhaAnexoExtra l;
+        l.pkemp = i + 1;
+        l.nempg = QStringLiteral("20139999");
+        l.numsub = 9999;
+        l.datae = QDate(2013, 12, 28);
+        l.v = d(ValoresCheios[i]);
+        l.l = d(ValoresCheios[(i + 1) % 4]);
+        l.p = d(ValoresCheios[(i + 2) % 4]);
+        l.tpem = QStringLiteral("GL");
+        l.insmf = QStringLiteral("12.345.678/0001-90");
+        l.nome = fornecedorCheio();
+        l.poder = QStringLiteral("10");
+        l.orgao = QStringLiteral("22");
+        l.unidade = QStringLiteral("888");
+        l.funcao = QStringLiteral("28");
+        l.subfuncao = QStringLiteral("846");
+        l.programa = QStringLiteral("0088");
+        l.projativ = QStringLiteral("208888");
+        l.elemento = QStringLiteral("88");
+        l.desdobro = QStringLiteral("888");
+        l.vingrupo = QStringLiteral("888");
+        l.vincodigo = QStringLiteral("888");
+        l.produ = cheio("AQUISIÇÃO DE MATERIAL DE CONSUMO PARA MANUTENÇÃO DAS ESCOLAS MUNICIPAIS ", 180);
+        ta << l;
+    }
+    auto ra = CriaRelatorioAnexoExtra(ta);
+    PreencheAnexoExtra(*ra, cli, QStringLiteral("12 - Dezembro"));
+    docs.push_back(ra->prepara());
+    return docs;
+}
+
+TEST(RegionaisInteiros, EveryReportOfTheMenuPrintsEveryValueWhole)
+{
+    const std::vector<Documento> docs = regionaisCheios();
+    ASSERT_EQ(docs.size(), 4u);
+    for (const Documento& doc : docs)
+        EXPECT_TRUE(teste::TudoInteiro(doc));
 }
 
 // ---- bank statement ----------------------------------------------------------

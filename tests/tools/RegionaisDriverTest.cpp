@@ -23,6 +23,7 @@ TEST(DriverRegionais, TablesAnnexAndStatementRunFromTheirMenus)
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
+                                          "cuts\n"
                                           "command REGIONAIS\n"
                                           "item ListView3 TABELA I\n"
                                           "set cbMesRef 03 - Março\n"
@@ -61,6 +62,16 @@ TEST(DriverRegionais, TablesAnnexAndStatementRunFromTheirMenus)
                                    QStringLiteral("005_Frmextrato.pdf")}));
     for (const QString& v : vistas)
         EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 3000) << v.toStdString();
+    // Every text of the regional menu's reports prints whole.
+    QStringList cortesRegionais;
+    QString vista;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QLatin1String("PREVIEW ")))
+            vista = QFileInfo(l.mid(8)).fileName();
+        else if (l.startsWith(QLatin1String("CUT ")) && !vista.endsWith(QLatin1String("_Frmextrato.pdf")))
+            cortesRegionais << vista + QLatin1Char(' ') + l;
+    }
+    EXPECT_TRUE(cortesRegionais.isEmpty()) << cortesRegionais.join(QLatin1Char('\n')).toStdString();
     // Table III keeps its list in the year's data folder.
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/demo/ARQ2013/TCEPELICITPROCESSO.XML")));
 }

@@ -103,6 +103,7 @@ public:
     bool recorta = true;         // field texts: cut what does not fit the width
     bool quebraLinha = false;    // memo: word-wrap to the width
     bool estica = false;         // memo: grow downwards with the text
+    int digitosPagina = 1;       // page number: page and count zero-padded to this many digits
     QString abaixoDe;            // placed under this component of the band, moving with it
 
     // Calculo: the field (or `expressao`) accumulated over the rows; reset at the

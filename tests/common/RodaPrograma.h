@@ -61,4 +61,15 @@ inline SaidaRoteiro separa(const QStringList& linhas)
     return s;
 }
 
+// The "CUT ..." lines the driver prints after a `cuts` step: the texts of its
+// previews that did not print whole.
+inline QStringList cortes(const QStringList& linhas)
+{
+    QStringList r;
+    for (const QString& l : linhas)
+        if (l.startsWith(QLatin1String("CUT ")))
+            r << l;
+    return r;
+}
+
 } // namespace vivez::teste

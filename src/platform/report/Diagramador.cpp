@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vivez {
 
@@ -567,8 +568,11 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
         case TipoComponente::NumeroPagina: {
             ItemColocado i = base;
             i.texto = textoComponente(c, ctx);
-            if (c.recorta && c.tipo != TipoComponente::Rotulo && c.tipo != TipoComponente::NumeroPagina)
-                i.texto = med.recorta(c.fonte, i.texto, c.area.width());
+            if (c.recorta && c.tipo != TipoComponente::Rotulo && c.tipo != TipoComponente::NumeroPagina) {
+                QString cabe = med.recorta(c.fonte, i.texto, c.area.width());
+                if (cabe.size() < i.texto.size())
+                    i.textoInteiro = std::exchange(i.texto, std::move(cabe));
+            }
             i.numeroPagina = c.tipo == TipoComponente::NumeroPagina;
             i.digitosPagina = c.digitosPagina;
             pecas.push_back(blocoDe(0, altura, std::move(i)));
@@ -577,6 +581,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
         case TipoComponente::Memo: {
             const QString texto = textoComponente(c, ctx);
             QStringList linhas;
+            QString cortada;   // the text from the last line printed on, when lines were left out
             if (c.quebraLinha) {
                 linhas = med.quebra(c.fonte, texto, c.area.width());
             } else {
@@ -587,14 +592,22 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
             const double lh = med.alturaLinha(c.fonte);
             if (!c.estica) {
                 const int cabem = std::max(1, int(std::floor((altura + kFolga) / lh)));
-                while (linhas.size() > cabem)
-                    linhas.removeLast();
+                if (linhas.size() > cabem) {
+                    // The last line that fits keeps what was left out, so the
+                    // cut can be found on the page.
+                    const QString resto = linhas.mid(cabem - 1).join('\n');
+                    while (linhas.size() > cabem)
+                        linhas.removeLast();
+                    cortada = resto;
+                }
             }
             Bloco unico{0, altura, {}};
             for (int k = 0; k < linhas.size(); ++k) {
                 ItemColocado i = base;
                 i.texto = linhas[k];
                 i.area = QRectF(base.area.left(), k * lh, c.area.width(), lh);
+                if (k == linhas.size() - 1)
+                    i.textoInteiro = cortada;
                 if (c.estica)
                     pecas.push_back(blocoDe(k * lh, (k + 1) * lh, std::move(i)));
                 else

@@ -1,5 +1,7 @@
 #include "platform/report/Documento.h"
 
+#include "platform/report/Diagramador.h"
+
 #include <algorithm>
 
 namespace vivez {
@@ -80,6 +82,104 @@ QStringList Documento::comoTexto() const
                          .arg(i.area.left(), 0, 'f', 1)
                          .arg(i.area.top(), 0, 'f', 1)
                          .arg(campoCsv(i.texto));
+    return r;
+}
+
+QString TextoCortado::descricao() const
+{
+    QString r = QStringLiteral("page %1, band %2, component %3: \"%4\" printed as \"%5\"")
+                    .arg(pagina + 1)
+                    .arg(banda, componente, texto, impresso);
+    if (!sobre.isEmpty())
+        r += QStringLiteral(" over %1").arg(sobre);
+    return r;
+}
+
+namespace {
+
+constexpr double kToque = 0.01;   // mm two extents must share to meet
+
+// Where the ink of a text goes across, as the painter aligns it in its area.
+std::pair<double, double> tinta(const ItemColocado& i, double largura)
+{
+    switch (i.alinhamento) {
+    case Alinhamento::Direita:
+        return {i.area.right() - largura, i.area.right()};
+    case Alinhamento::Centro:
+        return {i.area.center().x() - largura / 2, i.area.center().x() + largura / 2};
+    case Alinhamento::Esquerda:
+        break;
+    }
+    return {i.area.left(), i.area.left() + largura};
+}
+
+bool cruzam(double a0, double a1, double b0, double b1)
+{
+    return std::min(a1, b1) - std::max(a0, b0) > kToque;
+}
+
+// The component an item is known by on the page.
+QString nomeDe(const ItemColocado& i)
+{
+    return i.componente.isEmpty() ? i.banda : i.componente;
+}
+
+} // namespace
+
+std::vector<TextoCortado> Documento::textosCortados() const
+{
+    MedidorTexto& med = MedidorTexto::instancia();
+    std::vector<TextoCortado> r;
+    for (int p = 0; p < totalPaginas(); ++p) {
+        const auto& itens = paginas[size_t(p)].itens;
+        std::vector<double> larguras(itens.size(), 0);
+        for (size_t k = 0; k < itens.size(); ++k)
+            if (itens[k].tipo == TipoItem::Texto && !itens[k].texto.isEmpty())
+                larguras[k] = med.largura(itens[k].fonte, itens[k].texto);
+        for (size_t k = 0; k < itens.size(); ++k) {
+            const ItemColocado& i = itens[k];
+            if (i.tipo != TipoItem::Texto)
+                continue;
+            TextoCortado t{p, i.banda, i.componente, i.texto, i.texto, {}};
+            if (!i.textoInteiro.isEmpty() && i.textoInteiro != i.texto) {
+                t.texto = i.textoInteiro;
+                r.push_back(t);
+                continue;
+            }
+            if (i.texto.isEmpty() || larguras[k] <= i.area.width() + kToque)
+                continue;
+            const auto [x0, x1] = tinta(i, larguras[k]);
+            const double y0 = i.area.top();
+            const double y1 = i.area.top() + std::max(i.area.height(), 2 * kToque);
+            if (x0 < -kToque || x1 > tamanhoPapel.width() + kToque) {
+                t.sobre = QStringLiteral("papel");
+                r.push_back(t);
+                continue;
+            }
+            for (size_t n = 0; n < itens.size(); ++n) {
+                const ItemColocado& o = itens[n];
+                if (n == k || !cruzam(y0, y1, o.area.top(), std::max(o.area.bottom(), o.area.top() + 2 * kToque)))
+                    continue;
+                bool bate = false;
+                if (o.tipo == TipoItem::Texto) {
+                    if (o.texto.isEmpty())
+                        continue;
+                    const auto [n0, n1] = tinta(o, larguras[n]);
+                    bate = cruzam(x0, x1, o.area.left(), o.area.right()) || cruzam(x0, x1, n0, n1);
+                } else if (o.tipo == TipoItem::Linha && o.vertical) {
+                    bate = x0 < o.area.left() - kToque && x1 > o.area.left() + kToque;
+                } else if (o.tipo == TipoItem::Retangulo && o.espessura > 0 && o.corLinha.isValid()) {
+                    for (double borda : {o.area.left(), o.area.right()})
+                        bate = bate || (x0 < borda - kToque && x1 > borda + kToque);
+                }
+                if (bate) {
+                    t.sobre = nomeDe(o);
+                    r.push_back(t);
+                    break;
+                }
+            }
+        }
+    }
     return r;
 }
 

@@ -32,6 +32,9 @@ struct ItemColocado {
     TipoItem tipo = TipoItem::Texto;
     QRectF area;                 // mm from the top left corner of the paper
     QString texto;
+    // The whole text when `texto` is only the part of it that fitted (a field
+    // cut to its width, the lines of a memo that fitted); empty otherwise.
+    QString textoInteiro;
     FonteTexto fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     QString banda;               // name of the band that printed it
@@ -55,6 +58,19 @@ struct Achado {
     const ItemColocado* item;
 };
 
+// A text that does not print whole where it stands: cut to its width, or
+// wider than its width and running over another item or off the paper.
+struct TextoCortado {
+    int pagina;                  // from 0
+    QString banda;
+    QString componente;
+    QString texto;               // the whole text
+    QString impresso;            // what printed
+    QString sobre;               // the component it runs over; "papel" off the paper; empty when cut
+    // "page 2, band Detalhe, component Nome: ..." for test messages.
+    QString descricao() const;
+};
+
 class Documento {
 public:
     QString nome;
@@ -73,6 +89,10 @@ public:
     // One line per text: page;band;component;x;y;text (mm, one decimal; a
     // field holding ';' or '"' is quoted, its quotes doubled).
     QStringList comoTexto() const;
+    // Every text that did not print whole: cut, or wider than its width and
+    // running over a text, a vertical line or a border of the same page, or
+    // off the paper. Page by page, in the order the items were placed.
+    std::vector<TextoCortado> textosCortados() const;
 };
 
 } // namespace vivez

@@ -181,7 +181,7 @@ Grupo::Grupo(const QString& n)
 
 namespace {
 QString g_destinoPasta;
-AvisoVisualizacao g_destinoAviso;
+AvisoDocumento g_destinoAviso;
 int g_destinoSequencia = 0;
 } // namespace
 
@@ -320,7 +320,7 @@ void Relatorio::visualiza(QWidget* pai)
         if (!ExportaPdf(doc, arquivo, &erro))
             qWarning("Visualização não gravada em %s: %s", qPrintable(arquivo), qPrintable(erro));
         if (g_destinoAviso)
-            g_destinoAviso(arquivo);
+            g_destinoAviso(arquivo, doc);
         return;
     }
     TelaVisualizacao tela(std::move(doc), pai);
@@ -339,6 +339,14 @@ bool Relatorio::exportaPdf(const QString& arquivo)
 }
 
 void Relatorio::defineDestinoVisualizacao(const QString& pasta, AvisoVisualizacao aviso)
+{
+    AvisoDocumento comDocumento;
+    if (aviso)
+        comDocumento = [aviso = std::move(aviso)](const QString& arquivo, const Documento&) { aviso(arquivo); };
+    defineDestinoVisualizacao(pasta, std::move(comDocumento));
+}
+
+void Relatorio::defineDestinoVisualizacao(const QString& pasta, AvisoDocumento aviso)
 {
     g_destinoPasta = pasta;
     g_destinoAviso = std::move(aviso);

@@ -214,6 +214,8 @@ struct Margens {
 // into `pasta`, and `aviso` is told the file's full path. Set by the test
 // driver; empty `pasta` shows previews again.
 using AvisoVisualizacao = std::function<void(const QString& arquivo)>;
+// The same, told the laid-out document too (to look for cut texts).
+using AvisoDocumento = std::function<void(const QString& arquivo, const Documento& documento)>;
 
 class Relatorio {
 public:
@@ -268,6 +270,7 @@ public:
     bool exportaPdf(const QString& arquivo);
 
     static void defineDestinoVisualizacao(const QString& pasta, AvisoVisualizacao aviso = {});
+    static void defineDestinoVisualizacao(const QString& pasta, AvisoDocumento aviso);
     static QString destinoVisualizacao();
 
 private:

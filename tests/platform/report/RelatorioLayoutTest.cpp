@@ -485,6 +485,74 @@ TEST(RelatorioLayout, CampoLongoCortadoNaLarguraERotuloInteiro)
     EXPECT_EQ(QStringList({QStringLiteral("um rótulo sempre inteiro")}), d.textos("Rotulo"));
 }
 
+// Every text that did not print whole is found, with what printed of it;
+// texts that fit, or run over nothing, are not.
+TEST(RelatorioLayout, TextosCortadosOuSobrepostosSaoEncontrados)
+{
+    const QString nome = QStringLiteral("FORNECEDOR DE MATERIAL DE EXPEDIENTE LTDA");
+    Relatorio r("Cortes");
+    r.defineDados(tabela({"NOME", "COD"}, {{nome, "04.122.0003.2004.0000"}, {"CURTO", "1"}}));
+    r.cabecalhoPagina.altura = 10;
+    // A head wider than its column, over the next head: "FUNÇSUB".
+    r.cabecalhoPagina.adicionaRotulo("lblFunc", 0, 0, 5, 5, QStringLiteral("FUNÇ")).fonte.negrito = true;
+    r.cabecalhoPagina.adicionaRotulo("lblSub", 5, 0, 10, 5, "SUB");
+    // Wider than its width but with room to its right: prints whole.
+    r.cabecalhoPagina.adicionaRotulo("lblSolto", 100, 0, 5, 5, "um rótulo comprido");
+    // Right-aligned, running left over a vertical line.
+    r.cabecalhoPagina.adicionaLinha("Grade", 60, 5, 0, 5).vertical = true;
+    r.cabecalhoPagina.adicionaRotulo("lblValor", 61, 5, 8, 5, "VALOR EMPENHADO").alinhamento = Alinhamento::Direita;
+    // Centred across the paper's edge.
+    r.cabecalhoPagina.adicionaRotulo("lblFora", 180, 5, 10, 5, "TEXTO QUE SAI DO PAPEL").alinhamento =
+        Alinhamento::Centro;
+    r.detalhe.altura = 5;
+    r.detalhe.adicionaCampo("NOME", "NOME", 0, 0, 20, 5);
+    r.detalhe.adicionaCampo("COD", "COD", 30, 0, 60, 5);
+    Componente& memo = r.detalhe.adicionaMemo("Obs", 100, 0, 60, 4, "primeira linha\nsegunda linha");
+    memo.estica = false;   // one line high: the second is left out
+
+    const Documento d = r.prepara();
+    std::vector<TextoCortado> cortes = d.textosCortados();
+    QStringList achados;
+    for (const TextoCortado& c : cortes)
+        achados << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(c.pagina)
+                       .arg(c.banda, c.componente, c.texto, c.impresso, c.sobre);
+    const QString cortado = d.textos("NOME").value(0);
+    EXPECT_TRUE(nome.startsWith(cortado) && cortado.size() < nome.size()) << cortado.toStdString();
+    const QString memoTexto = QStringLiteral("primeira linha\nsegunda linha");
+    EXPECT_EQ(achados, QStringList({
+                           QStringLiteral("0|CabecalhoPagina|lblFunc|FUNÇ|FUNÇ|lblSub"),
+                           "0|CabecalhoPagina|lblValor|VALOR EMPENHADO|VALOR EMPENHADO|Grade",
+                           "0|CabecalhoPagina|lblFora|TEXTO QUE SAI DO PAPEL|TEXTO QUE SAI DO PAPEL|papel",
+                           QStringLiteral("0|Detalhe|NOME|%1|%2|").arg(nome, cortado),
+                           "0|Detalhe|Obs|" + memoTexto + "|primeira linha|",
+                           "0|Detalhe|Obs|" + memoTexto + "|primeira linha|",
+                       }))
+        << achados.join('\n').toStdString();
+
+    // Laid out again with room, nothing is found.
+    memo.estica = true;
+    r.detalhe.componente("NOME")->area.setWidth(80);
+    r.detalhe.componente("COD")->area.moveLeft(85);
+    r.detalhe.componente("COD")->area.setWidth(14);
+    r.detalhe.componente("COD")->recorta = false;   // runs over the memo instead
+    r.cabecalhoPagina.componente("lblFunc")->area.setWidth(10);
+    r.cabecalhoPagina.componente("lblSub")->area.moveLeft(10);
+    r.cabecalhoPagina.componente("lblValor")->area.setWidth(30);
+    r.cabecalhoPagina.componente("lblValor")->area.moveLeft(62);
+    r.cabecalhoPagina.componente("lblFora")->area.moveLeft(150);
+    r.cabecalhoPagina.componente("lblFora")->area.setWidth(40);
+    const Documento d2 = r.prepara();
+    QStringList achados2;
+    for (const TextoCortado& c : d2.textosCortados())
+        achados2 << QStringLiteral("%1|%2|%3|%4").arg(c.componente, c.texto, c.impresso, c.sobre);
+    EXPECT_EQ(achados2, QStringList({"COD|04.122.0003.2004.0000|04.122.0003.2004.0000|Obs"}))
+        << achados2.join('\n').toStdString();
+    memo.area.moveLeft(120);
+    const Documento d3 = r.prepara();
+    EXPECT_TRUE(d3.textosCortados().empty()) << d3.textosCortados().front().descricao().toStdString();
+}
+
 TEST(RelatorioLayout, DadosDeUmClientDataSetNaOrdemEFiltroAtuais)
 {
     ClientDataSet cds;

@@ -575,6 +575,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoI(const Balancete& b, bool primeira
     }
     s.altura = 6;
     MontaAssinaturas(s, 6, largura);
+    QuebraNomes(*r, {QStringLiteral("dbNomeReceita"), QStringLiteral("dbNomeDespesa")});
+    EncolheTextos(*r, {QStringLiteral("dbValor1Receita"), QStringLiteral("dbValor2Receita"), QStringLiteral("dbValor3Receita"), QStringLiteral("dbValor1Despesa"), QStringLiteral("dbValor2Despesa"), QStringLiteral("dbValor3Despesa")});
     return r;
 }
 

@@ -136,6 +136,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoII(const BalanceteReceita& b)
     total(s, QStringLiteral("lblSumArrec"), b.totalArrecadar(), xv + 96, 1.5, 32);
     s.altura = 7;
     MontaRodapeSoftware(*r);
+    QuebraNomes(*r, {QStringLiteral("dbNOME")});
     return r;
 }
 
@@ -371,6 +372,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
     total(sub.sumario, QStringLiteral("lblTotAcumulada"), totDif, xr + 35 + 3 * w, 1, w, MascaraDiferenca);
     MontaAssinaturas(sub.sumario, 6, largura);
     s.altura = 14;
+    QuebraNomes(*r, {QStringLiteral("dbNOMRE")});
     return r;
 }
 

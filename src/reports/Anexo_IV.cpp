@@ -174,6 +174,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIV(const QList<ContaExtra>& contas)
     s.altura = 7;
     MontaAssinaturas(s, 7, largura);
     MontaRodapeSoftware(*r);
+    QuebraNomes(*r, {QStringLiteral("dbtitco")});
     return r;
 }
 
@@ -456,6 +457,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& li
     }
     s.altura = 21;
     MontaAssinaturas(s, 21, largura);
+    QuebraNomes(*r, {QStringLiteral("dbNOMECATEC")});
+    EncolheTextos(*r, {QStringLiteral("dbcatec")});
     return r;
 }
 

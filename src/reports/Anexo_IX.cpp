@@ -60,9 +60,13 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDesp
                                          QStringLiteral("ANEXO TC-09"));
     const double w = 34;
     const double x0 = largura - 5 * w;
+    // The code column holds the 21 characters of a functional code in bold.
+    const double wCodigo = 33;
+    const double xTitulo = wCodigo + 2;
     MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 28, Alinhamento::Esquerda},
-                  {QStringLiteral("lblTitulo"), QStringLiteral("Título"), 30, y + 5, x0 - 32, Alinhamento::Esquerda},
+                 {{QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, wCodigo, Alinhamento::Esquerda},
+                  {QStringLiteral("lblTitulo"), QStringLiteral("Título"), xTitulo, y + 5, x0 - xTitulo - 2,
+                   Alinhamento::Esquerda},
                   {QStringLiteral("lblAutorizada"), QStringLiteral("Autorizada"), x0, y + 1, 3 * w},
                   {QStringLiteral("lblOrcamentario1"), QStringLiteral("Orçamentário e"), x0, y + 5, w, Alinhamento::Direita},
                   {QStringLiteral("lblOrcamentario2"), QStringLiteral("Suplementares"), x0, y + 9, w, Alinhamento::Direita},
@@ -92,14 +96,14 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDesp
     r->defineDados(tabela);
 
     auto somas = [&](Banda& b, const QString& prefixo, const QString& titulo, double yy) {
-        b.adicionaRotulo(QStringLiteral("lbl") + prefixo, 30, yy, x0 - 32, 4, titulo).fonte.negrito = true;
+        b.adicionaRotulo(QStringLiteral("lbl") + prefixo, xTitulo, yy, x0 - xTitulo - 2, 4, titulo).fonte.negrito = true;
         for (int i = 0; i < valores.size(); ++i)
             SomaValor(b, prefixo + QLatin1Char('_') + valores[i], valores[i], x0 + i * w, yy, w);
     };
     auto cabecalho = [&](Grupo& g, const QString& codigo, const QString& nome) {
-        Componente& c = g.cabecalho.adicionaCampo(QStringLiteral("db") + codigo, codigo, 0, 0.5, 28, 4);
+        Componente& c = g.cabecalho.adicionaCampo(QStringLiteral("db") + codigo, codigo, 0, 0.5, wCodigo, 4);
         c.fonte.negrito = true;
-        Componente& n = g.cabecalho.adicionaCampo(QStringLiteral("db") + nome, nome, 30, 0.5, largura - 30, 4);
+        Componente& n = g.cabecalho.adicionaCampo(QStringLiteral("db") + nome, nome, xTitulo, 0.5, largura - xTitulo, 4);
         n.fonte.negrito = true;
         g.cabecalho.altura = 5;
     };
@@ -121,8 +125,9 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDesp
     gf.rodape.altura = 5;
 
     Banda& d = r->detalhe;
-    d.adicionaCampo(QStringLiteral("dbcatec"), QStringLiteral("CATEC"), 0, 0, 28, 4).fonte.tamanho = 7;
-    d.adicionaCampo(QStringLiteral("dbCategoria"), QStringLiteral("CATEGORIA"), 30, 0, x0 - 32, 4).fonte.tamanho = 7;
+    d.adicionaCampo(QStringLiteral("dbcatec"), QStringLiteral("CATEC"), 0, 0, wCodigo, 4).fonte.tamanho = 7;
+    d.adicionaCampo(QStringLiteral("dbCategoria"), QStringLiteral("CATEGORIA"), xTitulo, 0, x0 - xTitulo - 2, 4)
+        .fonte.tamanho = 7;
     for (int i = 0; i < valores.size(); ++i)
         CampoValor(d, QStringLiteral("db") + valores[i], valores[i], x0 + i * w, 0, w);
     d.altura = 4.2;
@@ -133,6 +138,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDesp
     s.altura = 7;
     MontaAssinaturas(s, 7, largura);
     MontaRodapeSoftware(*r);
+    QuebraNomes(*r, {QStringLiteral("dbTITULOFUNCIONAL"), QStringLiteral("dbCategoria")});
     return r;
 }
 

@@ -196,6 +196,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVI(const QList<LinhaBalanceteDespes
                   1.5 + c.linha * 4, w);
     s.altura = 14;
     MontaAssinaturas(s, 14, largura);
+    QuebraNomes(*r, {QStringLiteral("dbprojetoatividade")});
     return r;
 }
 

@@ -256,6 +256,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& l
 
     r->sumario.altura = 2;
     MontaAssinaturas(r->sumario, 2, largura);
+    QuebraNomes(*r, {QStringLiteral("dbRECUR"), QStringLiteral("dbBANCONOME"), QStringLiteral("dbNOME"), QStringLiteral("dbFORNECEDOR")});
     return r;
 }
 

@@ -147,6 +147,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVIII(const ComparativoReceita& c)
     }
     s.altura = 7;
     MontaAssinaturas(s, 7, largura);
+    QuebraNomes(*r, {QStringLiteral("dbNOME")});
     return r;
 }
 

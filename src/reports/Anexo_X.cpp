@@ -105,6 +105,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoX(const QList<LinhaSuplementacao>& 
         SomaValor(s, QStringLiteral("TG_") + valores[i], valores[i], x0 + i * w, 1.5, w, mascara);
     s.altura = 7;
     MontaAssinaturas(s, 7, largura);
+    QuebraNomes(*r, {QStringLiteral("dbCategoria")});
+    EncolheTextos(*r, {QStringLiteral("dbcatec"), QStringLiteral("lblSuplementacoes")});
     return r;
 }
 
@@ -276,6 +278,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXI(const QList<LinhaEvolucao>& linh
     data.alinhamento = Alinhamento::Centro;
     s.altura = 22;
     MontaAssinaturas(s, 22, largura, {2, 1}, colunaLocal);
+    EncolheTextos(*r, {QStringLiteral("dbNOMEPODER"), QStringLiteral("dbNOMEORGAO"), QStringLiteral("dbNOMEUNIDADE"),
+                       QStringLiteral("dbCODLO")});
     return r;
 }
 

@@ -163,6 +163,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& 
 
     totalGeral(r->sumario, total, largura, xValor, wValor);
     MontaFechamento(r->sumario, 6, largura);
+    QuebraNomes(*r, {QStringLiteral("dbNOME")});
+    EncolheTextos(*r, {QStringLiteral("dbPROC")});
     return r;
 }
 
@@ -215,6 +217,9 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIII(const QList<PagamentoOrdem>& l
 
     totalGeral(r->sumario, total, largura, xValor, wValor);
     MontaFechamento(r->sumario, 6, largura);
+    QuebraNomes(*r, {QStringLiteral("dbNOME")});
+    EncolheTextos(*r, {QStringLiteral("dbCONTA"), QStringLiteral("dbCHEQN"), QStringLiteral("lblOrdem")});
+    QuebraNomes(*r, {QStringLiteral("dbCHEQN")});   // twenty digits: smaller, then on two lines
     return r;
 }
 

@@ -125,6 +125,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIV(const QList<DespesaPessoalOrgao
         total(s, QStringLiteral("lblSoma") + campos[i], somas[i], x0 + i * w, 1.5, w);
     s.altura = 6;
     MontaFechamento(s, 6, largura);
+    QuebraNomes(*r, {QStringLiteral("dbNOME")});
     return r;
 }
 
@@ -237,6 +238,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXV(const QList<SaldoConta>& contas)
     total(s, QStringLiteral("lblTotal"), geral, xTotal, 1.5, w);
     s.altura = 7;
     MontaRodapeSoftware(*r);
+    QuebraNomes(*r, {QStringLiteral("dbRECUR")});
     return r;
 }
 

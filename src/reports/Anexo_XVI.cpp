@@ -116,6 +116,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& lin
     vazio.fonte.negrito = true;
     s.altura = 6;
     MontaFechamento(s, 6, largura);
+    EncolheTextos(*r, {QStringLiteral("dblei"), QStringLiteral("dbDECRETO")});
+    QuebraNomes(*r, {QStringLiteral("dblei"), QStringLiteral("dbDECRETO")});
     return r;
 }
 

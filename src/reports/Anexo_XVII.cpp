@@ -150,6 +150,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVII(bool receita, bool soInscricao
     vazio.fonte.negrito = true;
     s.altura = 12;
     MontaFechamento(s, 12, largura);
+    QuebraNomes(*r, {QStringLiteral("dbtitco")});
     return r;
 }
 

@@ -17,6 +17,7 @@ double MontaFechamento(Banda& banda, double y, double largura)
         c.fonte.tamanho = 8;
         c.fonte.negrito = negrito;
         c.alinhamento = Alinhamento::Centro;
+        c.tamanhoMinimo = 5;   // long names shrink to fit their column
         return &c;
     };
     rotulo(QStringLiteral("cidade"), 5, y + 12, QString(), true);

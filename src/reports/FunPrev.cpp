@@ -231,7 +231,8 @@ void detalheExecucao(Banda& d, const QString& sufixo, double x0, double w, doubl
     Componente& regua = d.adicionaLinha(QStringLiteral("linTotal") + sufixo, x0, 0.1, 4 * w);
     regua.visivelSe = [](const Contexto& ctx) { return ctx.texto(QStringLiteral("CONTA")) == QLatin1String("TOTAL"); };
     d.adicionaCampo(QStringLiteral("dbCONTA") + sufixo, QStringLiteral("CONTA"), 0, 0.2, 22, 4);
-    d.adicionaCampo(QStringLiteral("dbNOME") + sufixo, QStringLiteral("NOME"), 24, 0.2, x0 - 25, 4);
+    // Names of up to 60 characters (and the " (Rend. Aplicação)" of 1321.00.00) wrap in their column.
+    d.adicionaCampo(QStringLiteral("dbNOME") + sufixo, QStringLiteral("NOME"), 24, 0.2, x0 - 25, 4).quebraLinha = true;
     valor(d, QStringLiteral("dbVALMES") + sufixo, QStringLiteral("VALMES"), xMes, w).area.moveTop(0.2);
     valor(d, QStringLiteral("dbVALACU") + sufixo, QStringLiteral("VALACU"), xAcu, w).area.moveTop(0.2);
 }
@@ -472,7 +473,8 @@ void detalheContabil(Banda& d, const QString& sufixo, double x0, double w, bool 
         };
     }
     d.adicionaCampo(QStringLiteral("dbBALCO") + sufixo, QStringLiteral("BALCO"), 0, 0.2, 22, 4);
-    d.adicionaCampo(QStringLiteral("dbTITCO") + sufixo, QStringLiteral("TITCO"), 24, 0.2, x0 - 25, 4);
+    d.adicionaCampo(QStringLiteral("dbTITCO") + sufixo, QStringLiteral("TITCO"), 24, 0.2, x0 - 25, 4).quebraLinha =
+        true;
     const char* campos[] = {"DEVMES", "CREMES", "DEVACU", "CREACU"};
     for (int i = 0; i < 4; ++i)
         valor(d, QStringLiteral("db%1%2").arg(QLatin1String(campos[i]), sufixo), QLatin1String(campos[i]), x0 + i * w, w)

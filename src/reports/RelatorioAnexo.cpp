@@ -111,7 +111,7 @@ double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& a
            Alinhamento::Centro);
     rotulo(b, QStringLiteral("lblTribunal"), 45, 4.5, meio, 4.5, QStringLiteral("TRIBUNAL DE CONTAS"), 9, true,
            Alinhamento::Centro);
-    rotulo(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro);
+    rotulo(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro).tamanhoMinimo = 5;
     rotulo(b, QStringLiteral("Titulo"), 45, 14, meio, 5, titulo, 10, true, Alinhamento::Centro);
     rotulo(b, QStringLiteral("lblAnexo"), largura - 45, 0, 45, 5, anexo, 10, true, Alinhamento::Direita);
     Componente& pag = b.adicionaNumeroPagina(QStringLiteral("lblPagina"), largura - 45, 5, 45, 4);
@@ -130,10 +130,14 @@ double MontaAssinaturas(Banda& banda, double y, double largura, const QList<int>
     for (int i = 0; i < ordem.size(); ++i) {
         const double x = x0 + i * coluna + 5;
         const int n = ordem[i];
+        // The underscores, names and titles shrink to fit their column.
         rotulo(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')), 8,
-               false, Alinhamento::Centro);
-        rotulo(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true, Alinhamento::Centro);
-        rotulo(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false, Alinhamento::Centro);
+               false, Alinhamento::Centro)
+            .tamanhoMinimo = 5;
+        rotulo(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true, Alinhamento::Centro)
+            .tamanhoMinimo = 5;
+        rotulo(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false, Alinhamento::Centro)
+            .tamanhoMinimo = 5;
     }
     banda.altura = std::max(banda.altura, y + 25);
     return 25;
@@ -174,6 +178,7 @@ Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, 
     Componente& c = banda.adicionaCampo(nome, campo, x, y, largura, 4, mascara);
     c.alinhamento = Alinhamento::Direita;
     c.fonte = fonte(7);
+    c.tamanhoMinimo = MenorFonteValor;
     return c;
 }
 
@@ -183,7 +188,30 @@ Componente& SomaValor(Banda& banda, const QString& nome, const QString& campo, d
     Componente& c = banda.adicionaSoma(nome, campo, x, y, largura, 4, mascara);
     c.alinhamento = Alinhamento::Direita;
     c.fonte = fonte(7, true);
+    c.tamanhoMinimo = MenorFonteValor;
     return c;
+}
+
+namespace {
+Componente& componenteDe(Relatorio& r, const QString& nome)
+{
+    Componente* c = r.componente(nome);
+    if (!c)
+        throw ErroRelatorio(QStringLiteral("O relatório %1 não tem o componente %2").arg(r.nome, nome));
+    return *c;
+}
+} // namespace
+
+void QuebraNomes(Relatorio& r, const QStringList& componentes)
+{
+    for (const QString& nome : componentes)
+        componenteDe(r, nome).quebraLinha = true;
+}
+
+void EncolheTextos(Relatorio& r, const QStringList& componentes, double minimo)
+{
+    for (const QString& nome : componentes)
+        componenteDe(r, nome).tamanhoMinimo = minimo;
 }
 
 double MontaCabecalhoUnidade(Banda& banda, double y, double largura)
@@ -193,9 +221,11 @@ double MontaCabecalhoUnidade(Banda& banda, double y, double largura)
         Componente& cod = banda.adicionaCampo(QStringLiteral("db%1").arg(QLatin1String(linhas[i][0])),
                                               QLatin1String(linhas[i][0]), 0, y + i * 4.2, 22, 4);
         cod.fonte = fonte(8, true);
+        cod.tamanhoMinimo = MenorFonteValor;
         Componente& nome = banda.adicionaCampo(QStringLiteral("db%1").arg(QLatin1String(linhas[i][1])),
                                                QLatin1String(linhas[i][1]), 24, y + i * 4.2, largura - 24, 4);
         nome.fonte = fonte(8, true);
+        nome.tamanhoMinimo = MenorFonteValor;
     }
     return 3 * 4.2;
 }

@@ -87,6 +87,8 @@ struct TituloColuna {
 };
 void MontaTitulos(Banda& banda, const QList<TituloColuna>& titulos, double altura = 4);
 
+// The smallest size (points) an amount shrinks to so that it prints whole.
+inline constexpr double MenorFonteValor = 5;
 // An amount field of the row, right-aligned ("#,0.00;-#,0.00" unless told).
 Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
                        const QString& mascara = MascaraValor);
@@ -94,6 +96,11 @@ Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, 
 // right-aligned and bold.
 Componente& SomaValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
                       const QString& mascara = MascaraValor);
+// Fields whose whole text must print: names word-wrap inside their column
+// (the band grows with them), codes and amounts shrink down to `minimo`
+// points to fit it. Throws ErroRelatorio for a component the report lacks.
+void QuebraNomes(Relatorio& r, const QStringList& componentes);
+void EncolheTextos(Relatorio& r, const QStringList& componentes, double minimo = MenorFonteValor);
 // The budget unit's heading of a group: the fields PODER and NOMEPODER,
 // ORGAO and NOMEORGAO, CODLO and NOMEUNIDADE on three lines from `y`, codes
 // at the left and names after them. Returns the height used.

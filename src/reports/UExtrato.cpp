@@ -212,6 +212,8 @@ std::unique_ptr<Relatorio> CriaRelatorioExtrato(const QList<LinhaExtrato>& linha
     soma(s, QStringLiteral("TotGeralDebit"), QStringLiteral("DEBIT"), xDe, 1, wv);
     soma(s, QStringLiteral("TotGeralCredit"), QStringLiteral("CREDIT"), xCr, 1, wv);
     s.altura = 6;
+    EncolheTextos(*r, {QStringLiteral("dbCHEQN")});
+    QuebraNomes(*r, {QStringLiteral("dbBANCONOME"), QStringLiteral("dbHISTO"), QStringLiteral("dbCHEQN")});
     return r;
 }
 

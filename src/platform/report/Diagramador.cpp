@@ -568,8 +568,27 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
         case TipoComponente::NumeroPagina: {
             ItemColocado i = base;
             i.texto = textoComponente(c, ctx);
+            if (c.tamanhoMinimo > 0)
+                while (i.fonte.tamanho - 0.5 >= c.tamanhoMinimo - kFolga
+                       && med.largura(i.fonte, i.texto) > c.area.width() + kFolga)
+                    i.fonte.tamanho -= 0.5;
+            if (c.quebraLinha && c.tipo == TipoComponente::Campo
+                && med.largura(i.fonte, i.texto) > c.area.width() + kFolga) {
+                // A field that wraps: one line under the other, the band growing with them.
+                const double lh = med.alturaLinha(i.fonte);
+                const QStringList linhas = med.quebra(i.fonte, i.texto, c.area.width());
+                for (int k = 0; k < linhas.size(); ++k) {
+                    ItemColocado l = i;
+                    l.texto = linhas[k];
+                    l.area = QRectF(base.area.left(), k * lh, c.area.width(), std::max(lh, c.area.height()));
+                    pecas.push_back(blocoDe(k * lh, k * lh + std::max(lh, c.area.height()), std::move(l)));
+                }
+                altura = std::max(altura, (linhas.size() - 1) * lh + std::max(lh, c.area.height()));
+                estica = true;
+                break;
+            }
             if (c.recorta && c.tipo != TipoComponente::Rotulo && c.tipo != TipoComponente::NumeroPagina) {
-                QString cabe = med.recorta(c.fonte, i.texto, c.area.width());
+                QString cabe = med.recorta(i.fonte, i.texto, c.area.width());
                 if (cabe.size() < i.texto.size())
                     i.textoInteiro = std::exchange(i.texto, std::move(cabe));
             }

@@ -101,7 +101,8 @@ public:
     bool nuloComoZero = false;   // print null as a zero amount
     bool brancoSeZero = false;   // print zero as blank
     bool recorta = true;         // field texts: cut what does not fit the width
-    bool quebraLinha = false;    // memo: word-wrap to the width
+    double tamanhoMinimo = 0;    // label or field texts: shrink the font down to this size (points) to fit
+    bool quebraLinha = false;    // memo, or a field: word-wrap to the width (a field grows downwards)
     bool estica = false;         // memo: grow downwards with the text
     int digitosPagina = 1;       // page number: page and count zero-padded to this many digits
     QString abaixoDe;            // placed under this component of the band, moving with it

@@ -1,18 +1,28 @@
 // The fiscal-responsibility reports on small current and previous year
 // databases: net current revenue and personnel expense checked against sums
-// worked out by hand, their row files, computed and period files.
+// worked out by hand, their row files, computed and period files, and both
+// run from their menu with every text printed whole.
 #include "DemoGrande.h"
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/TextoInteiro.h"
+#include "data/BaseDados.h"
 #include "data/Conexao.h"
+#include "data/Configuracao.h"
+#include "data/ProgramaTeste.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Mensagens.h"
+#include "platform/report/Relatorio.h"
 #include "reports/ImpAnexo10.h"
 #include "reports/ImpAnexo3.h"
+#include "reports/uPE_ANEXOS.h"
+#include "ui/GlobaisPrincipal.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -555,6 +565,116 @@ INSTANTIATE_TEST_SUITE_P(Casos, PoderCliente,
                                            CasoPoder{"camara municipal", true},
                                            CasoPoder{"Câmara Municipal", false},
                                            CasoPoder{"PREFEITURA MUNICIPAL", false}, CasoPoder{"CA", false}));
+
+// ---- every value prints whole ---------------------------------------------------
+
+// A text of exactly `n` characters: `base` repeated.
+QString cheio(const char* base, int n)
+{
+    QString r;
+    while (r.size() < n)
+        r += QString::fromUtf8(base);
+    return r.left(n);
+}
+
+// Both reports of the menu, run from their items as the user runs them, on a
+// client whose texts fill their columns (a chamber, so the longer period
+// head) and amounts in the hundreds of millions, negative ones among them,
+// in every month of both years: no text of either report may be cut or run
+// over its neighbour.
+TEST(LrfInteiro, EveryTextOfBothReportsPrintsWhole)
+{
+    teste::ProgramaTeste programa({2013, true, true});
+    const QString cliente = QStringLiteral(
+        "INSERT INTO CADCLI (EMPRESA, CLNT1, CID, EST, MEXER, CONN, CON, PREN, PRE, TESN, TES) "
+        "VALUES (1, '%1', '%2', 'PE', %3, '%4', '%5', '%4', '%5', '%4', '%5')");
+    const QString nome = QStringLiteral("CÂMARA ") + cheio("MUNICIPAL DE SÃO JOSÉ DO BELMONTE WANDERLEY ", 73);
+    const QString cidade = cheio("SÃO JOSÉ DO BELMONTE WANDERLEY MOURA ", 40);
+    const QString pessoa = cheio("MARIA DAS GRAÇAS WANDERLEY CAVALCANTI DE ALBUQUERQUE ", 60);
+    const QString cargo = cheio("SECRETÁRIA MUNICIPAL DE ADMINISTRAÇÃO E FINANÇAS ", 60);
+    const char* const grande = "987654321.98";
+    for (int ano : {2012, 2013}) {
+        const QString banco = ano == 2013 ? programa.atual() : programa.anterior();
+        Conexao con(QStringLiteral("inteiro%1").arg(ano));
+        con.setDatabaseName(BancoTeste::conexao(banco));
+        QStringList comandos{cliente.arg(nome, cidade).arg(ano).arg(pessoa, cargo),
+                             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'CAMARA', '2')",
+                             "INSERT INTO RECDIS (FICHA, CODRE) VALUES (10, '1210.29.07.00')"};
+        // Personnel expense: active staff, social charges, inactive staff,
+        // pensioners, other benefits and dismissals, and a negative outsourced labour.
+        const char* const catec[] = {"3.1.90.11", "3.1.90.13", "3.1.90.01", "3.1.90.03", "3.1.90.05", "3.1.90.94",
+                                     "3.1.90.34"};
+        const char* const tipo[] = {"", "", "PR", "PR", "PR", "ID", ""};
+        for (int f = 0; f < 7; ++f)
+            comandos << QStringLiteral("INSERT INTO DESDIS (FICHA, CATEC, PODER, TIPO) VALUES (%1, '%2', 2, '%3')")
+                            .arg(f + 1)
+                            .arg(QLatin1String(catec[f]), QLatin1String(tipo[f]));
+        int id = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QString data = QStringLiteral("'%1-%2-15'").arg(ano).arg(mes, 2, 10, QLatin1Char('0'));
+            for (int f = 0; f < 7; ++f)
+                comandos << QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) "
+                                           "VALUES (%1, %2, %3, %4%5, '%6')")
+                                .arg(++id)
+                                .arg(f + 1)
+                                .arg(data, f == 6 ? QStringLiteral("-") : QString(), QLatin1String(grande),
+                                     QLatin1String(catec[f]));
+            comandos << QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (%1, 10, %2, %3)")
+                            .arg(mes)
+                            .arg(data, QLatin1String(grande));
+        }
+        executa(con, comandos);
+    }
+    // Net current revenue: typed amounts in every month of both years, the
+    // indirect administration's autarchies negative; the deductions pass the
+    // revenue, so the net revenue is negative.
+    const QString pasta = CaminhoPorCodigo(QStringLiteral("D"));
+    for (int ano : {2012, 2013}) {
+        ClientDataSet cds;
+        CriaArquivoAnexo3(cds, pasta, ano);
+        cds.LoadFromFile(ArquivoAnexo3(pasta, ano));
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            if (cds.FieldByName(QStringLiteral("TITULO")).AsString() != QLatin1String("VA"))
+                continue;
+            const bool negativo = cds.FieldByName(QStringLiteral("ID")).AsString() == QLatin1String("00030");
+            cds.Edit();
+            for (const QString& mes : MesesSemAcento)
+                cds.FieldByName(mes.toUpper())
+                    .SetAsCurrency(*Dinheiro::DeTexto(QString(negativo ? QStringLiteral("-") : QString())
+                                                      + QLatin1String(grande)));
+            cds.Post();
+        }
+        cds.SaveToFile(ArquivoAnexo3(pasta, ano));
+    }
+
+    GravadorMensagens gravador;
+    Tdm modulo;
+    QTemporaryDir previas;
+    std::vector<Documento> vistas;
+    Relatorio::defineDestinoVisualizacao(previas.path(),
+                                         AvisoDocumento([&](const QString&, const Documento& doc) { vistas.push_back(doc); }));
+    {
+        TfrmPE_LC101 menu;
+        menu.cbMesRef->setCurrentIndex(1);   // January: the DTP's window opens in February of the previous year
+        for (int item : {0, 1}) {
+            menu.lista()->setCurrentItem(menu.lista()->topLevelItem(item));
+            menu.ListView2Click();
+        }
+    }
+    Relatorio::defineDestinoVisualizacao(QString());
+    EXPECT_TRUE(gravador.textos().isEmpty()) << gravador.textos().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(vistas.size(), 2u);
+    EXPECT_EQ(vistas[0].nome, QStringLiteral("ImpAnexo3"));
+    EXPECT_EQ(vistas[1].nome, QStringLiteral("ImpAnexo10"));
+    // The widest amounts are there: with G = 987.654.321,98 a month, twelve
+    // months of the net revenue (2G less 7G of deductions, the contributions
+    // both typed and collected) and of the first subtotal of the personnel
+    // expense (5G).
+    EXPECT_TRUE(vistas[0].textos(QStringLiteral("dbV6")).contains(QStringLiteral("-59.259.259.318,80")));
+    EXPECT_TRUE(vistas[1].textos(QStringLiteral("dbV7")).contains(QStringLiteral("59.259.259.318,80")));
+    for (const Documento& doc : vistas)
+        EXPECT_TRUE(teste::TudoInteiro(doc));
+}
 
 } // namespace
 

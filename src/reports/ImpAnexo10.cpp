@@ -354,7 +354,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
         art.alinhamento = Alinhamento::Centro;
         art.visivelSe = [i](const Contexto& c) { return c.texto(QStringLiteral("SECAO")) == QString::number(i + 1); };
     }
-    MontaAssinaturas(rel->sumario, 2, largura);
+    // Left to right: head of the body, accountant, treasurer (internal control).
+    MontaAssinaturas(rel->sumario, 2, largura, {2, 1, 3});
     return rel;
 }
 

@@ -494,6 +494,10 @@ TEST_F(DespesaPessoalTeste, TwoPagesEachWithBothTablesOfItsSectionAndTheMonthsUn
     for (const char* assinatura : {"nome1", "nome2", "nome3"})
         EXPECT_EQ(paginasDe(doc, assinatura), std::vector<int>{1}) << assinatura;
     EXPECT_EQ(doc.textos(QStringLiteral("nome2")), QStringList{QStringLiteral("PREFEITO")});
+    // Left to right: the head of the body, the accountant, the treasurer.
+    const double x1 = doc.procura(QStringLiteral("nome1")).front().item->area.left();
+    EXPECT_LT(doc.procura(QStringLiteral("nome2")).front().item->area.left(), x1);
+    EXPECT_LT(x1, doc.procura(QStringLiteral("nome3")).front().item->area.left());
 }
 
 TEST_F(DespesaPessoalTeste, LegislativeCountsEveryPowerWithoutPreviousYear)

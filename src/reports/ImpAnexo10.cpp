@@ -317,14 +317,16 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
     peri.fonte.negrito = true;
     cab.altura = y + 6;
 
+    // The month's place in the window over its name; "Totais" over nothing.
     TabelaMeses t(7);
-    QStringList cab1{QString()}, cab2{QString()};
-    for (int i = 0; i < 6; ++i)
-        cab1 << QStringLiteral("%1º mes ").arg(11 - i) + QString::fromUtf8(NomesMeses[(m + i) % 12]);
-    for (int i = 6; i < 12; ++i)
-        cab2 << (i < 11 ? QStringLiteral("%1º mes ").arg(11 - i) : QStringLiteral("Mes "))
-                    + QString::fromUtf8(NomesMeses[(m + i) % 12]);
-    cab2 << QStringLiteral("Totais");
+    QStringList cab1{QString()}, cab2{QString()}, sobre1, sobre2;
+    for (int i = 0; i < 12; ++i) {
+        QStringList& cab = i < 6 ? cab1 : cab2;
+        QStringList& sobre = i < 6 ? sobre1 : sobre2;
+        cab << QString::fromUtf8(NomesMeses[(m + i) % 12]);
+        sobre << (i < 11 ? QStringLiteral("%1º mes").arg(11 - i) : QStringLiteral("Mes"));
+    }
+    sobre2 << QStringLiteral("Totais");
     for (int secao = 1; secao <= 2; ++secao)
         for (int parte = 1; parte <= 2; ++parte)
             for (const LinhaDp& l : d.linhas) {
@@ -336,9 +338,10 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
                     v << (titulo ? QVariant() : ValorRelatorio(l.valorEm(m + 1 + i)));
                 if (parte == 2)
                     v << (titulo ? QVariant() : ValorRelatorio(d.total(l)));
-                t.adiciona(secao, parte, parte == 1 ? cab1 : cab2, l.nome, v);
+                t.adiciona(secao, parte, parte == 1 ? cab1 : cab2, l.nome, v, parte == 1 ? sobre1 : sobre2);
             }
     MontaTabelaMeses(*rel, t, 70, true);
+    rel->componente(QStringLiteral("lblPagina"))->digitosPagina = 2;   // "Página 01 de 02"
     // Each section's legal reference, on every page of the section.
     Banda& secao = rel->grupo(QStringLiteral("grpSecao"))->cabecalho;
     secao.altura = 5;
@@ -351,7 +354,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
         art.alinhamento = Alinhamento::Centro;
         art.visivelSe = [i](const Contexto& c) { return c.texto(QStringLiteral("SECAO")) == QString::number(i + 1); };
     }
-    MontaAssinaturas(rel->sumario, 2, largura);
+    // Left to right: head of the body, accountant, treasurer (internal control).
+    MontaAssinaturas(rel->sumario, 2, largura, {2, 1, 3});
     return rel;
 }
 

@@ -423,6 +423,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo3(const ReceitaLiquida& r, const QS
     for (int k = 4; k >= 1; --k)
         cab2 << primeira.nomeMes[size_t(k)];
     cab2 << primeira.nomeMes[0] << QStringLiteral("Total") << QStringLiteral("Bim Anterior");
+    const QStringList sobre2{QString(), QString(), QString(), QString(), QStringLiteral("Mes ref."), QString(),
+                             QStringLiteral("Apuracao")};
     for (const LinhaRcl& l : r.linhas) {
         QList<QVariant> v;
         for (int k = 11; k >= 5; --k)
@@ -434,7 +436,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo3(const ReceitaLiquida& r, const QS
         for (int k = 4; k >= 0; --k)
             v << ValorRelatorio(l.mes[size_t(k)]);
         v << ValorRelatorio(l.total()) << ValorRelatorio(l.bimestreAnterior());
-        t.adiciona(1, 2, cab2, l.nome, v);
+        t.adiciona(1, 2, cab2, l.nome, v, sobre2);
     }
     MontaTabelaMeses(*rel, t, 70, false);
     return rel;

@@ -21,18 +21,23 @@ class Conexao;
 Conexao* ConexaoAnoAnterior();
 
 // The rows of a table printed in parts: SECAO (a new page for each), PARTE,
-// the heads H0..Hn of the part, NOME and the amounts V1..Vn of the line.
+// the heads H0..Hn of the part, the heads S1..Sn printed over them, NOME and
+// the amounts V1..Vn of the line.
 class TabelaMeses {
 public:
     explicit TabelaMeses(int colunas);
     int colunas() const { return m_colunas; }
-    // One line of a part; amounts missing or null print blank.
+    // One line of a part; amounts missing or null print blank, and so do
+    // missing heads.
     void adiciona(int secao, int parte, const QStringList& cabecalhos, const QString& nome,
-                  const QList<QVariant>& valores);
+                  const QList<QVariant>& valores, const QStringList& sobreCabecalhos = {});
+    // Some column has a head over its head: the heads take two lines.
+    bool duasLinhas() const { return m_duasLinhas; }
     std::shared_ptr<TabelaMemoria> tabela() const { return m_tabela; }
 
 private:
     int m_colunas;
+    bool m_duasLinhas = false;
     std::shared_ptr<TabelaMemoria> m_tabela;
 };
 

@@ -1,18 +1,28 @@
 // The fiscal-responsibility reports on small current and previous year
 // databases: net current revenue and personnel expense checked against sums
-// worked out by hand, their row files, computed and period files.
+// worked out by hand, their row files, computed and period files, and both
+// run from their menu with every text printed whole.
 #include "DemoGrande.h"
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/TextoInteiro.h"
+#include "data/BaseDados.h"
 #include "data/Conexao.h"
+#include "data/Configuracao.h"
+#include "data/ProgramaTeste.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Mensagens.h"
+#include "platform/report/Relatorio.h"
 #include "reports/ImpAnexo10.h"
 #include "reports/ImpAnexo3.h"
+#include "reports/uPE_ANEXOS.h"
+#include "ui/GlobaisPrincipal.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +34,58 @@ using teste::executa;
 namespace {
 
 Dinheiro d(const char* texto) { return *Dinheiro::DeTexto(QString::fromLatin1(texto)); }
+
+// The rows of a page: the texts printed at one height, left to right, joined
+// by " | " (blank texts left out).
+QStringList linhasDaPagina(const Documento& doc, int pagina)
+{
+    std::vector<const ItemColocado*> itens;
+    for (const ItemColocado& i : doc.paginas[size_t(pagina)].itens)
+        if (i.tipo == TipoItem::Texto && !i.texto.trimmed().isEmpty())
+            itens.push_back(&i);
+    auto altura = [](const ItemColocado* i) { return qRound(i->area.top() * 10); };
+    std::stable_sort(itens.begin(), itens.end(), [&](const ItemColocado* a, const ItemColocado* b) {
+        return altura(a) != altura(b) ? altura(a) < altura(b) : a->area.left() < b->area.left();
+    });
+    QStringList linhas;
+    int ultima = -1;
+    for (const ItemColocado* i : itens) {
+        if (linhas.isEmpty() || altura(i) != ultima)
+            linhas << i->texto;
+        else
+            linhas.last() += QStringLiteral(" | ") + i->texto;
+        ultima = altura(i);
+    }
+    return linhas;
+}
+
+// The item of a component that printed `texto` on a page.
+const ItemColocado* itemCom(const Documento& doc, const char* componente, const QString& texto, int pagina = 0)
+{
+    for (const Achado& a : doc.procura(QLatin1String(componente)))
+        if (a.pagina == pagina && a.item->texto == texto)
+            return a.item;
+    ADD_FAILURE() << componente << " never printed " << texto.toStdString() << " on page " << pagina;
+    return nullptr;
+}
+
+std::vector<int> paginasDe(const Documento& doc, const char* componente)
+{
+    std::vector<int> r;
+    for (const Achado& a : doc.procura(QLatin1String(componente)))
+        r.push_back(a.pagina);
+    return r;
+}
+
+// `deCima` prints right above `de_baixo`, over the same column.
+void expectSobre(const ItemColocado* deCima, const ItemColocado* deBaixo)
+{
+    ASSERT_TRUE(deCima && deBaixo);
+    EXPECT_DOUBLE_EQ(deCima->area.left(), deBaixo->area.left()) << deCima->texto.toStdString();
+    EXPECT_DOUBLE_EQ(deCima->area.width(), deBaixo->area.width()) << deCima->texto.toStdString();
+    EXPECT_LE(deCima->area.bottom(), deBaixo->area.top()) << deCima->texto.toStdString();
+    EXPECT_GT(deCima->area.bottom() + 1, deBaixo->area.top()) << deCima->texto.toStdString();
+}
 
 class Lrf : public ::testing::Test {
 protected:
@@ -182,6 +244,31 @@ TEST_F(ReceitaLiquidaTeste, RowFileKeepsTypedAmountsAndComputedFileIsWritten)
     EXPECT_EQ(imp.FieldByName(QStringLiteral("M")).AsString(), QStringLiteral("Abril"));
 }
 
+TEST_F(ReceitaLiquidaTeste, SecondTableHeadsTheReferenceMonthAndThePreviousBimesterOnTwoLines)
+{
+    // April: the first table runs from May 2012 to November 2012, the second
+    // from December 2012 to April 2013, the reference month.
+    const ReceitaLiquida r = TReceitaCorrenteLiquida::calcula(&con, &ant, pasta, 2013, 4, false);
+    const Documento doc = CriaRelatorioAnexo3(r, QString(), QStringLiteral("SANTA LUZIA"))->prepara();
+    const QStringList linhas = linhasDaPagina(doc, 0);
+    EXPECT_TRUE(linhas.contains(QStringLiteral(
+        "Receitas Correntes | Maio | Junho | Julho | Agosto | Setembro | Outubro | Novembro")))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Mes ref. | Apuracao"))) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral(
+        "Receitas Correntes | Dezembro | Janeiro | Fevereiro | Marco | Abril | Total | Bim Anterior")))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    expectSobre(itemCom(doc, "dbS5", QStringLiteral("Mes ref.")), itemCom(doc, "dbH5", QStringLiteral("Abril")));
+    expectSobre(itemCom(doc, "dbS7", QStringLiteral("Apuracao")), itemCom(doc, "dbH7", QStringLiteral("Bim Anterior")));
+    // The reference month, its twelve months and the previous bimester's, under their heads.
+    EXPECT_TRUE(linhas.contains(QStringLiteral("RECEITA CORRENTE LÍQUIDA | 0,00 | 60,00 | 0,00 | 0,00 | 0,00 | 0,00 | "
+                                               "0,00")))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("RECEITA CORRENTE LÍQUIDA | 201,00 | 110,00 | 0,00 | 50,00 | 50,00 | "
+                                               "471,00 | 382,00")))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+}
+
 struct CasoJanela {
     int mes;
     int k;
@@ -208,6 +295,84 @@ INSTANTIATE_TEST_SUITE_P(Casos, JanelaRcl,
                              // November and December: January to December of the fiscal year.
                              CasoJanela{11, 0, 12, 2013}, CasoJanela{12, 11, 1, 2013},
                              CasoJanela{12, 13, 11, 2012}));
+
+// Each month of both years with an amount of its own, a power of two, so that
+// a total that skips a month, or counts one twice, comes out wrong: the
+// direct administration line 00010 collects 2^i, the deduction line 00090
+// 2^i cents, i counting the months from 0 (January 2012) to 23 (December 2013).
+class ReceitaLiquidaPorMes : public Lrf {
+protected:
+    void SetUp() override
+    {
+        Lrf::SetUp();
+        const QStringList comum = {
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, CLASSE) VALUES ('001', '001', 'D')",
+            "INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO) VALUES (1, '1112.02.00', '001', '001')",
+            "INSERT INTO RECDIS (FICHA, CODRE) VALUES (5, '1210.29.07')",
+        };
+        executa(con, comum);
+        executa(ant, comum);
+        for (int i = 0; i < 24; ++i) {
+            const QString data = QStringLiteral("'%1-%2-10'").arg(2012 + i / 12).arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+            const qint64 valor = qint64(1) << i;
+            const QString insere = QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (%1, %2, %3, %4)");
+            executa(i < 12 ? ant : con,
+                    {insere.arg(2 * i + 1).arg(1).arg(data).arg(valor),
+                     insere.arg(2 * i + 2).arg(5).arg(data).arg(Dinheiro::DeEscalado(valor, 2).texto(2, QLatin1Char('.')))});
+        }
+    }
+};
+
+struct CasoTotais {
+    int mes;
+    const char* total;            // of line 00010
+    const char* bimestreAnterior;
+    const char* totalLiquida;     // of line 00300, as printed
+    const char* anteriorLiquida;
+};
+
+class TotaisRcl : public ReceitaLiquidaPorMes, public ::testing::WithParamInterface<CasoTotais> {};
+
+TEST_P(TotaisRcl, EveryMonthOfTheWindowCountsOnce)
+{
+    const CasoTotais c = GetParam();
+    const ReceitaLiquida r = TReceitaCorrenteLiquida::calcula(&con, &ant, pasta, 2013, c.mes, false);
+    const LinhaRcl* direta = nullptr;
+    const LinhaRcl* liquida = nullptr;
+    for (const LinhaRcl& l : r.linhas) {
+        if (l.id == QLatin1String("00010"))
+            direta = &l;
+        if (l.id == QLatin1String("00300"))
+            liquida = &l;
+    }
+    ASSERT_TRUE(direta && liquida);
+    EXPECT_EQ(direta->total(), d(c.total));
+    EXPECT_EQ(direta->bimestreAnterior(), d(c.bimestreAnterior));
+    // The net revenue of each column is its line 00010 less its line 00090.
+    for (size_t k = 0; k < 14; ++k)
+        EXPECT_EQ(liquida->mes[k] * 100, direta->mes[k] * 99) << k;
+    // The printed totals of the net revenue: the last two columns of its row
+    // in the second table.
+    const Documento doc = CriaRelatorioAnexo3(r, QString(), QStringLiteral("SANTA LUZIA"))->prepara();
+    QStringList impressas;
+    for (int p = 0; p < doc.totalPaginas(); ++p)
+        for (const QString& l : linhasDaPagina(doc, p))
+            if (l.startsWith(QStringLiteral("RECEITA CORRENTE LÍQUIDA |")))
+                impressas << l.section(QStringLiteral(" | "), 6);
+    ASSERT_EQ(impressas.size(), 2);
+    EXPECT_EQ(impressas.last().toStdString(),
+              std::string(c.totalLiquida) + " | " + std::string(c.anteriorLiquida));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TotaisRcl,
+    ::testing::Values(
+        // February: March 2012 (2^2) to February 2013 (2^13); January 2012 (2^0) to December 2012 (2^11).
+        CasoTotais{2, "16380", "4095", "16.216,20", "4.054,05"},
+        // April: May 2012 (2^4) to April 2013 (2^15); March 2012 (2^2) to February 2013 (2^13).
+        CasoTotais{4, "65520", "16380", "64.864,80", "16.216,20"},
+        // December: January (2^12) to December 2013 (2^23); November 2012 (2^10) to October 2013 (2^21).
+        CasoTotais{12, "16773120", "4193280", "16.605.388,80", "4.151.347,20"}));
 
 // ---- personnel expense -------------------------------------------------------
 
@@ -285,6 +450,56 @@ TEST_F(DespesaPessoalTeste, ExecutiveLinesOfBothYearsAndTotals)
     EXPECT_EQ(r->periodo(), QStringLiteral("PODER EXECUTIVO MUNICIPAL - Abril/2012 a Março/2013"));
 }
 
+TEST_F(DespesaPessoalTeste, TwoPagesEachWithBothTablesOfItsSectionAndTheMonthsUnderTheirPlaces)
+{
+    // March: the window runs from April 2012 to March 2013.
+    const auto r = TDespesaPessoal::calcula(&con, &ant, pasta, 2013, 3, false);
+    ASSERT_TRUE(r.has_value());
+    auto rel = CriaRelatorioAnexo10(*r, QStringLiteral("SANTA LUZIA"));
+    ClienteRelatorio cliente;
+    cliente.nome = QStringLiteral("PREFEITURA MUNICIPAL DE SANTA LUZIA");
+    cliente.nome1 = QStringLiteral("CONTADOR");
+    cliente.nome2 = QStringLiteral("PREFEITO");
+    cliente.nome3 = QStringLiteral("TESOUREIRO");
+    PreencheCabecalho(*rel, cliente, QString());
+    const Documento doc = rel->prepara();
+    ASSERT_EQ(doc.totalPaginas(), 2);
+    EXPECT_EQ(doc.textos(QStringLiteral("lblPagina")),
+              (QStringList{QStringLiteral("Página 01 de 02"), QStringLiteral("Página 02 de 02")}));
+    for (int pagina = 0; pagina < 2; ++pagina) {
+        const QStringList linhas = linhasDaPagina(doc, pagina);
+        const QString todas = linhas.join(QLatin1Char('\n'));
+        for (const char* linha : {"11º mes | 10º mes | 9º mes | 8º mes | 7º mes | 6º mes",
+                                  "Abril | Maio | Junho | Julho | Agosto | Setembro",
+                                  "5º mes | 4º mes | 3º mes | 2º mes | 1º mes | Mes | Totais",
+                                  "Outubro | Novembro | Dezembro | Janeiro | Fevereiro | Março"})
+            EXPECT_EQ(linhas.count(QString::fromUtf8(linha)), 1) << pagina << ": " << linha << "\n" << todas.toStdString();
+        expectSobre(itemCom(doc, "dbS1", QStringLiteral("11º mes"), pagina), itemCom(doc, "dbH1", QStringLiteral("Abril"), pagina));
+        expectSobre(itemCom(doc, "dbS6", QStringLiteral("Mes"), pagina), itemCom(doc, "dbH6", QStringLiteral("Março"), pagina));
+    }
+    // Page 1: both tables of the first section; page 2: the second section and the signatures.
+    const QStringList primeira = linhasDaPagina(doc, 0);
+    EXPECT_TRUE(primeira.contains(QStringLiteral("TOTAL | 0,00 | 0,00 | 0,00 | 0,00 | 0,00 | 0,00")));
+    EXPECT_TRUE(primeira.contains(QStringLiteral("TOTAL | 0,00 | 0,00 | 700,00 | 1.000,00 | 0,00 | 500,00 | 2.200,00")))
+        << primeira.join(QLatin1Char('\n')).toStdString();
+    auto paginas = [&doc](const char* componente, const QString& texto) {
+        std::vector<int> r;
+        for (const Achado& a : doc.procura(QLatin1String(componente)))
+            if (a.item->texto == texto)
+                r.push_back(a.pagina);
+        return r;
+    };
+    EXPECT_EQ(paginas("dbNOME", QStringLiteral("DESPESAS COM PESSOAL")), (std::vector<int>{0, 0}));
+    EXPECT_EQ(paginas("dbNOME", QStringLiteral("TOTAL DAS DESPESAS LÍQUIDAS")), (std::vector<int>{1, 1}));
+    for (const char* assinatura : {"nome1", "nome2", "nome3"})
+        EXPECT_EQ(paginasDe(doc, assinatura), std::vector<int>{1}) << assinatura;
+    EXPECT_EQ(doc.textos(QStringLiteral("nome2")), QStringList{QStringLiteral("PREFEITO")});
+    // Left to right: the head of the body, the accountant, the treasurer.
+    const double x1 = doc.procura(QStringLiteral("nome1")).front().item->area.left();
+    EXPECT_LT(doc.procura(QStringLiteral("nome2")).front().item->area.left(), x1);
+    EXPECT_LT(x1, doc.procura(QStringLiteral("nome3")).front().item->area.left());
+}
+
 TEST_F(DespesaPessoalTeste, LegislativeCountsEveryPowerWithoutPreviousYear)
 {
     const auto r = TDespesaPessoal::calcula(&con, nullptr, pasta, 2013, 12, true);
@@ -354,6 +569,116 @@ INSTANTIATE_TEST_SUITE_P(Casos, PoderCliente,
                                            CasoPoder{"camara municipal", true},
                                            CasoPoder{"Câmara Municipal", false},
                                            CasoPoder{"PREFEITURA MUNICIPAL", false}, CasoPoder{"CA", false}));
+
+// ---- every value prints whole ---------------------------------------------------
+
+// A text of exactly `n` characters: `base` repeated.
+QString cheio(const char* base, int n)
+{
+    QString r;
+    while (r.size() < n)
+        r += QString::fromUtf8(base);
+    return r.left(n);
+}
+
+// Both reports of the menu, run from their items as the user runs them, on a
+// client whose texts fill their columns (a chamber, so the longer period
+// head) and amounts in the hundreds of millions, negative ones among them,
+// in every month of both years: no text of either report may be cut or run
+// over its neighbour.
+TEST(LrfInteiro, EveryTextOfBothReportsPrintsWhole)
+{
+    teste::ProgramaTeste programa({2013, true, true});
+    const QString cliente = QStringLiteral(
+        "INSERT INTO CADCLI (EMPRESA, CLNT1, CID, EST, MEXER, CONN, CON, PREN, PRE, TESN, TES) "
+        "VALUES (1, '%1', '%2', 'PE', %3, '%4', '%5', '%4', '%5', '%4', '%5')");
+    const QString nome = QStringLiteral("CÂMARA ") + cheio("MUNICIPAL DE SÃO JOSÉ DO BELMONTE WANDERLEY ", 73);
+    const QString cidade = cheio("SÃO JOSÉ DO BELMONTE WANDERLEY MOURA ", 40);
+    const QString pessoa = cheio("MARIA DAS GRAÇAS WANDERLEY CAVALCANTI DE ALBUQUERQUE ", 60);
+    const QString cargo = cheio("SECRETÁRIA MUNICIPAL DE ADMINISTRAÇÃO E FINANÇAS ", 60);
+    const char* const grande = "987654321.98";
+    for (int ano : {2012, 2013}) {
+        const QString banco = ano == 2013 ? programa.atual() : programa.anterior();
+        Conexao con(QStringLiteral("inteiro%1").arg(ano));
+        con.setDatabaseName(BancoTeste::conexao(banco));
+        QStringList comandos{cliente.arg(nome, cidade).arg(ano).arg(pessoa, cargo),
+                             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'CAMARA', '2')",
+                             "INSERT INTO RECDIS (FICHA, CODRE) VALUES (10, '1210.29.07.00')"};
+        // Personnel expense: active staff, social charges, inactive staff,
+        // pensioners, other benefits and dismissals, and a negative outsourced labour.
+        const char* const catec[] = {"3.1.90.11", "3.1.90.13", "3.1.90.01", "3.1.90.03", "3.1.90.05", "3.1.90.94",
+                                     "3.1.90.34"};
+        const char* const tipo[] = {"", "", "PR", "PR", "PR", "ID", ""};
+        for (int f = 0; f < 7; ++f)
+            comandos << QStringLiteral("INSERT INTO DESDIS (FICHA, CATEC, PODER, TIPO) VALUES (%1, '%2', 2, '%3')")
+                            .arg(f + 1)
+                            .arg(QLatin1String(catec[f]), QLatin1String(tipo[f]));
+        int id = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QString data = QStringLiteral("'%1-%2-15'").arg(ano).arg(mes, 2, 10, QLatin1Char('0'));
+            for (int f = 0; f < 7; ++f)
+                comandos << QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) "
+                                           "VALUES (%1, %2, %3, %4%5, '%6')")
+                                .arg(++id)
+                                .arg(f + 1)
+                                .arg(data, f == 6 ? QStringLiteral("-") : QString(), QLatin1String(grande),
+                                     QLatin1String(catec[f]));
+            comandos << QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (%1, 10, %2, %3)")
+                            .arg(mes)
+                            .arg(data, QLatin1String(grande));
+        }
+        executa(con, comandos);
+    }
+    // Net current revenue: typed amounts in every month of both years, the
+    // indirect administration's autarchies negative; the deductions pass the
+    // revenue, so the net revenue is negative.
+    const QString pasta = CaminhoPorCodigo(QStringLiteral("D"));
+    for (int ano : {2012, 2013}) {
+        ClientDataSet cds;
+        CriaArquivoAnexo3(cds, pasta, ano);
+        cds.LoadFromFile(ArquivoAnexo3(pasta, ano));
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            if (cds.FieldByName(QStringLiteral("TITULO")).AsString() != QLatin1String("VA"))
+                continue;
+            const bool negativo = cds.FieldByName(QStringLiteral("ID")).AsString() == QLatin1String("00030");
+            cds.Edit();
+            for (const QString& mes : MesesSemAcento)
+                cds.FieldByName(mes.toUpper())
+                    .SetAsCurrency(*Dinheiro::DeTexto(QString(negativo ? QStringLiteral("-") : QString())
+                                                      + QLatin1String(grande)));
+            cds.Post();
+        }
+        cds.SaveToFile(ArquivoAnexo3(pasta, ano));
+    }
+
+    GravadorMensagens gravador;
+    Tdm modulo;
+    QTemporaryDir previas;
+    std::vector<Documento> vistas;
+    Relatorio::defineDestinoVisualizacao(previas.path(),
+                                         AvisoDocumento([&](const QString&, const Documento& doc) { vistas.push_back(doc); }));
+    {
+        TfrmPE_LC101 menu;
+        menu.cbMesRef->setCurrentIndex(1);   // January: the DTP's window opens in February of the previous year
+        for (int item : {0, 1}) {
+            menu.lista()->setCurrentItem(menu.lista()->topLevelItem(item));
+            menu.ListView2Click();
+        }
+    }
+    Relatorio::defineDestinoVisualizacao(QString());
+    EXPECT_TRUE(gravador.textos().isEmpty()) << gravador.textos().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(vistas.size(), 2u);
+    EXPECT_EQ(vistas[0].nome, QStringLiteral("ImpAnexo3"));
+    EXPECT_EQ(vistas[1].nome, QStringLiteral("ImpAnexo10"));
+    // The widest amounts are there: with G = 987.654.321,98 a month, twelve
+    // months of the net revenue (2G less 7G of deductions, the contributions
+    // both typed and collected) and of the first subtotal of the personnel
+    // expense (5G).
+    EXPECT_TRUE(vistas[0].textos(QStringLiteral("dbV6")).contains(QStringLiteral("-59.259.259.318,80")));
+    EXPECT_TRUE(vistas[1].textos(QStringLiteral("dbV7")).contains(QStringLiteral("59.259.259.318,80")));
+    for (const Documento& doc : vistas)
+        EXPECT_TRUE(teste::TudoInteiro(doc));
+}
 
 } // namespace
 

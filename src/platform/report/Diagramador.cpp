@@ -254,12 +254,12 @@ Documento Diagramador::paginado()
     percorre();
     finalizaPagina();
 
-    const QString total = QString::number(m_doc.totalPaginas());
+    auto numero = [](int n, int digitos) { return QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0')); };
     for (int p = 0; p < m_doc.totalPaginas(); ++p)
         for (ItemColocado& i : m_doc.paginas[size_t(p)].itens)
             if (i.numeroPagina) {
-                i.texto.replace(QLatin1String("%1"), QString::number(p + 1));
-                i.texto.replace(QLatin1String("%2"), total);
+                i.texto.replace(QLatin1String("%1"), numero(p + 1, i.digitosPagina));
+                i.texto.replace(QLatin1String("%2"), numero(m_doc.totalPaginas(), i.digitosPagina));
                 i.numeroPagina = false;
             }
     return std::move(m_doc);
@@ -593,6 +593,7 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
                     i.textoInteiro = std::exchange(i.texto, std::move(cabe));
             }
             i.numeroPagina = c.tipo == TipoComponente::NumeroPagina;
+            i.digitosPagina = c.digitosPagina;
             pecas.push_back(blocoDe(0, altura, std::move(i)));
             break;
         }

@@ -46,6 +46,7 @@ struct ItemColocado {
     QImage imagem;
     bool manterProporcao = true;
     bool numeroPagina = false;   // `texto` is the pattern until the pages are counted
+    int digitosPagina = 1;       // of the page number and count, zero-padded
 };
 
 struct PaginaDoc {

@@ -104,6 +104,7 @@ public:
     double tamanhoMinimo = 0;    // label or field texts: shrink the font down to this size (points) to fit
     bool quebraLinha = false;    // memo, or a field: word-wrap to the width (a field grows downwards)
     bool estica = false;         // memo: grow downwards with the text
+    int digitosPagina = 1;       // page number: page and count zero-padded to this many digits
     QString abaixoDe;            // placed under this component of the band, moving with it
 
     // Calculo: the field (or `expressao`) accumulated over the rows; reset at the

@@ -212,6 +212,21 @@ TEST(RelatorioLayout, PaginaNDeMEComponentesDaPrimeiraPagina)
     EXPECT_EQ(25, std::count(linhas.begin(), linhas.end(), 1));
 }
 
+TEST(RelatorioLayout, PaginaNDeMComDoisDigitos)
+{
+    auto r = relatorioSimples();
+    r->defineDados(linhasPorChave({{"A", 60}}));
+    r->rodapePagina.altura = 10;
+    r->rodapePagina.adicionaNumeroPagina("lblPagina", 150, 2, 40, 5).digitosPagina = 2;
+    r->rodapePagina.adicionaNumeroPagina("lblSoPagina", 100, 2, 40, 5, "%1").digitosPagina = 3;
+    const Documento d = r->prepara();
+    ASSERT_EQ(3, d.totalPaginas());
+    EXPECT_EQ(QStringList({QStringLiteral("Página 01 de 03"), QStringLiteral("Página 02 de 03"),
+                           QStringLiteral("Página 03 de 03")}),
+              d.textos("lblPagina"));
+    EXPECT_EQ(QStringList({"001", "002", "003"}), d.textos("lblSoPagina"));
+}
+
 TEST(RelatorioLayout, VisibilidadePorLinhaEPorCodigo)
 {
     Relatorio r("Visibilidade");

@@ -386,9 +386,11 @@ void TfrmPE_ANEXOS::executa(int indice)
         form.Tag = tag;
         form.exec();
     } else if (indice == ItemExtrato) {
+        // The statement takes the dates as the menu shows them: a January
+        // starts on the 1st, not on the 2nd that the other reports use.
         TFrmextrato form(QApplication::activeWindow());
-        form.DataInicial->setText(QString(PeriodoInicio).replace(QLatin1Char('.'), QLatin1Char('/')));
-        form.DataFinal->setText(QString(PeriodoFim).replace(QLatin1Char('.'), QLatin1Char('/')));
+        form.DataInicial->setText(evDTINI->text());
+        form.DataFinal->setText(evDTFIM->text());
         form.exec();
     } else if (item.dialogo) {
         item.dialogo(QApplication::activeWindow(), PeriodoInicio, PeriodoFim, tag);

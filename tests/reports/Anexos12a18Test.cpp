@@ -12,6 +12,7 @@
 #include "reports/Anexo_XVII.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -257,6 +258,15 @@ TEST_F(Anexos12a18, ExtraBudgetRevenueAndExpenseWithAndWithoutWriteOffs)
     EXPECT_EQ(r[1].baixa, d("200"));
     EXPECT_EQ(r[1].atual, d("-80"));
     EXPECT_EQ(r[2].balco, QStringLiteral("321001"));
+    // Every summed column of the page against the rows: 0 + 70 + 0, 7 + 50 + 80,
+    // 5 + 200 + 0, 2 - 80 + 80.
+    const Documento docInscricaoBaixa = CriaRelatorioAnexoXVII(true, false, r)->prepara();
+    EXPECT_EQ((QStringList{docInscricaoBaixa.textos(QStringLiteral("lblSomaAnterior")).value(0),
+                           docInscricaoBaixa.textos(QStringLiteral("lblSomaInscricao")).value(0),
+                           docInscricaoBaixa.textos(QStringLiteral("lblSomaBaixa")).value(0),
+                           docInscricaoBaixa.textos(QStringLiteral("lblSomaAtual")).value(0)}),
+              (QStringList{QStringLiteral("70,00"), QStringLiteral("137,00"), QStringLiteral("205,00"),
+                           QStringLiteral("2,00")}));
     // "Só Inscrição": credits before, write-offs ignored, no Baixa column.
     r = AnexoXVII::calcula(&con, true, true, ini, fim);
     EXPECT_EQ(r[1].anterior, d("100"));
@@ -324,6 +334,59 @@ TEST(AnexoOficio, LetterTextsAndTheHeaderOnlyOnPlainPaper)
     EXPECT_EQ(doc.textos(QStringLiteral("lblAnexo")), QStringList{QStringLiteral("ANEXO TC-18")});
     EXPECT_EQ(TextoOficio(QStringLiteral("Um nome de mês longo")).count(QStringLiteral("Um nome de mês ")), 1);
     EXPECT_FALSE(TextoOficio(QStringLiteral("Um nome de mês longo")).contains(QStringLiteral("longo")));
+}
+
+// ---- the summed columns of the four-amount annexes ---------------------------
+
+// Each column's amounts differ from every other column's, so a total that
+// reads a neighbour's column, or skips one, shows.
+struct CasoSomas {
+    const char* relatorio;
+    std::function<std::unique_ptr<Relatorio>()> cria;
+    QStringList somas;   // components of the summary, left to right
+};
+
+TEST(SomasAnexos, EverySummedColumnAddsItsOwnAmounts)
+{
+    const QStringList esperado{QStringLiteral("11,11"), QStringLiteral("22,22"), QStringLiteral("33,33"),
+                               QStringLiteral("-44,44")};
+    const QList<CasoSomas> casos = {
+        {"TC-14",
+         [] {
+             return CriaRelatorioAnexoXIV({{QStringLiteral("201"), QStringLiteral("GABINETE"), d("10.01"),
+                                            d("20.02"), d("30.03"), d("-40.04")},
+                                           {QStringLiteral("202"), QStringLiteral("EDUCACAO"), d("1.10"), d("2.20"),
+                                            d("3.30"), d("-4.40")}});
+         },
+         {QStringLiteral("lblSomaEMP_NO_MES"), QStringLiteral("lblSomaEMP_ATE_MES"),
+          QStringLiteral("lblSomaPAG_NO_MES"), QStringLiteral("lblSomaPAG_ATE_MES")}},
+        {"TC-17",
+         [] {
+             return CriaRelatorioAnexoXVII(
+                 true, false,
+                 {{QStringLiteral("313101"), QStringLiteral("INSS"), 1, d("10.01"), d("20.02"), d("30.03"), d("-40.04")},
+                  {QStringLiteral("321001"), QStringLiteral("ISS"), 1, d("1.10"), d("2.20"), d("3.30"), d("-4.40")}});
+         },
+         {QStringLiteral("lblSomaAnterior"), QStringLiteral("lblSomaInscricao"), QStringLiteral("lblSomaBaixa"),
+          QStringLiteral("lblSomaAtual")}},
+        {"TC-18",
+         [] {
+             return CriaRelatorioAnexoXVII(
+                 false, false,
+                 {{QStringLiteral("313101"), QStringLiteral("INSS"), 0, d("1.10"), d("2.20"), d("3.30"), d("-4.40")},
+                  {QStringLiteral("313102"), QStringLiteral("IRRF"), 0, d("10.01"), d("20.02"), d("30.03"), d("-40.04")}});
+         },
+         {QStringLiteral("lblSomaAnterior"), QStringLiteral("lblSomaInscricao"), QStringLiteral("lblSomaBaixa"),
+          QStringLiteral("lblSomaAtual")}},
+    };
+    for (const CasoSomas& c : casos) {
+        SCOPED_TRACE(c.relatorio);
+        const Documento doc = c.cria()->prepara();
+        QStringList impressas;
+        for (const QString& soma : c.somas)
+            impressas << doc.textos(soma).value(0);
+        EXPECT_EQ(impressas, esperado);
+    }
 }
 
 } // namespace

@@ -334,4 +334,38 @@ TEST(AnexosSemCorte, EveryReportOfTheMenuPrintsEveryValueWhole)
     }
 }
 
+// The values the court complained about, read back from the page: the whole
+// functional code in TC-09's group header, the fund's 60-character names with
+// the suffix of the investment income, and the follow-up's account names.
+TEST(AnexosSemCorte, LongCodesAndNamesReadBackWhole)
+{
+    LinhaComparativoDespesa l;
+    l.org = QStringLiteral("2");
+    l.unid = QStringLiteral("202");
+    l.codlo = QStringLiteral("02001");
+    l.cfpro = QStringLiteral("04.122.0003.2004.0000");
+    l.projativ = QStringLiteral("MANUTENÇÃO");
+    l.catec = QStringLiteral("3.3.90.30");
+    const Documento tc09 = CriaRelatorioAnexoIX({l})->prepara();
+    EXPECT_EQ(tc09.textos(QStringLiteral("dbCFPRO")), QStringList{QStringLiteral("04.122.0003.2004.0000")});
+
+    const QString nomeFundo = QStringLiteral("  RECEITA PATRIMONIAL DE MWMW MWMW MWMW MW (Rend. Aplicação)");
+    ExecucaoFundo e;
+    e.receita << LinhaExecucao{QStringLiteral("1321.00.00"), nomeFundo, grande(), negativo()};
+    const Documento fundo = CriaRelatorioFunPrevI(e)->prepara();
+    // Wrapped on two lines: the lines joined give the name back.
+    const QStringList linhas = fundo.textos(QStringLiteral("dbNOME"));
+    EXPECT_GT(linhas.size(), 1);
+    EXPECT_EQ(linhas.join(QLatin1Char(' ')).simplified(), nomeFundo.simplified());
+    EXPECT_TRUE(linhas.last().endsWith(QStringLiteral("(Rend. Aplicação)"))) << linhas.last().toStdString();
+
+    AcompanhamentoFundo a;
+    const QString conta = QStringLiteral("      ") + QString(54, QLatin1Char('M'));
+    a.ativo << LinhaContabil{QStringLiteral("311101"), conta, grande(), Dinheiro(), grande(), Dinheiro()};
+    const Documento acompanhamento = CriaRelatorioFunPrevII(a)->prepara();
+    EXPECT_EQ(acompanhamento.textos(QStringLiteral("dbTITCO")).join(QString()), conta);
+    for (const Documento* d : {&tc09, &fundo, &acompanhamento})
+        EXPECT_TRUE(teste::TudoInteiro(*d));
+}
+
 } // namespace

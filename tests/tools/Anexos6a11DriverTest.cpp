@@ -1,6 +1,6 @@
 // Annexes TC-06 to TC-11 from the annex menu on the demo folder through the
 // driver: each runs from its item and leaves a PDF preview; a month-only
-// annex refuses a typed period.
+// annex refuses a typed period; nothing on the pages is cut.
 #include "common/RodaPrograma.h"
 
 #include <QDir>
@@ -12,6 +12,7 @@
 
 namespace {
 
+using vivez::teste::cortes;
 using vivez::teste::roda;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
@@ -24,6 +25,7 @@ TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
+                                          "cuts\n"
                                           "command ANEXOS\n"
                                           "set evDTINI 01/03/2013\n"
                                           "set evDTFIM 20/03/2013\n"
@@ -46,6 +48,8 @@ TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
                                    QStringLiteral("005_FrmAnexo_X.pdf"), QStringLiteral("006_FrmAnexo_XI.pdf")}));
     for (const QString& v : vistas)
         EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 5000) << v.toStdString();
+    // Every code, name and amount of every preview printed whole.
+    EXPECT_EQ(cortes(linhas), QStringList()) << cortes(linhas).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 namespace {
 
+using vivez::teste::cortes;
 using vivez::teste::roda;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
@@ -22,6 +23,7 @@ TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
+                                          "cuts\n"
                                           "command ANEXOS\n"
                                           "item ListView1 ANEXO II\n"
                                           "set evDTINI 10/03/2013\n"
@@ -53,6 +55,8 @@ TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
                                    QStringLiteral("007_FrmAnexo_I.pdf")}));
     for (const QString& v : vistas)
         EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 5000) << v.toStdString();
+    // Every value and caption of every preview printed whole.
+    EXPECT_EQ(cortes(linhas), QStringList()) << cortes(linhas).join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(DriverAnexos12a18, EachAnnexAndTheLetterLeaveAPreview)
@@ -63,6 +67,7 @@ TEST(DriverAnexos12a18, EachAnnexAndTheLetterLeaveAPreview)
     ASSERT_EQ(codigo, 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
+                                          "cuts\n"
                                           "command ANEXOS\n"
                                           "set evDTINI 01/03/2013\n"
                                           "set evDTFIM 31/03/2013\n"
@@ -96,6 +101,33 @@ TEST(DriverAnexos12a18, EachAnnexAndTheLetterLeaveAPreview)
                                    QStringLiteral("009_FrmAnexo_Oficio.pdf")}));
     for (const QString& v : vistas)
         EXPECT_GT(QFileInfo(previews + QLatin1Char('/') + v).size(), 3000) << v.toStdString();
+    EXPECT_EQ(cortes(linhas), QStringList()) << cortes(linhas).join(QLatin1Char('\n')).toStdString();
+}
+
+// The bank statement takes the menu's own dates: for January it starts on the
+// 1st (the other reports start on the 2nd), so a movement of 1 January is in
+// the month and not in the previous balance.
+TEST(DriverExtrato, JanuaryStatementStartsOnTheFirst)
+{
+    QTemporaryDir dir;
+    int codigo = -1;
+    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
+    ASSERT_EQ(codigo, 0);
+    const QString passos = QStringLiteral("previews %1\n"
+                                          "command ANEXOS\n"
+                                          "set cbMesRef 01 - Janeiro\n"
+                                          "item ListView1 Extrato Bancário\n"
+                                          "print DataInicial\n"
+                                          "print DataFinal\n"
+                                          "click btnFechar\n"
+                                          "print evDTINI\n")
+                               .arg(dir.path() + QStringLiteral("/previews"));
+    const QStringList linhas = rodaRoteiro(dir.path() + QStringLiteral("/demo"), passos, &codigo);
+    EXPECT_EQ(codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
+    const auto [mensagens, vistas, outras] = separa(linhas);
+    EXPECT_EQ(mensagens, QStringList());
+    EXPECT_EQ(outras, (QStringList{QStringLiteral("01/01/2013"), QStringLiteral("31/01/2013"),
+                                   QStringLiteral("01/01/2013")}));
 }
 
 } // namespace

@@ -568,29 +568,35 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
         case TipoComponente::NumeroPagina: {
             ItemColocado i = base;
             i.texto = textoComponente(c, ctx);
-            if (c.tamanhoMinimo > 0)
-                while (i.fonte.tamanho - 0.5 >= c.tamanhoMinimo - kFolga
-                       && med.largura(i.fonte, i.texto) > c.area.width() + kFolga)
-                    i.fonte.tamanho -= 0.5;
-            if (c.quebraLinha && c.tipo == TipoComponente::Campo
-                && med.largura(i.fonte, i.texto) > c.area.width() + kFolga) {
+            const bool cortaCampo =
+                c.recorta && c.tipo != TipoComponente::Rotulo && c.tipo != TipoComponente::NumeroPagina;
+            // Measured once; again only while the font shrinks.
+            const bool ajusta = c.tamanhoMinimo > 0 || (c.quebraLinha && c.tipo == TipoComponente::Campo) || cortaCampo;
+            double largura = ajusta && !i.texto.isEmpty() ? med.largura(i.fonte, i.texto) : 0;
+            const double cabe = c.area.width() + kFolga;
+            while (c.tamanhoMinimo > 0 && largura > cabe && i.fonte.tamanho - 0.5 >= c.tamanhoMinimo - kFolga) {
+                i.fonte.tamanho -= 0.5;
+                largura = med.largura(i.fonte, i.texto);
+            }
+            if (c.quebraLinha && c.tipo == TipoComponente::Campo && largura > cabe) {
                 // A field that wraps: one line under the other, the band growing with them.
                 const double lh = med.alturaLinha(i.fonte);
+                const double alturaLinha = std::max(lh, c.area.height());
                 const QStringList linhas = med.quebra(i.fonte, i.texto, c.area.width());
                 for (int k = 0; k < linhas.size(); ++k) {
                     ItemColocado l = i;
                     l.texto = linhas[k];
-                    l.area = QRectF(base.area.left(), k * lh, c.area.width(), std::max(lh, c.area.height()));
-                    pecas.push_back(blocoDe(k * lh, k * lh + std::max(lh, c.area.height()), std::move(l)));
+                    l.area = QRectF(base.area.left(), k * lh, c.area.width(), alturaLinha);
+                    pecas.push_back(blocoDe(k * lh, k * lh + alturaLinha, std::move(l)));
                 }
-                altura = std::max(altura, (linhas.size() - 1) * lh + std::max(lh, c.area.height()));
+                altura = std::max(altura, (linhas.size() - 1) * lh + alturaLinha);
                 estica = true;
                 break;
             }
-            if (c.recorta && c.tipo != TipoComponente::Rotulo && c.tipo != TipoComponente::NumeroPagina) {
-                QString cabe = med.recorta(i.fonte, i.texto, c.area.width());
-                if (cabe.size() < i.texto.size())
-                    i.textoInteiro = std::exchange(i.texto, std::move(cabe));
+            if (cortaCampo && largura > cabe) {
+                QString parte = med.recorta(i.fonte, i.texto, c.area.width());
+                if (parte.size() < i.texto.size())
+                    i.textoInteiro = std::exchange(i.texto, std::move(parte));
             }
             i.numeroPagina = c.tipo == TipoComponente::NumeroPagina;
             i.digitosPagina = c.digitosPagina;

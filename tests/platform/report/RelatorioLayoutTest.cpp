@@ -553,6 +553,46 @@ TEST(RelatorioLayout, TextosCortadosOuSobrepostosSaoEncontrados)
     EXPECT_TRUE(d3.textosCortados().empty()) << d3.textosCortados().front().descricao().toStdString();
 }
 
+// A field may shrink its font to fit its width (never below its minimum) or
+// word-wrap, growing its band; either way every character prints.
+TEST(RelatorioLayout, CampoEncolheOuQuebraEmVezDeCortar)
+{
+    const QString codigo = QStringLiteral("04.122.0003.2004.0000");
+    const QString nome = QStringLiteral("FORNECEDOR DE MATERIAL DE EXPEDIENTE E LIMPEZA LTDA");
+    Relatorio r("Ajuste");
+    r.defineDados(tabela({"COD", "NOME"}, {{codigo, nome}, {"1", "CURTO"}}));
+    r.detalhe.altura = 5;
+    Componente& cod = r.detalhe.adicionaCampo("COD", "COD", 0, 0, 25, 5);
+    cod.tamanhoMinimo = 5;
+    Componente& n = r.detalhe.adicionaCampo("NOME", "NOME", 30, 0, 40, 5);
+    n.quebraLinha = true;
+    r.detalhe.adicionaCampo("Depois", "COD", 80, 0, 10, 5).recorta = false;
+
+    const Documento d = r.prepara();
+    EXPECT_TRUE(d.textosCortados().empty()) << d.textosCortados().front().descricao().toStdString();
+    const std::vector<Achado> codigos = d.procura("COD");
+    ASSERT_EQ(codigos.size(), 2u);
+    EXPECT_EQ(codigos[0].item->texto, codigo);
+    EXPECT_LT(codigos[0].item->fonte.tamanho, 8);
+    EXPECT_GE(codigos[0].item->fonte.tamanho, 5);
+    EXPECT_EQ(codigos[1].item->fonte.tamanho, 8);   // what fits keeps its size
+    // The name on several lines of the first row; the second row starts below them.
+    const QStringList linhas = d.textos("NOME");
+    ASSERT_GT(linhas.size(), 2);
+    EXPECT_EQ(linhas.mid(0, linhas.size() - 1).join(' '), nome);
+    EXPECT_EQ(linhas.last(), QStringLiteral("CURTO"));
+    const std::vector<Achado> nomes = d.procura("NOME");
+    EXPECT_GT(nomes.back().item->area.top(), nomes[nomes.size() - 2].item->area.top() + 2);
+    EXPECT_GE(d.procura("Depois")[1].item->area.top(), nomes[nomes.size() - 2].item->area.top());
+
+    // Below its minimum the code is still cut, and found.
+    cod.tamanhoMinimo = 7.5;
+    const std::vector<TextoCortado> cortes = r.prepara().textosCortados();
+    ASSERT_EQ(cortes.size(), 1u);
+    EXPECT_EQ(cortes[0].componente, QStringLiteral("COD"));
+    EXPECT_EQ(cortes[0].texto, codigo);
+}
+
 TEST(RelatorioLayout, DadosDeUmClientDataSetNaOrdemEFiltroAtuais)
 {
     ClientDataSet cds;

@@ -1,5 +1,6 @@
 // The offscreen driver run as a separate program on a demo program folder.
 #include "sagres/ExecucaoSagres.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 // What an engine failure was about, read from the codes of its status vector:
 // the causes of a failed attach, and a lost connection on an open one.
 #include "platform/Firebird.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QFile>
 #include <QTemporaryDir>

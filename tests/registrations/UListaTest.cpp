@@ -1,4 +1,5 @@
 #include "common/AoMostrar.h"
+#include "common/ValoresLegiveis.h"
 #include "data/Configuracao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Mensagens.h"

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <functional>
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace vivez;
 using teste::esp;
 

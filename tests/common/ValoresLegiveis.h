@@ -31,8 +31,8 @@ inline void PrintTo(QChar c, std::ostream* os)
     }
 }
 
-// Bytes in double quotes: printable ASCII as it is, every other byte (the
-// Windows-1252 letters of a court file, CR LF) as \xHH.
+// Bytes in double quotes: printable ASCII as it is, CR and LF as \r and \n,
+// every other byte (the Windows-1252 letters of a court file) as \xHH.
 inline void PrintTo(const QByteArray& b, std::ostream* os)
 {
     *os << '"';
@@ -40,6 +40,10 @@ inline void PrintTo(const QByteArray& b, std::ostream* os)
         const auto u = static_cast<unsigned char>(ch);
         if (u == '"' || u == '\\') {
             *os << '\\' << ch;
+        } else if (u == '\r') {
+            *os << "\\r";
+        } else if (u == '\n') {
+            *os << "\\n";
         } else if (u >= 0x20 && u < 0x7F) {
             *os << ch;
         } else {

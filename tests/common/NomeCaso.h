@@ -22,9 +22,9 @@ namespace vivez::teste {
 std::string nomeDeTeste(const QString& texto);
 
 // The name of the case at `indice` of the suite being named: nomeDeTeste of
-// its text, followed by "_<indice>" when that name is empty or an earlier
-// case of the same suite already has it. gtest names a suite's cases in
-// order, starting at index 0, one suite at a time.
+// its text, followed by "_<indice>" when an earlier case of the same suite
+// already has it; "caso_<indice>" when the text gives no name. gtest names a
+// suite's cases in order, starting at index 0, one suite at a time.
 std::string nomeUnicoDoCaso(const QString& texto, std::size_t indice);
 
 inline QString textoDoCaso(const QString& s) { return s; }

@@ -110,7 +110,7 @@ void RelUnidadeEntidade::Monta(Relatorio& r) const
     c.adicionaLinha(QStringLiteral("linha"), 0, 20, 259);
     r.detalhe.altura = 5;
     // Every second line is shaded.
-    r.detalhe.corAlternada = corDelphi(14408667);
+    r.detalhe.corAlternada = corBgr(14408667);
     r.defineDados(cdsRel);
 }
 

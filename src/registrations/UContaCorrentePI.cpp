@@ -91,7 +91,7 @@ FormEnvioContas::FormEnvioContas(TabelaEnvio tabela, QWidget* parent)
         if (!data)
             return;
         const bool preenchida = !cdsConta.ValorNaLinha(i.row(), data->Index()).isNull();
-        fundo = corDelphi(
+        fundo = corBgr(
             CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == data, preenchida, false));
     });
 

@@ -243,7 +243,7 @@ TFLista::TFLista(QWidget* parent)
         if (selecionado)
             fonte.setBold(true);
         else
-            fundo = corDelphi(CorLinhaSintetica);
+            fundo = corBgr(CorLinhaSintetica);
     });
 
     lblStatus = new QLabel(this);

@@ -204,7 +204,7 @@ TFM9::TFM9(AbaRelacionamento aba, QWidget* parent)
             return;
         const Field* campo = m_modelo->campoDaColuna(i.column());
         const bool valido = relacionamento.CodigoValido(d.ValorNaLinha(i.row(), codigo->Index()).toString());
-        fundo = corDelphi(CorCelulaRelacao(i.row(), selecionado, campo == codigo, valido));
+        fundo = corBgr(CorCelulaRelacao(i.row(), selecionado, campo == codigo, valido));
     });
     connect(m_modelo, &DataSetModel::linhaAtualMudou, this, [this] { AtualizaRodape(); });
     if (aba != AbaRelacionamento::Deducao) {

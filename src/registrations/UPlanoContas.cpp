@@ -79,16 +79,16 @@ TFPlanoContas::TFPlanoContas(QWidget* parent)
     DBGrid1->verticalHeader()->hide();
     desenho->setAjuste([this](const QModelIndex& i, bool, QColor& fundo, QFont&) {
         // Selection does not change the colours.
-        fundo = corDelphi(i.row() % 2 == 0 ? Listra.impar : Listra.par);
+        fundo = corBgr(i.row() % 2 == 0 ? Listra.impar : Listra.par);
         if (!cdsCONPLA_VURN.Active())
             return;
         const Field* e = cdsCONPLA_VURN.FindField(QStringLiteral("ESCRITURACAO"));
         if (e && cdsCONPLA_VURN.ValorNaLinha(i.row(), e->Index()).toString() == u"N")
-            fundo = corDelphi(CorNaoEscriturada);
+            fundo = corBgr(CorNaoEscriturada);
         const Field* c = m_modelo->campoDaColuna(i.column());
         if (c && c->FieldName() == u"CODIGO_TCE"
             && !relacionamento.CodigoValido(cdsCONPLA_VURN.ValorNaLinha(i.row(), c->Index()).toString()))
-            fundo = corDelphi(CorCodigoInvalido);
+            fundo = corBgr(CorCodigoInvalido);
     });
 
     auto* rodapeTitulo = new QWidget(this);

@@ -68,7 +68,7 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(QWidget* parent)
         if (!codigo)
             return;
         const bool valido = CodigoValido(cdsFonte.ValorNaLinha(i.row(), codigo->Index()).toString());
-        fundo = corDelphi(CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == codigo, valido));
+        fundo = corBgr(CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == codigo, valido));
     });
     connect(m_modelo, &DataSetModel::linhaAtualMudou, this, [this] { AtualizaRodape(); });
 

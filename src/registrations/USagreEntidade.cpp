@@ -64,7 +64,7 @@ TFSagreEntidade::TFSagreEntidade(QWidget* parent)
         if (!codigo)
             return;
         const bool preenchido = !cdsEntidade.ValorNaLinha(i.row(), codigo->Index()).toString().trimmed().isEmpty();
-        fundo = corDelphi(
+        fundo = corBgr(
             CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == codigo, preenchido));
     });
 

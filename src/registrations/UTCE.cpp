@@ -81,7 +81,7 @@ TFLTCE::TFLTCE(QWidget* parent)
     desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
         const Field* e = cdsTCE.Active() ? cdsTCE.FindField(QStringLiteral("ESCRITURACAO")) : nullptr;
         if (!selecionado && e && cdsTCE.ValorNaLinha(i.row(), e->Index()).toString().trimmed() == u"N")
-            fundo = corDelphi(CorNaoEscriturada);
+            fundo = corBgr(CorNaoEscriturada);
     });
 
     btnOK = novoBotao("btnOK", QStringLiteral("&OK"));

@@ -9,7 +9,7 @@
 
 namespace vivez {
 
-QColor corDelphi(int bgr)
+QColor corBgr(int bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -23,7 +23,7 @@ DesenhoListrado::DesenhoListrado(CoresListra cores, QObject* parent)
 void DesenhoListrado::escolhe(const QModelIndex& indice, bool selecionado, QColor& fundo, QFont& fonte) const
 {
     // Record numbers start at 1: the first row is odd.
-    fundo = corDelphi(selecionado ? m_cores.selecao : (indice.row() % 2 == 0 ? m_cores.impar : m_cores.par));
+    fundo = corBgr(selecionado ? m_cores.selecao : (indice.row() % 2 == 0 ? m_cores.impar : m_cores.par));
     if (m_ajuste)
         m_ajuste(indice, selecionado, fundo, fonte);
 }

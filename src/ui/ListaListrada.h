@@ -2,7 +2,7 @@
 // The striped drawing of the read-only lists: black text, rows painted by
 // their record number (odd and even colours), the selected or focused cell in
 // the selection colour. Colours are kept as the integers the forms were
-// designed with (blue in the high byte) and converted by corDelphi.
+// designed with (blue in the high byte) and converted by corBgr.
 #include <QColor>
 #include <QFont>
 #include <QStyledItemDelegate>
@@ -13,7 +13,7 @@ class QTableView;
 namespace vivez {
 
 // A blue-green-red colour integer (blue in the high byte) as a QColor.
-QColor corDelphi(int bgr);
+QColor corBgr(int bgr);
 
 struct CoresListra {
     int impar;     // rows with an odd record number

@@ -42,7 +42,7 @@ void MedidorCaixas::paintEvent(QPaintEvent*)
     const double largura = double(width() - 2) / Caixas;
     for (int i = 0; i < acesas; ++i) {
         const QRectF caixa(1 + i * largura + 1, 2, largura - 2, height() - 4);
-        p.fillRect(caixa, corDelphi(CorCaixa));
+        p.fillRect(caixa, corBgr(CorCaixa));
     }
 }
 

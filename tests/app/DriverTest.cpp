@@ -1,6 +1,7 @@
 // The offscreen driver run as a separate program on a demo program folder.
 #include "common/ServidorMudo.h"
 #include "sagres/ExecucaoSagres.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

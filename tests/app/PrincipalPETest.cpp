@@ -1,4 +1,5 @@
 #include "app/Comandos.h"
+#include "common/ValoresLegiveis.h"
 #include "app/PrincipalPE.h"
 #include "data/Configuracao.h"
 #include "platform/Mensagens.h"

@@ -9,6 +9,7 @@
 // and the program's password setting (VIVEZ_SENHA_BANCO; a fixture made
 // without it fails at once with a message saying so); otherwise the embedded
 // engine opens the file itself.
+#include "common/ValoresLegiveis.h"
 #include "platform/Firebird.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 #include "common/BancoTeste.h"
+#include "common/NomeCaso.h"
 
 #include "platform/Firebird.h"
 #include <gtest/gtest.h>
@@ -95,10 +96,4 @@ INSTANTIATE_TEST_SUITE_P(
         CasoApagar{"01.02.2013", {{1, {100000, 100000, 0}}, {2, {20000, 0, 20000}}, {6, {8000, 8000, 0}}}},
         // 1 paid off and gone; 2 reinforced to 450 with 300 liquidated.
         CasoApagar{"01.03.2013", {{2, {25000, 10000, 15000}}, {5, {30000, 0, 30000}}, {6, {8000, 8000, 0}}}}),
-    [](const auto& info) {
-        std::string s = info.param.data;
-        for (char& c : s)
-            if (c == '.')
-                c = '_';
-        return "dia_" + s;
-    });
+    teste::nomePorTexto([](const auto& c) { return "dia " + std::string(c.data); }));

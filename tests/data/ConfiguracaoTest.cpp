@@ -1,4 +1,5 @@
 #include "data/Configuracao.h"
+#include "common/ValoresLegiveis.h"
 
 #include "platform/ArquivoIni.h"
 #include "platform/Excecao.h"

@@ -1,4 +1,5 @@
 #include "common/BancoTeste.h"
+#include "common/NomeCaso.h"
 #include "data/CriaBanco.h"
 
 #include <QFile>
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"CREATE PROCEDURE P AS BEGIN EXIT; END", "SELECT 1 FROM T"}},
         CasoDivide{"sem_terminador_final", "SELECT 1 FROM T", {"SELECT 1 FROM T"}},
         CasoDivide{"vazio", "  \n-- nothing\n;;", {}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    teste::nomePorTexto([](const auto& c) { return c.nome; }));
 
 // ---- creation ---------------------------------------------------------------
 
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRegistro{"TCEPI_RESPOSANVEL", "NOME, ATIVO", "'CONTADOR', 'S'"},
                       CasoRegistro{"TCEPI_GESTOR", "CODIGO_AG, UNIDADE, DTINI", "1, '02001', '01.01.2013'"},
                       CasoRegistro{"TCEPI_ORDENADOR", "CODIGO_AG, UNIDADE, DTINI", "1, '02001', '01.01.2013'"}),
-    [](const auto& info) { return std::string(info.param.tabela); });
+    teste::nomePorTexto([](const auto& c) { return c.tabela; }));
 
 TEST(Registro, DeletingAnAgentStillReferredToFailsWithAForeignKeyError)
 {

@@ -1,4 +1,5 @@
 #include "platform/ArquivoIni.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

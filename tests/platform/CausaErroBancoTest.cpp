@@ -2,6 +2,7 @@
 // the causes of a failed attach, and a lost connection on an open one.
 #include "common/ServidorMudo.h"
 #include "platform/Firebird.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,6 @@
 #include "platform/ClientDataSet.h"
+#include "common/NomeCaso.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/Locale.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         // null dates sort first
         CasoIndice{"NullFirst", "DATA", 0, "", "", {2, 1, 3, 4, 5}},
         CasoIndice{"AmountDescending", "VALOR", ixDescending, "", "", {5, 4, 3, 2, 1}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    teste::nomePorTexto([](const auto& c) { return c.nome; }));
 
 TEST_F(DataSetPequeno, IndexFieldNamesKeepsTheCurrentRecordAndPostedRecordsFindTheirPlace)
 {
@@ -175,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLocate{"AmountAsText", "VALOR", {"50,25"}, 0, 5},
                       CasoLocate{"AmountExact", "VALOR", {QVariant::fromValue(Dinheiro::DeInteiro(40))}, 0, 4},
                       CasoLocate{"AmountMissing", "VALOR", {30.51}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    teste::nomePorTexto([](const auto& c) { return c.nome; }));
 
 TEST_F(DataSetPequeno, AmountsAreHeldExactlyAndShownWithTheLocaleSeparator)
 {
@@ -427,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoConversao{"DateFromText", FieldType::Date, 0, QString("15/01/2013"), QDate(2013, 1, 15)},
         CasoConversao{"DateBadText", FieldType::Date, 0, QString("31/02/2013"), QVariant()},
         CasoConversao{"BooleanFromText", FieldType::Boolean, 0, QString("S"), true}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    teste::nomePorTexto([](const auto& c) { return c.nome; }));
 
 TEST(ClientDataSet, LargeTableSortsAndLocatesThroughTheIndex)
 {

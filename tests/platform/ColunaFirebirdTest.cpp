@@ -1,4 +1,5 @@
 #include "platform/ColunaFirebird.h"
+#include "common/ValoresLegiveis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/Conversao.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/Excecao.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 // grew while the rows streamed. Without VIVEZ_BENCH_DEMO the folder is built
 // once in the build directory.
 #include "data/Conexao.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/Firebird.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,6 @@
 #include "platform/ClientDataSet.h"
+#include "common/NomeCaso.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/DataPacket.h"
 #include "platform/TextoAnsi.h"
 
@@ -196,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCodificacao{"Windows1252Declared", "<?xml version='1.0' encoding='windows-1252'?>" + kCorpo1252},
         CasoCodificacao{"UndeclaredAnsi", "<?xml version=\"1.0\" standalone=\"yes\"?>  " + kCorpo1252},
         CasoCodificacao{"NoDeclarationUtf8", kCorpoUtf8}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    teste::nomePorTexto([](const auto& c) { return c.nome; }));
 
 TEST(DataPacket, RefusesWhatIsNotAPacket)
 {

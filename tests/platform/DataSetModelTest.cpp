@@ -1,4 +1,5 @@
 #include "platform/DataSetModel.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/Locale.h"
 #include "platform/Mensagens.h"
 

@@ -1,4 +1,5 @@
 #include "platform/Mensagens.h"
+#include "common/ValoresLegiveis.h"
 #include <gtest/gtest.h>
 
 using namespace vivez;

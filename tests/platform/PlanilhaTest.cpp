@@ -1,4 +1,5 @@
 #include "common/LeitorXlsx.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/Planilha.h"
 
 #include <QDir>

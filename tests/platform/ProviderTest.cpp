@@ -1,5 +1,6 @@
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/NomeCaso.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoConcorrencia{"AllColumnsUntouched", UpdateMode::WhereAll, "UPDATE ITEM SET VALOR = 1 WHERE ID = 2", false},
         CasoConcorrencia{"AllColumnsSeeOtherColumn", UpdateMode::WhereAll, "UPDATE ITEM SET VALOR = 1 WHERE ID = 1", true},
         CasoConcorrencia{"RowDeleted", UpdateMode::WhereKeyOnly, "DELETE FROM ITEM WHERE ID = 1", true}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    teste::nomePorTexto([](const auto& c) { return c.nome; }));
 
 TEST_F(ProviderTest, ANullOriginalIsComparedWithIsNull)
 {
@@ -236,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Reconcile,
                                            CasoReconcile{"Abort", ReconcileAction::Abort, 2, 6},
                                            CasoReconcile{"Correct", ReconcileAction::Correct, 2, 6},
                                            CasoReconcile{"Cancel", ReconcileAction::Cancel, 0, 4}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         teste::nomePorTexto([](const auto& c) { return c.nome; }));
 
 TEST_F(ProviderTest, MaxErrorsStopsTheApplyAndLeavesTheRestPending)
 {

@@ -1,5 +1,8 @@
 #include "platform/TextoAnsi.h"
 
+#include "common/NomeCaso.h"
+#include "common/ValoresLegiveis.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +42,53 @@ TEST(TextoAnsi, EveryByteSurvivesTheRoundTrip)
     ASSERT_EQ(256, texto.size());
     EXPECT_EQ(todos, paraAnsi(texto));
 }
+
+// What a Windows-1252 column cannot hold as typed: the first character
+// with no Windows-1252 byte (a surrogate pair whole) or a control character.
+struct CasoNaoAnsi {
+    const char* nome;
+    QString texto;
+    QString esperado;   // empty: the whole text can be saved
+};
+
+class CaractereNaoAnsiTest : public ::testing::TestWithParam<CasoNaoAnsi> {};
+
+TEST_P(CaractereNaoAnsiTest, FindsTheFirstCharacterTheColumnCannotHold)
+{
+    EXPECT_EQ(GetParam().esperado, CaractereNaoAnsi(GetParam().texto));
+}
+
+namespace {
+const QString Emoji = QString::fromUcs4(U"\U0001F600");   // a surrogate pair
+const QChar AltoSozinho(0xD83D);                          // half of a pair
+const QChar BaixoSozinho(0xDE00);
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CaractereNaoAnsiTest,
+    ::testing::Values(
+        CasoNaoAnsi{"Empty", QString(), QString()},
+        CasoNaoAnsi{"PrintableAscii", QStringLiteral(" Prefeitura 123 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"), QString()},
+        CasoNaoAnsi{"Latin1Letters", QStringLiteral("AÇÃO São José nº 5 ª ° ½ ÿ ÀÉÎÕÜ"), QString()},
+        CasoNaoAnsi{"Latin1NoBreakSpaceAndSoftHyphen", QStringLiteral("a\u00A0b\u00ADc"), QString()},
+        CasoNaoAnsi{"Windows1252Extras", QStringLiteral("€ “São” ‘x’ – — … ™ • ƒ Œ œ Š Ž Ÿ ˆ ˜ ‰ ‹ › „ ‚ † ‡"), QString()},
+        CasoNaoAnsi{"Tab", QStringLiteral("a\tb"), QStringLiteral("\t")},
+        CasoNaoAnsi{"LineBreakFirstOfTwo", QStringLiteral("linha\r\nnova"), QStringLiteral("\r")},
+        CasoNaoAnsi{"Delete", QStringLiteral("abc\u007F"), QStringLiteral("\u007F")},
+        // A C1 control, also one whose byte Windows-1252 leaves unassigned.
+        CasoNaoAnsi{"C1Control", QStringLiteral("a\u0085b"), QStringLiteral("\u0085")},
+        CasoNaoAnsi{"C1ControlOfAnUnassignedByte", QStringLiteral("a\u0081b"), QStringLiteral("\u0081")},
+        CasoNaoAnsi{"Greek", QStringLiteral("ok Ω x"), QStringLiteral("Ω")},
+        CasoNaoAnsi{"MinusSignPastedFromAWordProcessor", QStringLiteral("R$ −5,00"), QStringLiteral("−")},
+        CasoNaoAnsi{"Cjk", QStringLiteral("a中"), QStringLiteral("中")},
+        CasoNaoAnsi{"ReplacementCharacter", QStringLiteral("a\uFFFDb"), QStringLiteral("\uFFFD")},
+        CasoNaoAnsi{"EmojiWhole", QStringLiteral("oi ") + Emoji + QStringLiteral(" tchau"), Emoji},
+        CasoNaoAnsi{"FirstOfSeveral", QStringLiteral("€ é Ω 中"), QStringLiteral("Ω")},
+        CasoNaoAnsi{"ControlBeforeAForeignLetter", QStringLiteral("a\nΩ"), QStringLiteral("\n")},
+        CasoNaoAnsi{"LoneHighSurrogate", QStringLiteral("a") + AltoSozinho + QStringLiteral("b"), QString(AltoSozinho)},
+        CasoNaoAnsi{"HighSurrogateAtTheEnd", QStringLiteral("a") + AltoSozinho, QString(AltoSozinho)},
+        CasoNaoAnsi{"LoneLowSurrogate", QStringLiteral("a") + BaixoSozinho + QStringLiteral("b"), QString(BaixoSozinho)}),
+    vivez::teste::nomePorTexto([](const CasoNaoAnsi& c) { return c.nome; }));
 
 TEST(ArquivoTextoAnsi, WritesLinesWithCrLfInWindows1252)
 {

@@ -360,12 +360,12 @@ TEST_F(PlanoContasTest, TheFooterAndColoursFollowTheChart)
     };
     const int codigo = 0; // model columns in the order read: CODIGO_TCE, BALCO, TITCO
     const int titulo = 2;
-    EXPECT_EQ(corDelphi(8421631), cor("2111101", codigo));          // empty
-    EXPECT_EQ(corDelphi(8236204), cor("2110000", titulo));          // not a posting account
-    EXPECT_EQ(corDelphi(8421631), cor("2119000", codigo, true));    // blank: not in the chart, selected or not
+    EXPECT_EQ(corBgr(8421631), cor("2111101", codigo));          // empty
+    EXPECT_EQ(corBgr(8236204), cor("2110000", titulo));          // not a posting account
+    EXPECT_EQ(corBgr(8421631), cor("2119000", codigo, true));    // blank: not in the chart, selected or not
     f->cdsCONPLA_VURN.Locate("BALCO", QString("2111150"));
     const int linha = f->cdsCONPLA_VURN.LinhaAtual();
-    EXPECT_EQ(corDelphi(linha % 2 == 0 ? 14215143 : 15004145), cor("2111150", codigo, true));
+    EXPECT_EQ(corBgr(linha % 2 == 0 ? 14215143 : 15004145), cor("2111150", codigo, true));
 }
 
 TEST_F(PlanoContasTest, AMissingChartFileIsReportedOnShowOnF2AndBeforeTheAutomaticRelationship)

@@ -1,4 +1,5 @@
 #include "common/AoMostrar.h"
+#include "common/ValoresLegiveis.h"
 #include "data/Configuracao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Mensagens.h"
@@ -230,9 +231,9 @@ TEST_F(ListaTeste, SyntheticAccountsCannotBeChosen)
     // The synthetic row is painted apart, and its text is bold when selected.
     auto* desenho = qobject_cast<DesenhoListrado*>(f.DBGrid1->itemDelegate());
     ASSERT_TRUE(desenho);
-    EXPECT_EQ(corDelphi(10987091), desenho->corFundo(f.DBGrid1->model()->index(0, 0), false));
-    EXPECT_EQ(corDelphi(16251385), desenho->corFundo(f.DBGrid1->model()->index(1, 0), false));
-    EXPECT_EQ(corDelphi(7124735), desenho->corFundo(f.DBGrid1->model()->index(0, 0), true));
+    EXPECT_EQ(corBgr(10987091), desenho->corFundo(f.DBGrid1->model()->index(0, 0), false));
+    EXPECT_EQ(corBgr(16251385), desenho->corFundo(f.DBGrid1->model()->index(1, 0), false));
+    EXPECT_EQ(corBgr(7124735), desenho->corFundo(f.DBGrid1->model()->index(0, 0), true));
 }
 
 TEST_F(ListaTeste, VoltarLeavesWhenOnlySyntheticAccountsMatch)

@@ -1,4 +1,5 @@
 #include "registrations/ValidaDocumento.h"
+#include "common/ValoresLegiveis.h"
 
 #include <gtest/gtest.h>
 

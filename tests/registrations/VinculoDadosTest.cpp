@@ -1,4 +1,5 @@
 #include "registrations/VinculoDados.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QApplication>
 #include <QKeyEvent>

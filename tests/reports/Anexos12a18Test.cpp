@@ -3,6 +3,7 @@
 // worked out by hand and through the placed items of each report.
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/NomeCaso.h"
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "reports/Anexo_Oficio.h"
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "um milhão, duzentos e trinta e quatro mil, quinhentos e sessenta e sete reais e "
                                 "oitenta e nove centavos"},
                       // A negative balance keeps its sign; the words are of its absolute value.
-                      CasoTermo{"-1500", "-1.500,00", "mil e quinhentos reais \"devedor\""}));
+                      CasoTermo{"-1500", "-1.500,00", "mil e quinhentos reais \"devedor\""}),
+    teste::nomePorTexto([](const CasoTermo& c) { return c.valor; }));
 
 // ---- figures on a small database --------------------------------------------
 

@@ -3,6 +3,7 @@
 // report, and the refusals.
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/NomeCaso.h"
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "reports/Anexo_IX.h"
@@ -289,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, DiferencasReceita,
                                            CasoDiferenca{"0", "80", "", "-80"},
                                            // A deduction: collected less than its negative budget.
                                            CasoDiferenca{"-100", "-150", "-50", ""},
-                                           CasoDiferenca{"0", "0", "", ""}));
+                                           CasoDiferenca{"0", "0", "", ""}),
+                         teste::nomePorTexto([](const CasoDiferenca& c) {
+                             return QStringLiteral("previsto %1 atual %2").arg(c.previsto, c.atual);
+                         }));
 
 TEST(TotaisReceita, TheTotalsDifferenceFallsOnOneSideAndTheOtherPrintsZero)
 {

@@ -3,6 +3,7 @@
 // through the placed items of each report.
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/NomeCaso.h"
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "reports/Anexo_I.h"
@@ -16,8 +17,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace vivez;
 using teste::executa;
@@ -68,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPeriodo{0, "20/03/2013", "15/03/2013", 0, "", "", "", "",
                     "A Data Final do Período é Anterior à Data Inicial!"},
         CasoPeriodo{0, "20/03/2013", "00/00/0000", 0, "", "", "", "", "Especifique a Data Final do Período!"},
-        CasoPeriodo{0, "31/02/2013", "20/03/2013", 0, "", "", "", "", "Data Inicial Inválida!"}));
+        CasoPeriodo{0, "31/02/2013", "20/03/2013", 0, "", "", "", "", "Data Inicial Inválida!"}),
+    // Named by the month chosen or the dates typed, and whether it is refused.
+    teste::nomePorTexto([](const CasoPeriodo& c) {
+        const QString escolha = c.mes ? QStringLiteral("mes %1 de %2").arg(c.mes).arg(c.ano)
+                                      : QStringLiteral("de %1 a %2").arg(c.inicio, c.fim);
+        return *c.mensagem ? escolha + QStringLiteral(" recusado") : escolha;
+    }));
 
 TEST(PeriodoAnexos, LeavingTheStartDateFillsTheMonthsLastDayOfTheYearTyped)
 {

@@ -18,9 +18,6 @@
 using namespace vivez;
 using namespace vivez::teste;
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // Blanks, and an amount of zero.

@@ -7,6 +7,7 @@
 #include "common/ComandosBanco.h"
 #include "common/TextoInteiro.h"
 #include "data/BaseDados.h"
+#include "common/NomeCaso.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "data/ProgramaTeste.h"
@@ -294,7 +295,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, JanelaRcl,
                              CasoJanela{2, 2, 12, 2012}, CasoJanela{1, 13, 1, 2012},
                              // November and December: January to December of the fiscal year.
                              CasoJanela{11, 0, 12, 2013}, CasoJanela{12, 11, 1, 2013},
-                             CasoJanela{12, 13, 11, 2012}));
+                             CasoJanela{12, 13, 11, 2012}),
+                         teste::nomePorTexto([](const CasoJanela& c) {
+                             return QStringLiteral("mes %1 coluna %2").arg(c.mes).arg(c.k);
+                         }));
 
 // Each month of both years with an amount of its own, a power of two, so that
 // a total that skips a month, or counts one twice, comes out wrong: the
@@ -568,7 +572,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, PoderCliente,
                                            CasoPoder{"CÂMARA MUNICIPAL DE TESTE", true},
                                            CasoPoder{"camara municipal", true},
                                            CasoPoder{"Câmara Municipal", false},
-                                           CasoPoder{"PREFEITURA MUNICIPAL", false}, CasoPoder{"CA", false}));
+                                           CasoPoder{"PREFEITURA MUNICIPAL", false}, CasoPoder{"CA", false}),
+                         teste::nomePorTexto([](const CasoPoder& c) { return c.nome; }));
 
 // ---- every value prints whole ---------------------------------------------------
 

@@ -9,9 +9,6 @@
 #include "platform/Firebird.h"
 #include <QTemporaryDir>
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace vivez::teste {
 
 // The commitment events up to a date, as the accounting product's procedure

@@ -18,9 +18,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Readable failures.
-void PrintTo(const QString& s, std::ostream* os);
-
 using namespace vivez;
 
 namespace {

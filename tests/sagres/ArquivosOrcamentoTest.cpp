@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace vivez;
 using teste::esp;
 

@@ -22,9 +22,6 @@
 #include <cstdio>
 #include <limits>
 
-// Readable failures.
-void PrintTo(const QString& s, std::ostream* os);
-
 using namespace vivez;
 
 namespace {

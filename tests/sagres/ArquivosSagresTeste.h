@@ -17,9 +17,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Readable failures (defined with the tests of files 1 to 7).
-void PrintTo(const QString& s, std::ostream* os);
-
 namespace vivez::teste {
 
 // `s` padded with blanks on the right to `n` characters.

@@ -1,4 +1,5 @@
 #include "sagres/ContextoSagres.h"
+#include "common/ValoresLegiveis.h"
 #include "sagres/GeradorSagres.h"
 
 #include "platform/Mensagens.h"

@@ -1,4 +1,5 @@
 #include "sagres/ElementosDespesa.h"
+#include "common/ValoresLegiveis.h"
 
 #include "platform/TextoAnsi.h"
 

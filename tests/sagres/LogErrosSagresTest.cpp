@@ -1,4 +1,5 @@
 #include "sagres/LogErrosSagres.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "sagres/GeradorSagres.h"
+#include "common/ValoresLegiveis.h"
 
 #include "platform/Locale.h"
 #include "platform/report/MascaraRelatorio.h"

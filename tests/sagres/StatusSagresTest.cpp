@@ -1,4 +1,5 @@
 #include "sagres/StatusSagres.h"
+#include "common/ValoresLegiveis.h"
 
 #include "platform/Locale.h"
 

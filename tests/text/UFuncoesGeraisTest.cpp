@@ -1,4 +1,5 @@
 #include "text/UFuncoesGerais.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

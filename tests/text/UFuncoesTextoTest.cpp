@@ -1,4 +1,5 @@
 #include "text/UFuncoesTexto.h"
+#include "common/ValoresLegiveis.h"
 
 #include "platform/Locale.h"
 

@@ -1,5 +1,6 @@
 // Whole numbers in Portuguese words.
 #include "text/ValorExtenso.h"
+#include "common/ValoresLegiveis.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // driver: each runs from its item and leaves a PDF preview; a month-only
 // annex refuses a typed period; nothing on the pages is cut.
 #include "common/RodaPrograma.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

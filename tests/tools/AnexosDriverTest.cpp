@@ -1,6 +1,7 @@
 // The annex menu on the demo folder through the driver: every built report
 // runs from its item and leaves a preview, and the refusals are told.
 #include "common/RodaPrograma.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 // month, the path, "Gerar Arquivos"; January and March give records in every
 // one of the fourteen sections.
 #include "common/RodaPrograma.h"
+#include "common/ValoresLegiveis.h"
 
 #include "platform/TextoAnsi.h"
 

@@ -2,6 +2,7 @@
 // spreadsheet of March is opened for the user, and its payments add up to the
 // payment splits of March in the database.
 #include "common/RodaPrograma.h"
+#include "common/ValoresLegiveis.h"
 
 #include "common/LeitorXlsx.h"
 #include "data/Conexao.h"

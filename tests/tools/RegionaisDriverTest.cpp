@@ -2,6 +2,7 @@
 // driver: each table, the annex of commitments and the statement run from
 // their items and leave a preview.
 #include "common/RodaPrograma.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

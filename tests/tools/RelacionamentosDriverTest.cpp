@@ -4,6 +4,7 @@
 // month set and seen in that month's SAGRES run only, and the units report
 // printed.
 #include "common/RodaPrograma.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 // The driver's `sagres` command on the demo folder: a run as a user makes it,
 // its messages printed, and files 1 to 7 written with their record lengths.
 #include "sagres/CatalogoSagres.h"
+#include "common/ValoresLegiveis.h"
 #include "sagres/GeradorSagres.h"
 
 #include "sagres/ExecucaoSagres.h"

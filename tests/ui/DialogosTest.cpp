@@ -1,4 +1,5 @@
 #include "common/AoMostrar.h"
+#include "common/ValoresLegiveis.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/Mensagens.h"

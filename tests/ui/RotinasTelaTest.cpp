@@ -1,4 +1,5 @@
 #include "data/Configuracao.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"

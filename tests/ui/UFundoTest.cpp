@@ -1,4 +1,5 @@
 #include "ui/UFundo.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QTimer>
 #include <functional>

@@ -1,4 +1,6 @@
 #include "platform/report/MascaraRelatorio.h"
+#include "common/NomeCaso.h"
+#include "common/ValoresLegiveis.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNumero{2, "0.##", "2"},
         CasoNumero{0.25, "#.00", ",25"},
         CasoNumero{0, "#,0.00;-#,0.00;\"zero\"", "zero"},
-        CasoNumero{1e12, "#,0.00", "1.000.000.000.000,00"}));
+        CasoNumero{1e12, "#,0.00", "1.000.000.000.000,00"}),
+    // Named by the text the mask gives; "menos" marks a negative value the text shows without its sign.
+    teste::nomePorTexto([](const CasoNumero& c) {
+        return (c.valor < 0 && *c.esperado != '-' ? "menos " : "") + std::string(c.esperado);
+    }));
 
 TEST(MascaraData, MascarasEDataPorExtenso)
 {

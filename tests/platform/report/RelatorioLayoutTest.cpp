@@ -1,4 +1,5 @@
 #include "platform/ClientDataSet.h"
+#include "common/ValoresLegiveis.h"
 #include "platform/report/Relatorio.h"
 
 #include <gtest/gtest.h>

@@ -176,11 +176,14 @@ protected:
         status.definePasta(ctx.edCaminho);
     }
 
+    // The files, then the numbering kept, as a run does once its files are
+    // in the folder.
     void gera(std::initializer_list<int> arquivos)
     {
         GeradorSagres g(ctx);
         for (int n : arquivos)
             g.geraArquivo(n);
+        NumeracaoLancamentos::conclui(ctx);
     }
 
     QString caminho(int n) const { return ctx.CaminhoTXT + ItemCatalogo(n).arquivo; }

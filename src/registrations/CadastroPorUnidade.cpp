@@ -326,7 +326,7 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
         if (R.ApplyUpdates(0) == 0) {
             // The record goes on showing the last unit's row with the key the
             // database gave it, so that it can be altered or deleted at once.
-            const QVariant chave = chaveInserida();
+            const QVariant chave = ChaveInserida(R);
             transacao.commit();
             gravado = true;
             if (!chave.isNull())

@@ -143,6 +143,24 @@ bool GravacaoRegistro::salva()
     return false;
 }
 
+bool GravacaoRegistro::salvaTodos()
+{
+    AnotaRecusas recusas(R);
+    GuardaTransacao transacao(m_conexao.banco());
+    if (R.Provider())
+        R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
+    if (R.ApplyUpdates(0) != 0) {
+        transacao.rollback();
+        recusas.mostra();
+        return false;
+    }
+    const QVariant chave = ChaveInserida(R);
+    transacao.commit();
+    if (!chave.isNull())
+        ReabreRegistro(R, chave);
+    return true;
+}
+
 void GravacaoRegistro::ofereceSobreAtual()
 {
     if (!R.Active() || R.IsEmpty() || R.GetUpdateStatus() != UpdateStatus::Modified || !R.FindField(QStringLiteral("CODIGO")))

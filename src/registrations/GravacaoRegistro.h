@@ -40,6 +40,13 @@ public:
     // returns false. No transaction of the save outlives the call.
     bool salva();
 
+    // The new rows of R, all of them, in one transaction: true when every
+    // one was committed (R then shows the last row with the key the database
+    // gave it, so that it can be altered or deleted at once); when the
+    // database refuses any, the transaction is rolled back, the refusal shown
+    // and false returned. Any other failure is thrown.
+    bool salvaTodos();
+
 private:
     // After a save refused because another user changed the row since it was
     // read: the row as now stored, in edit mode, with this user's changes on

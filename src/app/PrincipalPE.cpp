@@ -2,6 +2,7 @@
 
 #include "app/Aplicacao.h"
 #include "app/Comandos.h"
+#include "data/AcertosIniciais.h"
 #include "data/BaseDados.h"
 #include "data/Configuracao.h"
 #include "platform/Mensagens.h"
@@ -644,21 +645,8 @@ bool TFrmPrincipalPE2013::FormShow()
             m_paineis[1]->setText(aux.FieldByName(QStringLiteral("CLNT1")).AsString());
         }
         aux.Close();
-        // 3. Orderers without a budget unit keep a null, not a blank.
-        executa(aux, QStringLiteral("UPDATE TCEPI_ORDENADOR SET UNIDADE = NULL WHERE UNIDADE = ''"));
-        // 4 and 5. Court codes of an older release move from BALCO_TCE to
-        // COD_TCE, once: a table where some row has a COD_TCE is left alone.
-        for (const QString& tabela : {QStringLiteral("DESDIS"), QStringLiteral("RECDIS")}) {
-            const QString tot = abre(*dm->qrAtualiza,
-                QStringLiteral("SELECT COUNT(*) AS TOT FROM %1 WHERE COALESCE(COD_TCE, '') <> ''").arg(tabela));
-            if (tot == QStringLiteral("0")) {
-                // Both columns change, or neither.
-                GuardaTransacao transacao(dm->Conexao->banco());
-                executa(aux, QStringLiteral("UPDATE %1 SET COD_TCE = BALCO_TCE").arg(tabela));
-                executa(aux, QStringLiteral("UPDATE %1 SET BALCO_TCE = NULL").arg(tabela));
-                transacao.commit();
-            }
-        }
+        // 3 to 5. Data of older releases brought up to date.
+        AcertaDadosAoIniciar(*dm->Conexao);
         return true;
     } catch (...) {
         MostraExcecaoAtual();

@@ -319,22 +319,7 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
         }
         unidades.Close();
         // Every unit's row in one transaction: all of them are written, or none.
-        AnotaRecusas recusas(R);
-        GuardaTransacao transacao(dm->Conexao->banco());
-        if (R.Provider())
-            R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
-        if (R.ApplyUpdates(0) == 0) {
-            // The record goes on showing the last unit's row with the key the
-            // database gave it, so that it can be altered or deleted at once.
-            const QVariant chave = chaveInserida();
-            transacao.commit();
-            gravado = true;
-            if (!chave.isNull())
-                reabreRegistro(chave);
-        } else {
-            transacao.rollback();
-            recusas.mostra();
-        }
+        gravado = GravacaoRegistro(R, *dm->Conexao).salvaTodos();
     } catch (const EAbort&) {
     } catch (const Excecao& e) {
         if (!postando) // a refused post has been shown by the dataset's event

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/BaseDados.h"
-#include "data/TrataErro.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/VinculoDados.h"
@@ -37,37 +36,6 @@ void primeiraExibicao(const QShowEvent* e, bool& mostrado, const std::function<v
         return;
     mostrado = true;
     executaComando(aoMostrar);
-}
-
-// ------------------------------------------------------------ AnotaRecusas
-
-AnotaRecusas::AnotaRecusas(ClientDataSet& ds)
-    : m_ds(ds)
-    , m_anterior(ds.OnReconcileError)
-{
-    m_ds.OnReconcileError = [this](ClientDataSet& d, ErroReconcile& e, UpdateKind k, ReconcileAction& a) {
-        m_recusas.append({e.message, e.causa});
-        if (m_anterior)
-            m_anterior(d, e, k, a);
-    };
-}
-
-AnotaRecusas::~AnotaRecusas()
-{
-    m_ds.OnReconcileError = m_anterior;
-}
-
-void AnotaRecusas::mostra() const
-{
-    if (m_ds.Provider() && m_ds.Provider()->OnUpdateError)
-        return; // the provider has shown them as they happened
-    for (const auto& r : m_recusas)
-        TrataErroBanco(r.first, r.second);
-}
-
-bool AnotaRecusas::alguma(const std::function<bool(CausaErroBanco)>& teste) const
-{
-    return std::any_of(m_recusas.begin(), m_recusas.end(), [&](const auto& r) { return teste(r.second); });
 }
 
 // ------------------------------------------------------------ TFrmCadastro
@@ -236,9 +204,7 @@ void TFrmCadastro::modoEdicao()
 
 void TFrmCadastro::reabreRegistro(const QVariant& codigo)
 {
-    R.Close();
-    R.Params().ParamByName(QStringLiteral("CODIGO")).SetValue(codigo);
-    R.Open();
+    ReabreRegistro(R, codigo);
 }
 
 void TFrmCadastro::abreLista(const QString& sql, const QVariantMap& parametros)
@@ -285,125 +251,9 @@ void TFrmCadastro::Ok()
 
 bool TFrmCadastro::salva()
 {
-    // A post refused by the dataset has been shown by its post-error event.
-    try {
-        if (R.State() == DataSetState::Edit || R.State() == DataSetState::Insert)
-            R.Post();
-    } catch (const EAbort&) {
-        return false;
-    } catch (const ErroDataSet&) {
-        return false;
-    }
-
-    // The record as typed: when the save fails after its changes were sent
-    // (a commit cut by a lost connection), they are pending again. The
-    // save's transaction is rolled back by its guard.
-    const int digitado = R.Active() && R.ChangeCount() > 0 ? R.SavePoint() : -1;
-    const auto falhou = [&] {
-        if (digitado >= 0 && R.Active() && R.ChangeCount() == 0)
-            R.SetSavePoint(digitado);
-    };
-    AnotaRecusas recusas(R);
-    try {
-        GuardaTransacao transacao(dm->Conexao->banco());
-        const int alteracoes = R.Active() ? R.ChangeCount() : 0;
-        const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
-        const int ponto = alteracoes > 1 ? R.SavePoint() : -1;
-        // A record changed here is read back after the save: it then shows
-        // the row as stored, with what other users changed in other fields.
-        const QVariant alterado = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Modified
-                                       && R.FindField(QStringLiteral("CODIGO"))
-            ? R.FieldByName(QStringLiteral("CODIGO")).Value()
-            : QVariant();
-        if (R.Provider())
-            R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
-        const int erros = R.Active() ? R.ApplyUpdates(-1) : 0;
-        if (erros == 0 && insercao) {
-            // The record goes on showing the row as the database keeps it,
-            // with the key it was given in place of the 0 it was sent with.
-            const QVariant chave = chaveInserida();
-            transacao.commit();
-            if (!chave.isNull())
-                reabreRegistro(chave);
-            return true;
-        }
-        if (erros > 0) {
-            transacao.rollback();
-            // The changes applied before the refusal were undone with the
-            // transaction: they are pending again.
-            if (ponto >= 0 && erros < alteracoes)
-                R.SetSavePoint(ponto);
-            recusas.mostra();
-            // Another user changed the row since it was read, or at the same
-            // moment: what was typed goes over the row as it is now.
-            if (alteracoes == 1 && recusas.alguma([](CausaErroBanco c) {
-                    return c == CausaErroBanco::AlteradoPorOutro || EhConflitoConcorrente(c);
-                }))
-                ofereceSobreAtual();
-        } else {
-            transacao.commit();
-            if (!alterado.isNull()) {
-                reabreRegistro(alterado);
-                mostraRegistro();
-            }
-            return true;
-        }
-    } catch (const EAbort&) {
-        falhou();
-    } catch (const std::exception& e) {
-        falhou();
-        TrataErroBanco(e);
-    }
-    // Back to the record as typed, for the user to correct or cancel.
-    if (R.Active() && R.State() == DataSetState::Browse && !R.IsEmpty()
-        && R.GetUpdateStatus() != UpdateStatus::Unmodified)
-        R.Edit();
-    return false;
-}
-
-void TFrmCadastro::ofereceSobreAtual()
-{
-    if (!R.Active() || R.IsEmpty() || R.GetUpdateStatus() != UpdateStatus::Modified || !R.FindField(QStringLiteral("CODIGO")))
-        return;
-    // What this user changed, field by field.
-    QList<QPair<QString, QVariant>> digitados;
-    for (int i = 0; i < R.FieldCount(); ++i) {
-        const Field& f = R.Fields(i);
-        if (f.IsCalculated() || f.ReadOnly() || !(f.GetProviderFlags() & pfInUpdate))
-            continue;
-        const QVariant antes = f.OldValue(), agora = f.Value();
-        if (antes.isNull() != agora.isNull() || antes != agora)
-            digitados.append({f.FieldName(), agora});
-    }
-    const QVariant codigo = R.FieldByName(QStringLiteral("CODIGO")).Value();
-    const QString tabela = tabelaRegistro();
-    if (tabela.isEmpty())
-        return;
-    Consulta existe(dm->Conexao.get());
-    existe.setSQL(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = :CODIGO").arg(tabela));
-    existe.ParamByName(QStringLiteral("CODIGO")).setValue(codigo);
-    existe.Open();
-    if (existe.IsEmpty())
-        return; // removed by the other user: the typed record stays as it is
-    R.CancelUpdates();
-    reabreRegistro(codigo);
-    R.Edit();
-    for (const auto& d : digitados)
-        R.FieldByName(d.first).SetValue(d.second);
-    mostraRegistro();
-}
-
-QString TFrmCadastro::tabelaRegistro() const
-{
-    const DataSetProvider* p = R.Provider();
-    return p->UpdateTableName().isEmpty() ? DataSetProvider::NomeTabela(p->CommandText()) : p->UpdateTableName();
-}
-
-QVariant TFrmCadastro::chaveInserida()
-{
-    // The key the database gave the last row inserted (returned by the insert).
-    DataSetProvider* p = R.Provider();
-    return p ? p->UltimaChaveGerada() : QVariant();
+    GravacaoRegistro gravacao(R, *dm->Conexao);
+    gravacao.aoReler = [this] { mostraRegistro(); };
+    return gravacao.salva();
 }
 
 void TFrmCadastro::Cancelar()

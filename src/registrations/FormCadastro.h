@@ -4,14 +4,14 @@
 // through data-aware controls, a read-only list `cdsLista` of the table on the
 // current year's connection, browse mode at rest and edit mode from "&Inserir"
 // or "&Alterar" to "&Ok" or "&Cancelar", navigation through the list, and the
-// save in a transaction of the form's own on `Conexao`.
+// save of the record (registrations/GravacaoRegistro.h) on `Conexao`.
 //
 // A save is never reported as done unless it was committed: when the database
-// refuses a change, the transaction is rolled back, the refusal is shown (the
-// error translator) and the form stays in edit mode with the record as typed.
+// refuses a change, the form stays in edit mode with the record as typed.
 #include "data/Conexao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
+#include "registrations/GravacaoRegistro.h"
 #include "ui/Controles.h"
 
 #include <QDialog>
@@ -50,28 +50,20 @@ class TFrmCadastro : public QDialog {
 public:
     ~TFrmCadastro() override;
 
-    BotaoPacote* btnInserir = nullptr;
-    BotaoPacote* btnAlterar = nullptr;
-    BotaoPacote* btnExcluir = nullptr;
-    BotaoPacote* btnAjuda = nullptr;
-    BotaoPacote* btnOk = nullptr;        // Tag 55
-    BotaoPacote* btnCancelar = nullptr;  // Tag 55
-    BotaoPacote* btnVoltar = nullptr;
-    BotaoPacote* btnPrimeiro = nullptr;
-    BotaoPacote* btnAnterior = nullptr;
-    BotaoPacote* btnProximo = nullptr;
-    BotaoPacote* btnUltimo = nullptr;
-    QTableView* DBGrid1 = nullptr;
-
-    DataSetProvider dspLista;
-    ClientDataSet cdsLista;
-
     ClientDataSet& registro() const { return R; }
+    // The list of the table's rows and the grid that shows it.
+    ClientDataSet& lista() { return cdsLista; }
+    QTableView* grade() const { return DBGrid1; }
     // Whether the form is in edit mode (between insert or alter and the end of the edit).
     bool emEdicao() const { return m_emEdicao; }
 
 protected:
     TFrmCadastro(ClientDataSet& registro, const QString& topicoAjuda, QWidget* parent);
+
+    BotaoPacote* btnAjuda = nullptr;    // placed by each form on its top bar
+    QTableView* DBGrid1 = nullptr;
+    DataSetProvider dspLista;
+    ClientDataSet cdsLista;
 
     // Construction: the bars with the command buttons, and the record's fields
     // in the order Enter, Down and Up move through them.
@@ -110,21 +102,11 @@ protected:
     void modoEdicao();
     // Reopens R on one key (0: empty, ready for a new record).
     void reabreRegistro(const QVariant& codigo);
-    // After a save refused because another user changed the row since it was
-    // read: the row as now stored, in edit mode, with this user's changes on
-    // top, so that "&Ok" saves them over the newer row.
-    void ofereceSobreAtual();
-    // The table the record is saved to.
-    QString tabelaRegistro() const;
     // Reopens the list with a query and its parameters.
     void abreLista(const QString& sql, const QVariantMap& parametros = {});
-    // Posts R when editing, begins a transaction on `Conexao` (or joins the
-    // running one), applies R's pending changes and commits. Returns true only
-    // when everything was committed; otherwise rolls back, shows why and
-    // returns false. No transaction of the form outlives the call.
+    // Saves R on `Conexao` (GravacaoRegistro::salva) and shows the record
+    // as the save left it. True only when everything was committed.
     bool salva();
-    // Inside the save's transaction: the key the database gave the row just inserted.
-    QVariant chaveInserida();
 
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -136,6 +118,17 @@ protected:
 
 private:
     void navega(bool extremo, bool paraFrente);
+
+    BotaoPacote* btnInserir = nullptr;
+    BotaoPacote* btnAlterar = nullptr;
+    BotaoPacote* btnExcluir = nullptr;
+    BotaoPacote* btnOk = nullptr;        // Tag 55
+    BotaoPacote* btnCancelar = nullptr;  // Tag 55
+    BotaoPacote* btnVoltar = nullptr;
+    BotaoPacote* btnPrimeiro = nullptr;
+    BotaoPacote* btnAnterior = nullptr;
+    BotaoPacote* btnProximo = nullptr;
+    BotaoPacote* btnUltimo = nullptr;
     void moveFoco(QWidget* de, int passo);
 
     VinculoDados* m_vinculo = nullptr;
@@ -143,27 +136,6 @@ private:
     QList<QWidget*> m_campos;
     bool m_emEdicao = false;
     bool m_mostrado = false;
-};
-
-// While it lives, R's reconcile event also notes the database's text of every
-// refused change (the event itself still runs).
-class AnotaRecusas {
-public:
-    explicit AnotaRecusas(ClientDataSet& ds);
-    ~AnotaRecusas();
-    AnotaRecusas(const AnotaRecusas&) = delete;
-    AnotaRecusas& operator=(const AnotaRecusas&) = delete;
-
-    // Whether any refusal had a cause for which `teste` holds.
-    bool alguma(const std::function<bool(CausaErroBanco)>& teste) const;
-    // Shows each refusal through the error translator, unless the dataset's
-    // provider reports its refused rows itself.
-    void mostra() const;
-
-private:
-    ClientDataSet& m_ds;
-    std::function<void(ClientDataSet&, ErroReconcile&, UpdateKind, ReconcileAction&)> m_anterior;
-    QList<QPair<QString, CausaErroBanco>> m_recusas;   // message and cause of each
 };
 
 } // namespace vivez

@@ -142,8 +142,8 @@ TEST_F(AgPoliticoTest, DeletingAnAgentStillReferredToByAManagerIsRefusedAndTheAg
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha);
         f->Pesquisar(); // the list of every agent
-        f->DBGrid1->selectRow(c.linha);
-        emit f->DBGrid1->doubleClicked(f->DBGrid1->model()->index(c.linha, 0));
+        f->grade()->selectRow(c.linha);
+        emit f->grade()->doubleClicked(f->grade()->model()->index(c.linha, 0));
         EXPECT_EQ(f->tsCadastro, f->PageControl1->currentWidget());
         const int codigo = f->registro().FieldByName("CODIGO").AsInteger();
         gravador.limpa();
@@ -212,8 +212,8 @@ TEST_F(AgPoliticoTest, TheListIsSearchedWithTheTextAsABoundValue)
         clica(f.get(), "btnPesquisar");
         EXPECT_TRUE(gravador.mostradas().isEmpty()) << ultimaMensagem().toStdString();
         QStringList codigos;
-        for (f->cdsLista.First(); !f->cdsLista.Eof(); f->cdsLista.Next())
-            codigos << f->cdsLista.FieldByName("CODIGO").AsString();
+        for (f->lista().First(); !f->lista().Eof(); f->lista().Next())
+            codigos << f->lista().FieldByName("CODIGO").AsString();
         EXPECT_EQ(c.codigos, codigos);
         EXPECT_EQ(QStringLiteral(".: %1 Registros encontrados.").arg(c.codigos.size()), f->pnMsg->text());
     }
@@ -222,8 +222,8 @@ TEST_F(AgPoliticoTest, TheListIsSearchedWithTheTextAsABoundValue)
     f->rbDescricao->setChecked(true);
     f->edPesquisar->clear();
     f->Pesquisar();
-    ASSERT_TRUE(f->cdsLista.Locate("CODIGO", 2));
-    EXPECT_TRUE(f->cdsLista.FieldByName("TIPO").AsString().trimmed().isEmpty());
+    ASSERT_TRUE(f->lista().Locate("CODIGO", 2));
+    EXPECT_TRUE(f->lista().FieldByName("TIPO").AsString().trimmed().isEmpty());
 }
 
 TEST_F(AgPoliticoTest, DeactivatingTheTechnicalPersonStoresN)
@@ -315,7 +315,7 @@ TEST_F(AgPoliticoTest, ARecordJustInsertedCanBeDeletedAtOnce)
         clica(f.get(), "btnExcluir");
         EXPECT_EQ(QStringList{"VIV-EZ | Deseja Realmente Excluir o Agente Político?"}, gravador.textos());
         EXPECT_TRUE(linhas(QStringLiteral("SELECT CODIGO FROM %1").arg(QLatin1String(c.tabela))).isEmpty());
-        EXPECT_EQ(0, f->cdsLista.RecordCount());
+        EXPECT_EQ(0, f->lista().RecordCount());
     }
 }
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(CadastroConexaoPerdida, ASaveAfterTheLossConnectsAgainAndSaves)
     DerrubaConexoes(programa.atual());
     okGrava();
     // The program goes on: the list and the data module's client record read again.
-    EXPECT_EQ(1, form->cdsLista.RecordCount());
+    EXPECT_EQ(1, form->lista().RecordCount());
     dm->qrCliente->Close();
     dm->qrCliente->Open();
     EXPECT_EQ("PREFEITURA MUNICIPAL DE TESTE", dm->qrCliente->FieldByName("CLNT1").AsString());

@@ -84,7 +84,7 @@ TEST_F(CadastroPorUnidadeTest, AllUnitsGetOneRowEachInOneStep)
         EXPECT_EQ(QStringList({"1|02001|01/01/2013|<null>", "1|02002|01/01/2013|<null>", "1|03001|01/01/2013|<null>"}),
                   gravados(c.tabela));
         EXPECT_FALSE(f->emEdicao());
-        EXPECT_EQ(3, f->cdsLista.RecordCount());
+        EXPECT_EQ(3, f->lista().RecordCount());
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(CadastroPorUnidadeTest, AllUnitsStartedFromAlterLeavesTheEditedRowAsItWas
 {
     executa({"INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (50, 2, '02002', '01.01.2012', '31.12.2012')"});
     auto f = abre();
-    emit f->DBGrid1->doubleClicked(f->DBGrid1->model()->index(0, 0));
+    emit f->grade()->doubleClicked(f->grade()->model()->index(0, 0));
     clica(f.get(), "btnAlterar");
     preenche(f.get(), "edCODIGO_AG", "1");
     preenche(f.get(), "edDTINI", "01/02/2013");
@@ -259,7 +259,7 @@ TEST_F(CadastroPorUnidadeTest, DeleteAtOnceAndDeleteAll)
     clica(f.get(), "btnExcluir");
     EXPECT_TRUE(gravador.mostradas().isEmpty()); // no question
     EXPECT_EQ(QStringList({"2", "3"}), linhas("SELECT CODIGO FROM TCEPI_ORDENADOR ORDER BY CODIGO"));
-    EXPECT_EQ(2, f->cdsLista.RecordCount());
+    EXPECT_EQ(2, f->lista().RecordCount());
 
     gravador.responde(Botao::Nao);
     clica(f.get(), "btnExcluirTodos");
@@ -271,7 +271,7 @@ TEST_F(CadastroPorUnidadeTest, DeleteAtOnceAndDeleteAll)
                            "VIV-EZ | Operação Realizada com Sucesso!"}),
               gravador.textos());
     EXPECT_TRUE(linhas("SELECT CODIGO FROM TCEPI_ORDENADOR").isEmpty());
-    EXPECT_EQ(0, f->cdsLista.RecordCount());
+    EXPECT_EQ(0, f->lista().RecordCount());
     EXPECT_EQ(2, linhas("SELECT CODIGO FROM TCEPI_AGENTEPOLITICO").size());
 }
 

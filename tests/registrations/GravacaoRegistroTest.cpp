@@ -1,0 +1,150 @@
+// The save of a registration record without a form: the technical persons'
+// record of the data module saved on the year's connection as "&Ok" saves it.
+#include "CadastroTeste.h"
+
+#include "common/OutraEstacao.h"
+#include "data/Encerramento.h"
+#include "data/TrataErro.h"
+#include "registrations/GravacaoRegistro.h"
+
+using namespace vivez;
+using namespace vivez::teste;
+
+namespace {
+
+class GravacaoRegistroTest : public CadastroTeste {
+protected:
+    void SetUp() override
+    {
+        CadastroTeste::SetUp();
+        defineEncerramento([this] { ++encerramentos; });
+    }
+    void TearDown() override
+    {
+        defineEncerramento({});
+        CadastroTeste::TearDown();
+    }
+
+    ClientDataSet& R() { return *dm->cdsRESPO; }
+    // Saves R as the form does, counting the times the record was read again to be shown.
+    bool salva()
+    {
+        GravacaoRegistro gravacao(R(), *dm->Conexao);
+        gravacao.aoReler = [this] { ++relidos; };
+        return gravacao.salva();
+    }
+    // A new record typed with these fields.
+    void insere(const QList<QPair<QString, QString>>& campos)
+    {
+        ReabreRegistro(R(), 0);
+        R().Append();
+        for (const auto& [campo, valor] : campos)
+            R().FieldByName(campo).SetAsString(valor);
+    }
+    // The record's fields, joined by "|".
+    QString registro(const QStringList& campos)
+    {
+        QStringList v;
+        for (const QString& c : campos)
+            v << R().FieldByName(c).AsString();
+        return v.join('|');
+    }
+    QStringList tabela() { return linhas("SELECT CODIGO, NOME, MUNICIPIO, ESTADO FROM TCEPI_RESPOSANVEL ORDER BY CODIGO"); }
+
+    int relidos = 0;
+    int encerramentos = 0;
+};
+
+TEST_F(GravacaoRegistroTest, ANewRecordIsCommittedAndShowsTheKeyTheDatabaseGaveIt)
+{
+    // The key generator has given 1 already.
+    executa({"INSERT INTO TCEPI_RESPOSANVEL (CODIGO, NOME) VALUES (0, 'JOSE')"});
+    abreModulo();
+    insere({{"NOME", "ANA"}, {"MUNICIPIO", "RECIFE"}, {"ESTADO", "PE"}});
+    ASSERT_EQ("0", registro({"CODIGO"}));
+
+    EXPECT_TRUE(salva());
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_FALSE(dm->Conexao->InTransaction());
+    EXPECT_EQ((QStringList{"1|JOSE|<null>|<null>", "2|ANA|RECIFE|PE"}), tabela());
+    // The record is the stored row, at rest, with its key.
+    EXPECT_EQ(DataSetState::Browse, R().State());
+    EXPECT_EQ(0, R().ChangeCount());
+    EXPECT_EQ("2|ANA|RECIFE|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+    EXPECT_EQ(0, relidos);
+}
+
+TEST_F(GravacaoRegistroTest, AChangedRecordIsReadBackWithWhatAnotherUserChangedInOtherFields)
+{
+    executa({"INSERT INTO TCEPI_RESPOSANVEL (CODIGO, NOME, MUNICIPIO, ESTADO) VALUES (1, 'ANA', 'RECIFE', 'PE')"});
+    abreModulo();
+    ReabreRegistro(R(), 1);
+    R().Edit();
+    R().FieldByName("NOME").SetAsString("ANA MARIA");
+    executa({"UPDATE TCEPI_RESPOSANVEL SET MUNICIPIO = 'OLINDA' WHERE CODIGO = 1"});
+
+    EXPECT_TRUE(salva());
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringList{"1|ANA MARIA|OLINDA|PE"}, tabela());
+    EXPECT_EQ("1|ANA MARIA|OLINDA|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+    EXPECT_EQ(DataSetState::Browse, R().State());
+    EXPECT_EQ(1, relidos);
+    EXPECT_FALSE(dm->Conexao->InTransaction());
+}
+
+TEST_F(GravacaoRegistroTest, ARecordTheDatabaseRefusesIsShownNothingIsCommittedAndItStaysAsTyped)
+{
+    executa({"ALTER TABLE TCEPI_RESPOSANVEL ADD CONSTRAINT CK_TESTE_RESPO CHECK (ESTADO <> 'XX')"});
+    abreModulo();
+    insere({{"NOME", "ANA"}, {"MUNICIPIO", "RECIFE"}, {"ESTADO", "XX"}});
+
+    EXPECT_FALSE(salva());
+    ASSERT_EQ(1, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringLiteral("Erro"), gravador.mostradas()[0].titulo);
+    EXPECT_TRUE(gravador.mostradas()[0].texto.startsWith("Ocorreram Problemas...\n"));
+    EXPECT_TRUE(gravador.mostradas()[0].texto.contains("CK_TESTE_RESPO")) << gravador.mostradas()[0].texto.toStdString();
+    EXPECT_TRUE(tabela().isEmpty());
+    EXPECT_FALSE(dm->Conexao->InTransaction());
+    EXPECT_EQ(DataSetState::Edit, R().State());
+    EXPECT_EQ("0|ANA|RECIFE|XX", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+    EXPECT_EQ(0, relidos);
+
+    // Corrected, it is saved.
+    gravador.limpa();
+    R().FieldByName("ESTADO").SetAsString("PE");
+    EXPECT_TRUE(salva());
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    // Under the key after the one the refused insert took from the generator.
+    EXPECT_EQ(QStringList{"2|ANA|RECIFE|PE"}, tabela());
+}
+
+// Another workstation changes the row at the same moment: the engine refuses
+// the save as an update conflict, said in one sentence; the record is the row
+// as now stored with what was typed on top, and the next save writes it.
+TEST_F(GravacaoRegistroTest, AnUpdateConflictLeavesWhatWasTypedOverTheRowAsNowStored)
+{
+    executa({"INSERT INTO TCEPI_RESPOSANVEL (CODIGO, NOME, MUNICIPIO, ESTADO) VALUES (1, 'ANA', 'OLINDA', 'PE')"});
+    abreModulo();
+    ReabreRegistro(R(), 1);
+    R().Edit();
+    R().FieldByName("NOME").SetAsString("ANA MARIA");
+    {
+        OutraEstacao outra(programa.atual(), "UPDATE TCEPI_RESPOSANVEL SET MUNICIPIO = 'RECIFE'");
+        EXPECT_FALSE(salva());   // waits for the other workstation's commit
+    }
+    EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoConflitoGravacao}, gravador.textos());
+    EXPECT_EQ(0, encerramentos);
+    EXPECT_EQ(QStringList{"1|ANA|RECIFE|PE"}, tabela());
+    EXPECT_FALSE(dm->Conexao->InTransaction());
+    EXPECT_EQ(DataSetState::Edit, R().State());
+    EXPECT_EQ("1|ANA MARIA|RECIFE|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+    EXPECT_EQ(1, relidos);
+
+    gravador.limpa();
+    EXPECT_TRUE(salva());
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
+    EXPECT_EQ(0, encerramentos);
+}
+
+} // namespace

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QtGlobal>
 #include <ibase.h>
 
@@ -47,14 +46,6 @@ QString SenhaBanco()
     while (linha.endsWith('\n') || linha.endsWith('\r'))
         linha.chop(1);
     return linha;
-}
-
-bool TemServidor(const QString& caminhoBanco)
-{
-    // "server:path" or "server/port:path"; "C:\..." is a drive letter and a
-    // local Linux path starts with "/".
-    static const QRegularExpression servidor(QStringLiteral(R"(^[^/\\:]{2,}(/[A-Za-z0-9_]+)?:)"));
-    return servidor.match(caminhoBanco).hasMatch();
 }
 
 void DefineCredenciais(BancoFirebird& banco)

@@ -21,6 +21,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "data/FalhaConexao.h"
 #include "platform/Dinheiro.h"
 #include "platform/Excecao.h"
 #include "platform/Firebird.h"
@@ -34,9 +35,6 @@ namespace vivez {
 // VIVEZ_SENHA_ARQUIVO when only its owner may read it. Empty when neither is set.
 // Never written to a log or shown.
 QString SenhaBanco();
-
-// True when the text names a database through a server ("server:path").
-bool TemServidor(const QString& caminhoBanco);
 
 // Whether the Firebird client library can serve connections. Tests may replace the check.
 bool DriverFirebirdDisponivel();

@@ -1,10 +1,16 @@
 #include "data/FalhaConexao.h"
 
-#include "data/Conexao.h"
-
 #include <QRegularExpression>
 
 namespace vivez {
+
+bool TemServidor(const QString& caminhoBanco)
+{
+    // "server:path" or "server/port:path"; "C:\..." is a drive letter and a
+    // local Linux path starts with "/".
+    static const QRegularExpression servidor(QStringLiteral(R"(^[^/\\:]{2,}(/[A-Za-z0-9_]+)?:)"));
+    return servidor.match(caminhoBanco).hasMatch();
+}
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 namespace vivez {
 
+// True when the text names a database through a server ("server:path").
+bool TemServidor(const QString& caminhoBanco);
+
 // The sentence for a failure to open the database `caminho` (a file, or
 // "server:path"). A missing file gives `textoAusente`; a cause the engine's
 // codes do not tell gives the engine's own message after the database's name.

@@ -136,24 +136,6 @@ constexpr int CorLinhaSintetica = 10987091;
 
 } // namespace
 
-QString ArquivoDaLista(const QString& lista)
-{
-    if (lista == ListaDeducao || lista == ListaReceitaOrc)
-        return ArquivoReceitaOrc;
-    if (lista == ListaReceitaExtra)
-        return ArquivoReceitaExt;
-    if (lista == ListaDespesaExtra)
-        return ArquivoDespesaExt;
-    if (lista == ListaFonteRecurso)
-        return ArquivoFonteRecurso;
-    return {};
-}
-
-QString CaminhoDaLista(const QString& arquivo)
-{
-    return CaminhoPorCodigo(QStringLiteral("TD")) + arquivo;
-}
-
 QList<QPair<QString, QString>> LinhasEmbutidas(const QString& lista)
 {
     if (lista == ListaReceitaExtra)

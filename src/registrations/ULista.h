@@ -7,6 +7,7 @@
 // Three lists are written by the program from built-in rows the first time
 // they are needed and their file is missing; an existing file, edited or
 // replaced, is never overwritten.
+#include "data/ListasTribunal.h"
 #include "platform/ClientDataSet.h"
 
 #include <QDateTime>
@@ -24,27 +25,6 @@ class QToolButton;
 namespace vivez {
 
 class DesenhoListrado;
-
-// List codes.
-inline const QString ListaFonteRecurso = QStringLiteral("01");
-inline const QString ListaDespesaExtra = QStringLiteral("03");
-inline const QString ListaReceitaExtra = QStringLiteral("08");
-inline const QString ListaReceitaOrc = QStringLiteral("11");
-inline const QString ListaDeducao = QStringLiteral("15");
-
-// File names of the lists in the court-tables folder.
-inline const QString ArquivoReceitaOrc = QStringLiteral("VIVEZ_RECEITAORC_2013.XML");
-inline const QString ArquivoReceitaExt = QStringLiteral("VIVEZ_RECEITAEXT_2013.XML");
-inline const QString ArquivoDespesaExt = QStringLiteral("VIVEZ_DESPESAEXT_2013.XML");
-inline const QString ArquivoFonteRecurso = QStringLiteral("VIVEZ_FONTE_RECURSO_2013.XML");
-inline const QString ArquivoElementoDesp = QStringLiteral("VIVEZ_ELEMENTODESP_2012.XML");
-inline const QString ArquivoSubElemDesp = QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML");
-
-// The file of a list code ("15" and "11" share the budget revenue file);
-// empty for an unknown code.
-QString ArquivoDaLista(const QString& lista);
-// The full path of a list file: the court-tables folder (path code "TD") and the name.
-QString CaminhoDaLista(const QString& arquivo);
 
 // Built-in rows (code, description) of lists 08, 03 and 01, in table order;
 // empty for the lists that only come from outside.

@@ -2,8 +2,6 @@
 // one writer, the status list and the result message.
 #include "reports/GeradorCop.h"
 
-#include "reports/SecoesCop.h"
-
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
@@ -20,36 +18,10 @@ namespace vivez {
 namespace {
 
 const QString Atencao = QStringLiteral("Atenção");
-constexpr int DigitosValor = 17;
 
 } // namespace
 
 // ---- routines -----------------------------------------------------------------
-
-QString FormataValorCOP(Dinheiro valor)
-{
-    const std::int64_t centavos = valor.escalado(2);
-    const QString digitos = ZerosEsquerda(QString::number(centavos < 0 ? -centavos : centavos), DigitosValor);
-    if (digitos.size() > DigitosValor)
-        throw ErroCop(QStringLiteral("O valor %1 não cabe nos %2 dígitos do campo de valor do arquivo.")
-                          .arg(valor.texto(2, QLatin1Char(',')))
-                          .arg(DigitosValor));
-    return (centavos < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digitos;
-}
-
-QString NivelContaCop(qlonglong empresa, const QString& balco)
-{
-    QString nivel = empresa == 0 ? QStringLiteral("5") : QStringLiteral("6");
-    if (balco.mid(4, 2) == QLatin1String("00"))
-        nivel = QStringLiteral("4");
-    if (balco.mid(3, 3) == QLatin1String("000"))
-        nivel = QStringLiteral("3");
-    if (balco.mid(2, 4) == QLatin1String("0000"))
-        nivel = QStringLiteral("2");
-    if (balco.mid(1, 5) == QLatin1String("00000"))
-        nivel = QStringLiteral("1");
-    return nivel;
-}
 
 bool PeriodoDoMesCop(const QString& textoMes, int ano, QDate& inicio, QDate& fim)
 {
@@ -83,9 +55,9 @@ QString legendaEstadoCop(EstadoSecaoCop e)
     return {};
 }
 
-void StatusCop::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO, int QuantasLin, int Erros)
+void StatusCop::ESCREVE_ESTATUS(const QString& ARQ, EstadoSecaoCop CONDICAO, int QuantasLin, int Erros)
 {
-    if (CONDICAO == QLatin1String("2")) {
+    if (CONDICAO == EstadoSecaoCop::Preenchendo) {
         LinhaStatusCop l;
         l.arquivo = ARQ;
         l.estado = EstadoSecaoCop::Preenchendo;
@@ -97,13 +69,13 @@ void StatusCop::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO, int
         return;
     const int i = int(m_linhas.size()) - 1;
     LinhaStatusCop& l = m_linhas[i];
-    if (CONDICAO == QLatin1String("3")) {
+    if (CONDICAO == EstadoSecaoCop::SemInformacao) {
         l.estado = EstadoSecaoCop::SemInformacao;
     } else {
         l.linhas = QString::number(QuantasLin);
         l.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         l.erros = QString::number(Erros);
-        l.estado = static_cast<EstadoSecaoCop>(qBound(0, CONDICAO.toInt(), 3));
+        l.estado = CONDICAO;
     }
     emit linhaAlterada(i);
 }
@@ -168,44 +140,6 @@ void StatusCop::zera()
     mostraTitulo(QString());
 }
 
-// ---- sections -------------------------------------------------------------------
-
-QString ContextoCop::mesInicio() const
-{
-    return inicio.toString(QStringLiteral("MM"));
-}
-
-QString ContextoCop::mesFim() const
-{
-    return fim.toString(QStringLiteral("MM"));
-}
-
-QString ContextoCop::anoFim() const
-{
-    return fim.toString(QStringLiteral("yyyy"));
-}
-
-QVariantMap ContextoCop::parametros() const
-{
-    return {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("INI"), inicio}, {QStringLiteral("FIM"), fim}};
-}
-
-QString SecaoCop::legenda() const
-{
-    const QString t = QString::fromUtf8(titulo);
-    return codigo == ' ' ? t : QString(QLatin1Char(codigo)) + QStringLiteral(" - ") + t;
-}
-
-const QList<SecaoCop>& SecoesCop()
-{
-    static const QList<SecaoCop> secoes = {
-        cop::Entidade,     cop::Receitas,         cop::Despesas,        cop::DespesasPorRecurso, cop::PlanoContas,
-        cop::RegistrosContabeis, cop::ContasBalancete, cop::OrgaoUnidade, cop::ProjetoAtividade, cop::SubPrograma,
-        cop::FonteRecursos, cop::ExcessoArrecadacao, cop::MovimentacaoContabil, cop::BaixaRestos,
-    };
-    return secoes;
-}
-
 // ---- the run --------------------------------------------------------------------
 
 GeradorCop::GeradorCop(Conexao* conexao, StatusCop& status) : m_conexao(conexao), m_status(status) {}
@@ -224,7 +158,7 @@ void GeradorCop::geraArquivo(const ContextoCop& ctx, const QString& caminho)
     m_status.iniciaTodos(int(secoes.size()));
     for (const SecaoCop& s : secoes) {
         const QString legenda = s.legenda();
-        m_status.ESCREVE_ESTATUS(legenda, QStringLiteral("2"), 0, 0);
+        m_status.ESCREVE_ESTATUS(legenda, EstadoSecaoCop::Preenchendo, 0, 0);
         m_status.mostraTitulo(QString::fromUtf8(s.titulo));
         m_status.iniciaParte(0);
         if (processa)
@@ -259,7 +193,7 @@ void GeradorCop::geraArquivo(const ContextoCop& ctx, const QString& caminho)
         }
         q.Close();
         m_status.avancaTodos();
-        m_status.ESCREVE_ESTATUS(legenda, comLinhas ? QStringLiteral("1") : QStringLiteral("3"),
+        m_status.ESCREVE_ESTATUS(legenda, comLinhas ? EstadoSecaoCop::Gerada : EstadoSecaoCop::SemInformacao,
                                  escritos, 0);
         if (processa)
             processa();

@@ -1,12 +1,86 @@
-// Sections of the COP file read from the budget: the entity, the revenue,
-// the expense by allocation, the expense totals by ordinary and linked
-// resource, and the revenue surplus.
+// What every section of the COP file shares (amounts, account levels, the
+// context, the sections in the order of the file) and the sections read
+// from the budget: the entity, the revenue, the expense by allocation, the
+// expense totals by ordinary and linked resource, and the revenue surplus.
 //
 // Every selection binds the entity and the period (:EMPRESA, :INI, :FIM).
 #include "reports/SecoesCop.h"
 
 #include "data/Conexao.h"
 #include "text/UFuncoesTexto.h"
+
+#include <cstdint>
+
+namespace vivez {
+
+namespace {
+
+constexpr int DigitosValor = 17;
+
+} // namespace
+
+QString FormataValorCOP(Dinheiro valor)
+{
+    const std::int64_t centavos = valor.escalado(2);
+    const QString digitos = ZerosEsquerda(QString::number(centavos < 0 ? -centavos : centavos), DigitosValor);
+    if (digitos.size() > DigitosValor)
+        throw ErroCop(QStringLiteral("O valor %1 não cabe nos %2 dígitos do campo de valor do arquivo.")
+                          .arg(valor.texto(2, QLatin1Char(',')))
+                          .arg(DigitosValor));
+    return (centavos < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digitos;
+}
+
+QString NivelContaCop(qlonglong empresa, const QString& balco)
+{
+    QString nivel = empresa == 0 ? QStringLiteral("5") : QStringLiteral("6");
+    if (balco.mid(4, 2) == QLatin1String("00"))
+        nivel = QStringLiteral("4");
+    if (balco.mid(3, 3) == QLatin1String("000"))
+        nivel = QStringLiteral("3");
+    if (balco.mid(2, 4) == QLatin1String("0000"))
+        nivel = QStringLiteral("2");
+    if (balco.mid(1, 5) == QLatin1String("00000"))
+        nivel = QStringLiteral("1");
+    return nivel;
+}
+
+QString ContextoCop::mesInicio() const
+{
+    return inicio.toString(QStringLiteral("MM"));
+}
+
+QString ContextoCop::mesFim() const
+{
+    return fim.toString(QStringLiteral("MM"));
+}
+
+QString ContextoCop::anoFim() const
+{
+    return fim.toString(QStringLiteral("yyyy"));
+}
+
+QVariantMap ContextoCop::parametros() const
+{
+    return {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("INI"), inicio}, {QStringLiteral("FIM"), fim}};
+}
+
+QString SecaoCop::legenda() const
+{
+    const QString t = QString::fromUtf8(titulo);
+    return codigo == ' ' ? t : QString(QLatin1Char(codigo)) + QStringLiteral(" - ") + t;
+}
+
+const QList<SecaoCop>& SecoesCop()
+{
+    static const QList<SecaoCop> secoes = {
+        cop::Entidade,     cop::Receitas,         cop::Despesas,        cop::DespesasPorRecurso, cop::PlanoContas,
+        cop::RegistrosContabeis, cop::ContasBalancete, cop::OrgaoUnidade, cop::ProjetoAtividade, cop::SubPrograma,
+        cop::FonteRecursos, cop::ExcessoArrecadacao, cop::MovimentacaoContabil, cop::BaixaRestos,
+    };
+    return secoes;
+}
+
+} // namespace vivez
 
 namespace vivez::cop {
 

@@ -2,6 +2,8 @@
 // The court's list of expense elements (VIVEZ_ELEMENTODESP_2012.XML in the
 // court-tables folder), looked up by CODIGO; the same reader serves the
 // sub-element list (VIVEZ_SUBELEMDESP_2012.XML), looked up by ELEMENTO and SUB.
+#include "data/ListasTribunal.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ namespace vivez {
 
 class ElementosDespesa {
 public:
-    static QString nomeArquivo() { return QStringLiteral("VIVEZ_ELEMENTODESP_2012.XML"); }
+    static QString nomeArquivo() { return ArquivoElementoDesp; }
 
     // Loads the list from its XML data packet (columns CODIGO and DESCRICAO,
     // read by name). False, with `erro` filled, when the file is missing or

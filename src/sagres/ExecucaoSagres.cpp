@@ -12,18 +12,16 @@
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
-#include "sagres/UGeraArquivoTXT.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
-
-#include "registrations/ULista.h"
 
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
+#include "data/ListasTribunal.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
-#include "ui/RotinasTela.h"
+#include "text/UFuncoesGerais.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,7 +188,7 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
 bool ExecucaoSagres::verificaPastaSaida(const QString& texto)
 {
     // The folder is kept in TCEPEPARAM.ini, a Windows-1252 file.
-    if (!TextoGravavel(texto, QStringLiteral("Salvo Arquivos em"), nullptr))
+    if (!TextoGravavel(texto, QStringLiteral("Salvo Arquivos em")))
         return false;
     bool ok = false;
     if (texto.endsWith(QLatin1Char('/'))) {
@@ -227,7 +225,7 @@ bool ExecucaoSagres::carregaListas()
         bool opcional;
     } listas[] = {
         {ListaElementos, &m_elementos, ElementosDespesa::nomeArquivo(), {QStringLiteral("CODIGO")}, false},
-        {ListaSubElementos, &m_subElementos, QStringLiteral("VIVEZ_SUBELEMDESP_2012.XML"),
+        {ListaSubElementos, &m_subElementos, ArquivoSubElemDesp,
          {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}, true},
         {ListaCodigosReceitaOrc, &m_receitaOrc, ArquivoReceitaOrc, {QStringLiteral("CODIGO")}, true},
         {ListaCodigosReceitaExt, &m_receitaExt, ArquivoReceitaExt, {QStringLiteral("CODIGO")}, true},
@@ -236,7 +234,7 @@ bool ExecucaoSagres::carregaListas()
     for (const auto& l : listas) {
         if (!(precisa & l.lista))
             continue;
-        const QString arquivo = CaminhoPorCodigo(QStringLiteral("TD")) + l.arquivo;
+        const QString arquivo = CaminhoDaLista(l.arquivo);
         if (!QFileInfo::exists(arquivo)) {
             l.destino->descarrega();
             if (l.opcional)

@@ -36,7 +36,7 @@ ArquivoSagres::ArquivoSagres(ContextoSagres& ctx, int numero)
     : m_ctx(ctx), m_item(ItemCatalogo(numero))
 {
     if (m_ctx.status)
-        m_ctx.status->ESCREVE_ESTATUS(ARQ(), QStringLiteral("2"));
+        m_ctx.status->ESCREVE_ESTATUS(ARQ(), EstadoArquivoSagres::Preenchendo);
     // The new row is shown at once; a "Cancelar" seen here acts once this file is complete.
     m_ctx.processa();
     if (!m_arquivo.abre(caminho(), ArquivoTextoAnsi::Gravacao::Inteira))
@@ -63,7 +63,7 @@ void ArquivoSagres::erro(int seq, const QString& tipo, const QString& id, const 
 {
     if (m_ctx.log)
         m_ctx.log->ESCREVE_ERRO(seq, tipo, id, erro, solucao);
-    m_status = QStringLiteral("0");
+    m_status = EstadoArquivoSagres::ComErros;
 }
 
 void ArquivoSagres::escreve(const RegistroSagres& r)

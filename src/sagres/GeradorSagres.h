@@ -8,6 +8,7 @@
 #include "sagres/CatalogoSagres.h"
 #include "sagres/ContextoSagres.h"
 #include "sagres/LeitorSagres.h"
+#include "sagres/StatusSagres.h"
 
 #include "data/Conexao.h"
 #include "platform/Excecao.h"
@@ -59,16 +60,15 @@ public:
     {
         return (m_ctx.pastaGravacao.isEmpty() ? m_ctx.CaminhoTXT : m_ctx.pastaGravacao + m_ctx.PREFIXO) + m_item.arquivo;
     }
-    QString statusLocal() const { return m_status; }
 
     // The selection returned no row, or the file is skipped.
-    void semInformacao() { m_status = QStringLiteral("3"); }
+    void semInformacao() { m_status = EstadoArquivoSagres::SemInformacao; }
     // The selection returned `linhas` rows.
     void iniciaLinhas(int linhas);
     // Opens `selecao` on the run's connection.
     LeitorSagres seleciona(const SelecaoSagres& selecao) const { return LeitorSagres(m_ctx.conexao, selecao); }
     // Calls `linha` for every row of the selection, in its order, with the
-    // row current; no row: status "3".
+    // row current; no row: no information found.
     template <class F>
     void porLinha(LeitorSagres& l, F&& linha)
     {
@@ -80,7 +80,7 @@ public:
         while (l.proxima())
             linha();
     }
-    // A failed validation: a log entry (one per kind and key) and status "0".
+    // A failed validation: a log entry (one per kind and key) and the error state.
     void erro(int seq, const QString& tipo, const QString& id, const QString& erro,
               const QString& solucao);
     // Writes the record (exactly the catalogue's length) and its line break.
@@ -95,7 +95,7 @@ private:
     ContextoSagres& m_ctx;
     const ItemCatalogoSagres& m_item;
     ArquivoTextoAnsi m_arquivo;
-    QString m_status = QStringLiteral("1");
+    EstadoArquivoSagres m_status = EstadoArquivoSagres::Sucesso;
 };
 
 // Court lists a generator reads; the run loads them before it writes anything.

@@ -54,9 +54,9 @@ QString TamanhoArquivoKb(const QString& caminho)
     return t + QStringLiteral(" Kb");
 }
 
-void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO)
+void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, EstadoArquivoSagres CONDICAO)
 {
-    if (CONDICAO == QLatin1String("2")) {
+    if (CONDICAO == EstadoArquivoSagres::Preenchendo) {
         LinhaStatusSagres l;
         l.arquivo = ARQ;
         l.estado = EstadoArquivoSagres::Preenchendo;
@@ -68,7 +68,7 @@ void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDI
     if (m_atual < 0 || m_atual >= m_linhas.size())
         return;
     LinhaStatusSagres& l = m_linhas[m_atual];
-    if (CONDICAO == QLatin1String("1") || CONDICAO == QLatin1String("0")) {
+    if (CONDICAO == EstadoArquivoSagres::Sucesso || CONDICAO == EstadoArquivoSagres::ComErros) {
         const QString escrito = (m_pastaGravacao.isEmpty() ? m_pasta : m_pastaGravacao) + ARQ;
         const int n = ContaLinhas(escrito);
         if (n < 1) {
@@ -78,10 +78,9 @@ void ListaStatusSagres::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDI
             l.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
             l.tamanho = TamanhoArquivoKb(escrito);
             l.caminho = m_pasta + ARQ;
-            l.estado = CONDICAO == QLatin1String("1") ? EstadoArquivoSagres::Sucesso
-                                                      : EstadoArquivoSagres::ComErros;
+            l.estado = CONDICAO;
         }
-    } else if (CONDICAO == QLatin1String("3")) {
+    } else if (CONDICAO == EstadoArquivoSagres::SemInformacao) {
         l.estado = EstadoArquivoSagres::SemInformacao;
     } else {
         return;

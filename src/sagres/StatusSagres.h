@@ -45,10 +45,10 @@ public:
     // folder's. Empty: the output folder.
     void definePastaGravacao(const QString& pasta) { m_pastaGravacao = pasta; }
 
-    // CONDICAO "2" adds a row for ARQ (the row in hand); "1" and "0" complete
-    // it from the file on disk (a file without lines shows no information
-    // found); "3" marks it as no information found.
-    void ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO);
+    // Preenchendo adds a row for ARQ (the row in hand); Sucesso and ComErros
+    // complete it from the file on disk (a file without lines shows no
+    // information found); SemInformacao marks it as no information found.
+    void ESCREVE_ESTATUS(const QString& ARQ, EstadoArquivoSagres CONDICAO);
 
     // A row for a file that the run does not write (no generator yet).
     void naoGerado(const QString& ARQ);

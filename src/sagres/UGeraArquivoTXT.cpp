@@ -686,7 +686,7 @@ void TfrmGeraArquivoTXT::lstStatusDblClick()
     }
 }
 
-void TfrmGeraArquivoTXT::ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO)
+void TfrmGeraArquivoTXT::ESCREVE_ESTATUS(const QString& ARQ, EstadoArquivoSagres CONDICAO)
 {
     status->ESCREVE_ESTATUS(ARQ, CONDICAO);
 }

@@ -94,7 +94,7 @@ public:
     void lstStatusDblClick();
     void spHelpClick();
 
-    void ESCREVE_ESTATUS(const QString& ARQ, const QString& CONDICAO);
+    void ESCREVE_ESTATUS(const QString& ARQ, EstadoArquivoSagres CONDICAO);
     void ESCREVE_ERRO(int SEQ, const QString& TIPO, const QString& ID, const QString& Erro,
                       const QString& Solucao);
     // Budget units repeated across entities or registrations; shows them and

@@ -1,6 +1,7 @@
 #pragma once
 // Small shared routines without a user interface: SQL conditions from search
-// texts and check lists, text helpers, and starting an external program.
+// texts and check lists, text helpers, the check of text to be saved, and
+// starting an external program.
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,12 @@ QStringList PadroesLike(const QString& pesquisa);
 void FechaBancosSessao();
 
 // True when each of the first 255 characters is a blank (an empty text too).
+// Text the database or a Windows-1252 file cannot hold is refused. Checks
+// the text of a field named `rotulo` (its label as the user sees it): a
+// character with no Windows-1252 byte or a control character shows a warning
+// naming the field and the character and gives false.
+bool TextoGravavel(const QString& texto, const QString& rotulo);
+
 bool EstaEmBranco(const QString& texto);
 // True when the text occurs in "0123456789" (meant for one character).
 bool EhDigito(const QString& texto);

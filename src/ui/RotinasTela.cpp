@@ -5,7 +5,7 @@
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "platform/Processos.h"
-#include "platform/TextoAnsi.h"
+#include "text/UFuncoesGerais.h"
 #include "ui/Controles.h"
 
 #include <QAbstractItemView>
@@ -346,15 +346,8 @@ void AjustaColunasGrade(QTableView* grade)
 
 bool TextoGravavel(const QString& texto, const QString& rotulo, QWidget* campo)
 {
-    const QString c = CaractereNaoAnsi(texto);
-    if (c.isEmpty())
+    if (TextoGravavel(texto, rotulo))
         return true;
-    const QString mostrado = c.at(0).unicode() < 0x20 || (c.at(0).unicode() >= 0x7F && c.at(0).unicode() < 0xA0)
-        ? QStringLiteral("código %1 (caractere de controle)").arg(int(c.at(0).unicode()))
-        : QStringLiteral("\"%1\"").arg(c);
-    Mensagens::aviso(QStringLiteral("Atenção"),
-                     QStringLiteral("O campo \"%1\" contém um caractere que não pode ser gravado: %2.\n"
-                                    "Retire-o e tente novamente.").arg(rotulo, mostrado));
     if (campo)
         campo->setFocus();
     return false;

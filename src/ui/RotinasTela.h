@@ -46,10 +46,9 @@ struct ColunaVisivel {
 // those titles, and sizes the grid to them.
 void MostraColunas(ClientDataSet& ds, DataSetModel* modelo, QTableView* grade, const ColunaVisivel* colunas, int quantidade);
 
-// Text the database cannot hold is refused where it is typed. Checks the
-// text of a field named `rotulo` (its label as the user sees it): a character
-// with no Windows-1252 byte or a control character shows a warning naming the
-// field and the character, puts the focus on `campo` and gives false.
+// Text the database cannot hold is refused where it is typed: the check of
+// `TextoGravavel(texto, rotulo)` (text/UFuncoesGerais.h), and on a refusal
+// the focus goes to `campo`.
 bool TextoGravavel(const QString& texto, const QString& rotulo, QWidget* campo);
 // The same for every line edit of the form, in the order of the focus chain:
 // each is named by the label whose buddy it is (else by its object name).

@@ -59,13 +59,13 @@ TEST_F(StatusSagresTest, RowStatesFollowTheFileOnDisk)
     ASSERT_TRUE(gravaArquivoSeguro(dir.filePath("000002012013Vazio.txt"), ""));
     ASSERT_TRUE(gravaArquivoSeguro(dir.filePath("000002012013Cheio.txt"), "a\r\nb\r\n"));
 
-    lista.ESCREVE_ESTATUS("000002012013Vazio.txt", "2");
+    lista.ESCREVE_ESTATUS("000002012013Vazio.txt", EstadoArquivoSagres::Preenchendo);
     EXPECT_EQ(EstadoArquivoSagres::Preenchendo, lista.linhas().at(0).estado);
-    lista.ESCREVE_ESTATUS("000002012013Vazio.txt", "1");
-    lista.ESCREVE_ESTATUS("000002012013Cheio.txt", "2");
-    lista.ESCREVE_ESTATUS("000002012013Cheio.txt", "0");
-    lista.ESCREVE_ESTATUS("000002012013Outro.txt", "2");
-    lista.ESCREVE_ESTATUS("000002012013Outro.txt", "3");
+    lista.ESCREVE_ESTATUS("000002012013Vazio.txt", EstadoArquivoSagres::Sucesso);
+    lista.ESCREVE_ESTATUS("000002012013Cheio.txt", EstadoArquivoSagres::Preenchendo);
+    lista.ESCREVE_ESTATUS("000002012013Cheio.txt", EstadoArquivoSagres::ComErros);
+    lista.ESCREVE_ESTATUS("000002012013Outro.txt", EstadoArquivoSagres::Preenchendo);
+    lista.ESCREVE_ESTATUS("000002012013Outro.txt", EstadoArquivoSagres::SemInformacao);
 
     ASSERT_EQ(3, lista.linhas().size());
     const LinhaStatusSagres& vazio = lista.linhas().at(0);

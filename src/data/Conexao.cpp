@@ -3,7 +3,7 @@
 #include "data/FalhaConexao.h"
 
 #include "platform/ColunaFirebird.h"
-#include "platform/Locale.h"
+#include "platform/LeituraValor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -153,36 +153,7 @@ QVariantMap Conexao::ExecutaRetornando(const QString& sql, const QVariantMap& pa
 
 QString TextoDoValor(const QVariant& v)
 {
-    if (v.isNull())
-        return QString();
-    if (v.metaType() == QMetaType::fromType<Dinheiro>())
-        return v.value<Dinheiro>().textoCurto(separadorDecimal());
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return v.toString();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'g', 15);
-        s.replace('.', separadorDecimal());
-        return s;
-    }
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray());
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return v.toString();
-    }
+    return textoDoValor(v, v.metaType(), OrigemValor::Banco);
 }
 
 // ---------------------------------------------------------------------------
@@ -455,86 +426,36 @@ QMetaType::Type Campo::DataType() const
 
 bool Campo::IsNull() const { return m_consulta->atual(m_indice).isNull(); }
 QVariant Campo::Value() const { return m_consulta->atual(m_indice); }
-QString Campo::AsString() const { return TextoDoValor(m_consulta->atual(m_indice)); }
+QString Campo::AsString() const { return TextoDoValor(Value()); }
+
+namespace {
+constexpr OrigemValor banco = OrigemValor::Banco;
+}
 
 qlonglong Campo::AsLargeInt() const
 {
     const QVariant& v = m_consulta->atual(m_indice);
-    if (v.isNull())
-        return 0;
-    if (v.metaType() == QMetaType::fromType<Dinheiro>())
-        return v.value<Dinheiro>().escalado(0);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return v.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return qRound64(v.toDouble());
-    default:
-        break;
-    }
-    bool ok = false;
-    const QString s = TextoDoValor(v).trimmed();
-    const qlonglong r = s.toLongLong(&ok);
-    if (!ok)
-        throw ErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
-    return r;
+    return inteiroDoValor(v, v.metaType(), banco);
 }
 
 int Campo::AsInteger() const { return static_cast<int>(AsLargeInt()); }
+
 Dinheiro Campo::AsDinheiro() const
 {
     const QVariant& v = m_consulta->atual(m_indice);
-    if (v.isNull())
-        return Dinheiro();
-    if (v.canConvert<Dinheiro>() && v.metaType() == QMetaType::fromType<Dinheiro>())
-        return v.value<Dinheiro>();
-    std::optional<Dinheiro> d;
-    if (v.typeId() == QMetaType::QString)
-        d = Dinheiro::DeTexto(v.toString());
-    else if (v.canConvert<double>())
-        d = Dinheiro::DeDouble(v.toDouble());
-    if (!d)
-        throw ErroConversao(QStringLiteral("'%1' não é um valor monetário válido").arg(TextoDoValor(v)));
-    return *d;
+    return dinheiroDoValor(v, v.metaType(), banco);
 }
 
 double Campo::AsFloat() const
 {
     const QVariant& v = m_consulta->atual(m_indice);
-    if (v.isNull())
-        return 0.0;
-    if (v.typeId() != QMetaType::QString && v.canConvert<double>())
-        return v.toDouble();
-    QString s = TextoDoValor(v).trimmed();
-    s.replace(separadorDecimal(), '.');
-    bool ok = false;
-    const double r = s.toDouble(&ok);
-    if (!ok)
-        throw ErroConversao(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(s));
-    return r;
+    return numeroDoValor(v, v.metaType(), banco);
 }
 
 QDateTime Campo::AsDateTime() const
 {
     const QVariant& v = m_consulta->atual(m_indice);
-    if (v.isNull())
-        return QDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    const QString s = v.toString().trimmed();
-    QDateTime d = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy")).startOfDay();
-    if (!d.isValid())
-        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(s));
-    return d;
+    return dataHoraDoValor(v, v.metaType(), banco);
 }
 
 QDate Campo::AsDate() const

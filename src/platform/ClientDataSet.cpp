@@ -1,6 +1,6 @@
 #include "platform/ClientDataSet.h"
 
-#include "platform/Locale.h"
+#include "platform/LeituraValor.h"
 #include "platform/Provider.h"
 
 #include <QFile>
@@ -129,44 +129,6 @@ bool iguais(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-QString textoNumero(double v)
-{
-    QString t = QString::number(v, 'g', 15);
-    const QChar sep = separadorDecimal();
-    if (sep != u'.')
-        t.replace(u'.', sep);
-    return t;
-}
-
-// A number as a user types it: "1.234,56" (full stops group thousands when
-// a comma separates decimals), "1234.56", blanks anywhere.
-QString textoNumeroDigitado(const QString& original)
-{
-    QString t = original.trimmed();
-    t.remove(u' ');
-    if (t.contains(u',')) {
-        t.remove(u'.');
-        t.replace(u',', u'.');
-    }
-    return t;
-}
-
-double leNumeroTexto(const QString& original, bool* ok)
-{
-    return textoNumeroDigitado(original).toDouble(ok);
-}
-
-// A typed amount read exactly; an exponent ("1e3") goes through double.
-std::optional<Dinheiro> leDinheiroTexto(const QString& original)
-{
-    const QString t = textoNumeroDigitado(original);
-    if (std::optional<Dinheiro> d = Dinheiro::DeTexto(t))
-        return d;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? Dinheiro::DeDouble(v) : std::nullopt;
-}
-
 } // namespace
 
 // ===================================================================== reconcile
@@ -270,34 +232,13 @@ QVariant Field::OldValue() const
     return vals.value(m_indice);
 }
 
+namespace {
+constexpr OrigemValor doDataSet = OrigemValor::DataSet;
+}
+
 QString Field::AsString() const
 {
-    const QVariant v = Value();
-    if (v.isNull())
-        return {};
-    switch (m_def.type) {
-    case FieldType::Float:
-        return textoNumero(v.toDouble());
-    case FieldType::Currency:
-    case FieldType::Bcd:
-        return AsDinheiro().textoCurto(separadorDecimal());
-    case FieldType::Date:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::Time:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::DateTime: {
-        const QDateTime d = v.toDateTime();
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case FieldType::Boolean:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Blob:
-        return QString::fromLatin1(v.toByteArray());
-    default:
-        return v.toString();
-    }
+    return textoDoValor(Value(), tipoValor(m_def.type), doDataSet);
 }
 
 int Field::AsInteger() const
@@ -307,49 +248,17 @@ int Field::AsInteger() const
 
 qlonglong Field::AsLargeInt() const
 {
-    const QVariant v = Value();
-    if (v.isNull())
-        return 0;
-    if (ehTexto(m_def.type)) {
-        bool ok = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw ErroDataSet(QStringLiteral("'%1' não é um valor inteiro válido").arg(v.toString()));
-        return n;
-    }
-    if (ehDinheiro(m_def.type))
-        return AsDinheiro().escalado(0);
-    if (m_def.type == FieldType::Float)
-        return std::llround(v.toDouble());
-    return v.toLongLong();
+    return inteiroDoValor(Value(), tipoValor(m_def.type), doDataSet);
 }
 
 Dinheiro Field::AsDinheiro() const
 {
-    const QVariant v = Value();
-    if (v.isNull())
-        return Dinheiro();
-    const std::optional<Dinheiro> d = ehTexto(m_def.type) ? leDinheiroTexto(v.toString()) : Dinheiro::DeVariant(v);
-    if (!d)
-        throw ErroDataSet(QStringLiteral("'%1' não é um valor monetário válido").arg(v.toString()));
-    return *d;
+    return dinheiroDoValor(Value(), tipoValor(m_def.type), doDataSet);
 }
 
 double Field::AsFloat() const
 {
-    const QVariant v = Value();
-    if (v.isNull())
-        return 0;
-    if (ehTexto(m_def.type)) {
-        bool ok = false;
-        const double d = leNumeroTexto(v.toString(), &ok);
-        if (!ok)
-            throw ErroDataSet(QStringLiteral("'%1' não é um número válido").arg(v.toString()));
-        return d;
-    }
-    if (ehDinheiro(m_def.type))
-        return AsDinheiro().paraDouble();
-    return v.toDouble();
+    return numeroDoValor(Value(), tipoValor(m_def.type), doDataSet);
 }
 
 QDate Field::AsDate() const
@@ -360,18 +269,10 @@ QDate Field::AsDate() const
 QDateTime Field::AsDateTime() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return {};
-    switch (m_def.type) {
-    case FieldType::Date:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case FieldType::Time:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case FieldType::DateTime:
-        return v.toDateTime();
-    default:
-        return Converte(v).toDateTime();
-    }
+    // a field of another type reads its value as converted to its own type
+    const bool data = m_def.type == FieldType::Date || m_def.type == FieldType::Time
+                      || m_def.type == FieldType::DateTime;
+    return dataHoraDoValor(data || v.isNull() ? v : Converte(v), tipoValor(m_def.type), doDataSet);
 }
 
 bool Field::AsBoolean() const

@@ -38,14 +38,6 @@ const char* const Meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Ma
                              "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 const QString NomeVazio = QStringLiteral(". . . ");
 
-enum ColunaStatus { ColArquivo = 0, ColLinhas, ColData, ColErros };
-
-// The state pictures of the status list (imgStatus).
-QIcon iconeEstado(EstadoSecaoCop e)
-{
-    return IconeEstadoArquivo(int(e));
-}
-
 } // namespace
 
 TfrmCOP::TfrmCOP(Conexao* conexao, QWidget* parent)
@@ -164,16 +156,11 @@ void TfrmCOP::montaTela()
     const int larguras[] = {375, 75, 90, 60};
     for (int c = 0; c < 4; ++c)
         lstStatus->setColumnWidth(c, larguras[c]);
-    auto* legenda = new QHBoxLayout;
+    QList<QPair<int, QString>> estados;
     for (EstadoSecaoCop e : {EstadoSecaoCop::Gerada, EstadoSecaoCop::Falhou, EstadoSecaoCop::Preenchendo,
-                             EstadoSecaoCop::SemInformacao}) {
-        auto* img = new QLabel(this);
-        img->setPixmap(iconeEstado(e).pixmap(16, 16));
-        legenda->addWidget(img);
-        legenda->addWidget(new QLabel(legendaEstadoCop(e), this));
-        legenda->addSpacing(16);
-    }
-    legenda->addStretch();
+                             EstadoSecaoCop::SemInformacao})
+        estados.append({int(e), legendaEstadoCop(e)});
+    QHBoxLayout* legenda = CriaLegendaEstados(estados, this);
     raiz->addLayout(legenda);
     raiz->addWidget(lstStatus, 1);
 
@@ -206,23 +193,16 @@ void TfrmCOP::montaTela()
 void TfrmCOP::ligaStatus()
 {
     auto preenche = [this](int i) {
-        QTreeWidgetItem* item = lstStatus->topLevelItem(i);
-        if (!item || i >= status->linhas().size())
+        if (i < 0 || i >= status->linhas().size())
             return;
         const LinhaStatusCop& l = status->linhas().at(i);
-        item->setText(ColArquivo, l.arquivo);
-        item->setText(ColLinhas, l.linhas);
-        item->setText(ColData, l.data);
-        item->setText(ColErros, l.erros);
-        item->setIcon(ColArquivo, iconeEstado(l.estado));
-        item->setToolTip(ColArquivo, legendaEstadoCop(l.estado));
+        PreencheLinhaStatus(lstStatus, i, {l.arquivo, l.linhas, l.data, l.erros}, int(l.estado),
+                            legendaEstadoCop(l.estado));
     };
     connect(status, &StatusCop::linhaAcrescentada, this, [this, preenche](int i) {
         new QTreeWidgetItem(lstStatus);
         preenche(i);
-        lstStatus->scrollToBottom();
-        QCoreApplication::processEvents();
-        lstStatus->setFocus();
+        MostraLinhaNova(lstStatus);
     });
     connect(status, &StatusCop::linhaAlterada, this, preenche);
     connect(status, &StatusCop::listaLimpa, lstStatus, &QTreeWidget::clear);

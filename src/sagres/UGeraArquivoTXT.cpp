@@ -63,11 +63,6 @@ const char* const NomesMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril"
 // Columns of the status list.
 enum ColunaStatus { ColArquivo = 0, ColLinhas, ColData, ColTamanho, ColCaminho };
 
-QIcon iconeEstado(EstadoArquivoSagres e)
-{
-    return IconeEstadoArquivo(int(e));
-}
-
 // The error pane's grid: its columns by field, with their titles and widths
 // (the solution is shown through CORRIGIR, its first 250 characters).
 struct ColunaGrade {
@@ -325,17 +320,12 @@ void TfrmGeraArquivoTXT::montaTela()
     for (int c = 0; c < 5; ++c)
         lstStatus->setColumnWidth(c, larguras[c]);
     lc->addWidget(lstStatus, 1);
-    auto* legenda = new QHBoxLayout;
+    QList<QPair<int, QString>> estados;
     for (EstadoArquivoSagres e : {EstadoArquivoSagres::ComErros, EstadoArquivoSagres::Sucesso,
                                   EstadoArquivoSagres::Preenchendo, EstadoArquivoSagres::SemInformacao,
-                                  EstadoArquivoSagres::NaoGerado}) {
-        auto* img = new QLabel(cima);
-        img->setPixmap(iconeEstado(e).pixmap(16, 16));
-        legenda->addWidget(img);
-        legenda->addWidget(new QLabel(legendaEstado(e), cima));
-        legenda->addSpacing(16);
-    }
-    legenda->addStretch();
+                                  EstadoArquivoSagres::NaoGerado})
+        estados.append({int(e), legendaEstado(e)});
+    QHBoxLayout* legenda = CriaLegendaEstados(estados, cima);
     lc->addLayout(legenda);
 
     auto* baixo = new QWidget(RzSplitter1);
@@ -397,29 +387,20 @@ void TfrmGeraArquivoTXT::montaTela()
 void TfrmGeraArquivoTXT::ligaStatus()
 {
     auto preenche = [this](int i) {
-        QTreeWidgetItem* item = lstStatus->topLevelItem(i);
-        if (!item || i >= status->linhas().size())
+        if (i < 0 || i >= status->linhas().size())
             return;
         const LinhaStatusSagres& l = status->linhas().at(i);
-        item->setText(ColArquivo, l.arquivo);
-        item->setText(ColLinhas, l.linhas);
-        item->setText(ColData, l.data);
-        item->setText(ColTamanho, l.tamanho);
-        item->setText(ColCaminho, l.caminho);
-        item->setIcon(ColArquivo, iconeEstado(l.estado));
-        item->setToolTip(ColArquivo, legendaEstado(l.estado));
+        PreencheLinhaStatus(lstStatus, i, {l.arquivo, l.linhas, l.data, l.tamanho, l.caminho}, int(l.estado),
+                            legendaEstado(l.estado));
     };
     connect(status, &ListaStatusSagres::linhaAcrescentada, this, [this, preenche](int i) {
-        auto* item = new QTreeWidgetItem(lstStatus);
-        Q_UNUSED(item);
+        new QTreeWidgetItem(lstStatus);
         preenche(i);
         // Rows of files the run does not write come all at once at the end
         // of their group: the list is brought up to date with the next file.
         if (status->linhas().at(i).estado == EstadoArquivoSagres::NaoGerado)
             return;
-        lstStatus->scrollToBottom();
-        QCoreApplication::processEvents();
-        lstStatus->setFocus();
+        MostraLinhaNova(lstStatus);
     });
     connect(status, &ListaStatusSagres::linhaAlterada, this, preenche);
     connect(status, &ListaStatusSagres::listaLimpa, lstStatus, &QTreeWidget::clear);

@@ -1,10 +1,13 @@
 #include "ui/AreaTrabalho.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTreeWidget>
 
 namespace vivez {
 
@@ -65,6 +68,39 @@ QIcon IconeEstadoArquivo(int estado)
     g.end();
     icones[estado] = QIcon(p);
     return icones[estado];
+}
+
+QHBoxLayout* CriaLegendaEstados(const QList<QPair<int, QString>>& estados, QWidget* pai)
+{
+    auto* legenda = new QHBoxLayout;
+    for (const auto& [estado, texto] : estados) {
+        auto* img = new QLabel(pai);
+        img->setPixmap(IconeEstadoArquivo(estado).pixmap(16, 16));
+        legenda->addWidget(img);
+        legenda->addWidget(new QLabel(texto, pai));
+        legenda->addSpacing(16);
+    }
+    legenda->addStretch();
+    return legenda;
+}
+
+void PreencheLinhaStatus(QTreeWidget* lista, int linha, const QStringList& textos, int estado,
+                         const QString& legenda)
+{
+    QTreeWidgetItem* item = lista->topLevelItem(linha);
+    if (!item)
+        return;
+    for (int c = 0; c < textos.size(); ++c)
+        item->setText(c, textos.at(c));
+    item->setIcon(0, IconeEstadoArquivo(estado));
+    item->setToolTip(0, legenda);
+}
+
+void MostraLinhaNova(QTreeWidget* lista)
+{
+    lista->scrollToBottom();
+    QCoreApplication::processEvents();
+    lista->setFocus();
 }
 
 } // namespace vivez

@@ -1,0 +1,145 @@
+#include "platform/ClientDataSetErro.h"
+#include "platform/LeituraValor.h"
+#include "platform/Locale.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace vivez;
+
+namespace {
+
+constexpr OrigemValor banco = OrigemValor::Banco;
+constexpr OrigemValor dataSet = OrigemValor::DataSet;
+
+QMetaType texto() { return QMetaType::fromType<QString>(); }
+
+// The error a reading raises: its class and text, or "" when it raises none.
+template <typename F>
+QString erroDe(F&& leitura, bool* doBanco = nullptr)
+{
+    try {
+        leitura();
+    } catch (const ErroDataSet& e) {
+        if (doBanco)
+            *doBanco = false;
+        return e.texto();
+    } catch (const ErroConversao& e) {
+        if (doBanco)
+            *doBanco = true;
+        return e.texto();
+    }
+    return QString();
+}
+
+class LeituraValor : public ::testing::Test {
+protected:
+    void SetUp() override { fixaSeparadorDecimal(u','); }
+    void TearDown() override { fixaSeparadorDecimal(QChar()); }
+};
+
+} // namespace
+
+TEST_F(LeituraValor, ValuesOfTheirOwnTypeReadAlikeFromEitherSide)
+{
+    const QVariant valor = QVariant::fromValue(Dinheiro::DeEscalado(123450, 2));
+    const QVariant data = QDate(2013, 1, 2);
+    const QVariant momento = QDateTime(QDate(2013, 1, 2), QTime(10, 30, 5));
+    for (OrigemValor o : {banco, dataSet}) {
+        EXPECT_EQ("1234,5", textoDoValor(valor, valor.metaType(), o));
+        EXPECT_EQ(1235, inteiroDoValor(valor, valor.metaType(), o));
+        EXPECT_DOUBLE_EQ(1234.5, numeroDoValor(valor, valor.metaType(), o));
+        EXPECT_EQ(Dinheiro::DeEscalado(123450, 2), dinheiroDoValor(valor, valor.metaType(), o));
+        EXPECT_EQ("0,1", textoDoValor(0.1, QMetaType::fromType<double>(), o));
+        EXPECT_EQ(-3, inteiroDoValor(-2.5, QMetaType::fromType<double>(), o));
+        EXPECT_EQ("02/01/2013", textoDoValor(data, data.metaType(), o));
+        EXPECT_EQ(QDateTime(QDate(2013, 1, 2), QTime(0, 0)), dataHoraDoValor(data, data.metaType(), o));
+        EXPECT_EQ("02/01/2013 10:30:05", textoDoValor(momento, momento.metaType(), o));
+        EXPECT_EQ("True", textoDoValor(true, QMetaType::fromType<bool>(), o));
+        EXPECT_EQ(42, inteiroDoValor(" 42 ", texto(), o));
+        EXPECT_EQ("", textoDoValor(QVariant(texto()), texto(), o));
+        EXPECT_EQ(0, inteiroDoValor(QVariant(texto()), texto(), o));
+        EXPECT_EQ(Dinheiro(), dinheiroDoValor(QVariant(texto()), texto(), o));
+        EXPECT_FALSE(dataHoraDoValor(QVariant(texto()), texto(), o).isValid());
+    }
+}
+
+TEST_F(LeituraValor, ADatasetReadsNumbersAsTypedTheDatabaseStrictly)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<double> numeroDataSet, numeroBanco;
+        std::optional<Dinheiro> dinheiroDataSet, dinheiroBanco;
+    };
+    const Dinheiro d1234 = Dinheiro::DeEscalado(123456, 2);
+    const Caso casos[] = {
+        {"1234,56", 1234.56, 1234.56, d1234, d1234},
+        {"1.234,56", 1234.56, std::nullopt, d1234, std::nullopt},
+        {" 1 234,56 ", 1234.56, std::nullopt, d1234, std::nullopt},
+        {"1234.56", 1234.56, 1234.56, d1234, d1234},
+        {"1e3", 1000.0, 1000.0, Dinheiro::DeInteiro(1000), std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        const QString t = QString::fromUtf8(c.texto);
+        const auto numero = [&](OrigemValor o) -> std::optional<double> {
+            std::optional<double> r;
+            if (erroDe([&] { r = numeroDoValor(t, texto(), o); }).isEmpty())
+                return r;
+            return std::nullopt;
+        };
+        const auto dinheiro = [&](OrigemValor o) -> std::optional<Dinheiro> {
+            std::optional<Dinheiro> r;
+            if (erroDe([&] { r = dinheiroDoValor(t, texto(), o); }).isEmpty())
+                return r;
+            return std::nullopt;
+        };
+        EXPECT_EQ(c.numeroDataSet, numero(dataSet)) << c.texto;
+        EXPECT_EQ(c.numeroBanco, numero(banco)) << c.texto;
+        EXPECT_EQ(c.dinheiroDataSet, dinheiro(dataSet)) << c.texto;
+        EXPECT_EQ(c.dinheiroBanco, dinheiro(banco)) << c.texto;
+    }
+}
+
+TEST_F(LeituraValor, EachSideRaisesItsOwnErrorWithItsOwnText)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(OrigemValor)> leitura;
+        const char* textoBanco;
+        const char* textoDataSet;
+    };
+    const Caso casos[] = {
+        {"inteiro", [](OrigemValor o) { inteiroDoValor(" 12x ", texto(), o); },
+         "'12x' não é um valor inteiro válido", "' 12x ' não é um valor inteiro válido"},
+        {"numero", [](OrigemValor o) { numeroDoValor(" 1,5x ", texto(), o); },
+         "'1.5x' não é um valor de ponto flutuante válido", "' 1,5x ' não é um número válido"},
+        {"dinheiro", [](OrigemValor o) { dinheiroDoValor("abc", texto(), o); },
+         "'abc' não é um valor monetário válido", "'abc' não é um valor monetário válido"},
+    };
+    for (const Caso& c : casos) {
+        bool doBanco = false;
+        EXPECT_EQ(QString::fromUtf8(c.textoBanco), erroDe([&] { c.leitura(banco); }, &doBanco)) << c.nome;
+        EXPECT_TRUE(doBanco) << c.nome;
+        EXPECT_EQ(QString::fromUtf8(c.textoDataSet), erroDe([&] { c.leitura(dataSet); }, &doBanco)) << c.nome;
+        EXPECT_FALSE(doBanco) << c.nome;
+    }
+}
+
+TEST_F(LeituraValor, ValuesOfAnotherKindTheDatabaseReadsThroughTheirTextADatasetAsQVariantConverts)
+{
+    const QVariant data = QDate(2013, 1, 2);
+    EXPECT_EQ("'02/01/2013' não é um valor inteiro válido",
+              erroDe([&] { inteiroDoValor(data, data.metaType(), banco); }));
+    EXPECT_EQ(0, inteiroDoValor(data, data.metaType(), dataSet));
+    EXPECT_EQ(1, inteiroDoValor(true, QMetaType::fromType<bool>(), dataSet));
+
+    const QVariant hora = QTime(10, 30);
+    EXPECT_EQ(QDateTime(QDate(1899, 12, 30), QTime(10, 30)), dataHoraDoValor(hora, hora.metaType(), dataSet));
+    EXPECT_EQ("'10:30:00.000' não é uma data válida", erroDe([&] { dataHoraDoValor(hora, hora.metaType(), banco); }));
+
+    EXPECT_EQ(QDateTime(QDate(2013, 1, 2), QTime(10, 30, 5)),
+              dataHoraDoValor(" 02/01/2013 10:30:05 ", texto(), banco));
+    EXPECT_EQ(QDateTime(QDate(2013, 1, 2), QTime(0, 0)), dataHoraDoValor("02/01/2013", texto(), banco));
+    EXPECT_FALSE(dataHoraDoValor("02/01/2013", texto(), dataSet).isValid());
+}

@@ -18,21 +18,7 @@ using namespace vivez::teste;
 
 namespace {
 
-class CadastroConflito : public CadastroTeste {
-protected:
-    void SetUp() override
-    {
-        CadastroTeste::SetUp();
-        defineEncerramento([this] { ++encerramentos; });
-    }
-    void TearDown() override
-    {
-        defineEncerramento({});
-        CadastroTeste::TearDown();
-    }
-
-    int encerramentos = 0;
-};
+using CadastroConflito = CadastroSemEncerrar;
 
 TEST_F(CadastroConflito, TheSecondSaveOfTheSameRowSaysSoKeepsWhatWasTypedAndTheNextOkSaves)
 {

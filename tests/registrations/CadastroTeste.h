@@ -3,6 +3,7 @@
 // module open on it, and the ways a test types into them as the user would.
 #include "common/ComandosBanco.h"
 #include "data/BaseDados.h"
+#include "data/Encerramento.h"
 #include "data/ProgramaTeste.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
@@ -113,6 +114,24 @@ private:
     const char* m_classe;
     std::function<void(QWidget*)> m_passo;
     bool m_feito = false;
+};
+
+// A registration fixture where the program's end is only counted, so that a
+// test sees whether a save would have ended the program and goes on.
+class CadastroSemEncerrar : public CadastroTeste {
+protected:
+    void SetUp() override
+    {
+        CadastroTeste::SetUp();
+        defineEncerramento([this] { ++encerramentos; });
+    }
+    void TearDown() override
+    {
+        defineEncerramento({});
+        CadastroTeste::TearDown();
+    }
+
+    int encerramentos = 0;
 };
 
 } // namespace vivez::teste

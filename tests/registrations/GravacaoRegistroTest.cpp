@@ -12,18 +12,8 @@ using namespace vivez::teste;
 
 namespace {
 
-class GravacaoRegistroTest : public CadastroTeste {
+class GravacaoRegistroTest : public CadastroSemEncerrar {
 protected:
-    void SetUp() override
-    {
-        CadastroTeste::SetUp();
-        defineEncerramento([this] { ++encerramentos; });
-    }
-    void TearDown() override
-    {
-        defineEncerramento({});
-        CadastroTeste::TearDown();
-    }
 
     ClientDataSet& R() { return *dm->cdsRESPO; }
     // Saves R as the form does, counting the times the record was read again to be shown.
@@ -52,7 +42,6 @@ protected:
     QStringList tabela() { return linhas("SELECT CODIGO, NOME, MUNICIPIO, ESTADO FROM TCEPI_RESPOSANVEL ORDER BY CODIGO"); }
 
     int relidos = 0;
-    int encerramentos = 0;
 };
 
 TEST_F(GravacaoRegistroTest, ANewRecordIsCommittedAndShowsTheKeyTheDatabaseGaveIt)

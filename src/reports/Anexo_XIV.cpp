@@ -172,7 +172,7 @@ QString TextoTermoConferencia(const QDate& fim, Dinheiro total)
 {
     const Dinheiro absoluto = total < Dinheiro() ? -total : total;
     const QString sufixo = total < Dinheiro() ? QStringLiteral(" \"devedor\"") : QString();
-    const QString data = fim.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + NomeMes(fim.month())
+    const QString data = fim.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + NomeMesMinusculo(fim.month())
                          + QStringLiteral(" de ") + fim.toString(QStringLiteral("yyyy"));
     return QStringLiteral("         Em ") + data
            + QStringLiteral(", procedeu-se a apuração de saldo das operações registradas até a data, que acusa a "

@@ -6,6 +6,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Mensagens.h"
 #include "reports/RelatorioLrf.h"
+#include "platform/Meses.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -59,9 +60,6 @@ const DefLinha10 Linhas10[] = {
     {"00250", "TOTAL DAS DESPESAS LÍQUIDAS", 37, "TI", ""},
 };
 
-const char* const NomesMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                  "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-
 // A line's statement, its amounts summed by month of the entry. The
 // condition is the program's own.
 QString sqlLinha(const DefLinha10& l, bool legislativo)
@@ -112,9 +110,9 @@ QString DespesaPessoal::periodo() const
     // The window: months mes+1 .. mes+12 of the 24-month calendar.
     const int primeiro = mes + 1;   // 1..12: previous year; 13..24: fiscal year
     return (legislativo ? QStringLiteral("PODER LEGISLATIVO MUNICIPAL - ") : QStringLiteral("PODER EXECUTIVO MUNICIPAL - "))
-           + QString::fromUtf8(NomesMeses[(primeiro - 1) % 12]) + QLatin1Char('/')
+           + NomeMes((primeiro - 1) % 12 + 1) + QLatin1Char('/')
            + QString::number(primeiro <= 12 ? ano - 1 : ano) + QStringLiteral(" a ")
-           + QString::fromUtf8(NomesMeses[mes - 1]) + QLatin1Char('/') + QString::number(ano);
+           + NomeMes(mes) + QLatin1Char('/') + QString::number(ano);
 }
 
 QString TDespesaPessoal::arquivo(const QString& pasta)
@@ -323,7 +321,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
     for (int i = 0; i < 12; ++i) {
         QStringList& cab = i < 6 ? cab1 : cab2;
         QStringList& sobre = i < 6 ? sobre1 : sobre2;
-        cab << QString::fromUtf8(NomesMeses[(m + i) % 12]);
+        cab << NomeMes((m + i) % 12 + 1);
         sobre << (i < 11 ? QStringLiteral("%1º mes").arg(11 - i) : QStringLiteral("Mes"));
     }
     sobre2 << QStringLiteral("Totais");

@@ -91,14 +91,9 @@ QString MesRefPeriodo(const QString& inicio, const QString& fim)
     return t.replace(QLatin1Char('.'), QLatin1Char('/'));
 }
 
-Periodo PeriodoDoMes(int mes, int ano)
-{
-    return {QDate(ano, mes, mes == 1 ? 2 : 1), QDate(ano, mes, UltimoDiaMes(mes, ano))};
-}
-
 QString MesRefMes(int mes, int ano)
 {
-    const QString nome = mes >= 1 && mes <= 12 ? MesesExtenso[size_t(mes - 1)] : QString();
+    const QString nome = NomeMes(mes);
     return nome + QLatin1Char('/') + QString::number(ano);
 }
 

@@ -8,6 +8,7 @@
 // widgets; `ValorRelatorio` is the one place where an amount is handed to the
 // report layer.
 #include "platform/Dinheiro.h"
+#include "platform/Meses.h"
 #include "platform/report/Relatorio.h"
 
 #include <QDate>
@@ -50,13 +51,6 @@ QDate DataDoPeriodoObrigatoria(const QString& texto);
 QString TextoDoPeriodo(const QDate& data);
 // The heading's period: "dd/mm/yyyy até dd/mm/yyyy".
 QString MesRefPeriodo(const QString& inicio, const QString& fim);
-// The period of a month-only report: 2 January for January, else the 1st;
-// the month's last day.
-struct Periodo {
-    QDate inicio;
-    QDate fim;
-};
-Periodo PeriodoDoMes(int mes, int ano);
 // "Janeiro/2013".
 QString MesRefMes(int mes, int ano);
 

@@ -273,11 +273,9 @@ QString FormataMascara(Dinheiro valor, const QString& mascara)
     });
 }
 
-QString NomeMes(int mes)
+QString NomeMesMinusculo(int mes)
 {
-    static const char* nomes[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                  "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
-    return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
+    return NomeMes(mes).toLower();
 }
 
 QString NomeDiaSemana(int dia)
@@ -294,7 +292,7 @@ QString DataPorExtenso(const QDate& data)
     return QStringLiteral("%1, %2 de %3 de %4")
         .arg(NomeDiaSemana(data.dayOfWeek()))
         .arg(data.day())
-        .arg(NomeMes(data.month()))
+        .arg(NomeMesMinusculo(data.month()))
         .arg(data.year(), 4, 10, QChar('0'));
 }
 
@@ -342,8 +340,8 @@ QString FormataDataMascara(const QDateTime& dt, const QString& mascara)
             if (aposHora) r += cont >= 2 ? dois(t.minute()) : QString::number(t.minute());
             else if (cont == 1) r += QString::number(d.month());
             else if (cont == 2) r += dois(d.month());
-            else if (cont == 3) r += NomeMes(d.month()).left(3);
-            else r += NomeMes(d.month());
+            else if (cont == 3) r += NomeMesMinusculo(d.month()).left(3);
+            else r += NomeMesMinusculo(d.month());
             aposHora = false;
             break;
         case 'y':

@@ -16,6 +16,7 @@
 // (mm after an hour is minutes), ddddd the short date "dd/mm/yyyy",
 // dddddd the long date; letters in either case.
 #include "platform/Dinheiro.h"
+#include "platform/Meses.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,7 +33,7 @@ QString FormataDataMascara(const QDateTime& data, const QString& mascara);
 QString FormataDataMascara(const QDate& data, const QString& mascara);
 // "quarta-feira, 2 de janeiro de 2013"
 QString DataPorExtenso(const QDate& data);
-QString NomeMes(int mes);          // "janeiro" .. "dezembro"
+QString NomeMesMinusculo(int mes); // "janeiro" .. "dezembro"
 QString NomeDiaSemana(int dia);    // 1 = "segunda-feira" .. 7 = "domingo"
 
 // How a report prints a value: numbers and dates through their mask (a date

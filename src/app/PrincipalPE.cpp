@@ -48,7 +48,7 @@ constexpr int TagPintores = 99; // left alone by the focus-colour painter
 
 void marcaTag99(QObject* o) { setTag(o, TagPintores); }
 
-// Runs one statement of the data module's scratch query.
+// Runs one statement of a query.
 void executa(Consulta& q, const QString& sql)
 {
     q.Close();
@@ -56,7 +56,7 @@ void executa(Consulta& q, const QString& sql)
     q.ExecSQL();
 }
 
-// Opens a select of the scratch query and gives its first column as text.
+// Opens a select of a query and gives its first column as text.
 QString abre(Consulta& q, const QString& sql)
 {
     q.Close();
@@ -607,7 +607,7 @@ bool TFrmPrincipalPE2013::verificaEstruturaGestores()
     if (!dm)
         return true;
     try {
-        Consulta& q = *dm->qrAtualiza;
+        Consulta q(dm->Conexao.get());
         if (abre(q, QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR")).toInt() <= 0)
             return true;
         if (abre(q, QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR WHERE UNIDADE IS NULL OR UNIDADE = ''")).toInt() <= 0)
@@ -633,8 +633,7 @@ bool TFrmPrincipalPE2013::FormShow()
         // 1. The current year's connection.
         dm->Conexao->Open();
         // 2. Fiscal year, client and the type of the client's own entity.
-        Consulta& aux = *dm->qrAux;
-        aux.Close();
+        Consulta aux(dm->Conexao.get());
         aux.setSQL(QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI "
                                   "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
         aux.Open();

@@ -1,9 +1,9 @@
 #include "data/BaseDados.h"
 
+#include "data/CadastrosTribunal.h"
 #include "data/Configuracao.h"
 #include "data/Encerramento.h"
 #include "data/FalhaConexao.h"
-#include "data/TrataErro.h"
 #include "data/uTPCASP.h"
 #include "data/uTPCASPDataVURN.h"
 #include "platform/ArquivoIni.h"
@@ -61,49 +61,7 @@ void verificaDriver()
                                 "\n\nO Sistema será finalizado."));
 }
 
-// Registration datasets: a new row carries CODIGO 0 until the database gives
-// its key; post errors go to the error translator; a refused delete comes
-// back, any other refused change stays pending, without a message.
-void configuraCadastro(ClientDataSet& cds)
-{
-    cds.OnNewRecord = [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(0); };
-    cds.OnPostError = [](ClientDataSet&, const ErroDataSet& e, DataAction&) { TrataErroBanco(e); };
-    cds.OnReconcileError = [](ClientDataSet&, ErroReconcile&, UpdateKind tipo, ReconcileAction& acao) {
-        acao = tipo == UpdateKind::Delete ? ReconcileAction::Cancel : ReconcileAction::Correct;
-    };
-    Field& codigo = cds.AddField(QStringLiteral("CODIGO"), FieldType::Integer, 0, true);
-    codigo.SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
-    cds.Params().CreateParam(QStringLiteral("CODIGO"));
-}
-
-// Columns of the joined tables, shown but never written.
-void soLeitura(ClientDataSet& cds, const QStringList& campos)
-{
-    for (const QString& c : campos)
-        cds.AddField(c, FieldType::String, 60).SetProviderFlags(0);
-}
-
-QString juncaoAgente(const QString& tabela, const QString& a)
-{
-    return SqlAgentePorUnidade(tabela, a) + QStringLiteral("\nWHERE %1.CODIGO =:CODIGO").arg(a);
-}
-
 } // namespace
-
-QString SqlAgentePorUnidade(const QString& tabela, const QString& alias, bool distintos)
-{
-    // The unit is joined on its full code, as every writer stores it.
-    return QStringLiteral("SELECT%3\n"
-                          "    %2.CODIGO,\n"
-                          "    %2.CODIGO_AG, A.CPF, A.NOME,\n"
-                          "    %2.UNIDADE, T.NOME AS \"NOME_UNIDADE\",\n"
-                          "    %2.DTINI,\n"
-                          "    %2.DTFIM\n"
-                          "FROM %1 %2\n"
-                          "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = %2.CODIGO_AG\n"
-                          "LEFT JOIN TABUNIDADE T ON T.CODLO = %2.UNIDADE")
-        .arg(tabela, alias, distintos ? QStringLiteral(" DISTINCT") : QString());
-}
 
 Tdm::Tdm(QObject* parent) : QObject(parent)
 {
@@ -155,32 +113,21 @@ void Tdm::criaDatasets()
     cadeia(dspAuxAnt, cdsAuxAnt, *ConexaoAnt, QStringLiteral("cdsAuxAnt"), QString());
     cadeia(dspEntidade, CdsEntidade, *Conexao, QStringLiteral("CdsEntidade"),
            QStringLiteral("select * from tabempresa order by empresa ascending"));
-    cadeia(dspAGENTE, cdsAGENTE, *Conexao, QStringLiteral("cdsAGENTE"),
-           QStringLiteral("SELECT * FROM TCEPI_AGENTEPOLITICO AG\nWHERE CODIGO =:CODIGO"));
-    cadeia(dspORDENADOR, cdsORDENADOR, *Conexao, QStringLiteral("cdsORDENADOR"),
-           juncaoAgente(QStringLiteral("TCEPI_ORDENADOR"), QStringLiteral("O")));
-    cadeia(dspGESTOR, cdsGESTOR, *Conexao, QStringLiteral("cdsGESTOR"),
-           juncaoAgente(QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G")));
-    cadeia(dspRESPO, cdsRESPO, *Conexao, QStringLiteral("cdsRESPO"),
-           QStringLiteral("SELECT * FROM TCEPI_RESPOSANVEL\nWHERE CODIGO =:CODIGO"));
     cadeia(dspPCASP, cdsPCASP, *ConexaoPCASP, QStringLiteral("cdsPCASP"), QString());
     cdsXML = std::make_unique<ClientDataSet>();
     cdsXML->SetName(QStringLiteral("cdsXML"));
 
-    for (ClientDataSet* cds : {cdsAGENTE.get(), cdsORDENADOR.get(), cdsGESTOR.get(), cdsRESPO.get()})
-        configuraCadastro(*cds);
-    for (ClientDataSet* cds : {cdsORDENADOR.get(), cdsGESTOR.get()})
-        soLeitura(*cds, {QStringLiteral("CPF"), QStringLiteral("NOME"), QStringLiteral("NOME_UNIDADE")});
-    // A save writes the changed columns of the row by its key, provided
-    // nobody changed those columns since the row was read.
-    for (DataSetProvider* dsp : {dspAGENTE.get(), dspORDENADOR.get(), dspGESTOR.get(), dspRESPO.get()})
-        dsp->SetUpdateMode(UpdateMode::WhereChanged);
-    dspORDENADOR->SetUpdateTableName(QStringLiteral("TCEPI_ORDENADOR"));
-    dspGESTOR->SetUpdateTableName(QStringLiteral("TCEPI_GESTOR"));
-    // The agents' provider reports each refused row; the reconcile event then applies.
-    dspAGENTE->OnUpdateError = [](ErroReconcile& e, UpdateKind, ResolverResponse&) {
-        TrataErroBanco(e.message, e.causa);
+    // The court registrations' record datasets.
+    const auto cadastro = [this](CadastroTribunal qual, std::unique_ptr<DataSetProvider>& dsp,
+                                 std::unique_ptr<ClientDataSet>& cds) {
+        dsp = std::make_unique<DataSetProvider>(Conexao->banco());
+        cds = std::make_unique<ClientDataSet>();
+        PreparaCadastro(qual, *Conexao, *dsp, *cds);
     };
+    cadastro(CadastroTribunal::Agente, dspAGENTE, cdsAGENTE);
+    cadastro(CadastroTribunal::Ordenador, dspORDENADOR, cdsORDENADOR);
+    cadastro(CadastroTribunal::Gestor, dspGESTOR, cdsGESTOR);
+    cadastro(CadastroTribunal::Responsavel, dspRESPO, cdsRESPO);
 }
 
 void Tdm::DataModuleCreate()

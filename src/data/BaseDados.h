@@ -29,11 +29,6 @@ public:
     const char* what() const noexcept override { return "Program ending"; }
 };
 
-// The rows of a table of agents per budget unit (ordering agents, unit
-// managers) with the agent's CPF and name and the unit's name ("NOME_UNIDADE");
-// `alias` names the table in the statement. No WHERE clause.
-QString SqlAgentePorUnidade(const QString& tabela, const QString& alias, bool distintos = false);
-
 class Tdm : public QObject {
     Q_OBJECT
 public:

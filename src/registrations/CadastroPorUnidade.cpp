@@ -1,6 +1,7 @@
 #include "registrations/CadastroPorUnidade.h"
 
-#include "data/BaseDados.h"
+#include "data/CadastrosTribunal.h"
+#include "data/Cliente.h"
 #include "data/TrataErro.h"
 #include "platform/Mensagens.h"
 #include "registrations/PesqAgentePublico.h"
@@ -44,8 +45,9 @@ const QStringList CamposUnidade = {QStringLiteral("UNIDADE"), QStringLiteral("NO
 
 } // namespace
 
-TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(ClientDataSet& registro, const Textos& textos, QWidget* parent)
-    : TFrmCadastro(registro, textos.topicoAjuda, parent)
+TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(const Sessao& sessao, CadastroTribunal cadastro, const Textos& textos,
+                                               QWidget* parent)
+    : TFrmCadastro(sessao, cadastro, textos.topicoAjuda, parent)
     , m_textos(textos)
 {
     setWindowTitle(textos.titulo);
@@ -157,8 +159,7 @@ void TFrmCadastroPorUnidade::SaiCodigoAgente()
     bool numero = false;
     const int codigo = AparaTexto(texto).toInt(&numero);
     if (numero) {
-        Consulta& q = *dm->qrAux;
-        q.Close();
+        Consulta q(&conexao());
         q.setSQL(QStringLiteral("SELECT CODIGO,  CPF,  NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = :CODIGO"));
         q.ParamByName(QStringLiteral("CODIGO")).setAsInteger(codigo);
         q.Open();
@@ -166,10 +167,8 @@ void TFrmCadastroPorUnidade::SaiCodigoAgente()
             defineCampos(CamposAgente, {q.FieldByName(QStringLiteral("CODIGO")).Value(),
                                         q.FieldByName(QStringLiteral("CPF")).Value(),
                                         q.FieldByName(QStringLiteral("NOME")).Value()});
-            q.Close();
             return;
         }
-        q.Close();
     }
     defineCampos(CamposAgente, {});
     Mensagens::texto(TituloCadastro, QStringLiteral("Código do Agente Político não Encontrada!"));
@@ -181,15 +180,13 @@ void TFrmCadastroPorUnidade::SaiCodigoUnidade()
     if (edUNIDADE->text().isEmpty() || !editando())
         return;
     // The unit whose code is the one typed.
-    Consulta& q = *dm->qrAux;
-    q.Close();
+    Consulta q(&conexao());
     q.setSQL(QStringLiteral("SELECT DISTINCT CODLO, NOME FROM TABUNIDADE WHERE PODER <> 99 AND CODLO = :CODLO"));
     q.ParamByName(QStringLiteral("CODLO")).setAsString(codigo);
     q.Open();
     if (!q.IsEmpty()) {
         defineCampos(CamposUnidade, {q.FieldByName(QStringLiteral("CODLO")).Value(),
                                      q.FieldByName(QStringLiteral("NOME")).Value()});
-        q.Close();
         return;
     }
     q.Close();
@@ -199,7 +196,7 @@ void TFrmCadastroPorUnidade::SaiCodigoUnidade()
 
 void TFrmCadastroPorUnidade::PesquisaAgente()
 {
-    TFrmPesqAgentePublico pesquisa(this);
+    TFrmPesqAgentePublico pesquisa(conexao(), this);
     // Leaving the search without OK keeps the fields as they were.
     if (MostraFormModal(&pesquisa) == mrOk && editando()) {
         if (pesquisa.temEscolha())
@@ -214,7 +211,7 @@ void TFrmCadastroPorUnidade::PesquisaAgente()
 
 void TFrmCadastroPorUnidade::PesquisaUnidade()
 {
-    TFrmPesqUnidadeOrc pesquisa(this);
+    TFrmPesqUnidadeOrc pesquisa(conexao(), this);
     if (MostraFormModal(&pesquisa) == mrOk && editando()) {
         if (pesquisa.temEscolha())
             defineCampos(CamposUnidade, {pesquisa.Query1.FieldByName(QStringLiteral("CODLO")).Value(),
@@ -237,9 +234,9 @@ void TFrmCadastroPorUnidade::ExcluirTodos()
 {
     if (!Mensagens::confirma(TituloCadastro, m_textos.perguntaExcluirTodos))
         return;
-    dm->qrAux->Close();
-    dm->qrAux->setSQL(QStringLiteral("DELETE FROM ") + m_textos.tabela);
-    dm->qrAux->ExecSQL();
+    Consulta exclusao(&conexao());
+    exclusao.setSQL(QStringLiteral("DELETE FROM ") + m_textos.tabela);
+    exclusao.ExecSQL();
     abreLista(sqlLista());
     Mensagens::texto(TituloCadastro, QStringLiteral("Operação Realizada com Sucesso!"));
 }
@@ -258,13 +255,10 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
     if (!Mensagens::confirma(TituloCadastro, m_textos.perguntaTodas))
         return;
 
-    dm->qrCliente->Close();
-    dm->qrCliente->Open();
-    const int ano = dm->qrCliente->FieldByName(QStringLiteral("MEXER")).AsInteger();
-    ClientDataSet& unidades = *dm->cdsAux;
-    unidades.Close();
-    unidades.SetCommandText(SqlUnidadesOrcamentarias(m_textos.apagarSoComUnidade));
-    unidades.Params().ParamByName(ParametroInicioAno).SetValue(QDate(ano, 1, 1));
+    const int ano = AnoDoCliente(conexao());
+    Consulta unidades(&conexao());
+    unidades.setSQL(SqlUnidadesOrcamentarias(m_textos.apagarSoComUnidade));
+    unidades.ParamByName(ParametroInicioAno).setValue(QDate(ano, 1, 1));
     unidades.Open();
     if (unidades.IsEmpty()) {
         unidades.Close();
@@ -319,7 +313,7 @@ void TFrmCadastroPorUnidade::CadastraTodasUnidades()
         }
         unidades.Close();
         // Every unit's row in one transaction: all of them are written, or none.
-        gravado = GravacaoRegistro(R, *dm->Conexao).salvaTodos();
+        gravado = GravacaoRegistro(R, conexao()).salvaTodos();
     } catch (const EAbort&) {
     } catch (const Excecao& e) {
         if (!postando) // a refused post has been shown by the dataset's event

@@ -1,7 +1,7 @@
 #pragma once
 // The twin forms that register a political agent per budget unit and period:
-// managers (TCEPI_GESTOR through cdsGESTOR) and expense orderers
-// (TCEPI_ORDENADOR through cdsORDENADOR). One page: the record's fields on
+// managers (TCEPI_GESTOR through a cdsGESTOR) and expense orderers
+// (TCEPI_ORDENADOR through a cdsORDENADOR). One page: the record's fields on
 // top, the list of every row below.
 #include "registrations/FormCadastro.h"
 
@@ -48,7 +48,7 @@ protected:
         QString sucessoTodas;
         bool apagarSoComUnidade;  // the payable commitments' units by an inner join
     };
-    TFrmCadastroPorUnidade(ClientDataSet& registro, const Textos& textos, QWidget* parent);
+    TFrmCadastroPorUnidade(const Sessao& sessao, CadastroTribunal cadastro, const Textos& textos, QWidget* parent);
 
     QString sqlLista() const override;
     QString sqlNavegacao() const override { return sqlLista(); }

@@ -1,6 +1,5 @@
 #include "registrations/EnvioContas.h"
 
-#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
 #include "registrations/SalvaLista.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/VinculoDados.h"
@@ -59,16 +58,19 @@ BotaoPacote* novoBotao(const char* nome, const QString& texto, int tag)
     return b;
 }
 
-TFrmCadastro::TFrmCadastro(ClientDataSet& registro, const QString& topicoAjuda, QWidget* parent)
+TFrmCadastro::TFrmCadastro(const Sessao& sessao, CadastroTribunal cadastro, const QString& topicoAjuda,
+                           QWidget* parent)
     : QDialog(parent)
-    , dspLista(dm->Conexao->banco())
-    , R(registro)
+    , m_sessao(sessao)
+    , dspLista(sessao.conexao().banco())
+    , dspRegistro(sessao.conexao().banco())
     , m_topicoAjuda(topicoAjuda)
 {
+    PreparaCadastro(cadastro, conexao(), dspRegistro, R);
     cdsLista.SetName(QStringLiteral("cdsLista"));
     cdsLista.SetProvider(&dspLista);
     cdsLista.SetReadOnly(true);
-    cdsLista.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsLista.BeforeOpen = [this](ClientDataSet&) { conexao().Open(); };
 
     m_vinculo = new VinculoDados(&R, this);
 
@@ -251,7 +253,7 @@ void TFrmCadastro::Ok()
 
 bool TFrmCadastro::salva()
 {
-    GravacaoRegistro gravacao(R, *dm->Conexao);
+    GravacaoRegistro gravacao(R, conexao());
     gravacao.aoReler = [this] { mostraRegistro(); };
     return gravacao.salva();
 }

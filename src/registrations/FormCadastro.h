@@ -1,14 +1,17 @@
 #pragma once
 // What the forms of the court registrations have in common: a record dataset
-// R of the data module (agents, technical persons, managers, orderers) edited
+// R of its own on the year's connection (agents, technical persons, managers,
+// orderers; data/CadastrosTribunal.h) edited
 // through data-aware controls, a read-only list `cdsLista` of the table on the
 // current year's connection, browse mode at rest and edit mode from "&Inserir"
 // or "&Alterar" to "&Ok" or "&Cancelar", navigation through the list, and the
-// save of the record (registrations/GravacaoRegistro.h) on `Conexao`.
+// save of the record (registrations/GravacaoRegistro.h) on that connection.
 //
 // A save is never reported as done unless it was committed: when the database
 // refuses a change, the form stays in edit mode with the record as typed.
+#include "data/CadastrosTribunal.h"
 #include "data/Conexao.h"
+#include "data/Sessao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 #include "registrations/GravacaoRegistro.h"
@@ -50,7 +53,7 @@ class TFrmCadastro : public QDialog {
 public:
     ~TFrmCadastro() override;
 
-    ClientDataSet& registro() const { return R; }
+    ClientDataSet& registro() { return R; }
     // The list of the table's rows and the grid that shows it.
     ClientDataSet& lista() { return cdsLista; }
     QTableView* grade() const { return DBGrid1; }
@@ -58,8 +61,11 @@ public:
     bool emEdicao() const { return m_emEdicao; }
 
 protected:
-    TFrmCadastro(ClientDataSet& registro, const QString& topicoAjuda, QWidget* parent);
+    TFrmCadastro(const Sessao& sessao, CadastroTribunal cadastro, const QString& topicoAjuda, QWidget* parent);
 
+    Conexao& conexao() const { return m_sessao.conexao(); }
+
+    Sessao m_sessao;
     BotaoPacote* btnAjuda = nullptr;    // placed by each form on its top bar
     QTableView* DBGrid1 = nullptr;
     DataSetProvider dspLista;
@@ -104,7 +110,7 @@ protected:
     void reabreRegistro(const QVariant& codigo);
     // Reopens the list with a query and its parameters.
     void abreLista(const QString& sql, const QVariantMap& parametros = {});
-    // Saves R on `Conexao` (GravacaoRegistro::salva) and shows the record
+    // Saves R on the connection (GravacaoRegistro::salva) and shows the record
     // as the save left it. True only when everything was committed.
     bool salva();
 
@@ -113,7 +119,8 @@ protected:
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-    ClientDataSet& R;
+    DataSetProvider dspRegistro;
+    ClientDataSet R;
     QString m_topicoAjuda;
 
 private:

@@ -1,6 +1,5 @@
 #include "registrations/FormCadastroPaginas.h"
 
-#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
 #include "platform/Provider.h"
 #include "registrations/FiltroPesquisa.h"
@@ -20,9 +19,9 @@
 
 namespace vivez {
 
-TFrmCadastroPaginas::TFrmCadastroPaginas(ClientDataSet& registro, const QString& sqlLinha, const QString& titulo,
-                                         QWidget* parent)
-    : TFrmCadastro(registro, QStringLiteral("::/IDH_Topic40.htm"), parent)
+TFrmCadastroPaginas::TFrmCadastroPaginas(const Sessao& sessao, CadastroTribunal cadastro, const QString& sqlLinha,
+                                         const QString& titulo, QWidget* parent)
+    : TFrmCadastro(sessao, cadastro, QStringLiteral("::/IDH_Topic40.htm"), parent)
     , m_sqlLinha(sqlLinha)
 {
     setWindowTitle(titulo);
@@ -109,7 +108,7 @@ void TFrmCadastroPaginas::Pesquisar()
         abreLista(m_sqlLinha + QStringLiteral(" WHERE NOME LIKE :PESQUISA ORDER BY CODIGO"),
                   {{QStringLiteral("PESQUISA"),
                     QVariant(CortaPadraoLike(u'%' + texto + u'%',
-                                    TamanhoColuna(dm->Conexao.get(), DataSetProvider::NomeTabela(m_sqlLinha),
+                                    TamanhoColuna(&conexao(), DataSetProvider::NomeTabela(m_sqlLinha),
                                                   QStringLiteral("NOME"))))}});
     } else {
         bool numero = false;

@@ -31,7 +31,8 @@ public:
 
 protected:
     // `sqlLinha`: the list query on one line, ending with a blank.
-    TFrmCadastroPaginas(ClientDataSet& registro, const QString& sqlLinha, const QString& titulo, QWidget* parent);
+    TFrmCadastroPaginas(const Sessao& sessao, CadastroTribunal cadastro, const QString& sqlLinha, const QString& titulo,
+                        QWidget* parent);
 
     // Puts a field with its label on the "Cadastro" page (the next row of its
     // grid) and into the key order.

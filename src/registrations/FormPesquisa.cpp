@@ -1,6 +1,5 @@
 #include "registrations/FormPesquisa.h"
 
-#include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "registrations/FormCadastro.h"
 #include "text/UFuncoesTexto.h"
@@ -34,9 +33,10 @@ QPushButton* botao(QWidget* dono, const char* nome, const QString& texto)
 
 } // namespace
 
-TFrmPesquisaCadastro::TFrmPesquisaCadastro(const QString& titulo, QWidget* parent)
+TFrmPesquisaCadastro::TFrmPesquisaCadastro(Conexao& conexao, const QString& titulo, QWidget* parent)
     : QDialog(parent)
-    , dspQuery1(dm->Conexao->banco())
+    , dspQuery1(conexao.banco())
+    , m_conexao(conexao)
 {
     setWindowTitle(titulo);
     resize(640, 460);
@@ -44,7 +44,7 @@ TFrmPesquisaCadastro::TFrmPesquisaCadastro(const QString& titulo, QWidget* paren
     Query1.SetName(QStringLiteral("Query1"));
     Query1.SetProvider(&dspQuery1);
     Query1.SetReadOnly(true);
-    Query1.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    Query1.BeforeOpen = [this](ClientDataSet&) { m_conexao.Open(); };
 
     RadioGroup1 = new QGroupBox(QStringLiteral(" Opções de Pesquisa: "), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

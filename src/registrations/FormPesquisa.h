@@ -4,6 +4,7 @@
 // was found in `Query1`, OK and back. The caller shows the dialog with
 // MostraFormModal and, on the OK result, reads the current row of `Query1`
 // (none when the user never searched).
+#include "data/Conexao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 
@@ -51,7 +52,10 @@ public:
     virtual void Pesquisar() = 0;
 
 protected:
-    TFrmPesquisaCadastro(const QString& titulo, QWidget* parent);
+    // The lookup reads the year's database through `conexao`.
+    TFrmPesquisaCadastro(Conexao& conexao, const QString& titulo, QWidget* parent);
+
+    Conexao& m_conexao;
 
     // Reopens Query1 with a statement and its parameters; the grid takes the focus.
     void abre(const QString& sql, const QVariantMap& parametros);

@@ -1,6 +1,6 @@
 #include "registrations/FormRelacao.h"
 
-#include "data/BaseDados.h"
+#include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 
@@ -8,17 +8,16 @@
 
 namespace vivez {
 
-QStringList ItensEntidades()
+QStringList ItensEntidades(Conexao& conexao)
 {
     QStringList itens{QStringLiteral("00 - CONSOLIDADO")};
-    ClientDataSet& cds = *dm->CdsEntidade;
-    cds.Close();
-    cds.Open();
-    for (cds.First(); !cds.Eof(); cds.Next())
+    Consulta q(&conexao);
+    q.setSQL(QStringLiteral("select EMPRESA, NOME from tabempresa order by empresa ascending"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
         itens << QStringLiteral("%1 - %2")
-                     .arg(cds.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 2, 10, QLatin1Char('0'))
-                     .arg(cds.FieldByName(QStringLiteral("NOME")).AsString());
-    cds.First();
+                     .arg(q.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 2, 10, QLatin1Char('0'))
+                     .arg(q.FieldByName(QStringLiteral("NOME")).AsString());
     return itens;
 }
 

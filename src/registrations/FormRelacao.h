@@ -12,9 +12,12 @@ class QWidget;
 
 namespace vivez {
 
-// "00 - CONSOLIDADO" followed by one item per entity of the data module's
-// entity list (reopened): its number as two digits, " - " and its name.
-QStringList ItensEntidades();
+class Conexao;
+
+// "00 - CONSOLIDADO" followed by one item per accounting entity of the
+// year's database, in the order of their numbers: its number as two digits,
+// " - " and its name.
+QStringList ItensEntidades(Conexao& conexao);
 
 // A bold label.
 QLabel* RotuloNegrito(const QString& texto, QWidget* pai);

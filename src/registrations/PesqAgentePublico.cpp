@@ -1,14 +1,13 @@
 #include "registrations/PesqAgentePublico.h"
 
-#include "data/BaseDados.h"
 #include "registrations/FiltroPesquisa.h"
 
 #include <QRadioButton>
 
 namespace vivez {
 
-TFrmPesqAgentePublico::TFrmPesqAgentePublico(QWidget* parent)
-    : TFrmPesquisaCadastro(QStringLiteral("Pesquisa de Agentes Políticos"), parent)
+TFrmPesqAgentePublico::TFrmPesqAgentePublico(Conexao& conexao, QWidget* parent)
+    : TFrmPesquisaCadastro(conexao, QStringLiteral("Pesquisa de Agentes Políticos"), parent)
 {
     setObjectName(QStringLiteral("FrmPesqAgentePublico"));
     Query1.AddField(QStringLiteral("CODIGO"), FieldType::Integer).SetDisplayLabel(QStringLiteral("COD"));
@@ -35,7 +34,7 @@ void TFrmPesqAgentePublico::Pesquisar()
             // Starting with: the first term is a prefix; containing: every term anywhere.
             const CondicaoSql c = FiltroLikeParametros(
                 QStringLiteral("NOME"), rbContem->isChecked() ? u';' + texto : texto,
-                TamanhoColuna(dm->Conexao.get(), QStringLiteral("TCEPI_AGENTEPOLITICO"), QStringLiteral("NOME")));
+                TamanhoColuna(&m_conexao, QStringLiteral("TCEPI_AGENTEPOLITICO"), QStringLiteral("NOME")));
             sql += QStringLiteral(" WHERE") + c.texto;
             parametros = c.parametros;
         }

@@ -7,7 +7,7 @@ namespace vivez {
 class TFrmPesqAgentePublico : public TFrmPesquisaCadastro {
     Q_OBJECT
 public:
-    explicit TFrmPesqAgentePublico(QWidget* parent = nullptr);
+    explicit TFrmPesqAgentePublico(Conexao& conexao, QWidget* parent = nullptr);
     void Pesquisar() override;
 };
 

@@ -1,6 +1,6 @@
 #include "registrations/PesqUnidadeOrc.h"
 
-#include "data/BaseDados.h"
+#include "data/Cliente.h"
 #include "registrations/FiltroPesquisa.h"
 #include "registrations/UnidadesOrcamentarias.h"
 
@@ -11,8 +11,8 @@
 
 namespace vivez {
 
-TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(QWidget* parent)
-    : TFrmPesquisaCadastro(QStringLiteral("Pesquisa Unidade Orçamentária"), parent)
+TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(Conexao& conexao, QWidget* parent)
+    : TFrmPesquisaCadastro(conexao, QStringLiteral("Pesquisa Unidade Orçamentária"), parent)
 {
     setObjectName(QStringLiteral("FrmPesqUnidadeOrc"));
     // The power orders the units; it is not shown.
@@ -33,9 +33,7 @@ const QString Unidades = QStringLiteral("TABUNIDADE");
 
 void TFrmPesqUnidadeOrc::Pesquisar()
 {
-    dm->qrCliente->Close();
-    dm->qrCliente->Open();
-    const int ano = dm->qrCliente->FieldByName(QStringLiteral("MEXER")).AsInteger();
+    const int ano = AnoDoCliente(m_conexao);
 
     QString condicao;
     QVariantMap parametros;
@@ -45,11 +43,11 @@ void TFrmPesqUnidadeOrc::Pesquisar()
             // The units whose code starts with the text typed.
             condicao = QStringLiteral(" AND T.CODLO STARTING WITH :CODLO ");
             parametros.insert(QStringLiteral("CODLO"),
-                              CortaPesquisa(texto, TamanhoColuna(dm->Conexao.get(), Unidades, QStringLiteral("CODLO"))));
+                              CortaPesquisa(texto, TamanhoColuna(&m_conexao, Unidades, QStringLiteral("CODLO"))));
         } else {
             const CondicaoSql c = FiltroLikeParametros(
                 QStringLiteral("T.NOME"), rbContem->isChecked() ? u';' + texto : texto,
-                TamanhoColuna(dm->Conexao.get(), Unidades, QStringLiteral("NOME")));
+                TamanhoColuna(&m_conexao, Unidades, QStringLiteral("NOME")));
             condicao = QStringLiteral(" AND ") + c.texto + u' ';
             parametros = c.parametros;
         }

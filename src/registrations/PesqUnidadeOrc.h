@@ -8,7 +8,7 @@ namespace vivez {
 class TFrmPesqUnidadeOrc : public TFrmPesquisaCadastro {
     Q_OBJECT
 public:
-    explicit TFrmPesqUnidadeOrc(QWidget* parent = nullptr);
+    explicit TFrmPesqUnidadeOrc(Conexao& conexao, QWidget* parent = nullptr);
     void Pesquisar() override;
 
 protected:

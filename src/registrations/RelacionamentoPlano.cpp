@@ -1,6 +1,5 @@
 #include "registrations/RelacionamentoPlano.h"
 
-#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 #include "registrations/ULista.h"

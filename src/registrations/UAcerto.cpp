@@ -1,6 +1,7 @@
 #include "registrations/UAcerto.h"
 
-#include "data/BaseDados.h"
+#include "data/Cliente.h"
+#include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 #include "registrations/FormRelacao.h"
@@ -61,8 +62,9 @@ const QString Atencao = QStringLiteral("ATENÇÃO");
 
 } // namespace
 
-TfrmAcerto::TfrmAcerto(QWidget* parent)
+TfrmAcerto::TfrmAcerto(const Sessao& sessao, QWidget* parent)
     : QDialog(parent)
+    , m_sessao(sessao)
 {
     setObjectName(QStringLiteral("frmAcerto"));
     setWindowTitle(QStringLiteral("Acerta Informações Gerais para Importação"));
@@ -123,10 +125,7 @@ void TfrmAcerto::showEvent(QShowEvent* e)
 
 void TfrmAcerto::FormShow()
 {
-    ClientDataSet& cliente = *dm->qrCliente;
-    cliente.Close();
-    cliente.Open();
-    const QStringList meses = MesesReferencia(cliente.FieldByName(QStringLiteral("MEXER")).AsInteger());
+    const QStringList meses = MesesReferencia(AnoDoCliente(m_sessao.conexao()));
     for (QComboBox* c : cboAno) {
         c->clear();
         c->addItems(meses);
@@ -147,20 +146,21 @@ void TfrmAcerto::Executa(GrupoAcerto grupo)
         Edit[i]->setFocus();
         return;
     }
-    ExecutaAcerto(*dm->Conexao, grupo, Edit[i]->text(), cboAno[i]->currentText());
+    ExecutaAcerto(m_sessao.conexao(), grupo, Edit[i]->text(), cboAno[i]->currentText());
 }
 
 void TfrmAcerto::ConsultaCodigo(GrupoAcerto grupo)
 {
     const TelaGrupo& g = Grupos[int(grupo)];
-    TfrmCosulta consulta(dm->Conexao->banco(), this);
+    Conexao& conexao = m_sessao.conexao();
+    TfrmCosulta consulta(conexao.banco(), this);
     consulta.setWindowTitle(QString::fromUtf8(g.legenda));
     consulta.filtro = QString::fromUtf8(g.filtro);
     consulta.campo = QString::fromUtf8(g.campo);
     consulta.sql.SetCommandText(consulta.filtro);
     if (AoAbrirConsulta)
         AoAbrirConsulta(consulta);
-    dm->Conexao->Open();
+    conexao.Open();
     if (consulta.exec() == mrOk && consulta.cds.Active() && !consulta.cds.IsEmpty())
         Edit[int(grupo)]->setText(consulta.cds.FieldByName(QLatin1String(g.codigo)).AsString());
     Edit[int(grupo)]->setFocus();
@@ -174,11 +174,12 @@ void TfrmAcerto::BitBtn3Click()
         cboAno[0]->setFocus();
         return;
     }
-    dm->Conexao->Open();
+    Conexao& conexao = m_sessao.conexao();
+    conexao.Open();
     // Both tables get the month, or neither.
-    GuardaTransacao transacao(dm->Conexao->banco());
-    dm->Conexao->Executa(QStringLiteral("UPDATE DESCON SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
-    dm->Conexao->Executa(QStringLiteral("UPDATE CONPLA SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+    GuardaTransacao transacao(conexao.banco());
+    conexao.Executa(QStringLiteral("UPDATE DESCON SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+    conexao.Executa(QStringLiteral("UPDATE CONPLA SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
     transacao.commit();
     Mensagens::informa(Atencao, QStringLiteral("Operação Efetuada Com Sucesso!"));
 }

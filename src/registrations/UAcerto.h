@@ -1,6 +1,7 @@
 #pragma once
 // "Acerta Informações Gerais para Importação": sets the send month of one
 // programme, action, budget unit or allocation at a time.
+#include "data/Sessao.h"
 #include "registrations/AcertoEnvio.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class TfrmCosulta;
 class TfrmAcerto : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAcerto(QWidget* parent = nullptr);
+    explicit TfrmAcerto(const Sessao& sessao, QWidget* parent = nullptr);
     ~TfrmAcerto() override;
 
     // Per group, in the order programme, action, budget unit, allocation.
@@ -42,6 +43,7 @@ protected:
 
 private:
     void FormShow();
+    Sessao m_sessao;
     bool m_mostrado = false;
 };
 

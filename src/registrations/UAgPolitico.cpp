@@ -1,6 +1,5 @@
 #include "registrations/UAgPolitico.h"
 
-#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
 #include "registrations/VinculoDados.h"
 
@@ -21,8 +20,9 @@ QString TFrmAgPolitico::sqlListaAgentes()
                           "   END AS TIPO FROM TCEPI_AGENTEPOLITICO ");
 }
 
-TFrmAgPolitico::TFrmAgPolitico(QWidget* parent)
-    : TFrmCadastroPaginas(*dm->cdsAGENTE, sqlListaAgentes(), QStringLiteral("Cadastro de Agente Político"), parent)
+TFrmAgPolitico::TFrmAgPolitico(const Sessao& sessao, QWidget* parent)
+    : TFrmCadastroPaginas(sessao, CadastroTribunal::Agente, sqlListaAgentes(),
+                          QStringLiteral("Cadastro de Agente Político"), parent)
 {
     setObjectName(QStringLiteral("FrmAgPolitico"));
 

@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the municipality's political agents (TCEPI_AGENTEPOLITICO)
-// through the data module's cdsAGENTE.
+// through its own record dataset (cdsAGENTE).
 #include "registrations/FormCadastroPaginas.h"
 
 class QLabel;
@@ -10,7 +10,7 @@ namespace vivez {
 class TFrmAgPolitico : public TFrmCadastroPaginas {
     Q_OBJECT
 public:
-    explicit TFrmAgPolitico(QWidget* parent = nullptr);
+    explicit TFrmAgPolitico(const Sessao& sessao, QWidget* parent = nullptr);
 
     DataEditDados* edDATA = nullptr;
     EditDados* edRG = nullptr;

@@ -1,11 +1,9 @@
 #include "registrations/UAgPoliticoGestorUnidade.h"
 
-#include "data/BaseDados.h"
-
 namespace vivez {
 
-TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(QWidget* parent)
-    : TFrmCadastroPorUnidade(*dm->cdsGESTOR,
+TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(const Sessao& sessao, QWidget* parent)
+    : TFrmCadastroPorUnidade(sessao, CadastroTribunal::Gestor,
                              {QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G"),
                               QStringLiteral("Cadastro de Gestores por Unidade Orçamentária "),
                               QStringLiteral("::/IDH_Topic60.htm"), QStringLiteral("gestor"),

@@ -1,5 +1,5 @@
 #pragma once
-// Managers of each budget unit (TCEPI_GESTOR) through the data module's cdsGESTOR.
+// Managers of each budget unit (TCEPI_GESTOR) through their own record dataset (cdsGESTOR).
 #include "registrations/CadastroPorUnidade.h"
 
 namespace vivez {
@@ -7,7 +7,7 @@ namespace vivez {
 class TFrmAgPoliticoGestorUnidade : public TFrmCadastroPorUnidade {
     Q_OBJECT
 public:
-    explicit TFrmAgPoliticoGestorUnidade(QWidget* parent = nullptr);
+    explicit TFrmAgPoliticoGestorUnidade(const Sessao& sessao, QWidget* parent = nullptr);
 };
 
 } // namespace vivez

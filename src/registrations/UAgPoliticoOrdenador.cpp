@@ -1,12 +1,10 @@
 #include "registrations/UAgPoliticoOrdenador.h"
 
-#include "data/BaseDados.h"
-
 namespace vivez {
 
-TFrmAgPoliticoOrdenador::TFrmAgPoliticoOrdenador(QWidget* parent)
+TFrmAgPoliticoOrdenador::TFrmAgPoliticoOrdenador(const Sessao& sessao, QWidget* parent)
     : TFrmCadastroPorUnidade(
-        *dm->cdsORDENADOR,
+        sessao, CadastroTribunal::Ordenador,
         {QStringLiteral("TCEPI_ORDENADOR"), QStringLiteral("O"), QStringLiteral("Cadastro de Ordenador de Despesa"),
          QStringLiteral("::/IDH_Topic50.htm"), QStringLiteral("ordenador"),
          QStringLiteral("Cadastrar Ordenador para todas as Unidade Orçamentárias"),

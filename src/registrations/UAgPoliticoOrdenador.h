@@ -1,5 +1,6 @@
 #pragma once
-// Expense orderers of each budget unit (TCEPI_ORDENADOR) through the data module's cdsORDENADOR.
+// Expense orderers of each budget unit (TCEPI_ORDENADOR) through their own record
+// dataset (cdsORDENADOR).
 #include "registrations/CadastroPorUnidade.h"
 
 namespace vivez {
@@ -7,7 +8,7 @@ namespace vivez {
 class TFrmAgPoliticoOrdenador : public TFrmCadastroPorUnidade {
     Q_OBJECT
 public:
-    explicit TFrmAgPoliticoOrdenador(QWidget* parent = nullptr);
+    explicit TFrmAgPoliticoOrdenador(const Sessao& sessao, QWidget* parent = nullptr);
 };
 
 } // namespace vivez

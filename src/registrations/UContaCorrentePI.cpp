@@ -1,6 +1,6 @@
 #include "registrations/UContaCorrentePI.h"
 
-#include "data/BaseDados.h"
+#include "data/Cliente.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/AcertoEnvio.h"
@@ -40,10 +40,11 @@ bool corrente(TabelaEnvio t) { return t == TabelaEnvio::ContasCorrentes; }
 
 } // namespace
 
-FormEnvioContas::FormEnvioContas(TabelaEnvio tabela, QWidget* parent)
+FormEnvioContas::FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidget* parent)
     : QDialog(parent)
-    , envio(*dm->Conexao, tabela)
+    , envio(sessao.conexao(), tabela)
     , cdsConta(envio.cdsConta)
+    , m_sessao(sessao)
 {
     resize(900, 600);
     auto* topo = new QHBoxLayout;
@@ -171,7 +172,7 @@ void FormEnvioContas::FormShow()
 {
     if (cboEnt) {
         cboEnt->clear();
-        cboEnt->addItems(ItensEntidades());
+        cboEnt->addItems(ItensEntidades(m_sessao.conexao()));
         cboEnt->setCurrentIndex(0);
     }
     envio.Abre();
@@ -211,12 +212,9 @@ void FormEnvioContas::BitCorrigirClick()
 {
     if (!PodeDescartar(envio.Pendente()))
         return;
-    ClientDataSet& cliente = *dm->qrCliente;
-    cliente.Close();
-    cliente.Open();
-    const int ano = cliente.FieldByName(QStringLiteral("MEXER")).AsInteger();
+    const int ano = AnoDoCliente(m_sessao.conexao());
     envio.Descarta();
-    CorrigeDatasElenco(*dm->Conexao, ano);
+    CorrigeDatasElenco(m_sessao.conexao(), ano);
     envio.Abre();
     colunas();
     Mensagens::informa(QStringLiteral("Atenção"),
@@ -242,13 +240,13 @@ void FormEnvioContas::reject()
     executaComando([this] { btncancelarClick(); });
 }
 
-TfrmContaCorrentePI::TfrmContaCorrentePI(QWidget* parent)
-    : FormEnvioContas(TabelaEnvio::ContasCorrentes, parent)
+TfrmContaCorrentePI::TfrmContaCorrentePI(const Sessao& sessao, QWidget* parent)
+    : FormEnvioContas(sessao, TabelaEnvio::ContasCorrentes, parent)
 {
 }
 
-TfrmContaContabilPI::TfrmContaContabilPI(QWidget* parent)
-    : FormEnvioContas(TabelaEnvio::ElencoContabil, parent)
+TfrmContaContabilPI::TfrmContaContabilPI(const Sessao& sessao, QWidget* parent)
+    : FormEnvioContas(sessao, TabelaEnvio::ElencoContabil, parent)
 {
 }
 

@@ -3,6 +3,7 @@
 // Exportar para o  SAGRES") and of the chart of accounts ("Acerta Elenco
 // Contábil para Exportar para o  SAGRES"): a grid whose "DATA" column is the
 // month in which the row is sent to the court.
+#include "data/Sessao.h"
 #include "registrations/EnvioContas.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ class DataSetModel;
 class FormEnvioContas : public QDialog {
     Q_OBJECT
 public:
-    FormEnvioContas(TabelaEnvio tabela, QWidget* parent);
+    FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidget* parent);
     ~FormEnvioContas() override;
 
     EnvioContas envio;
@@ -51,6 +52,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    Sessao m_sessao;
     void FormShow();
     void colunas();
 
@@ -62,14 +64,14 @@ private:
 class TfrmContaCorrentePI : public FormEnvioContas {
     Q_OBJECT
 public:
-    explicit TfrmContaCorrentePI(QWidget* parent = nullptr);
+    explicit TfrmContaCorrentePI(const Sessao& sessao, QWidget* parent = nullptr);
 };
 
 // The chart of accounts (its menu item is hidden).
 class TfrmContaContabilPI : public FormEnvioContas {
     Q_OBJECT
 public:
-    explicit TfrmContaContabilPI(QWidget* parent = nullptr);
+    explicit TfrmContaContabilPI(const Sessao& sessao, QWidget* parent = nullptr);
 };
 
 } // namespace vivez

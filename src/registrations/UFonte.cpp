@@ -1,6 +1,5 @@
 #include "registrations/UFonte.h"
 
-#include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
@@ -21,9 +20,10 @@
 
 namespace vivez {
 
-TFFonte::TFFonte(QWidget* parent)
+TFFonte::TFFonte(const Sessao& sessao, QWidget* parent)
     : QDialog(parent)
-    , dspFonte(dm->Conexao->banco())
+    , dspFonte(sessao.conexao().banco())
+    , m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FFonte"));
     setWindowTitle(QStringLiteral("(VURN - SAGRES) Fonte de Recurso"));
@@ -33,7 +33,7 @@ TFFonte::TFFonte(QWidget* parent)
     dspFonte.SetUpdateMode(UpdateMode::WhereChanged);
     cdsFonte.SetName(QStringLiteral("cdsFonte"));
     cdsFonte.SetProvider(&dspFonte);
-    cdsFonte.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsFonte.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
     cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the sources come from the accounting system
     cdsFonte.AddField(QStringLiteral("FONCODIGO"), FieldType::String, 4).SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 
@@ -138,7 +138,7 @@ void TFFonte::LocalizaFonte()
 
 bool TFFonte::btnOKClick()
 {
-    return SalvaEAvisa(cdsFonte, *dm->Conexao, QStringLiteral("FONCODIGO"));
+    return SalvaEAvisa(cdsFonte, m_sessao.conexao(), QStringLiteral("FONCODIGO"));
 }
 
 bool TFFonte::eventFilter(QObject* o, QEvent* e)

@@ -2,6 +2,7 @@
 // The relationship of the local sources of funds (FONCODIGO) with the court's
 // source-of-funds codes: the "Código do TCE" column is typed or picked with F2.
 #include "data/Conexao.h"
+#include "data/Sessao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 
@@ -19,7 +20,7 @@ class TFLFonte;
 class TFFonte : public QDialog {
     Q_OBJECT
 public:
-    explicit TFFonte(QWidget* parent = nullptr);
+    explicit TFFonte(const Sessao& sessao, QWidget* parent = nullptr);
     ~TFFonte() override;
 
     DataSetProvider dspFonte;
@@ -41,6 +42,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    Sessao m_sessao;
     void FormShow();
 
     DataSetModel* m_modelo = nullptr;

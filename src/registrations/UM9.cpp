@@ -1,6 +1,5 @@
 #include "registrations/UM9.h"
 
-#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 #include "registrations/FormRelacao.h"
@@ -98,9 +97,10 @@ QString TituloComandoRelacionamento(AbaRelacionamento aba)
     return {};
 }
 
-TFM9::TFM9(AbaRelacionamento aba, QWidget* parent)
+TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
     : QDialog(parent)
-    , relacionamento(*dm->Conexao, aba)
+    , relacionamento(sessao.conexao(), aba)
+    , m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FM9"));
     setWindowTitle(QStringLiteral("Relacionamento das Tabelas"));
@@ -273,7 +273,7 @@ void TFM9::colunas()
 void TFM9::FormShow()
 {
     cboEnt->clear();
-    cboEnt->addItems(ItensEntidades());
+    cboEnt->addItems(ItensEntidades(m_sessao.conexao()));
     cboEnt->setCurrentIndex(0);
     setWindowTitle(relacionamento.TituloForm());
     const bool corrigiu = relacionamento.Abre();

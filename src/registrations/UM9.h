@@ -3,6 +3,7 @@
 // extra-budget expense, budget revenue or revenue deductions) in which the
 // user relates each allocation to a court code, typed or picked with F2, and
 // marks which relationships are sent.
+#include "data/Sessao.h"
 #include "registrations/RelacionamentoTabelas.h"
 
 #include <QDialog>
@@ -24,7 +25,7 @@ class TFLista;
 class TFM9 : public QDialog {
     Q_OBJECT
 public:
-    TFM9(AbaRelacionamento aba, QWidget* parent = nullptr);
+    TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent = nullptr);
     ~TFM9() override;
 
     RelacionamentoTabelas relacionamento;
@@ -63,6 +64,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    Sessao m_sessao;
     void FormShow();
     void colunas();
 

@@ -1,6 +1,5 @@
 #include "registrations/UParamCaixa.h"
 
-#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 #include "registrations/SalvaLista.h"
@@ -18,9 +17,10 @@
 
 namespace vivez {
 
-TFrmParamCaixa::TFrmParamCaixa(QWidget* parent)
+TFrmParamCaixa::TFrmParamCaixa(const Sessao& sessao, QWidget* parent)
     : QDialog(parent)
-    , dspCadCli(dm->Conexao->banco())
+    , dspCadCli(sessao.conexao().banco())
+    , m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FrmParamCaixa"));
     setWindowTitle(QStringLiteral("Configuração do Elenco Contábil para as Contas Caixa"));
@@ -29,7 +29,7 @@ TFrmParamCaixa::TFrmParamCaixa(QWidget* parent)
     dspCadCli.SetUpdateMode(UpdateMode::WhereChanged);
     cdsCadCli.SetName(QStringLiteral("cdsCadCli"));
     cdsCadCli.SetProvider(&dspCadCli);
-    cdsCadCli.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsCadCli.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
     cdsCadCli.AddField(QStringLiteral("EMPRESA"), FieldType::Integer).SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 
     auto* grupo = new QGroupBox(
@@ -96,7 +96,7 @@ void TFrmParamCaixa::FormShow()
 
 bool TFrmParamCaixa::btnOKClick()
 {
-    const bool salvo = SalvaEAvisa(cdsCadCli, *dm->Conexao, QStringLiteral("EMPRESA"));
+    const bool salvo = SalvaEAvisa(cdsCadCli, m_sessao.conexao(), QStringLiteral("EMPRESA"));
     // The record stays open for typing, as it was shown.
     if (cdsCadCli.Active() && !cdsCadCli.IsEmpty() && cdsCadCli.State() == DataSetState::Browse)
         cdsCadCli.Edit();

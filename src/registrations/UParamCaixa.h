@@ -2,6 +2,7 @@
 // The chart account related to the court's cash account ("CAIXA GERAL"),
 // kept in the client record (CADCLI.TCEPICAIXA).
 #include "data/Conexao.h"
+#include "data/Sessao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 
@@ -17,7 +18,7 @@ class VinculoDados;
 class TFrmParamCaixa : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmParamCaixa(QWidget* parent = nullptr);
+    explicit TFrmParamCaixa(const Sessao& sessao, QWidget* parent = nullptr);
     ~TFrmParamCaixa() override;
 
     DataSetProvider dspCadCli;
@@ -36,6 +37,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    Sessao m_sessao;
     void FormShow();
 
     VinculoDados* m_vinculo = nullptr;

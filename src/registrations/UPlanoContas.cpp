@@ -1,6 +1,5 @@
 #include "registrations/UPlanoContas.h"
 
-#include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
@@ -42,10 +41,10 @@ QLabel* rotuloNegrito(const QString& texto, QWidget* pai)
 
 } // namespace
 
-TFPlanoContas::TFPlanoContas(QWidget* parent)
+TFPlanoContas::TFPlanoContas(const Sessao& sessao, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
-    , relacionamento(*dm->Conexao)
+    , relacionamento(sessao.conexao())
     , cdsCONPLA_VURN(relacionamento.cdsCONPLA_VURN)
 {
     setObjectName(QStringLiteral("FPlanoContas"));
@@ -54,8 +53,8 @@ TFPlanoContas::TFPlanoContas(QWidget* parent)
 
     // The connection is opened afresh with the list, unless a transaction
     // is running on it.
-    if (!dm->Conexao->InTransaction())
-        dm->Conexao->Close();
+    if (!sessao.conexao().InTransaction())
+        sessao.conexao().Close();
 
     auto* titulo = new QWidget(this);
     titulo->setObjectName(QStringLiteral("pTitulo"));

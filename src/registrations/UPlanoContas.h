@@ -3,6 +3,7 @@
 // PCASP chart: a grid of the local accounts whose "CONTA VIV-EZ" column holds
 // the related chart account, typed, picked with F2 or found by the automatic
 // relationship.
+#include "data/Sessao.h"
 #include "registrations/RelacionamentoPlano.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class TFLTCE;
 class TFPlanoContas : public QDialog {
     Q_OBJECT
 public:
-    explicit TFPlanoContas(QWidget* parent = nullptr);
+    explicit TFPlanoContas(const Sessao& sessao, QWidget* parent = nullptr);
     ~TFPlanoContas() override;
 
     RelacionamentoPlano relacionamento;

@@ -1,6 +1,6 @@
 #include "registrations/URelUnidade.h"
 
-#include "data/BaseDados.h"
+#include "data/Cliente.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 #include "registrations/FormRelacao.h"
@@ -15,9 +15,10 @@
 
 namespace vivez {
 
-TfrmRelUnidade::TfrmRelUnidade(QWidget* parent)
+TfrmRelUnidade::TfrmRelUnidade(const Sessao& sessao, QWidget* parent)
     : QDialog(parent)
-    , relatorio(*dm->Conexao)
+    , relatorio(sessao.conexao())
+    , m_sessao(sessao)
 {
     setObjectName(QStringLiteral("frmRelUnidade"));
     setWindowTitle(QStringLiteral("Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"));
@@ -56,10 +57,7 @@ void TfrmRelUnidade::btnprintClick()
         edUO->setFocus();
         return;
     }
-    ClientDataSet& cliente = *dm->qrCliente;
-    cliente.Close();
-    cliente.Open();
-    relatorio.Imprime(codigo, cliente.FieldByName(QStringLiteral("MEXER")).AsInteger());
+    relatorio.Imprime(codigo, AnoDoCliente(m_sessao.conexao()));
 }
 
 } // namespace vivez

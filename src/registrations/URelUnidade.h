@@ -2,6 +2,7 @@
 // "Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes":
 // the user types the budget unit the court's validation pointed at and gets
 // the report of its commitments booked on an entity of another SAGRES code.
+#include "data/Sessao.h"
 #include "registrations/RelUnidadeEntidade.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ namespace vivez {
 class TfrmRelUnidade : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmRelUnidade(QWidget* parent = nullptr);
+    explicit TfrmRelUnidade(const Sessao& sessao, QWidget* parent = nullptr);
     ~TfrmRelUnidade() override;
 
     RelUnidadeEntidade relatorio;
@@ -24,6 +25,9 @@ public:
     QPushButton* BitBtn2 = nullptr;   // "Sair"
 
     void btnprintClick();
+
+private:
+    Sessao m_sessao;
 };
 
 } // namespace vivez

@@ -1,6 +1,5 @@
 #include "registrations/URelacionarFonte.h"
 
-#include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
@@ -28,9 +27,10 @@ namespace {
 const QString CampoCodigo = QStringLiteral("VINCODIGO_TCE");
 }
 
-TFrmRelacionarFonte::TFrmRelacionarFonte(QWidget* parent)
+TFrmRelacionarFonte::TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent)
     : QDialog(parent)
-    , dspFonte(dm->Conexao->banco())
+    , dspFonte(sessao.conexao().banco())
+    , m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FrmRelacionarFonte"));
     setWindowTitle(QStringLiteral("Relacionamento dos Vinculos de Aplicação com a Tabelas do SAGRES"));
@@ -44,7 +44,7 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(QWidget* parent)
     dspFonte.SetUpdateTableName(QStringLiteral("VINCODIGO"));
     cdsFonte.SetName(QStringLiteral("cdsFonte"));
     cdsFonte.SetProvider(&dspFonte);
-    cdsFonte.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsFonte.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
     cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the links come from the accounting system
     cdsFonte.BeforeDelete = [](ClientDataSet&) { Abort(); };
     for (const char* chave : {"VINGRUPO", "VINCODIGO"})
@@ -175,7 +175,7 @@ bool TFrmRelacionarFonte::Pendente() const
 
 bool TFrmRelacionarFonte::btnOKClick()
 {
-    return SalvaEAvisa(cdsFonte, *dm->Conexao, QStringLiteral("VINCODIGO"));
+    return SalvaEAvisa(cdsFonte, m_sessao.conexao(), QStringLiteral("VINCODIGO"));
 }
 
 void TFrmRelacionarFonte::btncancelarClick()

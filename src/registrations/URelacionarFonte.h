@@ -3,6 +3,7 @@
 // sources of funds: the " SAGRES " column is typed or picked with F2 from the
 // list of sources of funds.
 #include "data/Conexao.h"
+#include "data/Sessao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 #include "registrations/ListaCodigos.h"
@@ -23,7 +24,7 @@ class TFLista;
 class TFrmRelacionarFonte : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmRelacionarFonte(QWidget* parent = nullptr);
+    explicit TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent = nullptr);
     ~TFrmRelacionarFonte() override;
 
     DataSetProvider dspFonte;
@@ -53,6 +54,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    Sessao m_sessao;
     void FormShow();
     void carregaLista();
 

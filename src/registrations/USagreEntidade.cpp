@@ -1,6 +1,5 @@
 #include "registrations/USagreEntidade.h"
 
-#include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
@@ -27,10 +26,11 @@ namespace {
 const QString CampoCodigo = QStringLiteral("CODAUDESP");
 }
 
-TFSagreEntidade::TFSagreEntidade(QWidget* parent)
+TFSagreEntidade::TFSagreEntidade(const Sessao& sessao, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
-    , dspEntidade(dm->Conexao->banco())
+    , dspEntidade(sessao.conexao().banco())
+    , m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FSagreEntidade"));
     setWindowTitle(QStringLiteral("Relacionamento das Entidades Contábeis (VURN - SAGRES)"));
@@ -41,7 +41,7 @@ TFSagreEntidade::TFSagreEntidade(QWidget* parent)
     dspEntidade.SetUpdateTableName(QStringLiteral("TABEMPRESA"));
     cdsEntidade.SetName(QStringLiteral("cdsEntidade"));
     cdsEntidade.SetProvider(&dspEntidade);
-    cdsEntidade.BeforeOpen = [](ClientDataSet&) { dm->Conexao->Open(); };
+    cdsEntidade.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
     cdsEntidade.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the entities come from the accounting system
     cdsEntidade.BeforeDelete = [](ClientDataSet&) { Abort(); };
     cdsEntidade.AddField(QStringLiteral("EMPRESA"), FieldType::Integer, 0, true)
@@ -122,7 +122,7 @@ bool TFSagreEntidade::Pendente() const
 
 bool TFSagreEntidade::btnOKClick()
 {
-    return SalvaEAvisa(cdsEntidade, *dm->Conexao, QStringLiteral("EMPRESA"));
+    return SalvaEAvisa(cdsEntidade, m_sessao.conexao(), QStringLiteral("EMPRESA"));
 }
 
 void TFSagreEntidade::btncancelarClick()

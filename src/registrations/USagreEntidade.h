@@ -2,6 +2,7 @@
 // The relationship of the accounting entities with their SAGRES codes
 // (TABEMPRESA.CODAUDESP), typed into the grid.
 #include "data/Conexao.h"
+#include "data/Sessao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
 
@@ -18,7 +19,7 @@ class DataSetModel;
 class TFSagreEntidade : public QDialog {
     Q_OBJECT
 public:
-    explicit TFSagreEntidade(QWidget* parent = nullptr);
+    explicit TFSagreEntidade(const Sessao& sessao, QWidget* parent = nullptr);
     ~TFSagreEntidade() override;
 
     DataSetProvider dspEntidade;
@@ -39,6 +40,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    Sessao m_sessao;
     void FormShow();
 
     DataSetModel* m_modelo = nullptr;

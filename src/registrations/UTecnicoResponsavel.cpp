@@ -1,6 +1,5 @@
 #include "registrations/UTecnicoResponsavel.h"
 
-#include "data/BaseDados.h"
 #include "platform/Mensagens.h"
 #include "registrations/VinculoDados.h"
 
@@ -14,8 +13,8 @@ QString TFrmTecnicoResponsavel::sqlListaResponsaveis()
                           "   END AS TIPO FROM TCEPI_RESPOSANVEL ");
 }
 
-TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(QWidget* parent)
-    : TFrmCadastroPaginas(*dm->cdsRESPO, sqlListaResponsaveis(),
+TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(const Sessao& sessao, QWidget* parent)
+    : TFrmCadastroPaginas(sessao, CadastroTribunal::Responsavel, sqlListaResponsaveis(),
                           QStringLiteral("Cadastro do Técnico Responsável pelo Envio"), parent)
 {
     setObjectName(QStringLiteral("FrmTecnicoResponsavel"));

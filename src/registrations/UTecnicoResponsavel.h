@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the technical persons responsible for the sending
-// (TCEPI_RESPOSANVEL) through the data module's cdsRESPO.
+// (TCEPI_RESPOSANVEL) through its own record dataset (cdsRESPO).
 #include "registrations/FormCadastroPaginas.h"
 
 namespace vivez {
@@ -8,7 +8,7 @@ namespace vivez {
 class TFrmTecnicoResponsavel : public TFrmCadastroPaginas {
     Q_OBJECT
 public:
-    explicit TFrmTecnicoResponsavel(QWidget* parent = nullptr);
+    explicit TFrmTecnicoResponsavel(const Sessao& sessao, QWidget* parent = nullptr);
 
     EditDados* edCRC = nullptr;
     EditDados* edNOME = nullptr;

@@ -62,7 +62,7 @@ TFrmFundo::TFrmFundo(int nivel, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(nivel <= 3 ? 100 : 50);
-    connect(Timer1, &QTimer::timeout, this, &TFrmFundo::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TFrmFundo::apresentaDialogo);
 }
 
 void TFrmFundo::paintEvent(QPaintEvent* e)
@@ -97,7 +97,7 @@ bool TFrmFundo::event(QEvent* e)
     return QDialog::event(e);
 }
 
-void TFrmFundo::Timer1Timer()
+void TFrmFundo::apresentaDialogo()
 {
     Timer1->stop();
     if (m_apresentado)

@@ -40,7 +40,7 @@ protected:
 
 private:
     QPixmap m_tela;   // the screen under the form, where the window system cannot blend
-    void Timer1Timer();
+    void apresentaDialogo();
     int m_nivel;
     bool m_apresentado = false;
 };

@@ -43,9 +43,9 @@ protected:
             abreModulo();
         std::unique_ptr<TFrmCadastroPaginas> f;
         if (agentes)
-            f = std::make_unique<TFrmAgPolitico>();
+            f = std::make_unique<TFrmAgPolitico>(sessaoDoModulo());
         else
-            f = std::make_unique<TFrmTecnicoResponsavel>();
+            f = std::make_unique<TFrmTecnicoResponsavel>(sessaoDoModulo());
         f->show();
         return f;
     }

@@ -22,7 +22,7 @@ protected:
         CadastroTeste::SetUp();
         PermiteDerrubar(programa.atual());
         abreModulo();
-        form = std::make_unique<TFrmTecnicoResponsavel>();
+        form = std::make_unique<TFrmTecnicoResponsavel>(sessaoDoModulo());
         form->show();
         clica(form.get(), "btnInserir");
         for (const auto& [campo, valor] : Campos)

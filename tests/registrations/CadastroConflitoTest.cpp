@@ -23,7 +23,7 @@ using CadastroConflito = CadastroSemEncerrar;
 TEST_F(CadastroConflito, TheSecondSaveOfTheSameRowSaysSoKeepsWhatWasTypedAndTheNextOkSaves)
 {
     abreModulo();
-    auto f = std::make_unique<TFrmTecnicoResponsavel>();
+    auto f = std::make_unique<TFrmTecnicoResponsavel>(sessaoDoModulo());
     f->show();
     clica(f.get(), "btnInserir");
     for (const auto& [campo, valor] : QList<QPair<QString, QString>>{

@@ -42,9 +42,9 @@ protected:
             abreModulo();
         std::unique_ptr<TFrmCadastroPorUnidade> f;
         if (gestores)
-            f = std::make_unique<TFrmAgPoliticoGestorUnidade>();
+            f = std::make_unique<TFrmAgPoliticoGestorUnidade>(sessaoDoModulo());
         else
-            f = std::make_unique<TFrmAgPoliticoOrdenador>();
+            f = std::make_unique<TFrmAgPoliticoOrdenador>(sessaoDoModulo());
         f->show();
         return f;
     }

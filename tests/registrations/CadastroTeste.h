@@ -4,6 +4,7 @@
 #include "common/ComandosBanco.h"
 #include "data/BaseDados.h"
 #include "data/Encerramento.h"
+#include "data/Sessao.h"
 #include "data/ProgramaTeste.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
@@ -46,6 +47,12 @@ protected:
     GravadorMensagens gravador;
     std::unique_ptr<Tdm> modulo;
 };
+
+// The session the forms work on: the data module's connections.
+inline Sessao sessaoDoModulo()
+{
+    return Sessao(*dm->Conexao, dm->ConexaoAnt.get());
+}
 
 template <class T>
 T* filho(QWidget* w, const QString& nome)

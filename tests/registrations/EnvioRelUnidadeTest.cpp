@@ -98,7 +98,7 @@ TEST_F(EnvioTest, EveryAccountInTheMonthWritesBothTablesOrNeither)
     executa({"ALTER TABLE CONPLA ADD DT_INSERIR DATE", "INSERT INTO CONPLA (BALCO, TITCO) VALUES ('111101', 'CAIXA')",
              "CREATE EXCEPTION E_TESTE_CONPLA 'recusado'",
              "CREATE TRIGGER T_TESTE_CONPLA FOR CONPLA BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_CONPLA; END"});
-    TfrmAcerto f;
+    TfrmAcerto f(sessaoDoModulo());
     f.show();
     f.cboAno[0]->setCurrentText("03.2013");
 
@@ -199,7 +199,7 @@ TEST_F(EnvioTest, TheUnitsReportListsTheCommitmentsOfAnotherEntityWithEveryManag
 
 TEST_F(EnvioTest, TheEntitiesSagresCodeIsSavedWithItsMessage)
 {
-    TFSagreEntidade form;
+    TFSagreEntidade form(sessaoDoModulo());
     form.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(form.cdsEntidade.Locate("EMPRESA", 2));
@@ -217,7 +217,7 @@ TEST_F(EnvioTest, ALinkCodeIsCheckedByItsDigitsAgainstTheSourcesOfFunds)
     executa({"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) VALUES ('001', '001', 'PROPRIOS', '5')",
              "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) VALUES ('001', '002', 'FUNDEB', '0.5')"});
     GaranteListaEmbutida(ListaFonteRecurso);
-    TFrmRelacionarFonte form;
+    TFrmRelacionarFonte form(sessaoDoModulo());
     form.show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(form.CodigoValido("5"));

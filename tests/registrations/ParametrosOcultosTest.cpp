@@ -123,7 +123,7 @@ TEST_F(CadastroTeste, TheCashAccountIsSavedInTheClientRecordAndARefusalCommitsNo
     executa({"UPDATE CADCLI SET TCEPICAIXA = '11111010101'",
              "ALTER TABLE CADCLI ADD CONSTRAINT CK_TESTE_CAIXA CHECK (TCEPICAIXA <> '999')"});
     abreModulo();
-    TFrmParamCaixa f;
+    TFrmParamCaixa f(sessaoDoModulo());
     f.show();
     EXPECT_EQ("11111010101", f.DBEdit1->text().toStdString());
     EXPECT_EQ(DataSetState::Edit, f.cdsCadCli.State());
@@ -149,7 +149,7 @@ TEST_F(CadastroTeste, TheCashAccountIsSavedInTheClientRecordAndARefusalCommitsNo
 TEST_F(CadastroTeste, TheCashAccountHelpShowsThePictureOverTheDimmedBackground)
 {
     abreModulo();
-    TFrmParamCaixa f;
+    TFrmParamCaixa f(sessaoDoModulo());
     f.show();
     bool mostrada = false;
     AoMostrarClasse fecha("vivez::TFrmHelp", [&](QWidget* w) {
@@ -169,7 +169,7 @@ TEST_F(CadastroTeste, ASourceOfFundsGetsItsCourtCodeFromThePickerWhichWritesList
     abreModulo();
     const QString lista = CaminhoDaLista(ArquivoFonteRecurso);
     ASSERT_FALSE(QFile::exists(lista));
-    TFFonte f;
+    TFFonte f(sessaoDoModulo());
     f.show();
     ASSERT_EQ(2, f.cdsFonte.RecordCount());
     EXPECT_EQ("Código do TCE", f.DBGrid1->model()->headerData(
@@ -235,7 +235,7 @@ TEST_F(CadastroTeste, ARefusedSourceOfFundsCodeCommitsNoneOfTheRows)
 {
     executa(FontesComRecusa);
     abreModulo();
-    TFFonte f;
+    TFFonte f(sessaoDoModulo());
     f.show();
     digitaCodigos(f, "13", "77");
     clica(&f, "btnOK");
@@ -257,7 +257,7 @@ TEST_F(CadastroTeste, ASaveInsideAnotherUnitsTransactionTakesBackOnlyItsOwnRows)
 {
     executa(FontesComRecusa);
     abreModulo();
-    TFFonte f;
+    TFFonte f(sessaoDoModulo());
     f.show();
     {
         GuardaTransacao outra(dm->Conexao->banco());

@@ -53,7 +53,7 @@ TEST_F(CadastroTeste, AgentSearchByCodeByStartAndByContent)
         {ComecaCom, "", {"ANA SILVA", "SILVA JOSE", "JOAO DA SILVA", "MARIA D'AVILA", "MARIA SOUZA"}},
     };
     abreModulo();
-    TFrmPesqAgentePublico d;
+    TFrmPesqAgentePublico d(*dm->Conexao);
     d.show();
     EXPECT_FALSE(d.Query1.Active()); // nothing until the first search
     EXPECT_TRUE(d.rbComeca->isChecked());
@@ -87,7 +87,7 @@ TEST_F(CadastroTeste, ASearchTextLongerThanItsColumnIsCutToTheColumn)
         {ComecaCom, doisTermos.c_str(), {}},
     };
     abreModulo();
-    TFrmPesqAgentePublico d;
+    TFrmPesqAgentePublico d(*dm->Conexao);
     d.show();
     for (const Caso& c : casos)
         EXPECT_EQ(c.achados, pesquisa(d, c, "NOME")) << c.texto;
@@ -100,7 +100,7 @@ TEST_F(CadastroTeste, ASearchTextTheDatabaseCannotHoldIsRefused)
 {
     executa({"INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, 'ANA SILVA')"});
     abreModulo();
-    TFrmPesqAgentePublico d;
+    TFrmPesqAgentePublico d(*dm->Conexao);
     d.show();
     for (const QString& texto : {QStringLiteral("ANA \U0001F600"), QStringLiteral("ANA \u4E2D"), QStringLiteral("ANA\u0007")}) {
         d.MaskEdit1->setText(texto);
@@ -137,7 +137,7 @@ TEST_F(CadastroTeste, UnitSearchByCodePrefixByStartAndByContent)
         {ComecaCom, "", {"02001", "02002", "03001", "12001"}},
     };
     abreModulo();
-    TFrmPesqUnidadeOrc d;
+    TFrmPesqUnidadeOrc d(*dm->Conexao);
     d.show();
     for (const Caso& c : casos)
         EXPECT_EQ(c.achados, pesquisa(d, c, "CODLO")) << c.texto;

@@ -154,7 +154,7 @@ protected:
             escrevePlano();
         if (!modulo)
             abreModulo();
-        auto f = std::make_unique<TFPlanoContas>();
+        auto f = std::make_unique<TFPlanoContas>(sessaoDoModulo());
         f->show();
         return f;
     }

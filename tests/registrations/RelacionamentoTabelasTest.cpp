@@ -251,7 +251,7 @@ TEST_F(RelacionamentoTabelasTest, DeductionsAndTheFooterFollowTheList)
 
 TEST_F(RelacionamentoTabelasTest, VoltarWithPendingChangesAsksFirst)
 {
-    auto* form = new TFM9(AbaRelacionamento::ReceitaOrcamentaria);
+    auto* form = new TFM9(sessaoDoModulo(), AbaRelacionamento::ReceitaOrcamentaria);
     form->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->relacionamento.Pendente());
@@ -278,7 +278,7 @@ TEST_F(RelacionamentoTabelasTest, VoltarWithPendingChangesAsksFirst)
 
     // Nothing pending: no question.
     gravador.limpa();
-    auto* deducoes = new TFM9(AbaRelacionamento::Deducao);
+    auto* deducoes = new TFM9(sessaoDoModulo(), AbaRelacionamento::Deducao);
     deducoes->show();
     QCoreApplication::processEvents();
     clica(deducoes, "btncancelar");
@@ -289,7 +289,7 @@ TEST_F(RelacionamentoTabelasTest, VoltarWithPendingChangesAsksFirst)
 
 TEST_F(RelacionamentoTabelasTest, F2RelatesTheRowToTheCodeChosenInThePicker)
 {
-    auto* form = new TFM9(AbaRelacionamento::Deducao);
+    auto* form = new TFM9(sessaoDoModulo(), AbaRelacionamento::Deducao);
     form->show();
     QCoreApplication::processEvents();
     bool aberto = false;

@@ -22,17 +22,17 @@ TEST_F(CadastroTeste, ASaveTheDatabaseRefusesIsShownAndNothingIsCommitted)
         QPair<QString, QString> recusado; // the field whose value the database refuses
         QPair<QString, QString> aceito;   // its value accepted
     } casos[] = {
-        {"TCEPI_AGENTEPOLITICO", [] { return new TFrmAgPolitico; },
+        {"TCEPI_AGENTEPOLITICO", [] { return new TFrmAgPolitico(sessaoDoModulo()); },
          {{"edDATA", "01/01/2013"}, {"edCPF", "52998224725"}, {"edRG", "123"}, {"edORGAO", "SDS"}, {"edNOME", "ANA"},
           {"edMUNICIPIO", "RECIFE"}, {"edEMAIL", "a@b.c"}, {"cbTIPO", "PREFEITO"}},
          {"edUF", "XX"}, {"edUF", "PE"}},
-        {"TCEPI_RESPOSANVEL", [] { return new TFrmTecnicoResponsavel; },
+        {"TCEPI_RESPOSANVEL", [] { return new TFrmTecnicoResponsavel(sessaoDoModulo()); },
          {{"edCPF", "52998224725"}, {"edNOME", "ANA"}, {"edEMAIL", "a@b.c"}, {"edMUNICIPIO", "RECIFE"},
           {"cbTIPO", "Contador"}},
          {"edESTADO", "XX"}, {"edESTADO", "PE"}},
-        {"TCEPI_GESTOR", [] { return new TFrmAgPoliticoGestorUnidade; },
+        {"TCEPI_GESTOR", [] { return new TFrmAgPoliticoGestorUnidade(sessaoDoModulo()); },
          {{"edCODIGO_AG", "1"}, {"edDTINI", "01/01/2013"}}, {"edUNIDADE", "XX"}, {"edUNIDADE", "02001"}},
-        {"TCEPI_ORDENADOR", [] { return new TFrmAgPoliticoOrdenador; },
+        {"TCEPI_ORDENADOR", [] { return new TFrmAgPoliticoOrdenador(sessaoDoModulo()); },
          {{"edCODIGO_AG", "1"}, {"edDTINI", "01/01/2013"}}, {"edUNIDADE", "XX"}, {"edUNIDADE", "02001"}},
     };
     executa({"INSERT INTO TABUNIDADE (CODLO, NOME, PODER) VALUES ('XX', 'UNIDADE RECUSADA', 1)",

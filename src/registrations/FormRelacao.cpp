@@ -3,8 +3,11 @@
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
+#include "registrations/ListaCodigos.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 
 namespace vivez {
 
@@ -19,6 +22,30 @@ QStringList ItensEntidades(Conexao& conexao)
                      .arg(q.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 2, 10, QLatin1Char('0'))
                      .arg(q.FieldByName(QStringLiteral("NOME")).AsString());
     return itens;
+}
+
+DesenhoListrado* PreparaGradeRelacao(QTableView* grade, CoresListra cores)
+{
+    DesenhoListrado* desenho = aplicaListaListrada(grade, cores);
+    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->verticalHeader()->hide();
+    return desenho;
+}
+
+void ColoreCelulasRelacao(DesenhoListrado* desenho, ClientDataSet& ds, const DataSetModel* modelo,
+                          const QString& campo, std::function<bool(const QVariant&)> valido, bool vermelhoNaSelecao)
+{
+    desenho->setAjuste([&ds, modelo, campo, valido = std::move(valido), vermelhoNaSelecao](
+                           const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
+        const Field* codigo = ds.Active() ? ds.FindField(campo) : nullptr;
+        if (!codigo)
+            return;
+        const bool ok = valido(ds.ValorNaLinha(i.row(), codigo->Index()));
+        fundo = corBgr(
+            CorCelulaRelacao(i.row(), selecionado, modelo->campoDaColuna(i.column()) == codigo, ok, vermelhoNaSelecao));
+    });
 }
 
 QLabel* RotuloNegrito(const QString& texto, QWidget* pai)

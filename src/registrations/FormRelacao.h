@@ -1,13 +1,17 @@
 #pragma once
 // Pieces shared by the relationship and send-month forms: the entity combo's
-// items, the grid model that shows a send flag as a check box, the question
-// before pending changes are dropped.
+// items, the grid that the codes are typed into with its colours, the grid
+// model that shows a send flag as a check box, the question before pending
+// changes are dropped.
 #include "platform/DataSetModel.h"
+#include "ui/ListaListrada.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
+class QTableView;
 class QWidget;
 
 namespace vivez {
@@ -18,6 +22,19 @@ class Conexao;
 // year's database, in the order of their numbers: its number as two digits,
 // " - " and its name.
 QStringList ItensEntidades(Conexao& conexao);
+
+// Makes `grade` the grid of a relationship form: rows striped with `cores`,
+// cells typed into (double click, F2 or any key), the last column stretched,
+// no row header. Gives the grid's painter.
+DesenhoListrado* PreparaGradeRelacao(QTableView* grade, CoresListra cores = ListraPadrao);
+
+// Colours the cells of a relationship grid by CorCelulaRelacao: the cell of
+// the column of `campo` shows whether `valido` holds for the row's value of
+// that field (every cell keeps the row's stripe while `ds` is closed or has
+// no such field).
+void ColoreCelulasRelacao(DesenhoListrado* desenho, ClientDataSet& ds, const DataSetModel* modelo,
+                          const QString& campo, std::function<bool(const QVariant&)> valido,
+                          bool vermelhoNaSelecao = true);
 
 // A bold label.
 QLabel* RotuloNegrito(const QString& texto, QWidget* pai);

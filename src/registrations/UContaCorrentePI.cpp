@@ -82,19 +82,9 @@ FormEnvioContas::FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidg
     wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
     m_modelo = new DataSetModel(&cdsConta, wwDBGrid1);
     m_modelo->acompanha(wwDBGrid1);
-    DesenhoListrado* desenho = aplicaListaListrada(wwDBGrid1, ListraPadrao);
-    wwDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                               | QAbstractItemView::AnyKeyPressed);
-    wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    wwDBGrid1->verticalHeader()->hide();
-    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
-        const Field* data = cdsConta.Active() ? cdsConta.FindField(QStringLiteral("DT_INSERIR")) : nullptr;
-        if (!data)
-            return;
-        const bool preenchida = !cdsConta.ValorNaLinha(i.row(), data->Index()).isNull();
-        fundo = corBgr(
-            CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == data, preenchida, false));
-    });
+    // The date column shows whether the row has its month; a selected row is never red.
+    ColoreCelulasRelacao(PreparaGradeRelacao(wwDBGrid1), cdsConta, m_modelo, QStringLiteral("DT_INSERIR"),
+                         [](const QVariant& data) { return !data.isNull(); }, false);
 
     auto* painel = new QGroupBox(this);
     auto* hp = new QHBoxLayout(painel);

@@ -3,6 +3,7 @@
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
+#include "registrations/FormRelacao.h"
 #include "registrations/SalvaLista.h"
 #include "registrations/ULFonte.h"
 #include "ui/ListaListrada.h"
@@ -49,11 +50,7 @@ TFFonte::TFFonte(const Sessao& sessao, QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_modelo = new DataSetModel(&cdsFonte, DBGrid1);
     m_modelo->acompanha(DBGrid1);
-    aplicaListaListrada(DBGrid1, ListraAntiga);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
+    PreparaGradeRelacao(DBGrid1, ListraAntiga);
 
     auto* ajuda = novoBotao("btnAjuda", QStringLiteral("Ajuda"));
     btnOK = novoBotao("btnOK", QStringLiteral("&OK"));

@@ -191,21 +191,9 @@ TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
     ClientDataSet& cds = relacionamento.Dados();
     m_modelo = new ModeloComMarca(&cds, QStringLiteral("EXP_TCE"), grade);
     m_modelo->acompanha(grade);
-    DesenhoListrado* desenho = aplicaListaListrada(grade, ListraPadrao);
     // The court code is typed straight into its column.
-    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->verticalHeader()->hide();
-    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
-        ClientDataSet& d = relacionamento.Dados();
-        const Field* codigo = d.Active() ? d.FindField(QStringLiteral("COD_TCE")) : nullptr;
-        if (!codigo)
-            return;
-        const Field* campo = m_modelo->campoDaColuna(i.column());
-        const bool valido = relacionamento.CodigoValido(d.ValorNaLinha(i.row(), codigo->Index()).toString());
-        fundo = corBgr(CorCelulaRelacao(i.row(), selecionado, campo == codigo, valido));
-    });
+    ColoreCelulasRelacao(PreparaGradeRelacao(grade), cds, m_modelo, QStringLiteral("COD_TCE"),
+                         [this](const QVariant& codigo) { return relacionamento.CodigoValido(codigo.toString()); });
     connect(m_modelo, &DataSetModel::linhaAtualMudou, this, [this] { AtualizaRodape(); });
     if (aba != AbaRelacionamento::Deducao) {
         grade->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -3,6 +3,7 @@
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
+#include "registrations/FormRelacao.h"
 #include "registrations/UTCE.h"
 #include "ui/ListaListrada.h"
 #include "ui/UFundo.h"
@@ -70,12 +71,8 @@ TFPlanoContas::TFPlanoContas(const Sessao& sessao, QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_modelo = new DataSetModel(&cdsCONPLA_VURN, DBGrid1);
     m_modelo->acompanha(DBGrid1);
-    DesenhoListrado* desenho = aplicaListaListrada(DBGrid1, Listra);
     // The related code is typed straight into its column.
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
+    DesenhoListrado* desenho = PreparaGradeRelacao(DBGrid1, Listra);
     desenho->setAjuste([this](const QModelIndex& i, bool, QColor& fundo, QFont&) {
         // Selection does not change the colours.
         fundo = corBgr(i.row() % 2 == 0 ? Listra.impar : Listra.par);

@@ -58,18 +58,8 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_modelo = new DataSetModel(&cdsFonte, DBGrid1);
     m_modelo->acompanha(DBGrid1);
-    DesenhoListrado* desenho = aplicaListaListrada(DBGrid1, ListraPadrao);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
-    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
-        const Field* codigo = cdsFonte.Active() ? cdsFonte.FindField(CampoCodigo) : nullptr;
-        if (!codigo)
-            return;
-        const bool valido = CodigoValido(cdsFonte.ValorNaLinha(i.row(), codigo->Index()).toString());
-        fundo = corBgr(CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == codigo, valido));
-    });
+    ColoreCelulasRelacao(PreparaGradeRelacao(DBGrid1), cdsFonte, m_modelo, CampoCodigo,
+                         [this](const QVariant& codigo) { return CodigoValido(codigo.toString()); });
     connect(m_modelo, &DataSetModel::linhaAtualMudou, this, [this] { AtualizaRodape(); });
 
     auto* rodape = new QHBoxLayout;

@@ -54,19 +54,8 @@ TFSagreEntidade::TFSagreEntidade(const Sessao& sessao, QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_modelo = new DataSetModel(&cdsEntidade, DBGrid1);
     m_modelo->acompanha(DBGrid1);
-    DesenhoListrado* desenho = aplicaListaListrada(DBGrid1, ListraPadrao);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
-    desenho->setAjuste([this](const QModelIndex& i, bool selecionado, QColor& fundo, QFont&) {
-        const Field* codigo = cdsEntidade.Active() ? cdsEntidade.FindField(CampoCodigo) : nullptr;
-        if (!codigo)
-            return;
-        const bool preenchido = !cdsEntidade.ValorNaLinha(i.row(), codigo->Index()).toString().trimmed().isEmpty();
-        fundo = corBgr(
-            CorCelulaRelacao(i.row(), selecionado, m_modelo->campoDaColuna(i.column()) == codigo, preenchido));
-    });
+    ColoreCelulasRelacao(PreparaGradeRelacao(DBGrid1), cdsEntidade, m_modelo, CampoCodigo,
+                         [](const QVariant& codigo) { return !codigo.toString().trimmed().isEmpty(); });
 
     spHelp = new QToolButton(this);
     spHelp->setObjectName(QStringLiteral("spHelp"));

@@ -1,6 +1,7 @@
 // The forms that the main window's commands open, one registration a line.
 // A command without a registration here is shown disabled.
 #include "app/Comandos.h"
+#include "app/SessaoPrograma.h"
 #include "registrations/UAcerto.h"
 #include "registrations/UAgPolitico.h"
 #include "registrations/UAgPoliticoGestorUnidade.h"
@@ -25,7 +26,7 @@ namespace vivez {
 
 void registraComandosDoPrograma()
 {
-    registraComando(QStringLiteral("Gerar Arquivos"), [](QWidget* dono) { return new TfrmGeraArquivoTXT(nullptr, dono); });
+    registraComando(QStringLiteral("Gerar Arquivos"), [](QWidget* dono) { return new TfrmGeraArquivoTXT(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("Cadastro do Técnico Responsável pelo Envio"),
                     [](QWidget* dono) { return new TFrmTecnicoResponsavel(dono); });
     registraComando(QStringLiteral("Cadastro de Agentes Políticos"),
@@ -66,7 +67,7 @@ void registraComandosDoPrograma()
     registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });
     registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(dono); });
     registraComando(QStringLiteral("REGIONAIS"), [](QWidget* dono) { return new TfrmPE_REGIONAIS(dono); });
-    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(); });
+    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(SessaoDoPrograma()); });
 }
 
 } // namespace vivez

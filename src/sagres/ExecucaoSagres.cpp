@@ -14,7 +14,6 @@
 #include "sagres/StatusSagres.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "data/ListasTribunal.h"
@@ -176,9 +175,9 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
     m_ctx.definePeriodo(e.mes, m_ctx.AnoExercicio);
     if (!m_ctx.definePrefixo(e.unidade, e.pasta))
         return para(Controle::Unidade);
-    m_ctx.chINICIAL = e.naoExportarIniciais;
-    m_ctx.chElenco = e.elenco;
-    m_ctx.rzChEmpresa = e.somentePrefeitura;
+    m_ctx.naoExportarIniciais = e.naoExportarIniciais;
+    m_ctx.elenco = e.elenco;
+    m_ctx.somentePrefeitura = e.somentePrefeitura;
     // 6. The court's lists that the generators read.
     return carregaListas();
 }

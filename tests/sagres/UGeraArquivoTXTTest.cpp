@@ -6,6 +6,7 @@
 #include "common/DerrubaConexoes.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
+#include "data/Sessao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
@@ -130,7 +131,7 @@ public:
     // unit and folder chosen.
     std::unique_ptr<TfrmGeraArquivoTXT> abre(int mes, const QString& empresa = QStringLiteral("1"))
     {
-        auto f = std::make_unique<TfrmGeraArquivoTXT>(&con);
+        auto f = std::make_unique<TfrmGeraArquivoTXT>(Sessao(con));
         f->resize(1000, 700);
         f->show();
         f->cboMesSAGRES->setCurrentIndex(mes - 1);

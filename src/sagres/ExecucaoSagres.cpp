@@ -117,6 +117,10 @@ ExecucaoSagres::ExecucaoSagres(Conexao* conexao, ContextoSagres& ctx, ElementosD
                                ElementosDespesa& subElementos, LogErrosSagres& log, ListaStatusSagres& status)
     : m_conexao(conexao), m_ctx(ctx), m_elementos(elementos), m_subElementos(subElementos), m_log(log), m_status(status)
 {
+    // The generators reach the database, the status list and the log through the context.
+    m_ctx.conexao = m_conexao;
+    m_ctx.status = &m_status;
+    m_ctx.log = &m_log;
 }
 
 ExecucaoSagres::Fim ExecucaoSagres::executa(const EscolhasSagres& e)

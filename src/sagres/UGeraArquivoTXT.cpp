@@ -157,7 +157,6 @@ void TfrmGeraArquivoTXT::montaTela()
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(4);
 
-    // Title band.
     // Title band: its own caption at the left, the layout version at the right.
     pTitulo = CriaFaixaTitulo(QStringLiteral("S A G R E S  -  "), this);
     auto* lt = new QHBoxLayout(pTitulo);

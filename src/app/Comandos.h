@@ -8,7 +8,7 @@
 // it under its caption. Register yours in app/ComandosRegistrados.cpp, e.g.
 //
 //     registraComando(QStringLiteral("Gerar Arquivos"),
-//                     [](QWidget* dono) { return new TfrmGeraArquivoTXT(dono); });
+//                     [](QWidget* dono) { return new TfrmGeraArquivoTXT(SessaoDoPrograma(), dono); });
 //
 // The factory returns a new form; the main window shows it as the command
 // says and frees it afterwards (a work area frees itself when closed). A form

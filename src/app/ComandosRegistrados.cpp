@@ -26,7 +26,7 @@ namespace vivez {
 
 void registraComandosDoPrograma()
 {
-    registraComando(QStringLiteral("Gerar Arquivos"), [](QWidget* dono) { return new TfrmGeraArquivoTXT(nullptr, dono); });
+    registraComando(QStringLiteral("Gerar Arquivos"), [](QWidget* dono) { return new TfrmGeraArquivoTXT(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("Cadastro do Técnico Responsável pelo Envio"),
                     [](QWidget* dono) { return new TFrmTecnicoResponsavel(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("Cadastro de Agentes Políticos"),
@@ -67,7 +67,7 @@ void registraComandosDoPrograma()
     registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });
     registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(dono); });
     registraComando(QStringLiteral("REGIONAIS"), [](QWidget* dono) { return new TfrmPE_REGIONAIS(dono); });
-    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(); });
+    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(SessaoDoPrograma()); });
 }
 
 } // namespace vivez

@@ -15,8 +15,6 @@
 namespace vivez {
 
 Tdm* dm = nullptr;
-QString AnoExercicio;
-QString NomeExecutavel;
 
 namespace {
 

@@ -84,9 +84,4 @@ private:
 
 extern Tdm* dm;
 
-// Set by the SAGRES work area: the fiscal year (the client's MEXER) and the name
-// that its grid layout files carry.
-extern QString AnoExercicio;
-extern QString NomeExecutavel;
-
 } // namespace vivez

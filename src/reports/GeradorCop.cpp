@@ -6,8 +6,8 @@
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/Mensagens.h"
+#include "platform/Meses.h"
 #include "platform/TextoAnsi.h"
-#include "text/UFuncoesTexto.h"
 
 #include <QFile>
 
@@ -32,8 +32,9 @@ bool PeriodoDoMesCop(const QString& textoMes, int ano, QDate& inicio, QDate& fim
     const int mes = textoMes.left(2).toInt();
     if (mes < 1 || mes > 12)
         return false;
-    inicio = QDate(ano, mes, 1);
-    fim = QDate(ano, mes, UltimoDiaMes(mes, ano));
+    const Periodo p = MesCalendario(mes, ano);
+    inicio = p.inicio;
+    fim = p.fim;
     return inicio.isValid() && fim.isValid();
 }
 
@@ -92,12 +93,6 @@ void StatusCop::limpa()
 {
     m_linhas.clear();
     emit listaLimpa();
-}
-
-void StatusCop::mostraTitulo(const QString& titulo)
-{
-    m_titulo = titulo;
-    emit tituloMudou(titulo);
 }
 
 void StatusCop::iniciaTodos(int maximo)

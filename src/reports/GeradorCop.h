@@ -8,11 +8,11 @@
 // The file is written in Windows-1252 with CR LF after every record, under a
 // temporary name beside the chosen path, and takes that name only once it is
 // complete: a failed run leaves no file under the chosen name.
+#include "platform/ListaStatus.h"
 #include "reports/SecoesCop.h"
 
 #include <QDate>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -48,10 +48,10 @@ struct LinhaStatusCop {
 // The status list of the run, the title of the section in hand and the two
 // bars (sections done, records of the section). The work area shows them;
 // tests read them.
-class StatusCop : public QObject {
+class StatusCop : public ListaStatus {
     Q_OBJECT
 public:
-    explicit StatusCop(QObject* parent = nullptr) : QObject(parent) {}
+    explicit StatusCop(QObject* parent = nullptr) : ListaStatus(parent) {}
 
     // Preenchendo adds a row for ARQ (the row in hand); SemInformacao marks
     // the row in hand as without information; any other state completes it
@@ -63,8 +63,6 @@ public:
     const QList<LinhaStatusCop>& linhas() const { return m_linhas; }
     void limpa();
 
-    void mostraTitulo(const QString& titulo);
-    QString titulo() const { return m_titulo; }
     void iniciaTodos(int maximo);
     void avancaTodos();
     int posicaoTodos() const { return m_todos; }
@@ -77,16 +75,11 @@ public:
     void zera();
 
 signals:
-    void linhaAcrescentada(int indice);
-    void linhaAlterada(int indice);
-    void listaLimpa();
-    void tituloMudou(const QString& titulo);
     void todosMudou(int posicao, int maximo);
     void parteMudou(int posicao, int maximo);
 
 private:
     QList<LinhaStatusCop> m_linhas;
-    QString m_titulo;
     int m_todos = 0;
     int m_maximoTodos = 0;
     int m_parte = 0;

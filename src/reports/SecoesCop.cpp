@@ -7,6 +7,7 @@
 #include "reports/SecoesCop.h"
 
 #include "data/Conexao.h"
+#include "platform/Meses.h"
 #include "text/UFuncoesTexto.h"
 
 #include <cstdint>
@@ -326,8 +327,11 @@ std::optional<RegistroFixo> registroDespesasPorRecurso(const ContextoCop& ctx, c
 
 // ---- revenue surplus (E) ---------------------------------------------------------
 
-const char* const MesesPrevisao[] = {"VJANEIRO", "VFEVEREIRO", "VMARCO",    "VABRIL",   "VMAIO",     "VJUNHO",
-                                     "VJULHO",   "VAGOSTO",    "VSETEMBRO", "VOUTUBRO", "VNOVEMBRO", "VDEZEMBRO"};
+// The collection goal of month `m` in PREREC: VJANEIRO .. VDEZEMBRO (VMARCO).
+QString colunaPrevisao(int m)
+{
+    return QStringLiteral("V") + NomeMesSemAcento(m).toUpper();
+}
 
 QString sqlExcessoArrecadacao(const ContextoCop&)
 {
@@ -346,7 +350,7 @@ QString sqlExcessoArrecadacao(const ContextoCop&)
                    "  WHERE RECDIS.EMPRESA = :EMPRESA AND RECDIS.EXTRA = 'N' "
                    "    AND EXTRACT(MONTH FROM RECEIT.DTLAN) = %2 "
                    "    AND RECEIT.DTLAN <= :FIM)), 0) AS %1")
-                   .arg(QLatin1String(MesesPrevisao[m - 1]))
+                   .arg(colunaPrevisao(m))
                    .arg(m);
     sql += QStringLiteral(
         " FROM PREREC P "
@@ -358,8 +362,8 @@ std::optional<RegistroFixo> registroExcessoArrecadacao(const ContextoCop& ctx, c
 {
     RegistroFixo r;
     r.fixo(QStringLiteral("E"), 1).fixo(ctx.anoFim(), 4).fixo(ValorCop(q, "TOTOR"), 18);
-    for (const char* m : MesesPrevisao)
-        r.fixo(ValorCop(q, m), 18);
+    for (int m = 1; m <= 12; ++m)
+        r.fixo(FormataValorCOP(q.FieldByName(colunaPrevisao(m)).AsDinheiro()), 18);
     return r;
 }
 

@@ -2,10 +2,11 @@
 // choices and the status list; the run itself is GeradorCop.
 #include "reports/uCOP.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
+#include "data/Sessao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/Mensagens.h"
+#include "platform/Meses.h"
 #include "ui/AreaTrabalho.h"
 #include "ui/Controles.h"
 #include "ui/LocalizaEmpresa.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,15 +34,13 @@ QPointer<TfrmCOP> frmCOP;
 
 namespace {
 
-const char* const Meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                             "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 const QString NomeVazio = QStringLiteral(". . . ");
 
 } // namespace
 
-TfrmCOP::TfrmCOP(Conexao* conexao, QWidget* parent)
+TfrmCOP::TfrmCOP(const Sessao& sessao, QWidget* parent)
     : QWidget(parent)
-    , m_conexao(conexao ? conexao : dm->Conexao.get())
+    , m_conexao(&sessao.conexao())
 {
     setObjectName(QStringLiteral("frmCOP"));
     setWindowTitle(QStringLiteral("LAYOUT COP - 4.320"));
@@ -85,7 +83,7 @@ void TfrmCOP::montaTela()
     cbMesRef->setInsertPolicy(QComboBox::NoInsert);
     cbMesRef->setMaxVisibleItems(12);
     for (int m = 1; m <= 12; ++m)
-        cbMesRef->addItem(QStringLiteral("%1 - %2").arg(m, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(Meses[m - 1])));
+        cbMesRef->addItem(ItemListaMes(m));
     cbMesRef->setCurrentIndex(-1);
     cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
     cbMesRef->setMinimumWidth(170);
@@ -108,9 +106,7 @@ void TfrmCOP::montaTela()
     auto* ha = new QHBoxLayout(gArq);
     edCaminho = new QLineEdit(gArq);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
-    btnAbrir = new QPushButton(QStringLiteral("..."), gArq);
-    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
-    btnAbrir->setMaximumWidth(30);
+    btnAbrir = CriaBotaoBusca(QStringLiteral("btnAbrir"), gArq);
     ha->addWidget(edCaminho, 1);
     ha->addWidget(btnAbrir);
     raiz->addWidget(gArq);
@@ -118,44 +114,24 @@ void TfrmCOP::montaTela()
     // Entity.
     auto* gEnt = new QGroupBox(QStringLiteral(" Entidade Contábil: "), this);
     auto* he = new QHBoxLayout(gEnt);
-    edEmpresa = new QLineEdit(gEnt);
-    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
-    edEmpresa->setMaximumWidth(80);
-    // Entity codes are whole numbers; the run checks the text again.
-    edEmpresa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edEmpresa));
-    btnEntidade = new QPushButton(QStringLiteral("..."), gEnt);
-    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
-    btnEntidade->setMaximumWidth(30);
-    lblNome = new QLabel(NomeVazio, gEnt);
-    lblNome->setObjectName(QStringLiteral("lblNome"));
-    QFont fn = lblNome->font();
-    fn.setBold(true);
-    lblNome->setFont(fn);
-    lblNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const CamposEntidade entidade = CriaCamposEntidade(gEnt);
+    edEmpresa = entidade.edEmpresa;
+    btnEntidade = entidade.btnEntidade;
+    lblNome = entidade.lblNome;
+    lblNome->setText(NomeVazio);
     he->addWidget(edEmpresa);
     he->addWidget(btnEntidade);
     he->addWidget(lblNome, 1);
     raiz->addWidget(gEnt);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    QFont fs = lblStatus->font();
-    fs.setBold(true);
-    lblStatus->setFont(fs);
+    lblStatus = CriaRotuloStatus(this);
     raiz->addWidget(lblStatus);
 
-    lstStatus = new QTreeWidget(this);
-    lstStatus->setObjectName(QStringLiteral("lstStatus"));
-    lstStatus->setRootIsDecorated(false);
-    lstStatus->setUniformRowHeights(true);
-    lstStatus->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstStatus->setHeaderLabels(
-        {QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Erros")});
-    const int larguras[] = {375, 75, 90, 60};
-    for (int c = 0; c < 4; ++c)
-        lstStatus->setColumnWidth(c, larguras[c]);
+    lstStatus = CriaListaStatus({{QStringLiteral("Arquivo Gerado"), 375},
+                                 {QStringLiteral("Linhas"), 75},
+                                 {QStringLiteral("Data"), 90},
+                                 {QStringLiteral("Erros"), 60}},
+                                this);
     QList<QPair<int, QString>> estados;
     for (EstadoSecaoCop e : {EstadoSecaoCop::Gerada, EstadoSecaoCop::Falhou, EstadoSecaoCop::Preenchendo,
                              EstadoSecaoCop::SemInformacao})
@@ -164,22 +140,13 @@ void TfrmCOP::montaTela()
     raiz->addLayout(legenda);
     raiz->addWidget(lstStatus, 1);
 
-    GTodos = new QProgressBar(this);
-    GTodos->setObjectName(QStringLiteral("GTodos"));
-    GTodos->setRange(0, int(SecoesCop().size()));
-    GTodos->setValue(0);
-    GParte = new QProgressBar(this);
-    GParte->setObjectName(QStringLiteral("GParte"));
-    GParte->setRange(0, 1);
-    GParte->setValue(0);
+    GTodos = CriaBarraProgresso(QStringLiteral("GTodos"), int(SecoesCop().size()), this);
+    GParte = CriaBarraProgresso(QStringLiteral("GParte"), 1, this);
     raiz->addWidget(GTodos);
     raiz->addWidget(GParte);
 
     auto* botoes = new QHBoxLayout;
-    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
-    btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
-    btnGeraArq->setMinimumHeight(34);
-    btnGeraArq->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnGeraArq = CriaBotaoGerar(this);
     botoes->addWidget(btnGeraArq);
     botoes->addStretch();
     raiz->addLayout(botoes);
@@ -192,23 +159,12 @@ void TfrmCOP::montaTela()
 
 void TfrmCOP::ligaStatus()
 {
-    auto preenche = [this](int i) {
+    LigaListaStatus(status, lstStatus, lblStatus, [this](int i) {
         if (i < 0 || i >= status->linhas().size())
             return;
         const LinhaStatusCop& l = status->linhas().at(i);
         PreencheLinhaStatus(lstStatus, i, {l.arquivo, l.linhas, l.data, l.erros}, int(l.estado),
                             legendaEstadoCop(l.estado));
-    };
-    connect(status, &StatusCop::linhaAcrescentada, this, [this, preenche](int i) {
-        new QTreeWidgetItem(lstStatus);
-        preenche(i);
-        MostraLinhaNova(lstStatus);
-    });
-    connect(status, &StatusCop::linhaAlterada, this, preenche);
-    connect(status, &StatusCop::listaLimpa, lstStatus, &QTreeWidget::clear);
-    connect(status, &StatusCop::tituloMudou, this, [this](const QString& t) {
-        lblStatus->setText(t);
-        lblStatus->repaint();
     });
     connect(status, &StatusCop::todosMudou, this, [this](int p, int maximo) {
         GTodos->setRange(0, qMax(1, maximo));

@@ -23,12 +23,13 @@ class QTreeWidget;
 namespace vivez {
 
 class Conexao;
+class Sessao;
 
 class TfrmCOP : public QWidget {
     Q_OBJECT
 public:
-    // `conexao`: the current year's database; by default the data module's.
-    explicit TfrmCOP(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    // The work area reads the session's fiscal-year database.
+    explicit TfrmCOP(const Sessao& sessao, QWidget* parent = nullptr);
     ~TfrmCOP() override;
 
     // ---- controls

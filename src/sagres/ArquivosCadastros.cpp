@@ -250,7 +250,7 @@ SelecaoSagres selecaoTransferencias(const ContextoSagres& ctx, bool recebida)
         "WHERE (%1.CODAUDESP = :UNIDADE) AND (T.DTLAN >= :INI AND T.DTLAN <= :FIM) "
         "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4")
         .arg(propria, outra, recebida ? QStringLiteral("CONTADESTINO") : QStringLiteral("CONTAORIGEM")));
-    s.parametros.insert(QStringLiteral("UNIDADE"), ctx.edUnidade.trimmed().toLongLong());
+    s.parametros.insert(QStringLiteral("UNIDADE"), ctx.unidade.trimmed().toLongLong());
     return s;
 }
 
@@ -258,7 +258,7 @@ SelecaoSagres selecaoTransferencias(const ContextoSagres& ctx, bool recebida)
 // there is no transfer to send.
 bool temUnidade(const ContextoSagres& ctx)
 {
-    return !ctx.edUnidade.trimmed().isEmpty();
+    return !ctx.unidade.trimmed().isEmpty();
 }
 
 void geraTransferencias(ArquivoSagres& arq, bool recebida)

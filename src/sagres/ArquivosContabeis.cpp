@@ -101,7 +101,7 @@ RegistroSagres registroSaldo(const QString& conta, Dinheiro saldo, const QString
 struct SaldoInicial {
     static QList<SelecaoSagres> selecoes(const ContextoSagres& ctx)
     {
-        if (ctx.chINICIAL)
+        if (ctx.naoExportarIniciais)
             return {};
         // One record per bank account, and one per cash account code under
         // the account "000000000000" with class 1.
@@ -116,7 +116,7 @@ struct SaldoInicial {
     }
     static void gera(ArquivoSagres& arq)
     {
-        if (arq.ctx().chINICIAL) {
+        if (arq.ctx().naoExportarIniciais) {
             arq.semInformacao();
             return;
         }

@@ -15,7 +15,7 @@ void DefineEntidadesCadastros(Conexao* conexao, ContextoSagres& ctx, const QStri
 {
     ctx.empresasCadastros = {ctx.empresa};
     ctx.cadastrosNula = false;
-    if (tipo.trimmed() != QLatin1String("1") || ctx.rzChEmpresa)
+    if (tipo.trimmed() != QLatin1String("1") || ctx.somentePrefeitura)
         return;
     LeitorSagres e(conexao, {QStringLiteral("SELECT EMPRESA FROM TABEMPRESA "
                                             "WHERE (TRIM(TIPO) <> '2' OR TIPO IS NULL) ORDER BY EMPRESA"),

@@ -53,7 +53,7 @@ struct Orcamento {
     }
     static QList<SelecaoSagres> selecoes(const ContextoSagres& ctx)
     {
-        if (ctx.chINICIAL)
+        if (ctx.naoExportarIniciais)
             return {};
         return {sql(ctx)};
     }
@@ -66,7 +66,7 @@ struct Orcamento {
 
 bool Orcamento::verifica(const ContextoSagres& ctx)
 {
-    if (ctx.chINICIAL)
+    if (ctx.naoExportarIniciais)
         return true;
     LeitorSagres l(ctx.conexao, {QStringLiteral(
         "SELECT 'PPA_CADASTRO' AS TABELA, P.MODULO AS TIPO, P.ID FROM PPA_CADASTRO P "
@@ -236,7 +236,7 @@ struct ElencoContas {
     }
     static QList<SelecaoSagres> selecoes(const ContextoSagres& ctx)
     {
-        if (!ctx.chElenco)
+        if (!ctx.elenco)
             return {};
         if (ctx.janeiro())
             return {sqlPlano(ctx), sqlCaixas(ctx)};
@@ -266,7 +266,7 @@ struct CadastroContas {
 void Orcamento::gera(ArquivoSagres& arq)
 {
     const ContextoSagres& ctx = arq.ctx();
-    if (ctx.chINICIAL) {
+    if (ctx.naoExportarIniciais) {
         arq.semInformacao();
         return;
     }
@@ -459,7 +459,7 @@ void Dotacao::gera(ArquivoSagres& arq)
 void ElencoContas::gera(ArquivoSagres& arq)
 {
     const ContextoSagres& ctx = arq.ctx();
-    if (!ctx.chElenco) {
+    if (!ctx.elenco) {
         arq.semInformacao();
         return;
     }

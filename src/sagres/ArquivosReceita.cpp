@@ -336,7 +336,7 @@ struct PrevisaoReceita {
     }
     static QList<SelecaoSagres> selecoes(const ContextoSagres& ctx)
     {
-        if (ctx.chINICIAL)
+        if (ctx.naoExportarIniciais)
             return {};
         return {sql(ctx)};
     }
@@ -346,7 +346,7 @@ struct PrevisaoReceita {
 void PrevisaoReceita::gera(ArquivoSagres& arq)
 {
     const ContextoSagres& ctx = arq.ctx();
-    if (ctx.chINICIAL) {
+    if (ctx.naoExportarIniciais) {
         arq.semInformacao();
         return;
     }

@@ -1,6 +1,7 @@
 #include "sagres/ContextoSagres.h"
 
 #include "platform/Mensagens.h"
+#include "platform/Meses.h"
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
 
@@ -12,30 +13,30 @@ void ContextoSagres::definePeriodo(int m, const QString& ano)
 {
     mes = m;
     AnoExercicio = ano;
-    const int a = ano.toInt();
-    const int ultimo = UltimoDiaMes(m, a);
-    DtIni = m == 1 ? QDate(a, 1, 2) : QDate(a, m, 1);
-    DtFim = QDate(a, m, ultimo);
+    const Periodo p = PeriodoDoMes(m, ano.toInt());
+    DtIni = p.inicio;
+    DtFim = p.fim;
+    // The SQL literals keep the year as the client record gives it.
     const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
     sDtIni = QStringLiteral("'01.%1.%2'").arg(mm, ano);
-    sDtFim = QStringLiteral("'%1.%2.%3'").arg(ultimo, 2, 10, QLatin1Char('0')).arg(mm, ano);
+    sDtFim = QStringLiteral("'%1.%2.%3'").arg(p.fim.day(), 2, 10, QLatin1Char('0')).arg(mm, ano);
 }
 
-bool ContextoSagres::definePrefixo(const QString& unidade, const QString& pasta)
+bool ContextoSagres::definePrefixo(const QString& unidadeGestora, const QString& pastaSaida)
 {
     // An empty unit makes the prefix "000000"; any other text must be digits,
     // since it becomes part of every file name.
-    const QString u = unidade.trimmed();
+    const QString u = unidadeGestora.trimmed();
     if (SoNumeros(u) != u) {
         Mensagens::aviso(QStringLiteral("Atenção"),
-                         QStringLiteral("A Unidade Gestora (%1) deve conter somente números!").arg(unidade));
+                         QStringLiteral("A Unidade Gestora (%1) deve conter somente números!").arg(unidadeGestora));
         return false;
     }
-    edUnidade = u;
-    edCaminho = pasta;
+    unidade = u;
+    pasta = pastaSaida;
     // MMYYYY: the month and year of the last day of the month.
     PREFIXO = ZerosEsquerda(u, 6) + TiraPontos(sDtFim.mid(4, 7));
-    CaminhoTXT = edCaminho + PREFIXO;
+    CaminhoTXT = pasta + PREFIXO;
     return true;
 }
 

@@ -41,18 +41,18 @@ struct ContextoSagres {
     QList<qlonglong> empresasCadastros;
     bool cadastrosNula = false;
 
-    QString edCaminho;             // output folder, ending with "/"
-    QString edUnidade;             // managing unit (SAGRES code of the entity)
+    QString pasta;                 // output folder, ending with "/"
+    QString unidade;               // managing unit (SAGRES code of the entity)
     QString PREFIXO;               // unit (at least six digits) + MMYYYY
-    QString CaminhoTXT;            // edCaminho + PREFIXO
+    QString CaminhoTXT;            // pasta + PREFIXO
     // While a whole run writes: its own folder, where the files wait until
-    // the run ends well (ending with "/"). Empty: files go to edCaminho.
+    // the run ends well (ending with "/"). Empty: files go to pasta.
     QString pastaGravacao;
     QString zeros = QStringLiteral("000000");
 
-    bool chINICIAL = false;        // "Não Exportar Arquivos Iniciais"
-    bool chElenco = true;          // "Exportar Elenco Contábil"
-    bool rzChEmpresa = false;      // "Exportar Somente Dados da Prefeitura"
+    bool naoExportarIniciais = false;   // "Não Exportar Arquivos Iniciais"
+    bool elenco = true;                 // "Exportar Elenco Contábil"
+    bool somentePrefeitura = false;     // "Exportar Somente Dados da Prefeitura"
 
     const ElementosDespesa* cdsElemXML = nullptr;     // court element list (may be unloaded)
     const ElementosDespesa* cdsSubElemXML = nullptr;  // court sub-element list (may be unloaded)
@@ -82,7 +82,7 @@ struct ContextoSagres {
     // PREFIXO and CaminhoTXT from the managing unit and the output folder.
     // The unit becomes part of every file name, so it must hold digits only:
     // anything else is refused with a message and false.
-    bool definePrefixo(const QString& unidade, const QString& pasta);
+    bool definePrefixo(const QString& unidadeGestora, const QString& pastaSaida);
 
     // The entities of the run as one chosen entity (`empresaNula` false) or
     // as the city hall's list (`empresaNula` true).

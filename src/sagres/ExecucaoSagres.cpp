@@ -14,7 +14,6 @@
 #include "sagres/StatusSagres.h"
 #include "sagres/UGeraArquivoTXTRelatorios.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "data/ListasTribunal.h"
@@ -118,6 +117,10 @@ ExecucaoSagres::ExecucaoSagres(Conexao* conexao, ContextoSagres& ctx, ElementosD
                                ElementosDespesa& subElementos, LogErrosSagres& log, ListaStatusSagres& status)
     : m_conexao(conexao), m_ctx(ctx), m_elementos(elementos), m_subElementos(subElementos), m_log(log), m_status(status)
 {
+    // The generators reach the database, the status list and the log through the context.
+    m_ctx.conexao = m_conexao;
+    m_ctx.status = &m_status;
+    m_ctx.log = &m_log;
 }
 
 ExecucaoSagres::Fim ExecucaoSagres::executa(const EscolhasSagres& e)
@@ -176,9 +179,9 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
     m_ctx.definePeriodo(e.mes, m_ctx.AnoExercicio);
     if (!m_ctx.definePrefixo(e.unidade, e.pasta))
         return para(Controle::Unidade);
-    m_ctx.chINICIAL = e.naoExportarIniciais;
-    m_ctx.chElenco = e.elenco;
-    m_ctx.rzChEmpresa = e.somentePrefeitura;
+    m_ctx.naoExportarIniciais = e.naoExportarIniciais;
+    m_ctx.elenco = e.elenco;
+    m_ctx.somentePrefeitura = e.somentePrefeitura;
     // 6. The court's lists that the generators read.
     return carregaListas();
 }

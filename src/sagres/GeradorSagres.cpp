@@ -157,8 +157,8 @@ ResultadoGeracao GeradorSagres::executa()
     m_naoGerados = 0;
     // The files wait in a folder of the run's own until the last one is
     // complete; folders left by runs that were killed go first.
-    PastaProvisoria::limpaSobras(m_ctx.edCaminho);
-    PastaProvisoria pasta(m_ctx.edCaminho);
+    PastaProvisoria::limpaSobras(m_ctx.pasta);
+    PastaProvisoria pasta(m_ctx.pasta);
     if (!pasta.ok()) {
         m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
@@ -175,7 +175,7 @@ ResultadoGeracao GeradorSagres::executa()
     }
     if (r == ResultadoGeracao::Falhou)
         m_mensagemErro += QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.")
-                              .arg(m_ctx.edCaminho);
+                              .arg(m_ctx.pasta);
     return r;
 }
 

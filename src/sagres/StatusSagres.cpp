@@ -128,12 +128,6 @@ void ListaStatusSagres::limpa()
     emit listaLimpa();
 }
 
-void ListaStatusSagres::mostraTitulo(const QString& titulo)
-{
-    m_titulo = titulo;
-    emit tituloMudou(titulo);
-}
-
 void ListaStatusSagres::iniciaParte(int maximo)
 {
     m_parte = 0;
@@ -169,8 +163,7 @@ void ListaStatusSagres::zeraProgresso()
     m_maximoParte = 0;
     m_percentualParte = 0;
     m_todos = 0;
-    m_titulo.clear();
-    emit tituloMudou(QString());
+    mostraTitulo(QString());
     emit parteIniciada(0);
     emit todosAvancou(0);
 }

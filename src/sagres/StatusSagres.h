@@ -2,9 +2,10 @@
 // The status list of a SAGRES run: one row per file with its state, line
 // count, date, size and path, plus the title and progress of the file in hand.
 // The work area shows it; tests read its rows.
+#include "platform/ListaStatus.h"
+
 #include <QElapsedTimer>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 namespace vivez {
@@ -29,12 +30,12 @@ struct LinhaStatusSagres {
     QString caminho;     // "Arquivo Gerado em...": the full path
 };
 
-class ListaStatusSagres : public QObject {
+class ListaStatusSagres : public ListaStatus {
     Q_OBJECT
 public:
     static constexpr int IntervaloProgressoMs = 100;
 
-    explicit ListaStatusSagres(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ListaStatusSagres(QObject* parent = nullptr) : ListaStatus(parent) {}
 
     // The output folder (edCaminho, ending with "/"): a status row's path is
     // this folder followed by its ARQ.
@@ -64,8 +65,6 @@ public:
     // rows of the file in hand are announced when their percentage changes,
     // not row by row, and no more often than every IntervaloProgressoMs
     // (the last row always).
-    void mostraTitulo(const QString& titulo);
-    QString titulo() const { return m_titulo; }
     void iniciaParte(int maximo);
     void avancaParte();
     void avancaTodos();
@@ -75,10 +74,6 @@ public:
     void aguarda(bool ativo) { emit aguardando(ativo); }
 
 signals:
-    void linhaAcrescentada(int indice);
-    void linhaAlterada(int indice);
-    void listaLimpa();
-    void tituloMudou(const QString& titulo);
     void parteIniciada(int maximo);
     void parteAvancou(int posicao);
     void todosAvancou(int posicao);
@@ -89,7 +84,6 @@ private:
     QString m_pastaGravacao;
     QList<LinhaStatusSagres> m_linhas;
     int m_atual = -1;
-    QString m_titulo;
     int m_parte = 0;
     int m_maximoParte = 0;
     int m_percentualParte = 0;

@@ -8,12 +8,13 @@
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
+#include "data/Sessao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
+#include "platform/Meses.h"
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
 #include "ui/AreaTrabalho.h"
@@ -39,7 +40,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -56,9 +56,6 @@ namespace {
 
 const QString Atencao = QStringLiteral("Atenção");
 const QString LancamentoInterrompido = QStringLiteral("Lançamento interrompido!!!");
-
-const char* const NomesMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                    "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 // Columns of the status list.
 enum ColunaStatus { ColArquivo = 0, ColLinhas, ColData, ColTamanho, ColCaminho };
@@ -116,15 +113,15 @@ QString NomeExecutavelPrograma()
 
 QString TfrmGeraArquivoTXT::arquivoLayoutGrade()
 {
-    return PastaPrograma() + NomeExecutavel + QStringLiteral("_DBGridLog.GRD");
+    return PastaPrograma() + NomeExecutavelPrograma() + QStringLiteral("_DBGridLog.GRD");
 }
 
 // ---------------------------------------------------------------------------
 // Screen
 
-TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Conexao* conexao, QWidget* parent)
+TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(const Sessao& sessao, QWidget* parent)
     : QWidget(parent)
-    , m_conexao(conexao ? conexao : dm->Conexao.get())
+    , m_conexao(&sessao.conexao())
 {
     setObjectName(QStringLiteral("frmGeraArquivoTXT"));
     setWindowTitle(QStringLiteral("Gerar Arquivos - SAGRES"));
@@ -160,7 +157,6 @@ void TfrmGeraArquivoTXT::montaTela()
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(4);
 
-    // Title band.
     // Title band: its own caption at the left, the layout version at the right.
     pTitulo = CriaFaixaTitulo(QStringLiteral("S A G R E S  -  "), this);
     auto* lt = new QHBoxLayout(pTitulo);
@@ -185,29 +181,18 @@ void TfrmGeraArquivoTXT::montaTela()
 
     cboMesSAGRES = new QComboBox(painel);
     cboMesSAGRES->setObjectName(QStringLiteral("cboMesSAGRES"));
-    for (int m = 0; m < 12; ++m)
-        cboMesSAGRES->addItem(QStringLiteral("%1 - %2").arg(m + 1, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(NomesMeses[m])));
+    for (int m = 1; m <= 12; ++m)
+        cboMesSAGRES->addItem(ItemListaMes(m));
     cboMesSAGRES->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
     cboMesSAGRES->setCurrentIndex(-1);
     cboMesSAGRES->setMinimumWidth(170);
     g->addWidget(rotulo(QStringLiteral("Mês de Referência:")), 0, 0);
     g->addWidget(cboMesSAGRES, 0, 1, 1, 2);
 
-    edEmpresa = new QLineEdit(painel);
-    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
-    edEmpresa->setMaximumWidth(80);
-    // Entity codes are whole numbers; the run checks the text again.
-    edEmpresa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edEmpresa));
-    btnEntidade = new QPushButton(QStringLiteral("..."), painel);
-    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
-    btnEntidade->setMaximumWidth(30);
-    lblNome = new QLabel(painel);
-    lblNome->setObjectName(QStringLiteral("lblNome"));
-    QFont fn = lblNome->font();
-    fn.setBold(true);
-    lblNome->setFont(fn);
-    // A long name is cut on screen rather than widening the panel.
-    lblNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const CamposEntidade entidade = CriaCamposEntidade(painel);
+    edEmpresa = entidade.edEmpresa;
+    btnEntidade = entidade.btnEntidade;
+    lblNome = entidade.lblNome;
     g->addWidget(rotulo(QStringLiteral("Selecione a Entidade Contábil:")), 1, 0);
     g->addWidget(edEmpresa, 1, 1);
     g->addWidget(btnEntidade, 1, 2);
@@ -222,9 +207,7 @@ void TfrmGeraArquivoTXT::montaTela()
     edCaminho = new QLineEdit(painel);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
     edCaminho->setMinimumWidth(160);
-    btnAbrir = new QPushButton(QStringLiteral("..."), painel);
-    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
-    btnAbrir->setMaximumWidth(30);
+    btnAbrir = CriaBotaoBusca(QStringLiteral("btnAbrir"), painel);
     auto* linhaCaminho = new QHBoxLayout;
     linhaCaminho->addWidget(edCaminho, 1);
     linhaCaminho->addWidget(btnAbrir);
@@ -259,10 +242,7 @@ void TfrmGeraArquivoTXT::montaTela()
 
 
     auto* botoes = new QHBoxLayout;
-    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), painel);
-    btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
-    btnGeraArq->setMinimumHeight(34);
-    btnGeraArq->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnGeraArq = CriaBotaoGerar(painel);
     btnVisualizar = new QPushButton(QStringLiteral("Imprimir Erros"), painel);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
@@ -282,19 +262,9 @@ void TfrmGeraArquivoTXT::montaTela()
     raiz->addWidget(painel);
 
     // Progress of the run.
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    QFont fs = lblStatus->font();
-    fs.setBold(true);
-    lblStatus->setFont(fs);
-    GParte = new QProgressBar(this);
-    GParte->setObjectName(QStringLiteral("GParte"));
-    GParte->setRange(0, 0 + 1);
-    GParte->setValue(0);
-    GTodos = new QProgressBar(this);
-    GTodos->setObjectName(QStringLiteral("GTodos"));
-    GTodos->setRange(0, TotalArquivosSagres);
-    GTodos->setValue(0);
+    lblStatus = CriaRotuloStatus(this);
+    GParte = CriaBarraProgresso(QStringLiteral("GParte"), 1, this);
+    GTodos = CriaBarraProgresso(QStringLiteral("GTodos"), TotalArquivosSagres, this);
     raiz->addWidget(lblStatus);
     raiz->addWidget(GParte);
     raiz->addWidget(GTodos);
@@ -307,18 +277,12 @@ void TfrmGeraArquivoTXT::montaTela()
     auto* cima = new QWidget(RzSplitter1);
     auto* lc = new QVBoxLayout(cima);
     lc->setContentsMargins(0, 0, 0, 0);
-    lstStatus = new QTreeWidget(cima);
-    lstStatus->setObjectName(QStringLiteral("lstStatus"));
-    lstStatus->setRootIsDecorated(false);
-    lstStatus->setUniformRowHeights(true);
-    lstStatus->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
-                                QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
-    const int larguras[] = {330, 75, 90, 95, 200};
-    for (int c = 0; c < 5; ++c)
-        lstStatus->setColumnWidth(c, larguras[c]);
+    lstStatus = CriaListaStatus({{QStringLiteral("Arquivo Gerado"), 330},
+                                 {QStringLiteral("Linhas"), 75},
+                                 {QStringLiteral("Data"), 90},
+                                 {QStringLiteral("Tamanho"), 95},
+                                 {QStringLiteral("Arquivo Gerado em..."), 200}},
+                                cima);
     lc->addWidget(lstStatus, 1);
     QList<QPair<int, QString>> estados;
     for (EstadoArquivoSagres e : {EstadoArquivoSagres::ComErros, EstadoArquivoSagres::Sucesso,
@@ -333,7 +297,7 @@ void TfrmGeraArquivoTXT::montaTela()
     lb->setContentsMargins(0, 0, 0, 0);
     auto* titLog = new QLabel(QStringLiteral("Loq de Erros - Arquivos Exportados"), baixo);
     titLog->setObjectName(QStringLiteral("lblLogErros"));
-    titLog->setFont(fs);
+    titLog->setFont(lblStatus->font());
     lb->addWidget(titLog);
     DBGridLog = new QTableView(baixo);
     DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
@@ -386,28 +350,18 @@ void TfrmGeraArquivoTXT::montaTela()
 // The status list and the progress follow the run's status sink.
 void TfrmGeraArquivoTXT::ligaStatus()
 {
-    auto preenche = [this](int i) {
-        if (i < 0 || i >= status->linhas().size())
-            return;
-        const LinhaStatusSagres& l = status->linhas().at(i);
-        PreencheLinhaStatus(lstStatus, i, {l.arquivo, l.linhas, l.data, l.tamanho, l.caminho}, int(l.estado),
-                            legendaEstado(l.estado));
-    };
-    connect(status, &ListaStatusSagres::linhaAcrescentada, this, [this, preenche](int i) {
-        new QTreeWidgetItem(lstStatus);
-        preenche(i);
+    LigaListaStatus(
+        status, lstStatus, lblStatus,
+        [this](int i) {
+            if (i < 0 || i >= status->linhas().size())
+                return;
+            const LinhaStatusSagres& l = status->linhas().at(i);
+            PreencheLinhaStatus(lstStatus, i, {l.arquivo, l.linhas, l.data, l.tamanho, l.caminho}, int(l.estado),
+                                legendaEstado(l.estado));
+        },
         // Rows of files the run does not write come all at once at the end
         // of their group: the list is brought up to date with the next file.
-        if (status->linhas().at(i).estado == EstadoArquivoSagres::NaoGerado)
-            return;
-        MostraLinhaNova(lstStatus);
-    });
-    connect(status, &ListaStatusSagres::linhaAlterada, this, preenche);
-    connect(status, &ListaStatusSagres::listaLimpa, lstStatus, &QTreeWidget::clear);
-    connect(status, &ListaStatusSagres::tituloMudou, this, [this](const QString& t) {
-        lblStatus->setText(t);
-        lblStatus->repaint();
-    });
+        [this](int i) { return status->linhas().at(i).estado != EstadoArquivoSagres::NaoGerado; });
     connect(status, &ListaStatusSagres::parteIniciada, this, [this](int maximo) {
         GParte->setRange(0, qMax(1, maximo));
         GParte->setValue(0);
@@ -462,7 +416,6 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* e)
     ArquivoIni ini(CaminhoTCEPEPARAM());
     if (!ini.escreveInteiro(SecaoTCEPEPARAM, QStringLiteral("PNLERRO"), m_percentual))
         Mensagens::erro(QStringLiteral("VIV-EZ"), ini.erro());
-    NomeExecutavel = NomeExecutavelPrograma();
     salvaLayoutGrade();
     cdsXML_Erros->cdsXML_Erros().Close();
     e->accept();
@@ -518,7 +471,6 @@ void TfrmGeraArquivoTXT::FormShow()
     cli.setSQL(QStringLiteral("SELECT MEXER FROM CADCLI"));
     cli.Open();
     ctx.AnoExercicio = cli.FieldByName(QStringLiteral("MEXER")).AsString();
-    AnoExercicio = ctx.AnoExercicio;
     cli.Close();
     pTitulo->setText(QStringLiteral("S A G R E S  -  ") + ctx.AnoExercicio);
 
@@ -526,7 +478,6 @@ void TfrmGeraArquivoTXT::FormShow()
     edCaminho->setText(ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("CAMINHO")));
     edUnidade->setText(ini.leTexto(SecaoTCEPEPARAM, QStringLiteral("UNIDADE")));
     definePercentualSplitter(100);
-    NomeExecutavel = NomeExecutavelPrograma();
     carregaLayoutGrade();
 
     {

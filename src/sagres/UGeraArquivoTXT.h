@@ -29,21 +29,22 @@ namespace vivez {
 
 class Conexao;
 class Consulta;
+class Sessao;
 class ListaStatusSagres;
 class LogErrosSagres;
 class DataSetModel;
 class TFrmAguarde;
 
 
-// The executable's file name upper-cased, without its first ".EXE" (what
-// the work area keeps in NomeExecutavel).
+// The executable's file name upper-cased, without its first ".EXE": the
+// name the grid layout file carries.
 QString NomeExecutavelPrograma();
 
 class TfrmGeraArquivoTXT : public QWidget {
     Q_OBJECT
 public:
-    // `conexao`: the current year's database; by default the data module's.
-    explicit TfrmGeraArquivoTXT(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    // The work area reads and writes the session's fiscal-year database.
+    explicit TfrmGeraArquivoTXT(const Sessao& sessao, QWidget* parent = nullptr);
     ~TfrmGeraArquivoTXT() override;
 
     // ---- controls

@@ -1,12 +1,19 @@
 #include "ui/AreaTrabalho.h"
 
+#include "platform/ListaStatus.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace vivez {
@@ -101,6 +108,101 @@ void MostraLinhaNova(QTreeWidget* lista)
     lista->scrollToBottom();
     QCoreApplication::processEvents();
     lista->setFocus();
+}
+
+QTreeWidget* CriaListaStatus(const QList<QPair<QString, int>>& colunas, QWidget* pai)
+{
+    auto* lista = new QTreeWidget(pai);
+    lista->setObjectName(QStringLiteral("lstStatus"));
+    lista->setRootIsDecorated(false);
+    lista->setUniformRowHeights(true);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList titulos;
+    for (const auto& c : colunas)
+        titulos << c.first;
+    lista->setHeaderLabels(titulos);
+    for (int c = 0; c < colunas.size(); ++c)
+        lista->setColumnWidth(c, colunas.at(c).second);
+    return lista;
+}
+
+namespace {
+
+QFont negrito(QFont f)
+{
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+QLabel* CriaRotuloStatus(QWidget* pai)
+{
+    auto* rotulo = new QLabel(pai);
+    rotulo->setObjectName(QStringLiteral("lblStatus"));
+    rotulo->setFont(negrito(rotulo->font()));
+    return rotulo;
+}
+
+QProgressBar* CriaBarraProgresso(const QString& nome, int maximo, QWidget* pai)
+{
+    auto* barra = new QProgressBar(pai);
+    barra->setObjectName(nome);
+    barra->setRange(0, maximo);
+    barra->setValue(0);
+    return barra;
+}
+
+QPushButton* CriaBotaoGerar(QWidget* pai)
+{
+    auto* botao = new QPushButton(QStringLiteral("Gerar Arquivos"), pai);
+    botao->setObjectName(QStringLiteral("btnGeraArq"));
+    botao->setMinimumHeight(34);
+    botao->setIcon(botao->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    return botao;
+}
+
+QPushButton* CriaBotaoBusca(const QString& nome, QWidget* pai)
+{
+    auto* botao = new QPushButton(QStringLiteral("..."), pai);
+    botao->setObjectName(nome);
+    botao->setMaximumWidth(30);
+    return botao;
+}
+
+CamposEntidade CriaCamposEntidade(QWidget* pai)
+{
+    CamposEntidade c;
+    c.edEmpresa = new QLineEdit(pai);
+    c.edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    c.edEmpresa->setMaximumWidth(80);
+    c.edEmpresa->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), c.edEmpresa));
+    c.btnEntidade = CriaBotaoBusca(QStringLiteral("btnEntidade"), pai);
+    c.lblNome = new QLabel(pai);
+    c.lblNome->setObjectName(QStringLiteral("lblNome"));
+    c.lblNome->setFont(negrito(c.lblNome->font()));
+    c.lblNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return c;
+}
+
+void LigaListaStatus(ListaStatus* status, QTreeWidget* lista, QLabel* titulo, std::function<void(int)> preenche,
+                     std::function<bool(int)> mostraNova)
+{
+    QObject::connect(status, &ListaStatus::linhaAcrescentada, lista, [lista, preenche, mostraNova](int i) {
+        new QTreeWidgetItem(lista);
+        preenche(i);
+        if (!mostraNova || mostraNova(i))
+            MostraLinhaNova(lista);
+    });
+    QObject::connect(status, &ListaStatus::linhaAlterada, lista, preenche);
+    QObject::connect(status, &ListaStatus::listaLimpa, lista, &QTreeWidget::clear);
+    QObject::connect(status, &ListaStatus::tituloMudou, titulo, [titulo](const QString& t) {
+        titulo->setText(t);
+        titulo->repaint();
+    });
 }
 
 } // namespace vivez

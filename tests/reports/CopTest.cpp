@@ -4,6 +4,8 @@
 #include "reports/GeradorCop.h"
 #include "reports/uCOP.h"
 
+#include "data/Conexao.h"
+#include "data/Sessao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/TextoAnsi.h"
 #include "registrations/CadastroTeste.h"
@@ -195,14 +197,14 @@ protected:
             "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, OBJETIVO) VALUES ('0001', 'GESTÃO', 'MELHORAR A GESTÃO \"PÚBLICA\"')",
             "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('1', 'RECURSOS DO TESOURO')",
         });
-        abreModulo();
+        con.setDatabaseName(BancoTeste::conexao(programa.atual()));
     }
 
     // The records of a run of `empresa` over the period, with the bytes of the file.
     QStringList gera(qlonglong empresa, const QDate& ini, const QDate& fim, QByteArray* bytes = nullptr)
     {
         ContextoCop ctx;
-        ctx.conexao = dm->Conexao.get();
+        ctx.conexao = &con;
         ctx.empresa = empresa;
         ctx.inicio = ini;
         ctx.fim = fim;
@@ -237,6 +239,8 @@ protected:
         return r;
     }
 
+    // The run and the work area on a connection of their own: no data module.
+    Conexao con{QStringLiteral("cop")};
     QTemporaryDir m_dir;
     QList<LinhaStatusCop> m_status;
 };
@@ -522,7 +526,7 @@ protected:
     }
     GeradorCop::Fim roda(const EscolhasCop& e)
     {
-        GeradorCop g(dm->Conexao.get(), status);
+        GeradorCop g(&con, status);
         const GeradorCop::Fim f = g.executa(e);
         foco = g.foco();
         return f;
@@ -643,7 +647,7 @@ TEST_F(CopExecucaoTest, TheWorkAreaRestoresItsChoicesAndRunsOnceAtATime)
     ini.escreveTexto(SecaoCOP4320, S("REFERENCIA"), S("03 - Março"));
     ini.escreveTexto(SecaoCOP4320, S("CAMINHO"), m_dir.filePath(S("saida.txt")));
 
-    TfrmCOP w;
+    TfrmCOP w{Sessao(con)};
     w.show();
     EXPECT_EQ(S("LAYOUT COP - 4.320"), w.pTitulo->text());
     EXPECT_EQ(S("1"), w.edEmpresa->text());

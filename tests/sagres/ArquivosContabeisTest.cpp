@@ -173,7 +173,7 @@ protected:
     {
         ctx.definePeriodo(mes, "2013");
         ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
     }
 
     // The files, then the numbering kept, as a run does once its files are
@@ -432,7 +432,7 @@ TEST_F(ArquivosContabeis, BalanceFilesEdges)
 {
     fixaSeparadorDecimal(QLatin1Char(','));
     // "Não Exportar Arquivos Iniciais": file 30 empty.
-    ctx.chINICIAL = true;
+    ctx.naoExportarIniciais = true;
     // Only the chosen entity: the chamber has a bank account and a cash account.
     ctx.defineEmpresas({2}, false);
     gera({30, 31});

@@ -159,7 +159,7 @@ protected:
         ctx.processaEventos = [] {};
         ctx.definePeriodo(3, "2013");
         EXPECT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
     }
     void TearDown() override { fixaSeparadorDecimal(QChar()); }
 

@@ -140,7 +140,7 @@ protected:
         carrega(con);
         ctx.definePeriodo(3, "2013");
         ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
     }
     void TearDown() override { fixaSeparadorDecimal(QChar()); }
 
@@ -277,15 +277,15 @@ TEST_F(ArquivosFornecedores, JanuaryWithoutAgentsOrTechniciansIsLogged)
 
 TEST_F(ArquivosFornecedores, EntitiesOfTheFilesFromThirtyFourOn)
 {
-    ctx.rzChEmpresa = false;
+    ctx.somentePrefeitura = false;
     DefineEntidadesCadastros(&con, ctx, "1");
     EXPECT_EQ(QList<qlonglong>({1, 3}), ctx.empresasCadastros);
     EXPECT_TRUE(ctx.cadastrosNula);
-    ctx.rzChEmpresa = true;
+    ctx.somentePrefeitura = true;
     DefineEntidadesCadastros(&con, ctx, "1");
     EXPECT_EQ(QList<qlonglong>({1}), ctx.empresasCadastros);
     EXPECT_FALSE(ctx.cadastrosNula);
-    ctx.rzChEmpresa = false;
+    ctx.somentePrefeitura = false;
     ctx.empresa = 3;
     DefineEntidadesCadastros(&con, ctx, "3");
     EXPECT_EQ(QList<qlonglong>({3}), ctx.empresasCadastros);

@@ -149,7 +149,7 @@ protected:
         ctx.processaEventos = [] {};
         ctx.definePeriodo(mes, QStringLiteral("2013"));
         ASSERT_TRUE(ctx.definePrefixo(QStringLiteral("1"), pasta + QLatin1Char('/')));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
     }
 
     Conexao con{"bench-sagres"};

@@ -149,7 +149,7 @@ TEST_P(ArquivosSagresSeparador, MarchRecordsOfFilesOneToSeven)
     const QChar s = GetParam();
     fixaSeparadorDecimal(s);
     carregaOrcamento(con);
-    ctx.chINICIAL = false;
+    ctx.naoExportarIniciais = false;
     GeradorSagres g(ctx);
     ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
 
@@ -259,7 +259,7 @@ TEST_F(ArquivosSagres, FilesAreWindows1252)
 
 TEST_F(ArquivosSagres, EmptySelectionsGiveEmptyFilesWithNoInformationFound)
 {
-    ctx.chElenco = false;   // file 6 skipped
+    ctx.elenco = false;   // file 6 skipped
     GeradorSagres g(ctx);
     ASSERT_EQ(ResultadoGeracao::Concluida, g.executa()) << g.mensagemErro().toStdString();
     for (int n = 1; n <= 7; ++n) {
@@ -383,7 +383,7 @@ TEST_F(ArquivosSagres, BudgetLawChecks)
         executa(*ctx.conexao, c.dados);
         log.recria();
         status.limpa();
-        ctx.chINICIAL = c.inicial;
+        ctx.naoExportarIniciais = c.inicial;
         GeradorSagres g(ctx);
         g.geraArquivo(1);
         EXPECT_EQ(c.erros, erros());
@@ -484,7 +484,7 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
         if (c.resultado == ResultadoGeracao::Falhou)
             EXPECT_TRUE(g.mensagemErro().endsWith(QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como "
                                                                  "estava antes da geração.")
-                                                      .arg(ctx.edCaminho)))
+                                                      .arg(ctx.pasta)))
                 << g.mensagemErro().toStdString();
 
         // The file in hand is marked failed and no later file was begun.

@@ -189,7 +189,7 @@ protected:
     {
         ctx.definePeriodo(mes, "2013");
         ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
     }
 
     // Files 18 to 23 through the frame.
@@ -452,7 +452,7 @@ TEST(ArquivosPagamentoDesempenho, DISABLED_BenchmarkArquivosPagamento)
         ctx.processaEventos = [] {};
         ctx.definePeriodo(mes, QStringLiteral("2013"));
         ASSERT_TRUE(ctx.definePrefixo(QStringLiteral("101"), saida.path() + QLatin1Char('/')));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
         GeradorSagres g(ctx);
         std::printf("\nmonth %02d\n  %-26s %10s %10s %6s\n", mes, "file", "files ms", "select ms", "ratio");
         for (int n = 18; n <= 23; ++n) {

@@ -171,7 +171,7 @@ protected:
     {
         ctx.definePeriodo(mes, "2013");
         ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
     }
     void gera(int de, int ate)
     {
@@ -439,7 +439,7 @@ TEST_F(ArquivosReceita, DeductionCodeWithAQuoteFindsItsName)
 TEST_F(ArquivosReceita, ForecastIsSkippedWhenTheInitialFilesAreNotExported)
 {
     carregaReceita(con);
-    ctx.chINICIAL = true;
+    ctx.naoExportarIniciais = true;
     gera(11, 11);
     EXPECT_TRUE(QFile::exists(caminho(11)));
     EXPECT_TRUE(registros(11).isEmpty());

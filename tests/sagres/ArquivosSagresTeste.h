@@ -47,7 +47,7 @@ protected:
     {
         ctx.definePeriodo(mes, "2013");
         ASSERT_TRUE(ctx.definePrefixo("2", saida.path() + "/"));
-        status.definePasta(ctx.edCaminho);
+        status.definePasta(ctx.pasta);
     }
 
     QString caminho(int n) const { return ctx.CaminhoTXT + ItemCatalogo(n).arquivo; }

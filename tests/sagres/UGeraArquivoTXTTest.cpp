@@ -4,14 +4,17 @@
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
 #include "common/DerrubaConexoes.h"
+#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
+#include "data/Sessao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
 #include "platform/report/Relatorio.h"
 #include "sagres/CatalogoSagres.h"
 #include "sagres/ElementosDespesa.h"
+#include "sagres/ExecucaoSagres.h"
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
@@ -130,7 +133,7 @@ public:
     // unit and folder chosen.
     std::unique_ptr<TfrmGeraArquivoTXT> abre(int mes, const QString& empresa = QStringLiteral("1"))
     {
-        auto f = std::make_unique<TfrmGeraArquivoTXT>(&con);
+        auto f = std::make_unique<TfrmGeraArquivoTXT>(Sessao(con));
         f->resize(1000, 700);
         f->show();
         f->cboMesSAGRES->setCurrentIndex(mes - 1);
@@ -652,6 +655,58 @@ TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
         EXPECT_TRUE(fecha.fechados.isEmpty());
         EXPECT_EQ(1, f->lstStatus->topLevelItemCount());
     }
+}
+
+// The run needs no window and no data module: on a connection of its own,
+// with the choices given as values, it writes the month's files, lists every
+// file of the catalogue and says how it ended.
+TEST_F(TrabalhoSagres, TheRunWritesTheMonthWithoutAWindow)
+{
+    ASSERT_EQ(nullptr, dm);
+    ContextoSagres ctx;
+    ctx.AnoExercicio = QStringLiteral("2013");
+    ElementosDespesa elementos, subElementos;
+    LogErrosSagres log;
+    ListaStatusSagres status;
+    ExecucaoSagres execucao(&con, ctx, elementos, subElementos, log, status);
+    EscolhasSagres e;
+    e.mes = 3;
+    e.empresa = QStringLiteral("1");
+    e.pasta = saida;
+    e.unidade = QStringLiteral("123");
+    e.naoExportarIniciais = true;
+    e.elenco = false;
+    gravador.limpa();
+    EXPECT_EQ(ExecucaoSagres::Fim::Concluida, execucao.executa(e));
+    EXPECT_EQ(QStringLiteral("2013"), execucao.ANO());
+    EXPECT_EQ(ExecucaoSagres::Controle::Nenhum, execucao.foco());
+
+    // Nothing selected: every file with a generator is there, empty, under
+    // the unit and the month.
+    QStringList esperados;
+    for (const ItemCatalogoSagres& item : CatalogoSagres())
+        if (GeradorSagres::gerador(item.numero))
+            esperados << QStringLiteral("000123032013") + item.arquivo;
+    QStringList escritos = arquivosSaida();
+    esperados.sort();
+    escritos.sort();
+    EXPECT_EQ(esperados, escritos);
+    for (const QString& a : escritos)
+        EXPECT_EQ(0, QFileInfo(saida + a).size()) << a.toStdString();
+    ASSERT_EQ(TotalArquivosSagres, status.linhas().size());
+    for (const ItemCatalogoSagres& item : CatalogoSagres()) {
+        const LinhaStatusSagres& l = status.linhas().at(item.numero - 1);
+        EXPECT_EQ(QStringLiteral("000123032013") + item.arquivo, l.arquivo);
+        EXPECT_EQ(GeradorSagres::gerador(item.numero) ? EstadoArquivoSagres::SemInformacao : EstadoArquivoSagres::NaoGerado,
+                  l.estado)
+            << item.arquivo.toStdString();
+    }
+    EXPECT_FALSE(log.HouveErro());
+    const int faltam = TotalArquivosSagres - int(RegistroGeradoresSagres::todos().size());
+    EXPECT_EQ(faltam, execucao.naoGerados());
+    EXPECT_EQ(faltam > 0 ? QStringLiteral("Resultado... | ") + ExecucaoSagres::mensagemParcial(faltam)
+                         : QStringLiteral("Resultado | Nenhum Arquivo para Ser Exportado!"),
+              gravador.textos().last());
 }
 
 // A run that cannot put its files in the folder says which file and why, and

@@ -1,6 +1,7 @@
 // The forms that the main window's commands open, one registration a line.
 // A command without a registration here is shown disabled.
 #include "app/Comandos.h"
+#include "app/SessaoPrograma.h"
 #include "registrations/UAcerto.h"
 #include "registrations/UAgPolitico.h"
 #include "registrations/UAgPoliticoGestorUnidade.h"
@@ -60,12 +61,14 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TfrmAcerto(dono); });
     registraComando(QStringLiteral("Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"),
                     [](QWidget* dono) { return new TfrmRelUnidade(dono); });
-    registraComando(QStringLiteral("Planilha"), [](QWidget* dono) { return new TFrmPlanilhaExecel(dono); });
+    registraComando(QStringLiteral("Planilha"),
+                    [](QWidget* dono) { return new TFrmPlanilhaExecel(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
                     [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
-    registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });
-    registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(dono); });
-    registraComando(QStringLiteral("REGIONAIS"), [](QWidget* dono) { return new TfrmPE_REGIONAIS(dono); });
+    registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(SessaoDoPrograma(), dono); });
+    registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(SessaoDoPrograma(), dono); });
+    registraComando(QStringLiteral("REGIONAIS"),
+                    [](QWidget* dono) { return new TfrmPE_REGIONAIS(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(); });
 }
 

@@ -11,7 +11,6 @@
 #include "reports/Anexo_IV.h"
 #include "reports/FunPrev.h"
 #include "reports/uPE_ANEXOS.h"
-#include "ui/GlobaisPrincipal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -95,7 +94,9 @@ TEST(PeriodoAnexos, BimesterOfTheMonth)
 TEST(MenuAnexos, AMonthOnlyAnnexRefusesATypedPeriodAndUnbuiltItemsAreDisabled)
 {
     GravadorMensagens gravador;
-    TfrmPE_ANEXOS menu;
+    // The items refused here open no database.
+    Conexao con{QStringLiteral("menu")};
+    TfrmPE_ANEXOS menu(Sessao{con});
     QTreeWidget* lista = menu.lista();
     ASSERT_EQ(lista->topLevelItemCount(), 22);
     EXPECT_FALSE(lista->topLevelItem(0)->isDisabled());
@@ -115,7 +116,7 @@ TEST(MenuAnexos, AMonthOnlyAnnexRefusesATypedPeriodAndUnbuiltItemsAreDisabled)
     ASSERT_EQ(gravador.textos().size(), 1);
     EXPECT_EQ(gravador.textos().first(),
               QStringLiteral("Atenção | É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    EXPECT_EQ(PeriodoInicio, QStringLiteral("15.01.2013"));
+    EXPECT_EQ(menu.periodoInicio(), QStringLiteral("15.01.2013"));
     EXPECT_FALSE(menu.marcado(2));
 }
 

@@ -65,7 +65,8 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TFrmPlanilhaExecel(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
                     [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
-    registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(SessaoDoPrograma(), dono); });
+    registraComando(QStringLiteral("ANEXOS"),
+                    [](QWidget* dono) { return new TfrmPE_ANEXOS(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("REGIONAIS"),
                     [](QWidget* dono) { return new TfrmPE_REGIONAIS(SessaoDoPrograma(), dono); });

@@ -529,7 +529,8 @@ std::unique_ptr<Relatorio> CriaRelatorioFunPrevII(const AcompanhamentoFundo& a)
 }
 
 TFrmFunPrev_II::TFrmFunPrev_II(const Sessao& sessao, QWidget* parent)
-    : TFormExecucao(sessao, QStringLiteral("FrmFunPrev_II"), parent, true, QStringLiteral("Pode Demorar Alguns Minutos"))
+    : TFormExecucao(sessao, QStringLiteral("FrmFunPrev_II"), parent, true,
+                    QStringLiteral("Pode Demorar Alguns Minutos"))
 {
 }
 

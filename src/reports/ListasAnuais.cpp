@@ -144,7 +144,8 @@ std::unique_ptr<PlanilhaAnual> TFormListaAnual::CriaPlanilha()
 }
 
 TFRMANEXO_ANUAIS_II::TFRMANEXO_ANUAIS_II(const Sessao& sessao, QWidget* parent)
-    : TFormListaAnual(sessao, {QStringLiteral("FRMANEXO_ANUAIS_II"), QStringLiteral("TCE - PE "), QStringLiteral("Relação da Receita"),
+    : TFormListaAnual(sessao,
+                      {QStringLiteral("FRMANEXO_ANUAIS_II"), QStringLiteral("TCE - PE "), QStringLiteral("Relação da Receita"),
                        QStringLiteral("Selecione as fichas correspondentes das retenções de INSS e IPSEP"), false, false,
                        QStringLiteral("IPSEP")},
                       parent)
@@ -152,7 +153,8 @@ TFRMANEXO_ANUAIS_II::TFRMANEXO_ANUAIS_II(const Sessao& sessao, QWidget* parent)
 }
 
 TFRMANEXO_ANUAIS_III::TFRMANEXO_ANUAIS_III(const Sessao& sessao, QWidget* parent)
-    : TFormListaAnual(sessao, {QStringLiteral("FRMANEXO_ANUAIS_III"), QStringLiteral("TCE - PE"), QStringLiteral("Relação da Despesa"),
+    : TFormListaAnual(sessao,
+                      {QStringLiteral("FRMANEXO_ANUAIS_III"), QStringLiteral("TCE - PE"), QStringLiteral("Relação da Despesa"),
                        QStringLiteral("Selecione as Fichas correspondentes a retenções de INSS, IRRF, ISSQN e RPPS "), true,
                        true, QStringLiteral("RPPS")},
                       parent)

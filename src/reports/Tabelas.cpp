@@ -366,7 +366,8 @@ void TTabelaRegional::imprime(Relatorio& r, const QString& modelo)
 }
 
 TTabela_I::TTabela_I(const Sessao& sessao, QWidget* parent)
-    : TTabelaRegional(sessao, QStringLiteral("Tabela_I"), QStringLiteral("Tabela I"), QStringLiteral("Informações Gerais"),
+    : TTabelaRegional(sessao, QStringLiteral("Tabela_I"), QStringLiteral("Tabela I"),
+                      QStringLiteral("Informações Gerais"),
                       QStringLiteral("Inclui as empresas que participaram de processos licitatórios sem vencer "
                                      "nenhum item; quando não há processo licitatório é escrito \"não há\"."),
                       parent)
@@ -395,7 +396,8 @@ void TTabela_I::BitBtn1Click()
 }
 
 TTabela_II::TTabela_II(const Sessao& sessao, QWidget* parent)
-    : TTabelaRegional(sessao, QStringLiteral("Tabela_II"), QStringLiteral("Tabela II"), QStringLiteral("Relatório de Empenhos"),
+    : TTabelaRegional(sessao, QStringLiteral("Tabela_II"), QStringLiteral("Tabela II"),
+                      QStringLiteral("Relatório de Empenhos"),
                       QStringLiteral("Valor Total Empenhado: empenhado e ainda não liquidado. Valor Total Liquidado: "
                                      "liquidado e ainda não pago. Valor Total Pago: pago."),
                       parent)

@@ -204,6 +204,13 @@ struct ItemAnexo {
     std::function<void(const Sessao&, QWidget*, const QString& inicio, const QString& fim, int tag)> dialogo = {};
 };
 
+// The run form of an item, on the menu's session.
+template <typename Form>
+TFormExecucao* criaForm(const Sessao& sessao, QWidget* pai)
+{
+    return new Form(sessao, pai);
+}
+
 // A modal dialog of the menu: filled with the period and the month, shown,
 // freed when it closes.
 template <typename Dialogo>
@@ -220,35 +227,26 @@ const QList<ItemAnexo>& itensAnexos()
 {
     static const QList<ItemAnexo> itens = {
         {"ANEXO I", "Balancete Financeiro", false, {}},   // a dialog of its own, see executa
-        {"ANEXO II", "Balancete da Receita", false, [](const Sessao& s, QWidget* p) { return new TFrmAnexo_II(s, p); }},
-        {"ANEXO III", "Balancete de Metas de Arrecadação", true, [](const Sessao& s, QWidget* p) { return new TFrmAnexo_III(s, p); }},
-        {"ANEXO IV", "Balancete Extra-Orçamentário", false, [](const Sessao& s, QWidget* p) { return new TFrmAnexo_IV(s, p); }},
-        {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", true,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_V(s, p); }},
-        {"ANEXO VI", "Balancete da Despesa", true, [](const Sessao& s, QWidget* p) { return new TFrmAnexo_VI(s, p); }},
-        {"ANEXO VII", "Razão de Banco/Caixa", false, [](const Sessao& s, QWidget* p) { return new TFrmAnexo_VII(s, p); }},
-        {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", false,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_VIII(s, p); }},
-        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", false,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_IX(s, p); }},
-        {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, [](const Sessao& s, QWidget* p) { return new TFrmAnexo_X(s, p); }},
-        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_XI(s, p); }},
-        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_XII(s, p); }},
-        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_XIII(s, p); }},
-        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true,
-         [](const Sessao& s, QWidget* p) { return new TfrmAnexo_XIV(s, p); }},
-        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", true,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_XV(s, p); }},
-        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", true,
-         [](const Sessao& s, QWidget* p) { return new TFrmAnexo_XVI(s, p); }},
+        {"ANEXO II", "Balancete da Receita", false, &criaForm<TFrmAnexo_II>},
+        {"ANEXO III", "Balancete de Metas de Arrecadação", true, &criaForm<TFrmAnexo_III>},
+        {"ANEXO IV", "Balancete Extra-Orçamentário", false, &criaForm<TFrmAnexo_IV>},
+        {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", true, &criaForm<TFrmAnexo_V>},
+        {"ANEXO VI", "Balancete da Despesa", true, &criaForm<TFrmAnexo_VI>},
+        {"ANEXO VII", "Razão de Banco/Caixa", false, &criaForm<TFrmAnexo_VII>},
+        {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", false, &criaForm<TFrmAnexo_VIII>},
+        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", false, &criaForm<TFrmAnexo_IX>},
+        {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, &criaForm<TFrmAnexo_X>},
+        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true, &criaForm<TFrmAnexo_XI>},
+        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false, &criaForm<TFrmAnexo_XII>},
+        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false, &criaForm<TFrmAnexo_XIII>},
+        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true, &criaForm<TfrmAnexo_XIV>},
+        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", true, &criaForm<TFrmAnexo_XV>},
+        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", true, &criaForm<TFrmAnexo_XVI>},
         {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", false, {}, &abreDialogo<TFrmAnexo_XVII>},
         {"...", "...", false, {}, &abreDialogo<TFrmAnexo_XVIII>},
         {"...", "OFÍCIO DE ENCAMINHAMENTO", false, {}, &abreDialogo<TFrmAnexo_Oficio>},
-        {"Fundo Previdência", "Execução Orçamentária", false, [](const Sessao& s, QWidget* p) { return new TFrmFunPrev_I(s, p); }},
-        {"Fundo Previdência", "Acompanhamento Contábil", false, [](const Sessao& s, QWidget* p) { return new TFrmFunPrev_II(s, p); }},
+        {"Fundo Previdência", "Execução Orçamentária", false, &criaForm<TFrmFunPrev_I>},
+        {"Fundo Previdência", "Acompanhamento Contábil", false, &criaForm<TFrmFunPrev_II>},
         {"Extrato Bancário", "Extrato de Conta Corrente", false, {}},
     };
     return itens;

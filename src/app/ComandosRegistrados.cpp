@@ -68,6 +68,17 @@ void registraComandosDoPrograma()
     registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(dono); });
     registraComando(QStringLiteral("REGIONAIS"), [](QWidget* dono) { return new TfrmPE_REGIONAIS(dono); });
     registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(SessaoDoPrograma()); });
+                    [](QWidget* dono) { return new TfrmRelUnidade(dono); });
+    registraComando(QStringLiteral("Planilha"),
+                    [](QWidget* dono) { return new TFrmPlanilhaExecel(SessaoDoPrograma(), dono); });
+    registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
+                    [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
+    registraComando(QStringLiteral("ANEXOS"),
+                    [](QWidget* dono) { return new TfrmPE_ANEXOS(SessaoDoPrograma(), dono); });
+    registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(SessaoDoPrograma(), dono); });
+    registraComando(QStringLiteral("REGIONAIS"),
+                    [](QWidget* dono) { return new TfrmPE_REGIONAIS(SessaoDoPrograma(), dono); });
+    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(); });
 }
 
 } // namespace vivez

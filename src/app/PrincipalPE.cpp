@@ -253,11 +253,6 @@ TFrmPrincipalPE2013::TFrmPrincipalPE2013(const QStringList& argumentos, QWidget*
     m_paineis[3]->setText(QStringLiteral("Versão : ") + VersaoArquivo());
     // 4. The short date format of the whole program.
     FormatoDataCurta = QStringLiteral("dd/MM/yyyy");
-    // 5. Month names.
-    MesesExtenso = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                    QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
-                    QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-                    QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
 }
 
 TFrmPrincipalPE2013::~TFrmPrincipalPE2013()

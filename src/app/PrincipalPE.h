@@ -4,8 +4,8 @@
 // bar, main menu and status bar. It also runs the start-up writes to the
 // accounting database when first shown.
 //
-// The globals that the reports read (MesesExtenso, MesesSemAcento,
-// EntidadeTipo2, PeriodoInicio, PeriodoFim) are in ui/GlobaisPrincipal.h.
+// The globals that the main window sets for the other windows (EntidadeTipo2,
+// FormatoDataCurta) are in ui/GlobaisPrincipal.h.
 #include "ui/GlobaisPrincipal.h"
 
 #include <QCoreApplication>

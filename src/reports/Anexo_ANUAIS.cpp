@@ -2,9 +2,9 @@
 
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
+#include "platform/Meses.h"
 #include "platform/Mensagens.h"
 #include "text/UFuncoesGerais.h"
-#include "text/UFuncoesTexto.h"
 #include "ui/Controles.h"
 
 #include <QButtonGroup>
@@ -18,8 +18,8 @@
 
 namespace vivez {
 
-TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(QWidget* parent)
-    : TFormAnexoAnual(QStringLiteral("FRMANEXO_ANUAIS"), QStringLiteral("FRMANEXO_ANUAIS"),
+TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(const Sessao& sessao, QWidget* parent)
+    : TFormAnexoAnual(sessao, QStringLiteral("FRMANEXO_ANUAIS"), QStringLiteral("FRMANEXO_ANUAIS"),
                       QStringLiteral("Escolha o Tipo dos Empenhos"), QStringLiteral("btnimprimi"), parent)
 {
     auto* cat = new QGroupBox(QStringLiteral("Categoria:"), m_linhaDatas);
@@ -88,9 +88,9 @@ void TFRMANEXO_ANUAIS::FormShow()
     if (anual) {
         DatasDoAno(ano);
     } else if (Tag(this) >= 1 && Tag(this) <= 12) {
-        const int mes = Tag(this);
-        DefineDataEdit(EvIni, QDate(ano, mes, mes == 1 ? 2 : 1));
-        DefineDataEdit(EvFim, QDate(ano, mes, UltimoDiaMes(mes, ano)));
+        const Periodo mes = PeriodoDoMes(Tag(this), ano);
+        DefineDataEdit(EvIni, mes.inicio);
+        DefineDataEdit(EvFim, mes.fim);
     }
 }
 

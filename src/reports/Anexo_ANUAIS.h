@@ -13,7 +13,7 @@ namespace vivez {
 class TFRMANEXO_ANUAIS : public TFormAnexoAnual {
     Q_OBJECT
 public:
-    explicit TFRMANEXO_ANUAIS(QWidget* parent = nullptr);
+    explicit TFRMANEXO_ANUAIS(const Sessao& sessao, QWidget* parent = nullptr);
 
     QLineEdit* editcategoria = nullptr;  // mask "9.9.99.99.99"
     QGroupBox* rd = nullptr;             // "Orçamentários", "Extra-Orçamentários", "Restos a Pagar", "Todos"

@@ -1,6 +1,5 @@
 #include "reports/Anexo_EXTRA.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "text/UFuncoesTexto.h"
 
@@ -262,8 +261,8 @@ void PreencheAnexoExtra(Relatorio& r, const ClienteRelatorio& c, const QString& 
         r.defineTexto(QLatin1String(nome), texto);
 }
 
-TFRMANEXO_EXTRA::TFRMANEXO_EXTRA(QWidget* parent)
-    : QDialog(parent)
+TFRMANEXO_EXTRA::TFRMANEXO_EXTRA(const Sessao& sessao, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FRMANEXO_EXTRA"));
     setWindowTitle(QStringLiteral("FRMANEXO_EXTRA"));
@@ -298,8 +297,8 @@ void TFRMANEXO_EXTRA::BTNIMPRIMEClick()
     const TipoEmpenhoExtra tipo = rdExtra->isChecked()    ? TipoEmpenhoExtra::ExtraOrcamentario
                                   : rdRestos->isChecked() ? TipoEmpenhoExtra::RestosAPagar
                                                           : TipoEmpenhoExtra::Orcamentario;
-    const ClienteRelatorio c = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoExtra(AnexoExtra::calcula(dm->Conexao.get(), Tag, c.ano, tipo));
+    const ClienteRelatorio c = ClienteRelatorio::le(&m_sessao.conexao());
+    auto r = CriaRelatorioAnexoExtra(AnexoExtra::calcula(&m_sessao.conexao(), Tag, c.ano, tipo));
     PreencheAnexoExtra(*r, c, mesTexto);
     r->visualiza();
     close();

@@ -42,7 +42,7 @@ void PreencheAnexoExtra(Relatorio& r, const ClienteRelatorio& cliente, const QSt
 class TFRMANEXO_EXTRA : public QDialog {
     Q_OBJECT
 public:
-    explicit TFRMANEXO_EXTRA(QWidget* parent = nullptr);
+    explicit TFRMANEXO_EXTRA(const Sessao& sessao, QWidget* parent = nullptr);
     int Tag = 0;
     QString mesTexto;   // the menu's month text, such as "03 - Março"
 
@@ -51,6 +51,9 @@ public:
     QRadioButton* rdRestos = nullptr;
     QPushButton* BTNIMPRIME = nullptr;
     void BTNIMPRIMEClick();
+
+private:
+    Sessao m_sessao;
 };
 
 } // namespace vivez

@@ -1,6 +1,5 @@
 #include "reports/Anexo_I.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "platform/report/MascaraRelatorio.h"
@@ -580,8 +579,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoI(const Balancete& b, bool primeira
     return r;
 }
 
-TFrmAnexo_I::TFrmAnexo_I(QWidget* parent)
-    : QDialog(parent)
+TFrmAnexo_I::TFrmAnexo_I(const Sessao& sessao, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FrmAnexo_I"));
     setWindowTitle(QStringLiteral("FrmAnexo_I"));
@@ -632,11 +631,11 @@ void TFrmAnexo_I::btnprintClick()
     }
     const QDate inicio = DataDoPeriodo(DTAINICIO);
     const QDate fim = DataDoPeriodo(DTAFIM);
-    const Balancete b = orcamentario ? AnexoI::orcamentario(dm->Conexao.get(), inicio, fim, Tag)
-                                     : AnexoI::funcaoOuGrupo(dm->Conexao.get(), inicio, fim,
+    const Balancete b = orcamentario ? AnexoI::orcamentario(&m_sessao.conexao(), inicio, fim, Tag)
+                                     : AnexoI::funcaoOuGrupo(&m_sessao.conexao(), inicio, fim,
                                                              rdFuncao->isChecked() ? QLatin1Char('F') : QLatin1Char('G'));
     auto r = CriaRelatorioAnexoI(b, orcamentario);
-    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(dm->Conexao.get()), MesRefPeriodo(DTAINICIO, DTAFIM));
+    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(&m_sessao.conexao()), MesRefPeriodo(DTAINICIO, DTAFIM));
 }
 
 } // namespace vivez

@@ -53,7 +53,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoI(const Balancete& b, bool primeira
 class TFrmAnexo_I : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_I(QWidget* parent = nullptr);
+    explicit TFrmAnexo_I(const Sessao& sessao, QWidget* parent = nullptr);
 
     QString DTAINICIO;
     QString DTAFIM;
@@ -64,6 +64,9 @@ public:
     QRadioButton* rdGrupo = nullptr;
 
     void btnprintClick();
+
+private:
+    Sessao m_sessao;
 };
 
 } // namespace vivez

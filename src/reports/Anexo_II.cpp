@@ -1,8 +1,6 @@
 #include "reports/Anexo_II.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
-#include "text/UFuncoesTexto.h"
 
 #include <QHash>
 
@@ -140,17 +138,17 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoII(const BalanceteReceita& b)
     return r;
 }
 
-TFrmAnexo_II::TFrmAnexo_II(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_II"), parent)
+TFrmAnexo_II::TFrmAnexo_II(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_II"), parent)
 {
 }
 
 void TFrmAnexo_II::SpeedButton1Click()
 {
     const BalanceteReceita b =
-        AnexoII::calcula(dm->Conexao.get(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM), vinGrupo, vinCodigo);
+        AnexoII::calcula(conexao(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM), vinGrupo, vinCodigo);
     auto r = CriaRelatorioAnexoII(b);
-    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(dm->Conexao.get()), MesRefPeriodo(DTAINICIO, DTAFIM));
+    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(conexao()), MesRefPeriodo(DTAINICIO, DTAFIM));
 }
 
 // ---- TC-03 ----------------------------------------------------------------
@@ -158,7 +156,7 @@ void TFrmAnexo_II::SpeedButton1Click()
 Periodo AnexoIII::periodoBimestre(int bimestre, int ano)
 {
     const int mes = 2 * bimestre - 1;
-    return {QDate(ano, mes, bimestre == 1 ? 2 : 1), QDate(ano, mes + 1, UltimoDiaMes(mes + 1, ano))};
+    return {PeriodoDoMes(mes, ano).inicio, MesCalendario(mes + 1, ano).fim};
 }
 
 MetasArrecadacao AnexoIII::calcula(Conexao* conexao, int bimestre, int ano)
@@ -376,15 +374,15 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
     return r;
 }
 
-TFrmAnexo_III::TFrmAnexo_III(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_III"), parent)
+TFrmAnexo_III::TFrmAnexo_III(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_III"), parent)
 {
 }
 
 void TFrmAnexo_III::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    const MetasArrecadacao m = AnexoIII::calcula(dm->Conexao.get(), Tag, cliente.ano);
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    const MetasArrecadacao m = AnexoIII::calcula(conexao(), Tag, cliente.ano);
     auto r = CriaRelatorioAnexoIII(m);
     VisualizaRelatorio(*r, objectName(), cliente,
                        QStringLiteral("%1º Bimestre de %2").arg(Tag).arg(cliente.ano));

@@ -48,7 +48,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoII(const BalanceteReceita& b);
 class TFrmAnexo_II : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_II(QWidget* parent = nullptr);
+    TFrmAnexo_II(const Sessao& sessao, QWidget* parent = nullptr);
     QString vinGrupo;    // the menu's edVingrupo
     QString vinCodigo;   // the menu's edVinCodigo
     void SpeedButton1Click() override;
@@ -97,7 +97,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m);
 class TFrmAnexo_III : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_III(QWidget* parent = nullptr);
+    TFrmAnexo_III(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

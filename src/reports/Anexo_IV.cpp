@@ -1,6 +1,5 @@
 #include "reports/Anexo_IV.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 
 #include <QHash>
@@ -178,16 +177,16 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIV(const QList<ContaExtra>& contas)
     return r;
 }
 
-TFrmAnexo_IV::TFrmAnexo_IV(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_IV"), parent)
+TFrmAnexo_IV::TFrmAnexo_IV(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_IV"), parent)
 {
 }
 
 void TFrmAnexo_IV::SpeedButton1Click()
 {
-    const QList<ContaExtra> contas = AnexoIV::calcula(dm->Conexao.get(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM));
+    const QList<ContaExtra> contas = AnexoIV::calcula(conexao(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM));
     auto r = CriaRelatorioAnexoIV(contas);
-    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(dm->Conexao.get()), MesRefPeriodo(DTAINICIO, DTAFIM));
+    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(conexao()), MesRefPeriodo(DTAINICIO, DTAFIM));
 }
 
 // ---- TC-05 ----------------------------------------------------------------
@@ -462,15 +461,15 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& li
     return r;
 }
 
-TFrmAnexo_V::TFrmAnexo_V(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_V"), parent)
+TFrmAnexo_V::TFrmAnexo_V(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_V"), parent)
 {
 }
 
 void TFrmAnexo_V::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoV(AnexoV::calcula(dm->Conexao.get(), Tag, cliente.ano));
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    auto r = CriaRelatorioAnexoV(AnexoV::calcula(conexao(), Tag, cliente.ano));
     VisualizaRelatorio(*r, objectName(), cliente, MesRefMes(Tag, cliente.ano));
 }
 

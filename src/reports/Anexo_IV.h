@@ -37,7 +37,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIV(const QList<ContaExtra>& contas)
 class TFrmAnexo_IV : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_IV(QWidget* parent = nullptr);
+    TFrmAnexo_IV(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 
@@ -69,7 +69,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& li
 class TFrmAnexo_V : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_V(QWidget* parent = nullptr);
+    TFrmAnexo_V(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

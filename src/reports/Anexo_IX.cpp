@@ -1,6 +1,5 @@
 #include "reports/Anexo_IX.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 
 namespace vivez {
@@ -142,8 +141,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDesp
     return r;
 }
 
-TFrmAnexo_IX::TFrmAnexo_IX(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_IX"), parent)
+TFrmAnexo_IX::TFrmAnexo_IX(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_IX"), parent)
 {
 }
 
@@ -151,8 +150,8 @@ void TFrmAnexo_IX::SpeedButton1Click()
 {
     // Only the period's end counts: the report runs from the start of the year.
     const QDate data = DataDoPeriodoObrigatoria(DTAFIM);
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoIX(AnexoIX::calcula(dm->Conexao.get(), data));
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    auto r = CriaRelatorioAnexoIX(AnexoIX::calcula(conexao(), data));
     VisualizaRelatorio(*r, objectName(), cliente, MesRefMes(data.month(), cliente.ano));
 }
 

@@ -42,7 +42,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDesp
 class TFrmAnexo_IX : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_IX(QWidget* parent = nullptr);
+    TFrmAnexo_IX(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

@@ -1,12 +1,9 @@
 #include "reports/Anexo_Oficio.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/Excecao.h"
 #include "platform/Mensagens.h"
 #include "platform/report/MascaraRelatorio.h"
-#include "reports/FechamentoAnexo.h"
-#include "ui/GlobaisPrincipal.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -93,8 +90,8 @@ std::unique_ptr<Relatorio> CriaRelatorioOficio(const DadosOficio& dados, const C
     return r;
 }
 
-TFrmAnexo_Oficio::TFrmAnexo_Oficio(QWidget* parent)
-    : QDialog(parent)
+TFrmAnexo_Oficio::TFrmAnexo_Oficio(const Sessao& sessao, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FrmAnexo_Oficio"));
     setWindowTitle(QStringLiteral("Ofício de Encaminhamento"));
@@ -159,13 +156,13 @@ void TFrmAnexo_Oficio::BitBtn1Click()
     const QDate data = QDate::fromString(MaskEdit1->text(), QStringLiteral("dd/MM/yyyy"));
     if (!data.isValid())
         throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(MaskEdit1->text()));
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
+    const ClienteRelatorio cliente = ClienteRelatorio::le(&m_sessao.conexao());
     DadosOficio dados;
     dados.numero = Edit2->text();
     dados.data = data;
     dados.destinatario = Memo1->toPlainText();
     dados.mes = Tag;
-    dados.nomeMes = MesDoMenu(Tag);
+    dados.nomeMes = NomeMes(Tag);
     dados.papelTimbrado = CheckBox1->isChecked();
     auto r = CriaRelatorioOficio(dados, cliente);
     VisualizaRelatorio(*r, objectName(), cliente, MesRefMes(Tag, cliente.ano));

@@ -36,7 +36,7 @@ QString DestinatarioOficio();
 class TFrmAnexo_Oficio : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_Oficio(QWidget* parent = nullptr);
+    explicit TFrmAnexo_Oficio(const Sessao& sessao, QWidget* parent = nullptr);
 
     QString DTAINICIO;
     QString DTAFIM;
@@ -56,6 +56,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    Sessao m_sessao;
 };
 
 } // namespace vivez

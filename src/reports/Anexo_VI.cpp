@@ -1,6 +1,5 @@
 #include "reports/Anexo_VI.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 
 #include <QProgressBar>
@@ -200,8 +199,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVI(const QList<LinhaBalanceteDespes
     return r;
 }
 
-TFrmAnexo_VI::TFrmAnexo_VI(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_VI"), parent, true)
+TFrmAnexo_VI::TFrmAnexo_VI(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_VI"), parent, true)
 {
     ProgressBar1->setRange(0, 16);
 }
@@ -209,8 +208,8 @@ TFrmAnexo_VI::TFrmAnexo_VI(QWidget* parent)
 void TFrmAnexo_VI::SpeedButton1Click()
 {
     avancaProgresso(0);
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    const QList<LinhaBalanceteDespesa> linhas = AnexoVI::calcula(dm->Conexao.get(), Tag);
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    const QList<LinhaBalanceteDespesa> linhas = AnexoVI::calcula(conexao(), Tag);
     avancaProgresso(16);
     auto r = CriaRelatorioAnexoVI(linhas);
     VisualizaRelatorio(*r, objectName(), cliente, MesRefMes(Tag, cliente.ano));

@@ -49,7 +49,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVI(const QList<LinhaBalanceteDespes
 class TFrmAnexo_VI : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_VI(QWidget* parent = nullptr);
+    TFrmAnexo_VI(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

@@ -1,6 +1,5 @@
 #include "reports/Anexo_VII.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 
 #include <QHash>
@@ -260,8 +259,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& l
     return r;
 }
 
-TFrmAnexo_VII::TFrmAnexo_VII(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_VII"), parent, true)
+TFrmAnexo_VII::TFrmAnexo_VII(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_VII"), parent, true)
 {
 }
 
@@ -270,14 +269,14 @@ void TFrmAnexo_VII::SpeedButton1Click()
     const QDate inicio = DataDoPeriodoObrigatoria(DTAINICIO);
     const QDate fim = DataDoPeriodoObrigatoria(DTAFIM);
     const QList<LancamentoRazao> lancamentos =
-        AnexoVII::calcula(dm->Conexao.get(), inicio, fim, [this](int posicao, int total) {
+        AnexoVII::calcula(conexao(), inicio, fim, [this](int posicao, int total) {
             if (ProgressBar1->maximum() != std::max(total, 1))
                 ProgressBar1->setRange(0, std::max(total, 1));
             if (posicao == total || posicao % 200 == 0)
                 avancaProgresso(posicao);
         });
     auto r = CriaRelatorioAnexoVII(lancamentos);
-    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(dm->Conexao.get()),
+    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(conexao()),
                        MesRefPeriodo(TextoDoPeriodo(inicio), TextoDoPeriodo(fim)));
 }
 

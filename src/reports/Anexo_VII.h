@@ -46,7 +46,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& l
 class TFrmAnexo_VII : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_VII(QWidget* parent = nullptr);
+    TFrmAnexo_VII(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

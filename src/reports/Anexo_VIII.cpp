@@ -1,6 +1,5 @@
 #include "reports/Anexo_VIII.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 
 #include <QMap>
@@ -151,8 +150,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVIII(const ComparativoReceita& c)
     return r;
 }
 
-TFrmAnexo_VIII::TFrmAnexo_VIII(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_VIII"), parent)
+TFrmAnexo_VIII::TFrmAnexo_VIII(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_VIII"), parent)
 {
 }
 
@@ -160,8 +159,8 @@ void TFrmAnexo_VIII::SpeedButton1Click()
 {
     const QDate inicio = DataDoPeriodoObrigatoria(DTAINICIO);
     const QDate fim = DataDoPeriodoObrigatoria(DTAFIM);
-    auto r = CriaRelatorioAnexoVIII(AnexoVIII::calcula(dm->Conexao.get(), inicio, fim));
-    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(dm->Conexao.get()),
+    auto r = CriaRelatorioAnexoVIII(AnexoVIII::calcula(conexao(), inicio, fim));
+    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(conexao()),
                        MesRefPeriodo(TextoDoPeriodo(inicio), TextoDoPeriodo(fim)));
 }
 

@@ -44,7 +44,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoVIII(const ComparativoReceita& c);
 class TFrmAnexo_VIII : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_VIII(QWidget* parent = nullptr);
+    TFrmAnexo_VIII(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

@@ -1,6 +1,5 @@
 #include "reports/Anexo_X.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/report/MascaraRelatorio.h"
 
@@ -110,15 +109,15 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoX(const QList<LinhaSuplementacao>& 
     return r;
 }
 
-TFrmAnexo_X::TFrmAnexo_X(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_X"), parent)
+TFrmAnexo_X::TFrmAnexo_X(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_X"), parent)
 {
 }
 
 void TFrmAnexo_X::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoX(AnexoX::calcula(dm->Conexao.get(), Tag));
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    auto r = CriaRelatorioAnexoX(AnexoX::calcula(conexao(), Tag));
     VisualizaRelatorio(*r, objectName(), cliente, MesRefMes(Tag, cliente.ano));
 }
 
@@ -283,15 +282,15 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXI(const QList<LinhaEvolucao>& linh
     return r;
 }
 
-TFrmAnexo_XI::TFrmAnexo_XI(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_XI"), parent)
+TFrmAnexo_XI::TFrmAnexo_XI(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_XI"), parent)
 {
 }
 
 void TFrmAnexo_XI::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoXI(AnexoXI::calcula(dm->Conexao.get(), Tag));
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    auto r = CriaRelatorioAnexoXI(AnexoXI::calcula(conexao(), Tag));
     r->defineTexto(QStringLiteral("cidade"), cliente.cidade);
     r->defineTexto(QStringLiteral("nomedata"), FormataDataMascara(QDate::currentDate(), QStringLiteral("dddddd")));
     VisualizaRelatorio(*r, objectName(), cliente, MesRefMes(Tag, cliente.ano));

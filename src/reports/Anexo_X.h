@@ -31,7 +31,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoX(const QList<LinhaSuplementacao>& 
 class TFrmAnexo_X : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_X(QWidget* parent = nullptr);
+    TFrmAnexo_X(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 
@@ -59,7 +59,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXI(const QList<LinhaEvolucao>& linh
 class TFrmAnexo_XI : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_XI(QWidget* parent = nullptr);
+    TFrmAnexo_XI(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

@@ -1,6 +1,5 @@
 #include "reports/Anexo_XII.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
 
@@ -223,15 +222,15 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIII(const QList<PagamentoOrdem>& l
     return r;
 }
 
-TFrmAnexo_XII::TFrmAnexo_XII(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_XII"), parent)
+TFrmAnexo_XII::TFrmAnexo_XII(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_XII"), parent)
 {
 }
 
 void TFrmAnexo_XII::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoXII(AnexoXII::calcula(dm->Conexao.get(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM)));
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    auto r = CriaRelatorioAnexoXII(AnexoXII::calcula(conexao(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM)));
     PreencheFechamento(*r, cliente);
     if (Layout) {
         const QString pasta = PastaModelos();
@@ -242,16 +241,16 @@ void TFrmAnexo_XII::SpeedButton1Click()
     VisualizaRelatorio(*r, objectName(), cliente, MesRefPeriodo(DTAINICIO, DTAFIM));
 }
 
-TFrmAnexo_XIII::TFrmAnexo_XIII(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_XIII"), parent)
+TFrmAnexo_XIII::TFrmAnexo_XIII(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_XIII"), parent)
 {
 }
 
 void TFrmAnexo_XIII::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
     auto r = CriaRelatorioAnexoXIII(
-        AnexoXIII::calcula(dm->Conexao.get(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM)));
+        AnexoXIII::calcula(conexao(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM)));
     PreencheFechamento(*r, cliente);
     VisualizaRelatorio(*r, objectName(), cliente, MesRefPeriodo(DTAINICIO, DTAFIM));
 }

@@ -53,7 +53,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIII(const QList<PagamentoOrdem>& l
 class TFrmAnexo_XII : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_XII(QWidget* parent = nullptr);
+    TFrmAnexo_XII(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
     // When set, the report is worked out and its template loaded, not previewed.
     bool Layout = false;
@@ -62,7 +62,7 @@ public:
 class TFrmAnexo_XIII : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_XIII(QWidget* parent = nullptr);
+    TFrmAnexo_XIII(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

@@ -1,10 +1,8 @@
 #include "reports/Anexo_XIV.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/report/MascaraRelatorio.h"
 #include "reports/FechamentoAnexo.h"
-#include "text/UFuncoesTexto.h"
 #include "text/ValorExtenso.h"
 
 #include <QHash>
@@ -129,17 +127,17 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIV(const QList<DespesaPessoalOrgao
     return r;
 }
 
-TfrmAnexo_XIV::TfrmAnexo_XIV(QWidget* parent)
-    : TFormExecucao(QStringLiteral("frmAnexo_XIV"), parent)
+TfrmAnexo_XIV::TfrmAnexo_XIV(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("frmAnexo_XIV"), parent)
 {
 }
 
 void TfrmAnexo_XIV::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoXIV(AnexoXIV::calcula(dm->Conexao.get(), Tag));
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    auto r = CriaRelatorioAnexoXIV(AnexoXIV::calcula(conexao(), Tag));
     PreencheFechamento(*r, cliente);
-    VisualizaRelatorio(*r, objectName(), cliente, MesDoMenu(Tag) + QLatin1Char('/') + QString::number(cliente.ano));
+    VisualizaRelatorio(*r, objectName(), cliente, NomeMes(Tag) + QLatin1Char('/') + QString::number(cliente.ano));
 }
 
 // ---- TC-15 ----------------------------------------------------------------
@@ -147,7 +145,7 @@ void TfrmAnexo_XIV::SpeedButton1Click()
 SaldosBancarios AnexoXV::calcula(Conexao* conexao, int mes, int ano)
 {
     SaldosBancarios s;
-    s.fim = QDate(ano, mes, UltimoDiaMes(mes, ano));
+    s.fim = MesCalendario(mes, ano).fim;
     Consulta q(conexao);
     q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT C.BANCO, B.SIGLA, O.CONTA, C.RECUR, "
@@ -292,16 +290,16 @@ std::unique_ptr<Relatorio> CriaTermoAnexoXV(const SaldosBancarios& saldos)
     return r;
 }
 
-TFrmAnexo_XV::TFrmAnexo_XV(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_XV"), parent)
+TFrmAnexo_XV::TFrmAnexo_XV(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_XV"), parent)
 {
 }
 
 void TFrmAnexo_XV::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    const SaldosBancarios saldos = AnexoXV::calcula(dm->Conexao.get(), Tag, cliente.ano);
-    const QString mesRef = MesDoMenu(Tag) + QLatin1Char('/') + QString::number(cliente.ano);
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    const SaldosBancarios saldos = AnexoXV::calcula(conexao(), Tag, cliente.ano);
+    const QString mesRef = NomeMes(Tag) + QLatin1Char('/') + QString::number(cliente.ano);
     auto r = CriaRelatorioAnexoXV(saldos.contas);
     VisualizaRelatorio(*r, objectName(), cliente, mesRef);
 

@@ -31,7 +31,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIV(const QList<DespesaPessoalOrgao
 class TfrmAnexo_XIV : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TfrmAnexo_XIV(QWidget* parent = nullptr);
+    TfrmAnexo_XIV(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 
@@ -65,7 +65,7 @@ std::unique_ptr<Relatorio> CriaTermoAnexoXV(const SaldosBancarios& saldos);
 class TFrmAnexo_XV : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_XV(QWidget* parent = nullptr);
+    TFrmAnexo_XV(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

@@ -1,6 +1,5 @@
 #include "reports/Anexo_XVI.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
 
@@ -121,15 +120,15 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& lin
     return r;
 }
 
-TFrmAnexo_XVI::TFrmAnexo_XVI(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmAnexo_XVI"), parent)
+TFrmAnexo_XVI::TFrmAnexo_XVI(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmAnexo_XVI"), parent)
 {
 }
 
 void TFrmAnexo_XVI::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
-    auto r = CriaRelatorioAnexoXVI(AnexoXVI::linhas(AnexoXVI::calcula(dm->Conexao.get(), Tag)));
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
+    auto r = CriaRelatorioAnexoXVI(AnexoXVI::linhas(AnexoXVI::calcula(conexao(), Tag)));
     PreencheFechamento(*r, cliente);
     VisualizaRelatorio(*r, objectName(), cliente, MesRefMes(Tag, cliente.ano));
 }

@@ -52,7 +52,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& lin
 class TFrmAnexo_XVI : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_XVI(QWidget* parent = nullptr);
+    TFrmAnexo_XVI(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

@@ -1,6 +1,5 @@
 #include "reports/Anexo_XVII.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
 
@@ -154,8 +153,9 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVII(bool receita, bool soInscricao
     return r;
 }
 
-TFrmAnexo_XVII::TFrmAnexo_XVII(QWidget* parent, bool receita)
+TFrmAnexo_XVII::TFrmAnexo_XVII(const Sessao& sessao, QWidget* parent, bool receita)
     : QDialog(parent)
+    , m_sessao(sessao)
     , m_receita(receita)
 {
     setObjectName(receita ? QStringLiteral("FrmAnexo_XVII") : QStringLiteral("FrmAnexo_XVIII"));
@@ -202,16 +202,16 @@ void TFrmAnexo_XVII::BitImprimirClick()
         ~Fecha() { d->accept(); }
     } fecha{this};
     const bool soInscricao = rbSoInscricao->isChecked();
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
+    const ClienteRelatorio cliente = ClienteRelatorio::le(&m_sessao.conexao());
     auto r = CriaRelatorioAnexoXVII(m_receita, soInscricao,
-                                    AnexoXVII::calcula(dm->Conexao.get(), m_receita, soInscricao,
+                                    AnexoXVII::calcula(&m_sessao.conexao(), m_receita, soInscricao,
                                                        DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM)));
     PreencheFechamento(*r, cliente);
     VisualizaRelatorio(*r, objectName(), cliente, MesRefPeriodo(DTAINICIO, DTAFIM));
 }
 
-TFrmAnexo_XVIII::TFrmAnexo_XVIII(QWidget* parent)
-    : TFrmAnexo_XVII(parent, false)
+TFrmAnexo_XVIII::TFrmAnexo_XVIII(const Sessao& sessao, QWidget* parent)
+    : TFrmAnexo_XVII(sessao, parent, false)
 {
 }
 

@@ -42,7 +42,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVII(bool receita, bool soInscricao
 class TFrmAnexo_XVII : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_XVII(QWidget* parent = nullptr, bool receita = true);
+    explicit TFrmAnexo_XVII(const Sessao& sessao, QWidget* parent = nullptr, bool receita = true);
 
     QString DTAINICIO;
     QString DTAFIM;
@@ -58,13 +58,14 @@ public:
     void BitImprimirClick();
 
 private:
+    Sessao m_sessao;
     bool m_receita;
 };
 
 class TFrmAnexo_XVIII : public TFrmAnexo_XVII {
     Q_OBJECT
 public:
-    explicit TFrmAnexo_XVIII(QWidget* parent = nullptr);
+    explicit TFrmAnexo_XVIII(const Sessao& sessao, QWidget* parent = nullptr);
 };
 
 } // namespace vivez

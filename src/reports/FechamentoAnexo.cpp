@@ -1,10 +1,6 @@
 #include "reports/FechamentoAnexo.h"
 
 #include "platform/report/MascaraRelatorio.h"
-#include "reports/uPE_ANEXOS.h"
-#include "ui/GlobaisPrincipal.h"
-
-#include <QComboBox>
 
 namespace vivez {
 
@@ -38,13 +34,6 @@ void PreencheFechamento(Relatorio& r, const ClienteRelatorio& cliente, const QDa
 {
     r.defineTexto(QStringLiteral("cidade"), cliente.cidade);
     r.defineTexto(QStringLiteral("nomedata"), FormataDataMascara(hoje, QStringLiteral("dddddd")));
-}
-
-QString MesDoMenu(int mes)
-{
-    if (frmPE_ANEXOS && frmPE_ANEXOS->cbMesRef && mes >= 1 && mes < frmPE_ANEXOS->cbMesRef->count())
-        return frmPE_ANEXOS->cbMesRef->itemText(mes).mid(5);
-    return mes >= 1 && mes <= 12 ? MesesExtenso[size_t(mes - 1)] : QString();
 }
 
 } // namespace vivez

@@ -1,8 +1,7 @@
 #pragma once
 // The closing block of the monthly payment, personnel, credit and
 // extra-budget annexes: the client's city over today's long date at the
-// left, then the signatures of the head of the body and of the accountant;
-// and the month's name as the annex menu's month list shows it.
+// left, then the signatures of the head of the body and of the accountant.
 #include "reports/RelatorioAnexo.h"
 
 namespace vivez {
@@ -13,10 +12,5 @@ double MontaFechamento(Banda& banda, double y, double largura);
 // Fills `cidade` and `nomedata` (today, "dddddd"); the names and titles are
 // filled with the heading (PreencheCabecalho).
 void PreencheFechamento(Relatorio& r, const ClienteRelatorio& cliente, const QDate& hoje = QDate::currentDate());
-
-// The month's name as the annex menu lists it ("01 - Janeiro" gives
-// "Janeiro"); without the menu, or for a month outside 1 to 12, the name
-// from the month names of the program ("" for none).
-QString MesDoMenu(int mes);
 
 } // namespace vivez

@@ -1,6 +1,6 @@
 #include "reports/FormAnexoAnual.h"
 
-#include "data/BaseDados.h"
+#include "reports/RelatorioAnexo.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
 #include "ui/UAguardeVista.h"
@@ -31,9 +31,9 @@ QWidget* caixa(QWidget* pai, const QString& titulo, QWidget* dentro)
 
 } // namespace
 
-TFormAnexoAnual::TFormAnexoAnual(const QString& nomeForm, const QString& caption, const QString& titulo,
-                                 const QString& nomeBotaoGerar, QWidget* parent)
-    : QDialog(parent)
+TFormAnexoAnual::TFormAnexoAnual(const Sessao& sessao, const QString& nomeForm, const QString& caption,
+                                 const QString& titulo, const QString& nomeBotaoGerar, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao)
 {
     setObjectName(nomeForm);
     setWindowTitle(caption);
@@ -94,11 +94,9 @@ void TFormAnexoAnual::showEvent(QShowEvent* e)
         FormShow();
 }
 
-int TFormAnexoAnual::AnoDoCliente()
+int TFormAnexoAnual::AnoDoCliente() const
 {
-    dm->qrCliente->Close();
-    dm->qrCliente->Open();
-    return dm->qrCliente->FieldByName(QStringLiteral("MEXER")).AsInteger();
+    return ClienteRelatorio::le(&m_sessao.conexao()).ano;
 }
 
 void TFormAnexoAnual::DatasDoAno(int ano)
@@ -140,7 +138,7 @@ void TFormAnexoAnual::GeraPlanilha()
     std::unique_ptr<TfrmAguardeVista> aguarde;
     try {
         std::unique_ptr<PlanilhaAnual> planilha = CriaPlanilha();
-        planilha->Abre(*dm->Conexao, inicio, fim);
+        planilha->Abre(m_sessao.conexao(), inicio, fim);
         aguarde = std::make_unique<TfrmAguardeVista>(this);
         aguarde->PROGRESS->setMaxValue(std::max(1, planilha->Linhas()));
         aguarde->show();

@@ -3,6 +3,7 @@
 // band, the period, the path of the workbook with its save dialog, the
 // "Gerar Planilha" and "Fechar" buttons and the workbook run (checks, wait
 // window, rows, save, message, close).
+#include "data/Sessao.h"
 #include "reports/AnexosAnuais.h"
 #include "ui/Controles.h"
 
@@ -40,17 +41,18 @@ public:
     void GeraPlanilha();
 
 protected:
-    TFormAnexoAnual(const QString& nomeForm, const QString& caption, const QString& titulo,
+    TFormAnexoAnual(const Sessao& sessao, const QString& nomeForm, const QString& caption, const QString& titulo,
                     const QString& nomeBotaoGerar, QWidget* parent);
 
     // Where a form puts its own controls, between the dates and the path.
     QVBoxLayout* m_corpo = nullptr;
     QWidget* m_linhaDatas = nullptr;
+    Sessao m_sessao;
 
     // The workbook of the form, with its selection.
     virtual std::unique_ptr<PlanilhaAnual> CriaPlanilha() = 0;
-    // Reopens the client record and gives the fiscal year.
-    static int AnoDoCliente();
+    // Reads the client record again and gives the fiscal year.
+    int AnoDoCliente() const;
     // The dates of the whole fiscal year `ano` when Tag is 99.
     void DatasDoAno(int ano);
 

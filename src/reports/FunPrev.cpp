@@ -1,6 +1,5 @@
 #include "reports/FunPrev.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 
 #include <QHash>
@@ -257,16 +256,16 @@ std::unique_ptr<Relatorio> CriaRelatorioFunPrevI(const ExecucaoFundo& e)
     return r;
 }
 
-TFrmFunPrev_I::TFrmFunPrev_I(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmFunPrev_I"), parent)
+TFrmFunPrev_I::TFrmFunPrev_I(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmFunPrev_I"), parent)
 {
 }
 
 void TFrmFunPrev_I::SpeedButton1Click()
 {
-    const ExecucaoFundo e = FunPrevI::calcula(dm->Conexao.get(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM));
+    const ExecucaoFundo e = FunPrevI::calcula(conexao(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM));
     auto r = CriaRelatorioFunPrevI(e);
-    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(dm->Conexao.get()), MesRefPeriodo(DTAINICIO, DTAFIM));
+    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(conexao()), MesRefPeriodo(DTAINICIO, DTAFIM));
 }
 
 // ---- follow-up ------------------------------------------------------------
@@ -529,17 +528,18 @@ std::unique_ptr<Relatorio> CriaRelatorioFunPrevII(const AcompanhamentoFundo& a)
     return r;
 }
 
-TFrmFunPrev_II::TFrmFunPrev_II(QWidget* parent)
-    : TFormExecucao(QStringLiteral("FrmFunPrev_II"), parent, true, QStringLiteral("Pode Demorar Alguns Minutos"))
+TFrmFunPrev_II::TFrmFunPrev_II(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("FrmFunPrev_II"), parent, true,
+                    QStringLiteral("Pode Demorar Alguns Minutos"))
 {
 }
 
 void TFrmFunPrev_II::SpeedButton1Click()
 {
-    const AcompanhamentoFundo a = FunPrevII::calcula(dm->Conexao.get(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM),
+    const AcompanhamentoFundo a = FunPrevII::calcula(conexao(), DataDoPeriodo(DTAINICIO), DataDoPeriodo(DTAFIM),
                                                      [this](int p) { avancaProgresso(p); });
     auto r = CriaRelatorioFunPrevII(a);
-    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(dm->Conexao.get()), MesRefPeriodo(DTAINICIO, DTAFIM));
+    VisualizaRelatorio(*r, objectName(), ClienteRelatorio::le(conexao()), MesRefPeriodo(DTAINICIO, DTAFIM));
 }
 
 } // namespace vivez

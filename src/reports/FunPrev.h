@@ -40,7 +40,7 @@ std::unique_ptr<Relatorio> CriaRelatorioFunPrevI(const ExecucaoFundo& e);
 class TFrmFunPrev_I : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmFunPrev_I(QWidget* parent = nullptr);
+    TFrmFunPrev_I(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 
@@ -65,7 +65,7 @@ std::unique_ptr<Relatorio> CriaRelatorioFunPrevII(const AcompanhamentoFundo& a);
 class TFrmFunPrev_II : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TFrmFunPrev_II(QWidget* parent = nullptr);
+    TFrmFunPrev_II(const Sessao& sessao, QWidget* parent = nullptr);
     void SpeedButton1Click() override;
 };
 

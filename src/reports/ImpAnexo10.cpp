@@ -1,6 +1,5 @@
 #include "reports/ImpAnexo10.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ClientDataSet.h"
@@ -357,8 +356,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
     return rel;
 }
 
-TImpAnexo10::TImpAnexo10(QWidget* parent)
-    : TFormExecucao(QStringLiteral("ImpAnexo10"), parent)
+TImpAnexo10::TImpAnexo10(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("ImpAnexo10"), parent)
 {
     setWindowTitle(QStringLiteral("Anexo I Modelo 10"));
     SpeedButton1->setObjectName(QStringLiteral("btncalcula"));
@@ -371,16 +370,14 @@ void TImpAnexo10::SpeedButton1Click()
         Mensagens::texto(QStringLiteral("VIV-EZ"), QStringLiteral("Especifique o Mês!"));
         return;
     }
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
     const QString pasta = CaminhoPorCodigo(QStringLiteral("D"));
     const std::optional<DespesaPessoal> d =
-        TDespesaPessoal::calcula(dm->Conexao.get(), ConexaoAnoAnterior(), pasta, cliente.ano, mes,
+        TDespesaPessoal::calcula(conexao(), m_sessao.anoAnterior(), pasta, cliente.ano, mes,
                                  TDespesaPessoal::legislativo(cliente.nome));
     if (!d)
         return;
-    dm->qrCliente->Open();
-    const QString cidade = dm->qrCliente->FieldByName(QStringLiteral("CID")).AsString();
-    auto rel = CriaRelatorioAnexo10(*d, cidade);
+    auto rel = CriaRelatorioAnexo10(*d, cliente.cidade);
     VisualizaRelatorio(*rel, objectName(), cliente, QString());
     TDespesaPessoal::encerra(pasta, mes);
 }

@@ -66,7 +66,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo10(const DespesaPessoal& d, const Q
 class TImpAnexo10 : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TImpAnexo10(QWidget* parent = nullptr);
+    TImpAnexo10(const Sessao& sessao, QWidget* parent = nullptr);
     // The reference month, "mm - Nome" (empty: none).
     QString combomes;
     void SpeedButton1Click() override;

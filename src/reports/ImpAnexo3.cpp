@@ -1,11 +1,9 @@
 #include "reports/ImpAnexo3.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ClientDataSet.h"
 #include "reports/RelatorioLrf.h"
-#include "ui/GlobaisPrincipal.h"
 
 #include <QFile>
 #include <QHash>
@@ -114,7 +112,7 @@ QHash<QString, PorMes> digitados(const QString& arquivo)
     for (cds.First(); !cds.Eof(); cds.Next()) {
         PorMes m{};
         for (int i = 1; i <= 12; ++i)
-            if (Field* f = cds.FindField(MesesSemAcento[size_t(i - 1)].toUpper()))
+            if (Field* f = cds.FindField(NomeMesSemAcento(i).toUpper()))
                 m[size_t(i)] = f->AsDinheiro();
         r.insert(cds.FieldByName(QStringLiteral("RECEITA")).AsString(), m);
     }
@@ -177,8 +175,8 @@ void CriaArquivoAnexo3(ClientDataSet& cds, const QString& pasta, int ano)
         cds.AddField(QStringLiteral("RECEITA"), FieldType::String, 10);
         cds.AddField(QStringLiteral("NOME"), FieldType::String, 45);
         cds.AddField(QStringLiteral("TIPO"), FieldType::String, 2);
-        for (const QString& mes : MesesSemAcento)
-            cds.AddField(mes.toUpper(), FieldType::Currency);
+        for (int mes = 1; mes <= 12; ++mes)
+            cds.AddField(NomeMesSemAcento(mes).toUpper(), FieldType::Currency);
         cds.AddField(QStringLiteral("TITULO"), FieldType::String, 2);
         cds.AddField(QStringLiteral("ID"), FieldType::String, 5);
         cds.AddField(QStringLiteral("FILTRO"), FieldType::String, 150);
@@ -264,7 +262,7 @@ ReceitaLiquida TReceitaCorrenteLiquida::calcula(Conexao* atual, Conexao* anterio
             const PorMes* banco = doAno ? bancoAtual : bancoAnt;
             if (banco)
                 l.mes[size_t(k)] = (*banco)[size_t(m)];
-            l.nomeMes[size_t(k)] = MesesSemAcento[size_t(m - 1)];
+            l.nomeMes[size_t(k)] = NomeMesSemAcento(m);
             const QHash<QString, PorMes>& dig = doAno ? digAtual : digAnt;
             const auto it = dig.constFind(l.receita);
             if (it != dig.constEnd())
@@ -442,25 +440,23 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo3(const ReceitaLiquida& r, const QS
     return rel;
 }
 
-TImpAnexo3::TImpAnexo3(QWidget* parent)
-    : TFormExecucao(QStringLiteral("ImpAnexo3"), parent, true)
+TImpAnexo3::TImpAnexo3(const Sessao& sessao, QWidget* parent)
+    : TFormExecucao(sessao, QStringLiteral("ImpAnexo3"), parent, true)
 {
     SpeedButton1->setObjectName(QStringLiteral("btncalcula"));
 }
 
 void TImpAnexo3::SpeedButton1Click()
 {
-    const ClienteRelatorio cliente = ClienteRelatorio::le(dm->Conexao.get());
+    const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
     const QString pasta = CaminhoPorCodigo(QStringLiteral("D"));
     ProgressBar1->setRange(0, 17);
     const ReceitaLiquida r =
-        TReceitaCorrenteLiquida::calcula(dm->Conexao.get(), ConexaoAnoAnterior(), pasta, cliente.ano, Tag,
-                                         EntidadeTipo2, [this](int p) { ProgressBar1->setValue(p); });
+        TReceitaCorrenteLiquida::calcula(conexao(), m_sessao.anoAnterior(), pasta, cliente.ano, Tag,
+                                         m_sessao.entidadeTipo2(), [this](int p) { ProgressBar1->setValue(p); });
     if (Layout)
         return;
-    dm->qrCliente->Open();
-    const QString cidade = dm->qrCliente->FieldByName(QStringLiteral("CID")).AsString();
-    auto rel = CriaRelatorioAnexo3(r, cliente.nome, cidade);
+    auto rel = CriaRelatorioAnexo3(r, cliente.nome, cliente.cidade);
     VisualizaRelatorio(*rel, objectName(), cliente, QString());
     TReceitaCorrenteLiquida::salva(r, pasta);
 }

@@ -62,7 +62,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexo3(const ReceitaLiquida& r, const QS
 class TImpAnexo3 : public TFormExecucao {
     Q_OBJECT
 public:
-    explicit TImpAnexo3(QWidget* parent = nullptr);
+    TImpAnexo3(const Sessao& sessao, QWidget* parent = nullptr);
     QPushButton* btncalcula() const { return SpeedButton1; }
     bool Layout = false;   // computed, not previewed nor saved
     void SpeedButton1Click() override;

@@ -2,7 +2,6 @@
 
 #include "reports/Anexo_ANUAIS.h"
 
-#include "data/BaseDados.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "ui/Controles.h"
@@ -53,9 +52,9 @@ private:
 
 } // namespace
 
-TFormListaAnual::TFormListaAnual(const DefListaAnual& def, QWidget* parent)
-    : TFormAnexoAnual(def.nomeForm, def.caption, def.titulo, QStringLiteral("RzBitBtn1"), parent),
-      flags(*dm->Conexao, def.despesa), m_def(def)
+TFormListaAnual::TFormListaAnual(const Sessao& sessao, const DefListaAnual& def, QWidget* parent)
+    : TFormAnexoAnual(sessao, def.nomeForm, def.caption, def.titulo, QStringLiteral("RzBitBtn1"), parent),
+      flags(sessao.conexao(), def.despesa), m_def(def)
 {
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
@@ -144,29 +143,31 @@ std::unique_ptr<PlanilhaAnual> TFormListaAnual::CriaPlanilha()
     return std::make_unique<PlanilhaReceitaAnual>();
 }
 
-TFRMANEXO_ANUAIS_II::TFRMANEXO_ANUAIS_II(QWidget* parent)
-    : TFormListaAnual({QStringLiteral("FRMANEXO_ANUAIS_II"), QStringLiteral("TCE - PE "), QStringLiteral("Relação da Receita"),
+TFRMANEXO_ANUAIS_II::TFRMANEXO_ANUAIS_II(const Sessao& sessao, QWidget* parent)
+    : TFormListaAnual(sessao,
+                      {QStringLiteral("FRMANEXO_ANUAIS_II"), QStringLiteral("TCE - PE "), QStringLiteral("Relação da Receita"),
                        QStringLiteral("Selecione as fichas correspondentes das retenções de INSS e IPSEP"), false, false,
                        QStringLiteral("IPSEP")},
                       parent)
 {
 }
 
-TFRMANEXO_ANUAIS_III::TFRMANEXO_ANUAIS_III(QWidget* parent)
-    : TFormListaAnual({QStringLiteral("FRMANEXO_ANUAIS_III"), QStringLiteral("TCE - PE"), QStringLiteral("Relação da Despesa"),
+TFRMANEXO_ANUAIS_III::TFRMANEXO_ANUAIS_III(const Sessao& sessao, QWidget* parent)
+    : TFormListaAnual(sessao,
+                      {QStringLiteral("FRMANEXO_ANUAIS_III"), QStringLiteral("TCE - PE"), QStringLiteral("Relação da Despesa"),
                        QStringLiteral("Selecione as Fichas correspondentes a retenções de INSS, IRRF, ISSQN e RPPS "), true,
                        true, QStringLiteral("RPPS")},
                       parent)
 {
 }
 
-bool AbreAnexoAnual(int item, QWidget* dono)
+bool AbreAnexoAnual(const Sessao& sessao, int item, QWidget* dono)
 {
     std::unique_ptr<TFormAnexoAnual> form;
     switch (item) {
-    case 4: form = std::make_unique<TFRMANEXO_ANUAIS>(dono); break;
-    case 5: form = std::make_unique<TFRMANEXO_ANUAIS_II>(dono); break;
-    case 6: form = std::make_unique<TFRMANEXO_ANUAIS_III>(dono); break;
+    case 4: form = std::make_unique<TFRMANEXO_ANUAIS>(sessao, dono); break;
+    case 5: form = std::make_unique<TFRMANEXO_ANUAIS_II>(sessao, dono); break;
+    case 6: form = std::make_unique<TFRMANEXO_ANUAIS_III>(sessao, dono); break;
     default: return false;
     }
     setTag(form.get(), 99);

@@ -26,7 +26,7 @@ struct DefListaAnual {
 class TFormListaAnual : public TFormAnexoAnual {
     Q_OBJECT
 public:
-    TFormListaAnual(const DefListaAnual& def, QWidget* parent);
+    TFormListaAnual(const Sessao& sessao, const DefListaAnual& def, QWidget* parent);
     ~TFormListaAnual() override;
 
     FlagsRetencao flags;
@@ -51,18 +51,18 @@ private:
 class TFRMANEXO_ANUAIS_II : public TFormListaAnual {
     Q_OBJECT
 public:
-    explicit TFRMANEXO_ANUAIS_II(QWidget* parent = nullptr);
+    explicit TFRMANEXO_ANUAIS_II(const Sessao& sessao, QWidget* parent = nullptr);
 };
 
 class TFRMANEXO_ANUAIS_III : public TFormListaAnual {
     Q_OBJECT
 public:
-    explicit TFRMANEXO_ANUAIS_III(QWidget* parent = nullptr);
+    explicit TFRMANEXO_ANUAIS_III(const Sessao& sessao, QWidget* parent = nullptr);
 };
 
 // Opens the annual workbook of an item of the regional menu (4 "ANUAIS",
 // 5 "ANUAIS II", 6 "ANUAIS III") for the whole fiscal year (Tag 99), modally,
 // and frees it when it closes. False for any other item.
-bool AbreAnexoAnual(int item, QWidget* dono);
+bool AbreAnexoAnual(const Sessao& sessao, int item, QWidget* dono);
 
 } // namespace vivez

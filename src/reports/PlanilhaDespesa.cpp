@@ -64,12 +64,6 @@ const QString ComumDespesa = QStringLiteral(
 
 } // namespace
 
-void PlanilhaDespesa::PeriodoDoMes(int mes, int ano, QDate& inicio, QDate& fim)
-{
-    inicio = QDate(ano, mes, 1);
-    fim = QDate(ano, mes, UltimoDiaMes(mes, ano));
-}
-
 QString PlanilhaDespesa::Sql(const OpcoesPlanilhaDespesa& o)
 {
     const QString empenho = QStringLiteral("DESPES P INNER JOIN DESDIS B ON B.FICHA = P.FICHA ") + ComumDespesa.arg(QStringLiteral("B"));

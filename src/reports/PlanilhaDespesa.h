@@ -24,9 +24,6 @@ struct OpcoesPlanilhaDespesa {
 
 class PlanilhaDespesa {
 public:
-    // The period of a month of the fiscal year, from the 1st to its last day.
-    static void PeriodoDoMes(int mes, int ano, QDate& inicio, QDate& fim);
-
     // The statement of the events, with the parameters :DTINI, :DTFIM and,
     // for one entity, :EMPRESA. One row per event: two events equal in every
     // column (two identical payment splits) are two rows.

@@ -4,7 +4,6 @@
 #include "data/Conexao.h"
 #include "platform/report/MascaraRelatorio.h"
 #include "text/UFuncoesTexto.h"
-#include "ui/GlobaisPrincipal.h"
 #include "ui/f_Aguarde.h"
 
 #include <QLabel>
@@ -244,8 +243,9 @@ void VisualizaRelatorio(Relatorio& r, const QString& nomeForm, const ClienteRela
     r.visualiza();
 }
 
-TFormExecucao::TFormExecucao(const QString& nomeForm, QWidget* parent, bool comProgresso, const QString& aviso)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+TFormExecucao::TFormExecucao(const Sessao& sessao, const QString& nomeForm, QWidget* parent, bool comProgresso,
+                             const QString& aviso)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_sessao(sessao)
 {
     setObjectName(nomeForm);
     setWindowTitle(nomeForm);

@@ -7,6 +7,7 @@
 // Figures are worked out in exact amounts (Dinheiro) by classes without
 // widgets; `ValorRelatorio` is the one place where an amount is handed to the
 // report layer.
+#include "data/Sessao.h"
 #include "platform/Dinheiro.h"
 #include "platform/Meses.h"
 #include "platform/report/Relatorio.h"
@@ -111,11 +112,12 @@ QString PastaModelos();
 // The run window of a report: a small borderless window whose button
 // `SpeedButton1` ("Aguarde !!!") runs the whole report; the menu shows it,
 // clicks the button and frees it. `DTAINICIO`/`DTAFIM` ("dd.mm.yyyy") and
-// `Tag` (the month) are set by the menu.
+// `Tag` (the month) are set by the menu; the report reads the session's
+// databases.
 class TFormExecucao : public QDialog {
     Q_OBJECT
 public:
-    TFormExecucao(const QString& nomeForm, QWidget* parent, bool comProgresso = false,
+    TFormExecucao(const Sessao& sessao, const QString& nomeForm, QWidget* parent, bool comProgresso = false,
                   const QString& aviso = QString());
 
     QString DTAINICIO;
@@ -130,6 +132,10 @@ public:
 
 protected:
     void avancaProgresso(int posicao);
+    // The fiscal year's database.
+    Conexao* conexao() const { return &m_sessao.conexao(); }
+
+    Sessao m_sessao;
 };
 
 } // namespace vivez

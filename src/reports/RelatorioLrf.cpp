@@ -1,27 +1,8 @@
 #include "reports/RelatorioLrf.h"
 
-#include "data/BaseDados.h"
-#include "data/Conexao.h"
 #include "reports/RelatorioAnexo.h"
 
 namespace vivez {
-
-Conexao* ConexaoAnoAnterior()
-{
-    Conexao* anterior = dm->ConexaoAnt.get();
-    if (anterior->Connected())
-        return anterior;
-    // Connecting runs the connection's before-connect step, which tells the
-    // user that the previous year's database is missing (or why it cannot be
-    // opened) before the report runs; the report then goes on without the
-    // previous year's database amounts.
-    try {
-        anterior->Open();
-        return anterior;
-    } catch (const ErroBanco&) {
-        return nullptr;
-    }
-}
 
 TabelaMeses::TabelaMeses(int colunas)
     : m_colunas(colunas)

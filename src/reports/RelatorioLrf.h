@@ -1,8 +1,7 @@
 #pragma once
-// What the two fiscal-responsibility reports share: the previous year's
-// database when it exists, and the layout of a table of monthly amounts
-// printed in parts (a group per part with its own column heads), on a
-// landscape page.
+// What the two fiscal-responsibility reports share: the layout of a table of
+// monthly amounts printed in parts (a group per part with its own column
+// heads), on a landscape page.
 #include "platform/Dinheiro.h"
 #include "platform/report/FonteLinhas.h"
 #include "platform/report/Relatorio.h"
@@ -11,14 +10,6 @@
 #include <memory>
 
 namespace vivez {
-
-class Conexao;
-
-// The previous year's connection of the data module, connected; null when
-// the previous year's database (path code "DA", "VURN" + year - 1 + ".FDB")
-// is missing or cannot be opened, after the connection's warning (missing, or
-// the cause) has been shown.
-Conexao* ConexaoAnoAnterior();
 
 // The rows of a table printed in parts: SECAO (a new page for each), PARTE,
 // the heads H0..Hn of the part, the heads S1..Sn printed over them, NOME and

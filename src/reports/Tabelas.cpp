@@ -1,6 +1,5 @@
 #include "reports/Tabelas.h"
 
-#include "data/BaseDados.h"
 #include "data/Configuracao.h"
 #include "data/Conexao.h"
 #include "platform/DataSetModel.h"
@@ -28,7 +27,7 @@ const QString TituloAplicacao = QStringLiteral("VIV-EZ");
 
 QDate FimPeriodoRegional(int mes, int ano)
 {
-    return QDate(ano, mes, UltimoDiaMes(mes, ano));
+    return MesCalendario(mes, ano).fim;
 }
 
 QString MesRefRegional(int mes, int ano)
@@ -323,9 +322,9 @@ std::unique_ptr<Relatorio> CriaRelatorioTabelaIII(const ClientDataSet& cds)
 
 // ---- the forms -----------------------------------------------------------------
 
-TTabelaRegional::TTabelaRegional(const QString& nome, const QString& caption, const QString& titulo,
-                                 const QString& nota, QWidget* parent)
-    : QDialog(parent)
+TTabelaRegional::TTabelaRegional(const Sessao& sessao, const QString& nome, const QString& caption,
+                                 const QString& titulo, const QString& nota, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao)
 {
     setObjectName(nome);
     setWindowTitle(caption);
@@ -357,7 +356,7 @@ TTabelaRegional::TTabelaRegional(const QString& nome, const QString& caption, co
 
 ClienteRelatorio TTabelaRegional::cliente() const
 {
-    return ClienteRelatorio::le(dm->Conexao.get());
+    return ClienteRelatorio::le(&m_sessao.conexao());
 }
 
 void TTabelaRegional::imprime(Relatorio& r, const QString& modelo)
@@ -366,8 +365,9 @@ void TTabelaRegional::imprime(Relatorio& r, const QString& modelo)
     VisualizaRelatorio(r, modelo, c, MesRefRegional(Tag, c.ano));
 }
 
-TTabela_I::TTabela_I(QWidget* parent)
-    : TTabelaRegional(QStringLiteral("Tabela_I"), QStringLiteral("Tabela I"), QStringLiteral("Informações Gerais"),
+TTabela_I::TTabela_I(const Sessao& sessao, QWidget* parent)
+    : TTabelaRegional(sessao, QStringLiteral("Tabela_I"), QStringLiteral("Tabela I"),
+                      QStringLiteral("Informações Gerais"),
                       QStringLiteral("Inclui as empresas que participaram de processos licitatórios sem vencer "
                                      "nenhum item; quando não há processo licitatório é escrito \"não há\"."),
                       parent)
@@ -391,12 +391,13 @@ void TTabela_I::BitBtn1Click()
         }
     } reabilita{this};
     const ClienteRelatorio c = cliente();
-    auto r = CriaRelatorioTabelaI(TabelaI::calcula(dm->Conexao.get(), FimPeriodoRegional(Tag, c.ano)));
+    auto r = CriaRelatorioTabelaI(TabelaI::calcula(&m_sessao.conexao(), FimPeriodoRegional(Tag, c.ano)));
     imprime(*r, QStringLiteral("Tabela_I"));
 }
 
-TTabela_II::TTabela_II(QWidget* parent)
-    : TTabelaRegional(QStringLiteral("Tabela_II"), QStringLiteral("Tabela II"), QStringLiteral("Relatório de Empenhos"),
+TTabela_II::TTabela_II(const Sessao& sessao, QWidget* parent)
+    : TTabelaRegional(sessao, QStringLiteral("Tabela_II"), QStringLiteral("Tabela II"),
+                      QStringLiteral("Relatório de Empenhos"),
                       QStringLiteral("Valor Total Empenhado: empenhado e ainda não liquidado. Valor Total Liquidado: "
                                      "liquidado e ainda não pago. Valor Total Pago: pago."),
                       parent)
@@ -420,12 +421,12 @@ void TTabela_II::BitBtn1Click()
         }
     } reabilita{this};
     const ClienteRelatorio c = cliente();
-    auto r = CriaRelatorioTabelaII(TabelaII::calcula(dm->Conexao.get(), FimPeriodoRegional(Tag, c.ano)));
+    auto r = CriaRelatorioTabelaII(TabelaII::calcula(&m_sessao.conexao(), FimPeriodoRegional(Tag, c.ano)));
     imprime(*r, QStringLiteral("Tabela_II"));
 }
 
-TTabela_III::TTabela_III(QWidget* parent)
-    : TTabelaRegional(QStringLiteral("Tabela_III"), QStringLiteral("Tabela III"),
+TTabela_III::TTabela_III(const Sessao& sessao, QWidget* parent)
+    : TTabelaRegional(sessao, QStringLiteral("Tabela_III"), QStringLiteral("Tabela III"),
                       QStringLiteral("Contribuições Previdenciária - Parte Patronal"), QString(), parent)
 {
     BtnImprimir = btnImprimir;

@@ -89,18 +89,19 @@ public:
     QPushButton* btnFechar = nullptr;
 
 protected:
-    TTabelaRegional(const QString& nome, const QString& caption, const QString& titulo, const QString& nota,
-                    QWidget* parent);
+    TTabelaRegional(const Sessao& sessao, const QString& nome, const QString& caption, const QString& titulo,
+                    const QString& nota, QWidget* parent);
     ClienteRelatorio cliente() const;
     void imprime(Relatorio& r, const QString& modelo);
     QVBoxLayout* m_corpo = nullptr;
     QHBoxLayout* m_botoes = nullptr;
+    Sessao m_sessao;
 };
 
 class TTabela_I : public TTabelaRegional {
     Q_OBJECT
 public:
-    explicit TTabela_I(QWidget* parent = nullptr);
+    explicit TTabela_I(const Sessao& sessao, QWidget* parent = nullptr);
     QPushButton* BitBtn1 = nullptr;
     void BitBtn1Click();
 };
@@ -108,7 +109,7 @@ public:
 class TTabela_II : public TTabelaRegional {
     Q_OBJECT
 public:
-    explicit TTabela_II(QWidget* parent = nullptr);
+    explicit TTabela_II(const Sessao& sessao, QWidget* parent = nullptr);
     QPushButton* BitBtn1 = nullptr;
     void BitBtn1Click();
 };
@@ -116,7 +117,7 @@ public:
 class TTabela_III : public TTabelaRegional {
     Q_OBJECT
 public:
-    explicit TTabela_III(QWidget* parent = nullptr);
+    explicit TTabela_III(const Sessao& sessao, QWidget* parent = nullptr);
     ~TTabela_III() override;
     ClientDataSet cdsLicit;
     QTableView* DBGrid1 = nullptr;

@@ -1,6 +1,5 @@
 #include "reports/UBancos.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
@@ -94,8 +93,8 @@ void CarregaConsulta(ClientDataSet& cds, Consulta& q)
 
 // ---- banks -------------------------------------------------------------------
 
-TFRMBancos::TFRMBancos(QWidget* parent)
-    : QDialog(parent)
+TFRMBancos::TFRMBancos(Conexao& conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FRMBancos"));
     setWindowTitle(QStringLiteral("Cadastro de Bancos"));
@@ -124,7 +123,7 @@ void TFRMBancos::showEvent(QShowEvent* e)
 
 void TFRMBancos::FormShow()
 {
-    Consulta q(dm->Conexao.get());
+    Consulta q(&m_conexao);
     q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT BANCO, SIGLA, NOME, DTINIC, CONVENIO FROM BANCOS ORDER BY BANCO"));
     q.Open();
@@ -176,8 +175,8 @@ void PesquisaContas(Conexao* conexao, const PesquisaConta& p, ClientDataSet& cds
     cds.First();
 }
 
-TFrmpesqconta::TFrmpesqconta(QWidget* parent)
-    : QDialog(parent)
+TFrmpesqconta::TFrmpesqconta(Conexao& conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("Frmpesqconta"));
     setWindowTitle(QStringLiteral("Pesquisa de contas"));
@@ -265,7 +264,7 @@ void TFrmpesqconta::showEvent(QShowEvent* e)
 
 void TFrmpesqconta::FormShow()
 {
-    Consulta q(dm->Conexao.get());
+    Consulta q(&m_conexao);
     q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT * FROM DESCON"));
     q.Open();
@@ -287,7 +286,7 @@ void TFrmpesqconta::btnprocuraClick()
     for (int i = 0; i < ENS->count(); ++i)
         if (ENS->item(i)->checkState() == Qt::Checked)
             p.tipos << ENS->item(i)->text();
-    PesquisaContas(dm->Conexao.get(), p, cdsLocDescon);
+    PesquisaContas(&m_conexao, p, cdsLocDescon);
     gridpesquisa->setFocus();
 }
 
@@ -298,43 +297,45 @@ void TFrmpesqconta::btnOkClick()
     done(1);
 }
 
+bool ConfereVinculo(Conexao& conexao, const QString& grupo, const QString& codigo)
+{
+    Consulta q(&conexao);
+    if (codigo.isEmpty()) {
+        q.setSQL(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO LIKE :GRUPO"));
+    } else {
+        q.setSQL(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO LIKE :GRUPO AND VINCODIGO LIKE :CODIGO"));
+        q.ParamByName(QStringLiteral("CODIGO")).setAsString(codigo + QLatin1Char('%'));
+    }
+    q.ParamByName(QStringLiteral("GRUPO")).setAsString(grupo + QLatin1Char('%'));
+    q.Open();
+    if (!q.IsEmpty())
+        return true;
+    if (codigo.isEmpty())
+        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com ") + grupo);
+    else
+        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
+                                        + QStringLiteral("\" and subgrupo iniciando com \"") + codigo
+                                        + QStringLiteral("\""));
+    return false;
+}
+
 void TFrmpesqconta::edVingrupoExit()
 {
     const QString grupo = edVingrupo->text();
-    if (grupo.isEmpty())
-        return;
-    Consulta q(dm->Conexao.get());
-    q.setSQL(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO LIKE :GRUPO"));
-    q.ParamByName(QStringLiteral("GRUPO")).setAsString(grupo + QLatin1Char('%'));
-    q.Open();
-    if (q.IsEmpty()) {
-        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com ") + grupo);
+    if (!grupo.isEmpty() && !ConfereVinculo(m_conexao, grupo))
         btnconsultaPreClick();
-    }
 }
 
 void TFrmpesqconta::edVinCodigoExit()
 {
     const QString codigo = edVinCodigo->text();
-    if (codigo.isEmpty())
-        return;
-    const QString grupo = edVingrupo->text();
-    Consulta q(dm->Conexao.get());
-    q.setSQL(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO LIKE :GRUPO AND VINCODIGO LIKE :CODIGO"));
-    q.ParamByName(QStringLiteral("GRUPO")).setAsString(grupo + QLatin1Char('%'));
-    q.ParamByName(QStringLiteral("CODIGO")).setAsString(codigo + QLatin1Char('%'));
-    q.Open();
-    if (q.IsEmpty()) {
-        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
-                                        + QStringLiteral("\" and subgrupo iniciando com \"") + codigo
-                                        + QStringLiteral("\""));
+    if (!codigo.isEmpty() && !ConfereVinculo(m_conexao, edVingrupo->text(), codigo))
         btnconsultaPreClick();
-    }
 }
 
 void TFrmpesqconta::btnconsultaPreClick()
 {
-    TFrmPesquisaVinculo f(this);
+    TFrmPesquisaVinculo f(m_conexao, this);
     if (f.exec() != 1 || !f.cdsLocVinculo.Active() || f.cdsLocVinculo.IsEmpty())
         return;
     edVingrupo->setText(f.cdsLocVinculo.FieldByName(QStringLiteral("VINGRUPO")).AsString());
@@ -345,8 +346,8 @@ void TFrmpesqconta::btnconsultaPreClick()
 
 // ---- links -------------------------------------------------------------------
 
-TFrmPesquisaVinculo::TFrmPesquisaVinculo(QWidget* parent)
-    : QDialog(parent)
+TFrmPesquisaVinculo::TFrmPesquisaVinculo(Conexao& conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FrmPesquisaVinculo"));
     setWindowTitle(QStringLiteral("VIV-EZ"));
@@ -387,7 +388,7 @@ void TFrmPesquisaVinculo::showEvent(QShowEvent* e)
 
 void TFrmPesquisaVinculo::FormActivate()
 {
-    Consulta q(dm->Conexao.get());
+    Consulta q(&m_conexao);
     q.Unidirecional = true;
     q.setSQL(QStringLiteral("SELECT VINCODIGO.*, VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
                             "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO, VINCODIGO.VINCODIGO"));

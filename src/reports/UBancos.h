@@ -28,7 +28,7 @@ void CarregaConsulta(ClientDataSet& cds, Consulta& q);
 class TFRMBancos : public QDialog {
     Q_OBJECT
 public:
-    explicit TFRMBancos(QWidget* parent = nullptr);
+    explicit TFRMBancos(Conexao& conexao, QWidget* parent = nullptr);
     ClientDataSet cdsBancos;
     QTableView* DBGrid1 = nullptr;
     QPushButton* btnOK = nullptr;
@@ -37,6 +37,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    Conexao& m_conexao;
 };
 
 // The search conditions of the account lookup; each value is bound.
@@ -47,10 +50,16 @@ struct PesquisaConta {
 // The rows of DESCON that the search gives, ordered by RECUR.
 void PesquisaContas(Conexao* conexao, const PesquisaConta& p, ClientDataSet& cds);
 
+// The link filter's check when its group or its code edit is left: whether a
+// link starts with `grupo` (with `codigo` empty) or a link of a group starting
+// with `grupo` has a code starting with `codigo`. When none does, the user is
+// told so ("Atenção") and the result is false.
+bool ConfereVinculo(Conexao& conexao, const QString& grupo, const QString& codigo = QString());
+
 class TFrmpesqconta : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmpesqconta(QWidget* parent = nullptr);
+    explicit TFrmpesqconta(Conexao& conexao, QWidget* parent = nullptr);
     ClientDataSet cdsLocDescon;
     QLineEdit* EDITCONTA = nullptr;
     QLineEdit* editRECUR = nullptr;
@@ -80,12 +89,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    Conexao& m_conexao;
 };
 
 class TFrmPesquisaVinculo : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmPesquisaVinculo(QWidget* parent = nullptr);
+    explicit TFrmPesquisaVinculo(Conexao& conexao, QWidget* parent = nullptr);
     ClientDataSet cdsLocVinculo;
     QTreeWidget* TreeView1 = nullptr;
     QPushButton* btnOk = nullptr;
@@ -95,6 +107,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    Conexao& m_conexao;
 };
 
 } // namespace vivez

@@ -1,6 +1,5 @@
 #include "reports/UExtrato.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "reports/UBancos.h"
@@ -240,8 +239,8 @@ bool dataVazia(const QString& texto)
 
 } // namespace
 
-TFrmextrato::TFrmextrato(QWidget* parent)
-    : QDialog(parent)
+TFrmextrato::TFrmextrato(const Sessao& sessao, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("Frmextrato"));
     setWindowTitle(QStringLiteral("Extrato Bancário"));
@@ -382,7 +381,7 @@ void TFrmextrato::editcontaExit()
 {
     if (editconta->text().isEmpty())
         return;
-    Consulta q(dm->Conexao.get());
+    Consulta q(&m_sessao.conexao());
     q.setSQL(QStringLiteral("SELECT CONTA FROM DESCON WHERE CONTA = :CONTA"));
     q.ParamByName(QStringLiteral("CONTA")).setAsString(editconta->text());
     q.Open();
@@ -394,7 +393,7 @@ void TFrmextrato::editbancoExit()
 {
     if (editbanco->text().isEmpty())
         return;
-    Consulta q(dm->Conexao.get());
+    Consulta q(&m_sessao.conexao());
     q.setSQL(QStringLiteral("SELECT NOME FROM BANCOS WHERE BANCO = :BANCO"));
     q.ParamByName(QStringLiteral("BANCO")).setAsString(editbanco->text());
     q.Open();
@@ -407,7 +406,7 @@ void TFrmextrato::editbancoExit()
 
 void TFrmextrato::btnconsultaClick()
 {
-    TFrmpesqconta f(this);
+    TFrmpesqconta f(m_sessao.conexao(), this);
     if (f.exec() == 1 && f.cdsLocDescon.Active() && !f.cdsLocDescon.IsEmpty())
         editconta->setText(f.cdsLocDescon.FieldByName(QStringLiteral("CONTA")).AsString());
     editconta->setFocus();
@@ -415,7 +414,7 @@ void TFrmextrato::btnconsultaClick()
 
 void TFrmextrato::btnconsultabancosClick()
 {
-    TFRMBancos f(this);
+    TFRMBancos f(m_sessao.conexao(), this);
     if (f.exec() == 1 && f.cdsBancos.Active() && !f.cdsBancos.IsEmpty())
         editbanco->setText(f.cdsBancos.FieldByName(QStringLiteral("BANCO")).AsString());
     else
@@ -452,13 +451,13 @@ void TFrmextrato::BitBtn1Click()
     f.ordem = chordem->currentText().at(0);
     f.semDescontos = checkdesconto->isChecked();
     f.semCaixa = CHCAIXA->isChecked();
-    const QList<LinhaExtrato> linhas = Extrato::calcula(dm->Conexao.get(), f);
+    const QList<LinhaExtrato> linhas = Extrato::calcula(&m_sessao.conexao(), f);
     if (linhas.isEmpty()) {
         Mensagens::informa(TituloAplicacao, QStringLiteral("Não existe movimentação no periodo especificado!"));
         return;
     }
     auto r = CriaRelatorioExtrato(linhas, chpage->isChecked());
-    r->defineTexto(QStringLiteral("Nome"), ClienteRelatorio::le(dm->Conexao.get()).nome);
+    r->defineTexto(QStringLiteral("Nome"), ClienteRelatorio::le(&m_sessao.conexao()).nome);
     r->defineTexto(QStringLiteral("TITPERIODO"),
                    QStringLiteral("Periodo de ") + DataInicial->text() + QStringLiteral(" ate ") + DataFinal->text());
     r->visualiza();

@@ -58,7 +58,7 @@ std::unique_ptr<Relatorio> CriaRelatorioExtrato(const QList<LinhaExtrato>& linha
 class TFrmextrato : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmextrato(QWidget* parent = nullptr);
+    explicit TFrmextrato(const Sessao& sessao, QWidget* parent = nullptr);
 
     QLineEdit* DataInicial = nullptr;   // "dd/mm/yyyy"
     QLineEdit* DataFinal = nullptr;
@@ -88,6 +88,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    Sessao m_sessao;
 };
 
 } // namespace vivez

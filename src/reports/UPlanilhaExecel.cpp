@@ -1,8 +1,9 @@
 #include "reports/UPlanilhaExecel.h"
 
-#include "data/BaseDados.h"
-#include "reports/FormAnexoAnual.h"
+#include "platform/Meses.h"
 #include "platform/Mensagens.h"
+#include "reports/FormAnexoAnual.h"
+#include "reports/RelatorioAnexo.h"
 #include "ui/Controles.h"
 #include "ui/LocalizaEmpresa.h"
 
@@ -23,14 +24,8 @@
 
 namespace vivez {
 
-namespace {
-
-const char* const Meses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                             "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
-
-} // namespace
-
-TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget* parent) : QDialog(parent)
+TFrmPlanilhaExecel::TFrmPlanilhaExecel(const Sessao& sessao, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("FrmPlanilhaExecel"));
     setWindowTitle(QStringLiteral("VIV-EZ"));
@@ -46,7 +41,7 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget* parent) : QDialog(parent)
     cbMesRef = new QComboBox(gMes);
     cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
     for (int m = 1; m <= 12; ++m)
-        cbMesRef->addItem(QStringLiteral("%1 - %2").arg(m, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(Meses[m - 1])));
+        cbMesRef->addItem(ItemListaMes(m));
     cbMesRef->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
     cbMesRef->setCurrentIndex(-1);
     hm->addWidget(cbMesRef);
@@ -119,9 +114,7 @@ void TFrmPlanilhaExecel::showEvent(QShowEvent* e)
 
 void TFrmPlanilhaExecel::FormShow()
 {
-    dm->qrCliente->Close();
-    dm->qrCliente->Open();
-    mexer = dm->qrCliente->FieldByName(QStringLiteral("MEXER")).AsString();
+    mexer = QString::number(ClienteRelatorio::le(&m_sessao.conexao()).ano);
 }
 
 void TFrmPlanilhaExecel::cbMesRefChange()
@@ -129,12 +122,14 @@ void TFrmPlanilhaExecel::cbMesRefChange()
     if (cbMesRef->currentIndex() < 0)
         return;
     const int mes = cbMesRef->currentText().left(2).toInt();
-    PlanilhaDespesa::PeriodoDoMes(mes, mexer.toInt(), sDtIni, sDtFim);
+    const Periodo periodo = MesCalendario(mes, mexer.toInt());
+    sDtIni = periodo.inicio;
+    sDtFim = periodo.fim;
 }
 
 void TFrmPlanilhaExecel::btnEntidadeClick()
 {
-    TFrmPesquisaEmpresa pesquisa(dm->Conexao->banco(), this);
+    TFrmPesquisaEmpresa pesquisa(m_sessao.conexao().banco(), this);
     if (pesquisa.exec() == QDialog::Accepted) {
         edEmpresa->setText(pesquisa.cdsLocEmpresa.FieldByName(QStringLiteral("EMPRESA")).AsString());
         lblNome->setText(pesquisa.cdsLocEmpresa.FieldByName(QStringLiteral("NOME")).AsString());
@@ -171,7 +166,7 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
     o.somentePagamentos = chPagamentos->isChecked();
     o.restos = chRestos->isChecked();
 
-    Consulta q(dm->Conexao.get());
+    Consulta q(&m_sessao.conexao());
     q.Unidirecional = true;
     int linhas = 0;
     try {

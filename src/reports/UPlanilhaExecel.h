@@ -3,6 +3,7 @@
 // court: the events of one entity or of all of them, written into a new
 // workbook that the desktop's spreadsheet program opens unsaved, for the user
 // to save.
+#include "data/Sessao.h"
 #include "reports/AnexosAnuais.h"
 #include "reports/PlanilhaDespesa.h"
 
@@ -22,7 +23,7 @@ namespace vivez {
 class TFrmPlanilhaExecel : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmPlanilhaExecel(QWidget* parent = nullptr);
+    explicit TFrmPlanilhaExecel(const Sessao& sessao, QWidget* parent = nullptr);
 
     QLabel* lblTitulo = nullptr;
     QComboBox* cbMesRef = nullptr;
@@ -56,6 +57,7 @@ private:
     void escondeEspera();
 
     QString m_ultima;
+    Sessao m_sessao;
 };
 
 } // namespace vivez

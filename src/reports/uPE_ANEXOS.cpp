@@ -1,6 +1,5 @@
 #include "reports/uPE_ANEXOS.h"
 
-#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
 #include "reports/Anexo_I.h"
@@ -22,9 +21,8 @@
 #include "reports/ImpAnexo3.h"
 #include "reports/ListasAnuais.h"
 #include "reports/Tabelas.h"
+#include "reports/UBancos.h"
 #include "reports/UExtrato.h"
-#include "text/UFuncoesTexto.h"
-#include "ui/GlobaisPrincipal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,11 +62,6 @@ bool telaVazia(const QString& texto)
     return true;
 }
 
-int anoExercicio()
-{
-    return ClienteRelatorio::le(dm->Conexao.get()).ano;
-}
-
 } // namespace
 
 PeriodoMenu ResolvePeriodoAnexos(int mes, const QString& inicioTela, const QString& fimTela, int ano)
@@ -77,8 +70,9 @@ PeriodoMenu ResolvePeriodoAnexos(int mes, const QString& inicioTela, const QStri
     p.inicioTela = inicioTela;
     p.fimTela = fimTela;
     if (mes >= 1 && mes <= 12) {
-        p.inicioTela = QStringLiteral("01/%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
-        p.fimTela = QDate(ano, mes, UltimoDiaMes(mes, ano)).toString(QStringLiteral("dd/MM/yyyy"));
+        const Periodo calendario = MesCalendario(mes, ano);
+        p.inicioTela = calendario.inicio.toString(QStringLiteral("dd/MM/yyyy"));
+        p.fimTela = calendario.fim.toString(QStringLiteral("dd/MM/yyyy"));
         const Periodo m = PeriodoDoMes(mes, ano);
         p.periodoInicio = TextoDoPeriodo(m.inicio);
         p.periodoFim = TextoDoPeriodo(m.fim);
@@ -117,7 +111,7 @@ QString FimDoMesDigitado(const QString& inicioTela)
     const int ano = inicioTela.mid(6, 4).trimmed().toInt();
     if (mes < 1 || mes > 12 || ano < 1)
         return QString();
-    return QDate(ano, mes, UltimoDiaMes(mes, ano)).toString(QStringLiteral("dd/MM/yyyy"));
+    return MesCalendario(mes, ano).fim.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 int BimestreDoMes(int mes)
@@ -127,8 +121,9 @@ int BimestreDoMes(int mes)
 
 // ---- the common menu ------------------------------------------------------
 
-TfrmMenuRelatorios::TfrmMenuRelatorios(const QString& nome, const QString& nomeLista, QWidget* parent)
-    : QWidget(parent)
+TfrmMenuRelatorios::TfrmMenuRelatorios(const Sessao& sessao, const QString& nome, const QString& nomeLista,
+                                       QWidget* parent)
+    : QWidget(parent), m_sessao(sessao)
 {
     setObjectName(nome);
     setWindowTitle(nome);
@@ -147,11 +142,8 @@ TfrmMenuRelatorios::TfrmMenuRelatorios(const QString& nome, const QString& nomeL
     cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
     cbMesRef->setMaxVisibleItems(12);
     cbMesRef->addItem(QString());
-    const char* meses[] = {"01 - Janeiro", "02 - Fevereiro", "03 - Março",   "04 - Abril",
-                           "05 - Maio",    "06 - Junho",     "07 - Julho",   "08 - Agosto",
-                           "09 - Setembro", "10 - Outubro",  "11 - Novembro", "12 - Dezembro"};
-    for (const char* m : meses)
-        cbMesRef->addItem(QString::fromUtf8(m));
+    for (int m = 1; m <= 12; ++m)
+        cbMesRef->addItem(ItemListaMes(m));
     lm->addWidget(cbMesRef);
     topo->addWidget(grpMes);
     topo->addStretch();
@@ -207,17 +199,24 @@ struct ItemAnexo {
     const char* subItem;
     bool precisaMes;
     // Creates the run form; empty when the report is not built here.
-    std::function<TFormExecucao*(QWidget*)> cria;
+    std::function<TFormExecucao*(const Sessao&, QWidget*)> cria;
     // Or shows the report's own modal dialog with the period and the month.
-    std::function<void(QWidget*, const QString& inicio, const QString& fim, int tag)> dialogo = {};
+    std::function<void(const Sessao&, QWidget*, const QString& inicio, const QString& fim, int tag)> dialogo = {};
 };
+
+// The run form of an item, on the menu's session.
+template <typename Form>
+TFormExecucao* criaForm(const Sessao& sessao, QWidget* pai)
+{
+    return new Form(sessao, pai);
+}
 
 // A modal dialog of the menu: filled with the period and the month, shown,
 // freed when it closes.
 template <typename Dialogo>
-void abreDialogo(QWidget* pai, const QString& inicio, const QString& fim, int tag)
+void abreDialogo(const Sessao& sessao, QWidget* pai, const QString& inicio, const QString& fim, int tag)
 {
-    Dialogo form(pai);
+    Dialogo form(sessao, pai);
     form.DTAINICIO = inicio;
     form.DTAFIM = fim;
     form.Tag = tag;
@@ -228,35 +227,26 @@ const QList<ItemAnexo>& itensAnexos()
 {
     static const QList<ItemAnexo> itens = {
         {"ANEXO I", "Balancete Financeiro", false, {}},   // a dialog of its own, see executa
-        {"ANEXO II", "Balancete da Receita", false, [](QWidget* p) { return new TFrmAnexo_II(p); }},
-        {"ANEXO III", "Balancete de Metas de Arrecadação", true, [](QWidget* p) { return new TFrmAnexo_III(p); }},
-        {"ANEXO IV", "Balancete Extra-Orçamentário", false, [](QWidget* p) { return new TFrmAnexo_IV(p); }},
-        {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", true,
-         [](QWidget* p) { return new TFrmAnexo_V(p); }},
-        {"ANEXO VI", "Balancete da Despesa", true, [](QWidget* p) { return new TFrmAnexo_VI(p); }},
-        {"ANEXO VII", "Razão de Banco/Caixa", false, [](QWidget* p) { return new TFrmAnexo_VII(p); }},
-        {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", false,
-         [](QWidget* p) { return new TFrmAnexo_VIII(p); }},
-        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", false,
-         [](QWidget* p) { return new TFrmAnexo_IX(p); }},
-        {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, [](QWidget* p) { return new TFrmAnexo_X(p); }},
-        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true,
-         [](QWidget* p) { return new TFrmAnexo_XI(p); }},
-        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false,
-         [](QWidget* p) { return new TFrmAnexo_XII(p); }},
-        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false,
-         [](QWidget* p) { return new TFrmAnexo_XIII(p); }},
-        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true,
-         [](QWidget* p) { return new TfrmAnexo_XIV(p); }},
-        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", true,
-         [](QWidget* p) { return new TFrmAnexo_XV(p); }},
-        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", true,
-         [](QWidget* p) { return new TFrmAnexo_XVI(p); }},
+        {"ANEXO II", "Balancete da Receita", false, &criaForm<TFrmAnexo_II>},
+        {"ANEXO III", "Balancete de Metas de Arrecadação", true, &criaForm<TFrmAnexo_III>},
+        {"ANEXO IV", "Balancete Extra-Orçamentário", false, &criaForm<TFrmAnexo_IV>},
+        {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", true, &criaForm<TFrmAnexo_V>},
+        {"ANEXO VI", "Balancete da Despesa", true, &criaForm<TFrmAnexo_VI>},
+        {"ANEXO VII", "Razão de Banco/Caixa", false, &criaForm<TFrmAnexo_VII>},
+        {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", false, &criaForm<TFrmAnexo_VIII>},
+        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", false, &criaForm<TFrmAnexo_IX>},
+        {"ANEXO X", "Suplementações e Reduções Orçamentárias", true, &criaForm<TFrmAnexo_X>},
+        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", true, &criaForm<TFrmAnexo_XI>},
+        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", false, &criaForm<TFrmAnexo_XII>},
+        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", false, &criaForm<TFrmAnexo_XIII>},
+        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", true, &criaForm<TfrmAnexo_XIV>},
+        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", true, &criaForm<TFrmAnexo_XV>},
+        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", true, &criaForm<TFrmAnexo_XVI>},
         {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", false, {}, &abreDialogo<TFrmAnexo_XVII>},
         {"...", "...", false, {}, &abreDialogo<TFrmAnexo_XVIII>},
         {"...", "OFÍCIO DE ENCAMINHAMENTO", false, {}, &abreDialogo<TFrmAnexo_Oficio>},
-        {"Fundo Previdência", "Execução Orçamentária", false, [](QWidget* p) { return new TFrmFunPrev_I(p); }},
-        {"Fundo Previdência", "Acompanhamento Contábil", false, [](QWidget* p) { return new TFrmFunPrev_II(p); }},
+        {"Fundo Previdência", "Execução Orçamentária", false, &criaForm<TFrmFunPrev_I>},
+        {"Fundo Previdência", "Acompanhamento Contábil", false, &criaForm<TFrmFunPrev_II>},
         {"Extrato Bancário", "Extrato de Conta Corrente", false, {}},
     };
     return itens;
@@ -276,8 +266,8 @@ QLineEdit* editData(QWidget* pai, const QString& nome)
 
 } // namespace
 
-TfrmPE_ANEXOS::TfrmPE_ANEXOS(QWidget* parent)
-    : TfrmMenuRelatorios(QStringLiteral("frmPE_ANEXOS"), QStringLiteral("ListView1"), parent)
+TfrmPE_ANEXOS::TfrmPE_ANEXOS(const Sessao& sessao, QWidget* parent)
+    : TfrmMenuRelatorios(sessao, QStringLiteral("frmPE_ANEXOS"), QStringLiteral("ListView1"), parent)
 {
     frmPE_ANEXOS = this;
     auto* topo = static_cast<QHBoxLayout*>(m_topo->layout());
@@ -350,7 +340,8 @@ void TfrmPE_ANEXOS::evDTINIExit()
 void TfrmPE_ANEXOS::ListView1Click()
 {
     const int mes = mesEscolhido();
-    const PeriodoMenu p = ResolvePeriodoAnexos(mes, evDTINI->text(), evDTFIM->text(), mes ? anoExercicio() : 0);
+    const int ano = mes ? ClienteRelatorio::le(&m_sessao.conexao()).ano : 0;
+    const PeriodoMenu p = ResolvePeriodoAnexos(mes, evDTINI->text(), evDTFIM->text(), ano);
     evDTINI->setText(p.inicioTela);
     evDTFIM->setText(p.fimTela);
     if (!p.mensagem.isEmpty()) {
@@ -358,8 +349,8 @@ void TfrmPE_ANEXOS::ListView1Click()
         (p.foco == PeriodoMenu::Foco::Fim ? evDTFIM : evDTINI)->setFocus();
         return;
     }
-    PeriodoInicio = p.periodoInicio;
-    PeriodoFim = p.periodoFim;
+    m_periodoInicio = p.periodoInicio;
+    m_periodoFim = p.periodoFim;
     QTreeWidgetItem* item = m_lista->currentItem();
     if (!item || item->isDisabled())
         return;
@@ -380,24 +371,24 @@ void TfrmPE_ANEXOS::executa(int indice)
     }
     const int tag = cbMesRef->currentIndex();
     if (indice == 0) {
-        TFrmAnexo_I form(QApplication::activeWindow());
-        form.DTAINICIO = PeriodoInicio;
-        form.DTAFIM = PeriodoFim;
+        TFrmAnexo_I form(m_sessao, QApplication::activeWindow());
+        form.DTAINICIO = m_periodoInicio;
+        form.DTAFIM = m_periodoFim;
         form.Tag = tag;
         form.exec();
     } else if (indice == ItemExtrato) {
         // The statement takes the dates as the menu shows them: a January
         // starts on the 1st, not on the 2nd that the other reports use.
-        TFrmextrato form(QApplication::activeWindow());
+        TFrmextrato form(m_sessao, QApplication::activeWindow());
         form.DataInicial->setText(evDTINI->text());
         form.DataFinal->setText(evDTFIM->text());
         form.exec();
     } else if (item.dialogo) {
-        item.dialogo(QApplication::activeWindow(), PeriodoInicio, PeriodoFim, tag);
+        item.dialogo(m_sessao, QApplication::activeWindow(), m_periodoInicio, m_periodoFim, tag);
     } else {
-        std::unique_ptr<TFormExecucao> form(item.cria(this));
-        form->DTAINICIO = PeriodoInicio;
-        form->DTAFIM = PeriodoFim;
+        std::unique_ptr<TFormExecucao> form(item.cria(m_sessao, this));
+        form->DTAINICIO = m_periodoInicio;
+        form->DTAFIM = m_periodoFim;
         form->Tag = indice == 2 ? BimestreDoMes(mes) : tag;
         if (auto* tc02 = qobject_cast<TFrmAnexo_II*>(form.get())) {
             tc02->vinGrupo = edVingrupo->text();
@@ -414,38 +405,20 @@ void TfrmPE_ANEXOS::executa(int indice)
 // The hidden link filter: a group or code that no link starts with is told.
 void TfrmPE_ANEXOS::edVingrupoExit()
 {
-    const QString grupo = edVingrupo->text();
-    if (grupo.isEmpty())
-        return;
-    Consulta q(dm->Conexao.get());
-    q.setSQL(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO LIKE :GRUPO"));
-    q.ParamByName(QStringLiteral("GRUPO")).setAsString(grupo + QLatin1Char('%'));
-    q.Open();
-    if (q.IsEmpty())
-        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com ") + grupo);
+    if (!edVingrupo->text().isEmpty())
+        ConfereVinculo(m_sessao.conexao(), edVingrupo->text());
 }
 
 void TfrmPE_ANEXOS::edVinCodigoExit()
 {
-    const QString codigo = edVinCodigo->text();
-    if (codigo.isEmpty())
-        return;
-    const QString grupo = edVingrupo->text();
-    Consulta q(dm->Conexao.get());
-    q.setSQL(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO LIKE :GRUPO AND VINCODIGO LIKE :CODIGO"));
-    q.ParamByName(QStringLiteral("GRUPO")).setAsString(grupo + QLatin1Char('%'));
-    q.ParamByName(QStringLiteral("CODIGO")).setAsString(codigo + QLatin1Char('%'));
-    q.Open();
-    if (q.IsEmpty())
-        Mensagens::informa(Atencao, QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
-                                        + QStringLiteral("\" and subgrupo iniciando com \"") + codigo
-                                        + QStringLiteral("\""));
+    if (!edVinCodigo->text().isEmpty())
+        ConfereVinculo(m_sessao.conexao(), edVingrupo->text(), edVinCodigo->text());
 }
 
 // ---- fiscal responsibility and regional menus ------------------------------
 
-TfrmPE_LC101::TfrmPE_LC101(QWidget* parent)
-    : TfrmMenuRelatorios(QStringLiteral("frmPE_LC101"), QStringLiteral("ListView2"), parent)
+TfrmPE_LC101::TfrmPE_LC101(const Sessao& sessao, QWidget* parent)
+    : TfrmMenuRelatorios(sessao, QStringLiteral("frmPE_LC101"), QStringLiteral("ListView2"), parent)
 {
     frmPE_LC101 = this;
     criaLista({{QStringLiteral("ANEXO I"), QStringLiteral("RCL - Receita Corrente Líquida"), true},
@@ -471,11 +444,11 @@ void TfrmPE_LC101::ListView2Click()
     const int indice = m_lista->indexOfTopLevelItem(item);
     std::unique_ptr<TFormExecucao> form;
     if (indice == 0) {
-        auto* rcl = new TImpAnexo3(this);
+        auto* rcl = new TImpAnexo3(m_sessao, this);
         rcl->Tag = mesEscolhido();
         form.reset(rcl);
     } else if (indice == 1) {
-        auto* dtp = new TImpAnexo10(this);
+        auto* dtp = new TImpAnexo10(m_sessao, this);
         dtp->combomes = cbMesRef->currentText();
         form.reset(dtp);
     } else {
@@ -488,8 +461,8 @@ void TfrmPE_LC101::ListView2Click()
     marca(indice);
 }
 
-TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(QWidget* parent)
-    : TfrmMenuRelatorios(QStringLiteral("frmPE_REGIONAIS"), QStringLiteral("ListView3"), parent)
+TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(const Sessao& sessao, QWidget* parent)
+    : TfrmMenuRelatorios(sessao, QStringLiteral("frmPE_REGIONAIS"), QStringLiteral("ListView3"), parent)
 {
     frmPE_REGIONAIS = this;
     criaLista({{QStringLiteral("TABELA I"), QStringLiteral("Informações Gerais"), true},
@@ -521,26 +494,26 @@ void TfrmPE_REGIONAIS::ListView3Click()
     std::unique_ptr<QDialog> form;
     switch (indice) {
     case 0:
-        form = std::make_unique<TTabela_I>(QApplication::activeWindow());
+        form = std::make_unique<TTabela_I>(m_sessao, QApplication::activeWindow());
         static_cast<TTabela_I*>(form.get())->Tag = mes;
         break;
     case 1:
-        form = std::make_unique<TTabela_II>(QApplication::activeWindow());
+        form = std::make_unique<TTabela_II>(m_sessao, QApplication::activeWindow());
         static_cast<TTabela_II*>(form.get())->Tag = mes;
         break;
     case 2:
-        form = std::make_unique<TTabela_III>(QApplication::activeWindow());
+        form = std::make_unique<TTabela_III>(m_sessao, QApplication::activeWindow());
         static_cast<TTabela_III*>(form.get())->Tag = mes;
         break;
     case 3: {
-        auto extra = std::make_unique<TFRMANEXO_EXTRA>(QApplication::activeWindow());
+        auto extra = std::make_unique<TFRMANEXO_EXTRA>(m_sessao, QApplication::activeWindow());
         extra->Tag = mes;
         extra->mesTexto = cbMesRef->currentText();
         form = std::move(extra);
         break;
     }
     default:
-        AbreAnexoAnual(indice, this);
+        AbreAnexoAnual(m_sessao, indice, this);
         return;
     }
     form->exec();

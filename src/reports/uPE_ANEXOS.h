@@ -5,6 +5,8 @@
 // of reports under a month chooser; a click on an item checks the month or
 // period, runs the item's report and ticks the item. Items whose report this
 // program does not have yet are shown disabled.
+#include "data/Sessao.h"
+
 #include <QDate>
 #include <QWidget>
 #include <functional>
@@ -50,7 +52,7 @@ public:
     bool marcado(int indice) const;
 
 protected:
-    TfrmMenuRelatorios(const QString& nome, const QString& nomeLista, QWidget* parent);
+    TfrmMenuRelatorios(const Sessao& sessao, const QString& nome, const QString& nomeLista, QWidget* parent);
     struct Item {
         QString caption;
         QString subItem;
@@ -61,12 +63,13 @@ protected:
     int mesEscolhido() const;   // 1 to 12, or 0
     QWidget* m_topo = nullptr;  // the teal top panel, where the month group sits
     QTreeWidget* m_lista = nullptr;
+    Sessao m_sessao;            // what the reports of the menu read
 };
 
 class TfrmPE_ANEXOS : public TfrmMenuRelatorios {
     Q_OBJECT
 public:
-    explicit TfrmPE_ANEXOS(QWidget* parent = nullptr);
+    explicit TfrmPE_ANEXOS(const Sessao& sessao, QWidget* parent = nullptr);
     ~TfrmPE_ANEXOS() override;
 
     QLineEdit* evDTINI = nullptr;
@@ -84,14 +87,22 @@ public:
     void edVingrupoExit();
     void edVinCodigoExit();
 
+    // The period of the last click that passed the checks, "dd.mm.yyyy": what
+    // the reports receive as DTAINICIO and DTAFIM.
+    QString periodoInicio() const { return m_periodoInicio; }
+    QString periodoFim() const { return m_periodoFim; }
+
 private:
     void executa(int indice);
+
+    QString m_periodoInicio;
+    QString m_periodoFim;
 };
 
 class TfrmPE_LC101 : public TfrmMenuRelatorios {
     Q_OBJECT
 public:
-    explicit TfrmPE_LC101(QWidget* parent = nullptr);
+    explicit TfrmPE_LC101(const Sessao& sessao, QWidget* parent = nullptr);
     ~TfrmPE_LC101() override;
     void ListView2Click();
 };
@@ -99,7 +110,7 @@ public:
 class TfrmPE_REGIONAIS : public TfrmMenuRelatorios {
     Q_OBJECT
 public:
-    explicit TfrmPE_REGIONAIS(QWidget* parent = nullptr);
+    explicit TfrmPE_REGIONAIS(const Sessao& sessao, QWidget* parent = nullptr);
     ~TfrmPE_REGIONAIS() override;
     void ListView3Click();
 };

@@ -3,6 +3,7 @@
 #include "app/PrincipalPE.h"
 #include "data/Configuracao.h"
 #include "platform/Mensagens.h"
+#include "platform/Meses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,13 +196,13 @@ TEST_F(PrincipalPE, CommandHintsLeaveTheStatusPanelsShowing)
         EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("StatusBar1Painel%1").arg(i))->isVisible()) << i;
 }
 
-TEST_F(PrincipalPE, CreationFillsMonthNamesAndTheShortDateFormat)
+TEST_F(PrincipalPE, CreationSetsTheShortDateFormatBesideTheProgramsMonthNames)
 {
     TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
-    EXPECT_EQ(QStringLiteral("Janeiro"), MesesExtenso[0]);
-    EXPECT_EQ(QStringLiteral("Março"), MesesExtenso[2]);
-    EXPECT_EQ(QStringLiteral("Dezembro"), MesesExtenso[11]);
-    EXPECT_EQ(QStringLiteral("Marco"), MesesSemAcento[2]);
+    EXPECT_EQ(QStringLiteral("Janeiro"), NomesMeses()[0]);
+    EXPECT_EQ(QStringLiteral("Março"), NomesMeses()[2]);
+    EXPECT_EQ(QStringLiteral("Dezembro"), NomesMeses()[11]);
+    EXPECT_EQ(QStringLiteral("Marco"), NomeMesSemAcento(3));
     EXPECT_EQ(QStringLiteral("dd/MM/yyyy"), FormatoDataCurta);
 }
 

@@ -302,7 +302,8 @@ TEST_F(Anexos12a18, ExtraBudgetRevenueAndExpenseWithAndWithoutWriteOffs)
 TEST(AnexoOficio, WithoutAMonthTheLetterIsRefusedWithAMessage)
 {
     GravadorMensagens gravador;
-    TFrmAnexo_Oficio form;
+    Conexao con{QStringLiteral("oficio")};   // refused before any database is read
+    TFrmAnexo_Oficio form(Sessao{con});
     form.Tag = 0;
     form.FormShow();
     form.BitBtn1Click();

@@ -12,7 +12,6 @@
 #include "reports/Anexo_VIII.h"
 #include "reports/Anexo_X.h"
 #include "reports/uPE_ANEXOS.h"
-#include "ui/GlobaisPrincipal.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -462,7 +461,6 @@ TEST_F(Anexos6a11, BudgetEvolutionAndExecution)
     EXPECT_EQ(f4.restosPagar(), d("80"));
     EXPECT_EQ(ficha(linhas, 2).dotacaoAtu(), d("400"));
 
-    MesesExtenso[2] = QStringLiteral("Março");
     auto r = CriaRelatorioAnexoXI(linhas);
     r->defineTexto(QStringLiteral("cidade"), QStringLiteral("SANTA LUZIA"));
     PreencheCabecalho(*r, ClienteRelatorio::le(&con), MesRefMes(3, 2013));
@@ -496,7 +494,9 @@ TEST(PeriodoAnexos6a11, AReportThatNeedsTheDatesRefusesTextThatIsNoDate)
 TEST(MenuAnexos6a11, TheItemsAreEnabledAndTheMonthOnlyOnesRefuseATypedPeriod)
 {
     GravadorMensagens gravador;
-    TfrmPE_ANEXOS menu;
+    // The items refused here open no database.
+    Conexao con{QStringLiteral("menu6a11")};
+    TfrmPE_ANEXOS menu(Sessao{con});
     QTreeWidget* lista = menu.lista();
     for (int i = 5; i <= 10; ++i)
         EXPECT_FALSE(lista->topLevelItem(i)->isDisabled()) << i;

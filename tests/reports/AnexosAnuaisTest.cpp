@@ -1,5 +1,6 @@
 // The annual workbooks of the regional menu and the retention flags: rows
 // worked out by hand from the fixture, read back from the written workbooks.
+#include "app/SessaoPrograma.h"
 #include "platform/ArquivoIni.h"
 #include "reports/Anexo_ANUAIS.h"
 #include "reports/ListasAnuais.h"
@@ -272,7 +273,7 @@ TEST_F(AnexosAnuaisTest, AFlagChangedMeanwhileIsNotOverwritten)
 
 TEST_F(AnexosAnuaisTest, CommitmentsFormChecksSavesAndKeepsThePath)
 {
-    TFRMANEXO_ANUAIS f;
+    TFRMANEXO_ANUAIS f(SessaoDoPrograma());
     setTag(&f, 99);
     f.show();
     EXPECT_EQ(f.rdIndice(), 3);
@@ -310,7 +311,7 @@ TEST_F(AnexosAnuaisTest, CommitmentsFormChecksSavesAndKeepsThePath)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(LeitorXlsx(arq).ultimaLinha(), 9);
     EXPECT_EQ(ArquivoIni(TFRMANEXO_ANUAIS::CaminhoParametros()).leTexto(QStringLiteral("VIVEZ"), QStringLiteral("CAMINHO_ANUAIS")), arq);
-    TFRMANEXO_ANUAIS outra;
+    TFRMANEXO_ANUAIS outra(SessaoDoPrograma());
     setTag(&outra, 99);
     outra.show();
     EXPECT_EQ(outra.edCaminho->text(), arq);
@@ -318,7 +319,7 @@ TEST_F(AnexosAnuaisTest, CommitmentsFormChecksSavesAndKeepsThePath)
 
 TEST_F(AnexosAnuaisTest, ListFormsAndTheirFlagGrid)
 {
-    TFRMANEXO_ANUAIS_II receita;
+    TFRMANEXO_ANUAIS_II receita(SessaoDoPrograma());
     setTag(&receita, 99);
     receita.EscolheArquivo = [this] { return caminho(QStringLiteral("receita.xls")); };
     receita.show();
@@ -330,7 +331,7 @@ TEST_F(AnexosAnuaisTest, ListFormsAndTheirFlagGrid)
     clica(&receita, QStringLiteral("RzBitBtn1"));
     EXPECT_EQ(LeitorXlsx(caminho(QStringLiteral("receita.xlsx"))).ultimaLinha(), 4);
 
-    TFRMANEXO_ANUAIS_III despesa;
+    TFRMANEXO_ANUAIS_III despesa(SessaoDoPrograma());
     setTag(&despesa, 99);
     despesa.show();
     EXPECT_EQ(despesa.windowTitle(), QStringLiteral("TCE - PE"));
@@ -364,9 +365,9 @@ TEST_F(AnexosAnuaisTest, TheRegionalMenuItemsOpenTheirFormForTheYear)
             inicio = DataDoEdit(static_cast<TFormAnexoAnual*>(w)->EvIni);
             clica(w, QStringLiteral("btnFechar"));
         });
-        EXPECT_TRUE(AbreAnexoAnual(item, nullptr));
+        EXPECT_TRUE(AbreAnexoAnual(SessaoDoPrograma(), item, nullptr));
         EXPECT_TRUE(fecha.feito()) << item;
         EXPECT_EQ(inicio, Inicio) << item;
     }
-    EXPECT_FALSE(AbreAnexoAnual(3, nullptr));
+    EXPECT_FALSE(AbreAnexoAnual(SessaoDoPrograma(), 3, nullptr));
 }

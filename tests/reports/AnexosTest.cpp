@@ -1,20 +1,24 @@
 // The annex menu's period and the figures of TC-01 to TC-05 and the fund
 // reports on small databases, checked against sums worked out by hand and
 // through the placed items of each report.
+#include "app/PrincipalPE.h"
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
 #include "common/NomeCaso.h"
+#include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "platform/Mensagens.h"
+#include "platform/report/Relatorio.h"
 #include "reports/Anexo_I.h"
 #include "reports/Anexo_II.h"
 #include "reports/Anexo_IV.h"
 #include "reports/FunPrev.h"
 #include "reports/uPE_ANEXOS.h"
-#include "ui/GlobaisPrincipal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -95,7 +99,9 @@ TEST(PeriodoAnexos, BimesterOfTheMonth)
 TEST(MenuAnexos, AMonthOnlyAnnexRefusesATypedPeriodAndUnbuiltItemsAreDisabled)
 {
     GravadorMensagens gravador;
-    TfrmPE_ANEXOS menu;
+    // The items refused here open no database.
+    Conexao con{QStringLiteral("menu")};
+    TfrmPE_ANEXOS menu(Sessao{con});
     QTreeWidget* lista = menu.lista();
     ASSERT_EQ(lista->topLevelItemCount(), 22);
     EXPECT_FALSE(lista->topLevelItem(0)->isDisabled());
@@ -115,7 +121,7 @@ TEST(MenuAnexos, AMonthOnlyAnnexRefusesATypedPeriodAndUnbuiltItemsAreDisabled)
     ASSERT_EQ(gravador.textos().size(), 1);
     EXPECT_EQ(gravador.textos().first(),
               QStringLiteral("Atenção | É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    EXPECT_EQ(PeriodoInicio, QStringLiteral("15.01.2013"));
+    EXPECT_EQ(menu.periodoInicio(), QStringLiteral("15.01.2013"));
     EXPECT_FALSE(menu.marcado(2));
 }
 
@@ -358,6 +364,68 @@ TEST_F(Anexos, FundExecutionAndFollowUp)
     const Documento doc = CriaRelatorioFunPrevII(a)->prepara();
     EXPECT_EQ(doc.textos(QStringLiteral("lblAtivo")), QStringList{QStringLiteral("ATIVO")});
     EXPECT_EQ(doc.procura(QStringLiteral("linSomasubPassivo")).size(), 1u);
+}
+
+// ---- a report run on its own session ------------------------------------------
+
+// The run form of TC-04 as the annex menu drives it, on a session over the
+// test database: no data module, no main window.
+TEST_F(Anexos, TheRunFormPrintsFromItsSessionAlone)
+{
+    ASSERT_EQ(dm, nullptr);
+    ASSERT_EQ(FrmPrincipalPE2013, nullptr);
+    executa(con, {
+        "INSERT INTO DESDIS (FICHA, EXTRA, BALCO, CODLO, PODER, ORGAO, CATEC, DOTAC) VALUES (9, 'S', '243101', '02001', 2, '02', NULL, 0)",
+        "INSERT INTO DESDIS (FICHA, EXTRA, BALCO, CODLO, PODER, ORGAO, CATEC, DOTAC) VALUES (10, 'S', '243102', '02001', 2, '02', NULL, 0)",
+        "INSERT INTO CONDIA (ID, DATAE, BALCO, TITCO, DEBIT, CREDI) VALUES (1, '2013-02-10', '243101', 'INSS', 30, 100)",
+        "INSERT INTO CONDIA (ID, DATAE, BALCO, TITCO, DEBIT, CREDI) VALUES (2, '2013-03-10', '243101', 'INSS', 200, 50)",
+        "INSERT INTO CONDIA (ID, DATAE, BALCO, TITCO, DEBIT, CREDI) VALUES (3, '2013-03-12', '243102', 'IRRF', 0, 25)",
+        // After the period: not in it.
+        "INSERT INTO CONDIA (ID, DATAE, BALCO, TITCO, DEBIT, CREDI) VALUES (4, '2013-04-01', '243102', 'IRRF', 0, 7)",
+    });
+    QTemporaryDir previas;
+    std::vector<Documento> vistas;
+    Relatorio::defineDestinoVisualizacao(previas.path(),
+                                         AvisoDocumento([&](const QString&, const Documento& doc) { vistas.push_back(doc); }));
+    {
+        TFrmAnexo_IV form(Sessao{con});
+        form.DTAINICIO = QStringLiteral("01.03.2013");
+        form.DTAFIM = QStringLiteral("31.03.2013");
+        form.Tag = 3;
+        form.SpeedButton1->click();
+    }
+    Relatorio::defineDestinoVisualizacao(QString());
+    ASSERT_EQ(vistas.size(), 1u);
+    const Documento& doc = vistas[0];
+    EXPECT_EQ(doc.textos(QStringLiteral("Nome")), QStringList{QStringLiteral("PREFEITURA TESTE")});
+    EXPECT_EQ(doc.textos(QStringLiteral("MesRef")), QStringList{QStringLiteral("01/03/2013 até 31/03/2013")});
+    EXPECT_EQ(doc.textos(QStringLiteral("nome2")), QStringList{QStringLiteral("PREFEITO X")});
+    // Row by row: account, the balance brought forward (credits, debits),
+    // the period's credits and debits, the current balance (credit, debit).
+    // INSS: 100 - 30 + 50 - 200 = -80, a credit balance of 80. IRRF: nothing
+    // before March (blank), 25 credited and no debit (0) in March, a debit
+    // balance of 25; April's 7 is outside the period.
+    const char* colunas[] = {"dbtitco", "dbAntCre", "dbAntDeb", "dbInscricao", "dbBaixa", "dbAtuCred", "dbAtuDev"};
+    QList<QStringList> linhas(2);
+    for (const char* nome : colunas) {
+        const QStringList textos = doc.textos(QLatin1String(nome));
+        ASSERT_EQ(textos.size(), 2) << nome;
+        linhas[0] << textos[0];
+        linhas[1] << textos[1];
+    }
+    EXPECT_EQ(linhas[0], (QStringList{QStringLiteral("INSS"), QStringLiteral("100,00"), QStringLiteral("30,00"),
+                                      QStringLiteral("50,00"), QStringLiteral("200,00"), QStringLiteral("80,00"),
+                                      QString()}));
+    EXPECT_EQ(linhas[1], (QStringList{QStringLiteral("IRRF"), QString(), QString(), QStringLiteral("25,00"),
+                                      QStringLiteral("0,00"), QString(), QStringLiteral("25,00")}));
+    // The totals: 100, 30, 75, 200, 80 and 25.
+    const QStringList totais{QStringLiteral("100,00"), QStringLiteral("30,00"), QStringLiteral("75,00"),
+                             QStringLiteral("200,00"), QStringLiteral("80,00"), QStringLiteral("25,00")};
+    QStringList impressos;
+    for (const char* nome : {"lblSomaAntCre", "lblSomaAntDeb", "lblSomaInscricao", "lblSomaBaixa", "lblSomaAtuCred",
+                             "lblSomaAtuDev"})
+        impressos << doc.textos(QLatin1String(nome)).join(QLatin1Char('|'));
+    EXPECT_EQ(impressos, totais);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // worked out by hand, their row files, computed and period files, and both
 // run from their menu with every text printed whole.
 #include "DemoGrande.h"
+#include "app/SessaoPrograma.h"
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
 #include "common/TextoInteiro.h"
@@ -13,11 +14,11 @@
 #include "data/ProgramaTeste.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Mensagens.h"
+#include "platform/Meses.h"
 #include "platform/report/Relatorio.h"
 #include "reports/ImpAnexo10.h"
 #include "reports/ImpAnexo3.h"
 #include "reports/uPE_ANEXOS.h"
-#include "ui/GlobaisPrincipal.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -647,8 +648,8 @@ TEST(LrfInteiro, EveryTextOfBothReportsPrintsWhole)
                 continue;
             const bool negativo = cds.FieldByName(QStringLiteral("ID")).AsString() == QLatin1String("00030");
             cds.Edit();
-            for (const QString& mes : MesesSemAcento)
-                cds.FieldByName(mes.toUpper())
+            for (int mes = 1; mes <= 12; ++mes)
+                cds.FieldByName(NomeMesSemAcento(mes).toUpper())
                     .SetAsCurrency(*Dinheiro::DeTexto(QString(negativo ? QStringLiteral("-") : QString())
                                                       + QLatin1String(grande)));
             cds.Post();
@@ -663,7 +664,7 @@ TEST(LrfInteiro, EveryTextOfBothReportsPrintsWhole)
     Relatorio::defineDestinoVisualizacao(previas.path(),
                                          AvisoDocumento([&](const QString&, const Documento& doc) { vistas.push_back(doc); }));
     {
-        TfrmPE_LC101 menu;
+        TfrmPE_LC101 menu(SessaoDoPrograma());
         menu.cbMesRef->setCurrentIndex(1);   // January: the DTP's window opens in February of the previous year
         for (int item : {0, 1}) {
             menu.lista()->setCurrentItem(menu.lista()->topLevelItem(item));

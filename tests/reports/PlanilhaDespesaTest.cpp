@@ -1,5 +1,7 @@
 // The spreadsheet of the expense execution: rows worked out by hand from the
 // fixture, read back from the written workbook.
+#include "app/SessaoPrograma.h"
+#include "platform/Meses.h"
 #include "reports/PlanilhaDespesa.h"
 #include "reports/PlanilhasTeste.h"
 #include "reports/UPlanilhaExecel.h"
@@ -58,7 +60,9 @@ protected:
     OpcoesPlanilhaDespesa marco() const
     {
         OpcoesPlanilhaDespesa o;
-        PlanilhaDespesa::PeriodoDoMes(3, 2013, o.inicio, o.fim);
+        const Periodo p = MesCalendario(3, 2013);
+        o.inicio = p.inicio;
+        o.fim = p.fim;
         return o;
     }
 };
@@ -82,10 +86,9 @@ TEST(PlanilhaDespesaPeriodo, AMonthFromItsFirstToItsLastDay)
     const Caso casos[] = {{3, 2013, "01/03/2013", "31/03/2013"}, {2, 2012, "01/02/2012", "29/02/2012"},
                           {2, 2013, "01/02/2013", "28/02/2013"}, {12, 2013, "01/12/2013", "31/12/2013"}};
     for (const Caso& c : casos) {
-        QDate i, f;
-        PlanilhaDespesa::PeriodoDoMes(c.mes, c.ano, i, f);
-        EXPECT_EQ(i.toString("dd/MM/yyyy"), QString::fromLatin1(c.ini));
-        EXPECT_EQ(f.toString("dd/MM/yyyy"), QString::fromLatin1(c.fim));
+        const Periodo p = MesCalendario(c.mes, c.ano);
+        EXPECT_EQ(p.inicio.toString("dd/MM/yyyy"), QString::fromLatin1(c.ini));
+        EXPECT_EQ(p.fim.toString("dd/MM/yyyy"), QString::fromLatin1(c.fim));
     }
 }
 
@@ -208,7 +211,7 @@ TEST_F(PlanilhaDespesaTest, CarriedOverCommitmentsOnlyWhenAsked)
 
 TEST_F(PlanilhaDespesaTest, FormAsksForAMonthOrAPeriod)
 {
-    TFrmPlanilhaExecel f;
+    TFrmPlanilhaExecel f(SessaoDoPrograma());
     f.show();
     clica(&f, QStringLiteral("BitPlanilha"));
     ASSERT_EQ(gravador.mostradas().size(), 1);
@@ -226,7 +229,7 @@ TEST_F(PlanilhaDespesaTest, FormOpensTheWorkbookUnsaved)
 {
     QString aberta;
     defineAbridorPlanilha([&](const QString& c) { aberta = c; return true; });
-    TFrmPlanilhaExecel f;
+    TFrmPlanilhaExecel f(SessaoDoPrograma());
     f.show();
     preenche(&f, QStringLiteral("cbMesRef"), QStringLiteral("02 - Fevereiro"));
     EXPECT_EQ(f.sDtIni, QDate(2013, 2, 1));
@@ -264,7 +267,7 @@ TEST_F(PlanilhaDespesaTest, AFailedWorkbookIsSaidAndLeavesNoWaitLabel)
     qputenv("TMPDIR", QFile::encodeName(arquivo.fileName()));
     bool aberta = false;
     defineAbridorPlanilha([&](const QString&) { aberta = true; return true; });
-    TFrmPlanilhaExecel f;
+    TFrmPlanilhaExecel f(SessaoDoPrograma());
     f.show();
     preenche(&f, QStringLiteral("cbMesRef"), QStringLiteral("03 - Março"));
     clica(&f, QStringLiteral("BitPlanilha"));
@@ -285,7 +288,7 @@ TEST_F(PlanilhaDespesaTest, AFailedWorkbookIsSaidAndLeavesNoWaitLabel)
 
 TEST_F(PlanilhaDespesaTest, TheEntityComesFromTheLookup)
 {
-    TFrmPlanilhaExecel f;
+    TFrmPlanilhaExecel f(SessaoDoPrograma());
     f.show();
     AoMostrarClasse escolhe("vivez::TFrmPesquisaEmpresa", [](QWidget* w) {
         auto* p = static_cast<TFrmPesquisaEmpresa*>(w);

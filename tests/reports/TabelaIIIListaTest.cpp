@@ -1,6 +1,7 @@
 // Table III's list of bidding processes as users keep it: two screens over
 // the same file of the shared data folder, the titles of its columns and the
 // amounts typed in its grid.
+#include "data/Conexao.h"
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataSetModel.h"
@@ -57,13 +58,16 @@ protected:
 
     QTemporaryDir m_dir;
     GravadorMensagens gravador;
+    // The list is a file: no database is opened.
+    Conexao m_con{QStringLiteral("tabela3")};
+    Sessao m_sessao{m_con};
 };
 
 TEST_F(ListaTabelaIII, TheSecondOfTwoScreensIsRefusedAndTheFirstOnesRowsStay)
 {
-    TTabela_III primeira;
+    TTabela_III primeira(m_sessao);
     primeira.show();
-    TTabela_III segunda;
+    TTabela_III segunda(m_sessao);
     segunda.show();
     ASSERT_TRUE(QFile::exists(arquivo()));
 
@@ -89,7 +93,7 @@ TEST_F(ListaTabelaIII, TheSecondOfTwoScreensIsRefusedAndTheFirstOnesRowsStay)
     gravador.limpa();
     digita(primeira, "004/2013", "400");
     primeira.btnOK->click();
-    TTabela_III terceira;
+    TTabela_III terceira(m_sessao);
     terceira.show();
     EXPECT_EQ(3, terceira.cdsLicit.RecordCount());
     digita(terceira, "005/2013", "500");
@@ -114,13 +118,13 @@ TEST_F(ListaTabelaIII, ColumnsKeepTheirTitlesOnceTheListExists)
         return r;
     };
     {
-        TTabela_III f;  // the list is created
+        TTabela_III f(m_sessao);  // the list is created
         f.show();
         EXPECT_EQ(titulos, doGrid(f));
         digita(f, "001/2013", "100");
         f.btnOK->click();
     }
-    TTabela_III f;  // the list is read from its file
+    TTabela_III f(m_sessao);  // the list is read from its file
     f.show();
     EXPECT_EQ(1, f.cdsLicit.RecordCount());
     EXPECT_EQ(titulos, doGrid(f));
@@ -128,7 +132,7 @@ TEST_F(ListaTabelaIII, ColumnsKeepTheirTitlesOnceTheListExists)
 
 TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
 {
-    TTabela_III f;
+    TTabela_III f(m_sessao);
     f.show();
     digita(f, "001/2013", "0");
     auto* modelo = f.DBGrid1->model();

@@ -61,14 +61,6 @@ void registraComandosDoPrograma()
                     [](QWidget* dono) { return new TfrmAcerto(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"),
                     [](QWidget* dono) { return new TfrmRelUnidade(SessaoDoPrograma(), dono); });
-    registraComando(QStringLiteral("Planilha"), [](QWidget* dono) { return new TFrmPlanilhaExecel(dono); });
-    registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
-                    [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
-    registraComando(QStringLiteral("ANEXOS"), [](QWidget* dono) { return new TfrmPE_ANEXOS(dono); });
-    registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(dono); });
-    registraComando(QStringLiteral("REGIONAIS"), [](QWidget* dono) { return new TfrmPE_REGIONAIS(dono); });
-    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(SessaoDoPrograma()); });
-                    [](QWidget* dono) { return new TfrmRelUnidade(dono); });
     registraComando(QStringLiteral("Planilha"),
                     [](QWidget* dono) { return new TFrmPlanilhaExecel(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
@@ -78,7 +70,7 @@ void registraComandosDoPrograma()
     registraComando(QStringLiteral("LC101"), [](QWidget* dono) { return new TfrmPE_LC101(SessaoDoPrograma(), dono); });
     registraComando(QStringLiteral("REGIONAIS"),
                     [](QWidget* dono) { return new TfrmPE_REGIONAIS(SessaoDoPrograma(), dono); });
-    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(); });
+    registraComando(QStringLiteral("4.320"), [](QWidget*) { return new TfrmCOP(SessaoDoPrograma()); });
 }
 
 } // namespace vivez

@@ -67,15 +67,15 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIV(const QList<DespesaPessoalOrgao
     const double y = r->cabecalhoPagina.altura;
     const double w = 27;
     const double x0 = largura - 4 * w;
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblOrgao"), QStringLiteral(" O R G Ã O"), 0, y + 3, x0 - 2, Alinhamento::Esquerda},
-                  {QStringLiteral("lblEmpenhado"), QStringLiteral("EMPENHADO / CONTABILIZADO"), x0, y + 1, 2 * w},
-                  {QStringLiteral("lblEmpNoMes"), QStringLiteral("NO MÊS"), x0, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblEmpAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblPago"), QStringLiteral("P A G O"), x0 + 2 * w, y + 1, 2 * w},
-                  {QStringLiteral("lblPagNoMes"), QStringLiteral("NO MÊS"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblPagAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + 3 * w, y + 5, w,
-                   Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblOrgao"), QStringLiteral(" O R G Ã O"), 0, y + 3, x0 - 2, Alinhamento::Esquerda},
+         {QStringLiteral("lblEmpenhado"), QStringLiteral("EMPENHADO / CONTABILIZADO"), x0, y + 1, 2 * w},
+         {QStringLiteral("lblEmpNoMes"), QStringLiteral("NO MÊS"), x0, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblEmpAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblPago"), QStringLiteral("P A G O"), x0 + 2 * w, y + 1, 2 * w},
+         {QStringLiteral("lblPagNoMes"), QStringLiteral("NO MÊS"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblPagAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + 3 * w, y + 5, w, Alinhamento::Direita}});
 
     TabelaValores tabela({QStringLiteral("ORGAO"), QStringLiteral("NOME")},
                          {QStringLiteral("EMP_NO_MES"), QStringLiteral("EMP_ATE_MES"), QStringLiteral("PAG_NO_MES"),
@@ -156,12 +156,13 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXV(const QList<SaldoConta>& contas)
     const double y = r->cabecalhoPagina.altura;
     const double w = 32;
     const double xTotal = largura - w, xParcial = largura - 2 * w;
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 3, xParcial - 2,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xParcial, y + 1, 2 * w},
-                  {QStringLiteral("lblParcial"), QStringLiteral("Parcial"), xParcial, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblTotalCol"), QStringLiteral("Total"), xTotal, y + 5, w, Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 3, xParcial - 2,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xParcial, y + 1, 2 * w},
+         {QStringLiteral("lblParcial"), QStringLiteral("Parcial"), xParcial, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblTotalCol"), QStringLiteral("Total"), xTotal, y + 5, w, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("banco"), QStringLiteral("SIGLA"),
                                                               QStringLiteral("CONTA"), QStringLiteral("RECUR"),

@@ -99,21 +99,20 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVII(bool receita, bool soInscricao
     const double y = r->cabecalhoPagina.altura;
     const double w = 28;
     const double x0 = largura - 4 * w;
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 1, x0 - 2},
-                  {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 16, Alinhamento::Esquerda},
-                  {QStringLiteral("lblNomeConta"), QStringLiteral("Nome da Conta"), 17, y + 5, x0 - 19,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblAnterior"), QStringLiteral("Mês Anterior"), x0, y + 3, w, Alinhamento::Direita},
-                  {QStringLiteral("lblVariacao"), QStringLiteral("Variação"), x0 + w, y + 1, 2 * w},
-                  {QStringLiteral("lblInscricao"), QStringLiteral("Inscrição"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblBaixa"), QStringLiteral("Baixa"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblAtual"), QStringLiteral("Mês Atual"), x0 + 3 * w, y + 3, w,
-                   Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 1, x0 - 2},
+         {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 16, Alinhamento::Esquerda},
+         {QStringLiteral("lblNomeConta"), QStringLiteral("Nome da Conta"), 17, y + 5, x0 - 19, Alinhamento::Esquerda},
+         {QStringLiteral("lblAnterior"), QStringLiteral("Mês Anterior"), x0, y + 3, w, Alinhamento::Direita},
+         {QStringLiteral("lblVariacao"), QStringLiteral("Variação"), x0 + w, y + 1, 2 * w},
+         {QStringLiteral("lblInscricao"), QStringLiteral("Inscrição"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblBaixa"), QStringLiteral("Baixa"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblAtual"), QStringLiteral("Mês Atual"), x0 + 3 * w, y + 3, w, Alinhamento::Direita}});
 
-    TabelaValores tabela({QStringLiteral("balco"), QStringLiteral("titco")},
-                         {QStringLiteral("Anterior"), QStringLiteral("Inscricao"), QStringLiteral("Baixa"),
-                          QStringLiteral("Atual")});
+    TabelaValores tabela(
+        {QStringLiteral("balco"), QStringLiteral("titco")},
+        {QStringLiteral("Anterior"), QStringLiteral("Inscricao"), QStringLiteral("Baixa"), QStringLiteral("Atual")});
     for (const ContaAnalitica& c : contas)
         tabela.adiciona({c.balco, c.titco}, {c.anterior, c.inscricao, c.baixa, c.atual});
     Banda& d = r->detalhe;

@@ -99,10 +99,11 @@ double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& a
     const double largura = r.larguraUtil();
     const double meio = largura - 90;
     RotuloFormatado(b, QStringLiteral("lblEstado"), 45, 0, meio, 4.5, QStringLiteral("ESTADO DE PERNAMBUCO"), 9, false,
-           Alinhamento::Centro);
+                    Alinhamento::Centro);
     RotuloFormatado(b, QStringLiteral("lblTribunal"), 45, 4.5, meio, 4.5, QStringLiteral("TRIBUNAL DE CONTAS"), 9, true,
-           Alinhamento::Centro);
-    RotuloFormatado(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro).tamanhoMinimo = 5;
+                    Alinhamento::Centro);
+    RotuloFormatado(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro).tamanhoMinimo =
+        5;
     RotuloFormatado(b, QStringLiteral("Titulo"), 45, 14, meio, 5, titulo, 10, true, Alinhamento::Centro);
     RotuloFormatado(b, QStringLiteral("lblAnexo"), largura - 45, 0, 45, 5, anexo, 10, true, Alinhamento::Direita);
     Componente& pag = b.adicionaNumeroPagina(QStringLiteral("lblPagina"), largura - 45, 5, 45, 4);
@@ -132,12 +133,14 @@ double MontaAssinaturas(Banda& banda, double y, double largura, const QList<int>
         const double x = x0 + i * coluna + 5;
         const int n = ordem[i];
         // The underscores, names and titles shrink to fit their column.
-        RotuloFormatado(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')), 8,
-               false, Alinhamento::Centro)
+        RotuloFormatado(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')),
+                        8, false, Alinhamento::Centro)
             .tamanhoMinimo = 5;
-        RotuloFormatado(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true, Alinhamento::Centro)
+        RotuloFormatado(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true,
+                        Alinhamento::Centro)
             .tamanhoMinimo = 5;
-        RotuloFormatado(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false, Alinhamento::Centro)
+        RotuloFormatado(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false,
+                        Alinhamento::Centro)
             .tamanhoMinimo = 5;
     }
     banda.altura = std::max(banda.altura, y + 25);
@@ -148,9 +151,10 @@ void MontaRodapeSoftware(Relatorio& r)
 {
     Banda& b = r.rodapePagina;
     b.adicionaLinha(QStringLiteral("linRodape"), 0, 0.5, r.larguraUtil());
-    RotuloFormatado(b, QStringLiteral("lblSoftware"), 0, 1, r.larguraUtil(), 3.5,
-           QStringLiteral("VIV-EZ - Módulo de Prestação de Contas ao Tribunal de Contas do Estado de Pernambuco"), 6,
-           false, Alinhamento::Esquerda);
+    RotuloFormatado(
+        b, QStringLiteral("lblSoftware"), 0, 1, r.larguraUtil(), 3.5,
+        QStringLiteral("VIV-EZ - Módulo de Prestação de Contas ao Tribunal de Contas do Estado de Pernambuco"), 6,
+        false, Alinhamento::Esquerda);
     b.altura = std::max(b.altura, 5.0);
 }
 

@@ -568,10 +568,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoI(const Balancete& b, bool primeira
         Componente& t = s.adicionaRotulo(QStringLiteral("lblTotalTitulo") + sufixo, lado * meia, 1.5, nome, 4,
                                          QStringLiteral("TOTAL"));
         t.fonte.negrito = true;
-        Componente& v = s.adicionaRotulo(QStringLiteral("lblTotal") + sufixo, lado * meia + nome, 1.5, 3 * 17.5 - 1, 4,
-                                         TextoValor(lado == 0 ? b.totalReceita : b.totalDespesa, MascaraTotal));
-        v.alinhamento = Alinhamento::Direita;
-        v.fonte.negrito = true;
+        TotalDaColuna(s, QStringLiteral("lblTotal") + sufixo, lado == 0 ? b.totalReceita : b.totalDespesa,
+                      lado * meia + nome, 1.5, 3 * 17.5 - 1, MascaraTotal);
     }
     s.altura = 6;
     MontaAssinaturas(s, 6, largura);

@@ -304,12 +304,8 @@ QList<CategoriaUnidade> AnexoV::calcula(Conexao* conexao, int mes, int ano)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_V"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-05");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_V"), QStringLiteral("ANEXO TC-05"), QStringLiteral("DEMONSTRATIVO DA DESPESA REALIZADA POR CATEGORIA ECONOMICA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    MontaCabecalhoAnexo(*r, QStringLiteral("DEMONSTRATIVO DA DESPESA REALIZADA POR CATEGORIA ECONOMICA"),
-                        QStringLiteral("ANEXO TC-05"));
     const double w = 34;
     const double x0 = largura - 4 * w;
     auto titulos = [&](Banda& b, double y, const QString& sufixo) {
@@ -408,20 +404,14 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& li
     d.altura = 8.6;
     d.adicionaCampo(QStringLiteral("dbcatec"), QStringLiteral("CATEC"), 0, 0, 22, 4);
     d.adicionaCampo(QStringLiteral("dbNOMECATEC"), QStringLiteral("NOMECATEC"), 24, 0, x0 - 26, 4);
-    for (int k = 0; k < 7; ++k) {
-        Componente& c = d.adicionaCampo(QStringLiteral("db") + valores[k], valores[k], xs[k], ys[k], w, 4, MascaraValor);
-        c.alinhamento = Alinhamento::Direita;
-    }
+    for (int k = 0; k < 7; ++k)
+        ValorDaLinha(d, QStringLiteral("db") + valores[k], valores[k], xs[k], ys[k], w);
 
     Banda& s = r->sumario;
     titulos(s, 2, QStringLiteral("Sumario"));
     s.adicionaRotulo(QStringLiteral("lblTotalGeral"), 40, 12, 60, 4, QStringLiteral("TOTAL GERAL")).fonte.negrito = true;
-    for (int k = 0; k < 7; ++k) {
-        Componente& c = s.adicionaRotulo(QStringLiteral("lblTG_") + valores[k], xs[k], 12 + ys[k], w, 4,
-                                         TextoValor(geral[size_t(k)]));
-        c.alinhamento = Alinhamento::Direita;
-        c.fonte.negrito = true;
-    }
+    for (int k = 0; k < 7; ++k)
+        TotalDaColuna(s, QStringLiteral("lblTG_") + valores[k], geral[size_t(k)], xs[k], 12 + ys[k], w);
     s.altura = 21;
     MontaAssinaturas(s, 21, largura);
     QuebraNomes(*r, {QStringLiteral("dbNOMECATEC")});

@@ -28,9 +28,7 @@ void totalGeral(Banda& s, Dinheiro total, double largura, double xValor, double 
     s.adicionaLinha(QStringLiteral("linTotal"), 0, 0.5, largura);
     s.adicionaRotulo(QStringLiteral("lblTotalGeral"), xValor - 60, 1.5, 58, 4, QStringLiteral("TOTAL GERAL")).fonte.negrito =
         true;
-    Componente& t = s.adicionaRotulo(QStringLiteral("lblTotal"), xValor, 1.5, wValor, 4, TextoValor(total));
-    t.alinhamento = Alinhamento::Direita;
-    t.fonte.negrito = true;
+    TotalDaColuna(s, QStringLiteral("lblTotal"), total, xValor, 1.5, wValor);
     s.altura = 6;
 }
 
@@ -102,19 +100,16 @@ QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, 
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XII"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-12");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XII"), QStringLiteral("ANEXO TC-12"), QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"),
-                                         QStringLiteral("ANEXO TC-12"));
+    const double y = r->cabecalhoPagina.altura;
     // Columns: day, process, commitment (number, date, element, action),
     // resource, liquidation, payment, creditor, amount.
     const double xs[] = {0, 10, 32, 46, 64, 90, 110, 130, 150, 0};
     const double wValor = 30;
     const double xValor = largura - wValor;
     const double xNome = 170;
-    MontaTitulos(r->cabecalhoPagina,
+    MontaTitulosAnexo(*r, y,
                  {{QStringLiteral("lblDia"), QStringLiteral("DIA"), xs[0], y + 3, 9},
                   {QStringLiteral("lblProcesso"), QStringLiteral("PROCESSO"), xs[1], y + 3, 21},
                   {QStringLiteral("lblEmpenho"), QStringLiteral("E M P E N H O"), xs[2], y + 1, 78},
@@ -132,8 +127,6 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& 
                    Alinhamento::Esquerda},
                   {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor,
                    Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
 
     auto tabela = std::make_shared<TabelaMemoria>(
         QStringList{QStringLiteral("DIA"), QStringLiteral("PROC"), QStringLiteral("NEMPG"), QStringLiteral("DATAE"),
@@ -170,17 +163,14 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& 
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXIII(const QList<PagamentoOrdem>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XIII"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-13");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XIII"), QStringLiteral("ANEXO TC-13"), QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"),
-                                         QStringLiteral("ANEXO TC-13"));
+    const double y = r->cabecalhoPagina.altura;
     const double wValor = 30;
     const double xValor = largura - wValor;
     const double xObjeto = 50, wObjeto = 120;
     const double xNome = xObjeto + wObjeto + 2;
-    MontaTitulos(r->cabecalhoPagina,
+    MontaTitulosAnexo(*r, y,
                  {{QStringLiteral("lblDia"), QStringLiteral("DIA"), 0, y + 3, 18},
                   {QStringLiteral("lblOrdem"), QStringLiteral("No. Processo/ Ordem Pg"), 20, y + 1, 30},
                   {QStringLiteral("lblContaCheque"), QStringLiteral("Conta / Cheque"), 20, y + 5, 30},
@@ -189,8 +179,6 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXIII(const QList<PagamentoOrdem>& l
                    Alinhamento::Esquerda},
                   {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor,
                    Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
 
     auto tabela = std::make_shared<TabelaMemoria>(
         QStringList{QStringLiteral("DTPAG"), QStringLiteral("ORDPG"), QStringLiteral("CONTA"), QStringLiteral("CHEQN"),

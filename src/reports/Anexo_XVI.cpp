@@ -61,16 +61,13 @@ QString EspecieCredito(const QString& ie)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XVI"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-16");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XVI"), QStringLiteral("ANEXO TC-16"), QStringLiteral("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"),
-                                         QStringLiteral("ANEXO TC-16"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 32;
     const double xValor = largura - 3 * w;
     const double xs[] = {0, 30, 60, 90, 120};
-    MontaTitulos(r->cabecalhoPagina,
+    MontaTitulosAnexo(*r, y,
                  {{QStringLiteral("lblAutorizacao"), QStringLiteral("AUTORIZAÇÃO LEGISLATIVA"), xs[0], y + 1, 58},
                   {QStringLiteral("lblLei"), QStringLiteral("Número"), xs[0], y + 5, 28},
                   {QStringLiteral("lblDtLei"), QStringLiteral("Data"), xs[1], y + 5, 28},
@@ -85,8 +82,6 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& lin
                    Alinhamento::Direita},
                   {QStringLiteral("lblEspecial"), QStringLiteral("Especial"), xValor + 2 * w, y + 5, w,
                    Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{
         QStringLiteral("lei"), QStringLiteral("dtlei"), QStringLiteral("DECRETO"), QStringLiteral("dtlan"),
@@ -105,9 +100,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& lin
     d.adicionaCampo(QStringLiteral("dbEspecie"), QStringLiteral("Especie"), xs[4], 0, xValor - xs[4] - 2, 4);
     const char* valores[] = {"valor", "Suplementar", "Especial"};
     for (int i = 0; i < 3; ++i)
-        d.adicionaCampo(QStringLiteral("ppVariable%1").arg(i + 1), QLatin1String(valores[i]), xValor + i * w, 0, w, 4,
-                        MascaraValor)
-            .alinhamento = Alinhamento::Direita;
+        ValorDaLinha(d, QStringLiteral("ppVariable%1").arg(i + 1), QLatin1String(valores[i]), xValor + i * w, 0, w);
 
     Banda& s = r->sumario;
     Componente& vazio = s.adicionaRotulo(QStringLiteral("lblSemMovimento"), 0, 1, largura, 5,

@@ -181,13 +181,6 @@ ExecucaoFundo FunPrevI::calcula(Conexao* conexao, const QDate& inicio, const QDa
 
 namespace {
 
-Componente& valor(Banda& b, const QString& nome, const QString& campo, double x, double larg)
-{
-    Componente& c = b.adicionaCampo(nome, campo, x, 0, larg, 4, MascaraValor);
-    c.alinhamento = Alinhamento::Direita;
-    return c;
-}
-
 // Heading and the column headings shared by the two fund reports.
 double cabecalhoFundo(Relatorio& r, const QString& titulo, const QString& classificacao, double& x0, double& w)
 {
@@ -196,7 +189,7 @@ double cabecalhoFundo(Relatorio& r, const QString& titulo, const QString& classi
     const double y = MontaCabecalhoAnexo(r, titulo, QString());
     w = 27;
     x0 = largura - 4 * w;
-    MontaTitulos(r.cabecalhoPagina,
+    MontaTitulosAnexo(r, y,
                  {{QStringLiteral("lblClassificacao"), classificacao, 0, y + 1, x0},
                   {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 22, Alinhamento::Esquerda},
                   {QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 24, y + 5, x0 - 24,
@@ -209,8 +202,6 @@ double cabecalhoFundo(Relatorio& r, const QString& titulo, const QString& classi
                    Alinhamento::Direita},
                   {QStringLiteral("lblAcuCre"), QStringLiteral("Saldo Credor"), x0 + 3 * w, y + 5, w,
                    Alinhamento::Direita}});
-    r.cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r.cabecalhoPagina.altura = y + 10;
     return y + 10;
 }
 
@@ -233,8 +224,8 @@ void detalheExecucao(Banda& d, const QString& sufixo, double x0, double w, doubl
     d.adicionaCampo(QStringLiteral("dbCONTA") + sufixo, QStringLiteral("CONTA"), 0, 0.2, 22, 4);
     // Names of up to 60 characters (and the " (Rend. Aplicação)" of 1321.00.00) wrap in their column.
     d.adicionaCampo(QStringLiteral("dbNOME") + sufixo, QStringLiteral("NOME"), 24, 0.2, x0 - 25, 4).quebraLinha = true;
-    valor(d, QStringLiteral("dbVALMES") + sufixo, QStringLiteral("VALMES"), xMes, w).area.moveTop(0.2);
-    valor(d, QStringLiteral("dbVALACU") + sufixo, QStringLiteral("VALACU"), xAcu, w).area.moveTop(0.2);
+    ValorDaLinha(d, QStringLiteral("dbVALMES") + sufixo, QStringLiteral("VALMES"), xMes, 0, w).area.moveTop(0.2);
+    ValorDaLinha(d, QStringLiteral("dbVALACU") + sufixo, QStringLiteral("VALACU"), xAcu, 0, w).area.moveTop(0.2);
 }
 
 } // namespace
@@ -477,7 +468,7 @@ void detalheContabil(Banda& d, const QString& sufixo, double x0, double w, bool 
         true;
     const char* campos[] = {"DEVMES", "CREMES", "DEVACU", "CREACU"};
     for (int i = 0; i < 4; ++i)
-        valor(d, QStringLiteral("db%1%2").arg(QLatin1String(campos[i]), sufixo), QLatin1String(campos[i]), x0 + i * w, w)
+        ValorDaLinha(d, QStringLiteral("db%1%2").arg(QLatin1String(campos[i]), sufixo), QLatin1String(campos[i]), x0 + i * w, 0, w)
             .area.moveTop(0.2);
 }
 

@@ -72,22 +72,24 @@ BalanceteReceita AnexoII::calcula(Conexao* conexao, const QDate& inicio, const Q
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoII(const BalanceteReceita& b)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_II"), QStringLiteral("ANEXO TC-02"), QStringLiteral("BALANCETE ORÇAMENTÁRIO DAS RECEITAS"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_II"), QStringLiteral("ANEXO TC-02"),
+                                QStringLiteral("BALANCETE ORÇAMENTÁRIO DAS RECEITAS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
     // Columns: code, title, forecast, in the month, up to the month, to collect.
     const double xv = largura - 4 * 32;
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblClassificacao"), QStringLiteral("Classificação Orçamentária"), 0, y + 1, xv},
-                  {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 25, Alinhamento::Esquerda},
-                  {QStringLiteral("lblTitulo"), QStringLiteral("Título"), 27, y + 5, xv - 27, Alinhamento::Esquerda},
-                  {QStringLiteral("lblReceita"), QStringLiteral("Receita"), xv, y + 1, 32},
-                  {QStringLiteral("lblPrevista"), QStringLiteral("Prevista"), xv, y + 5, 32},
-                  {QStringLiteral("lblArrecadacao"), QStringLiteral("Arrecadação"), xv + 32, y + 1, 64},
-                  {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), xv + 32, y + 5, 32},
-                  {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), xv + 64, y + 5, 32},
-                  {QStringLiteral("lblPor"), QStringLiteral("Por"), xv + 96, y + 1, 32},
-                  {QStringLiteral("lblArrecadar"), QStringLiteral("Arrecadar"), xv + 96, y + 5, 32}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblClassificacao"), QStringLiteral("Classificação Orçamentária"), 0, y + 1, xv},
+         {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 25, Alinhamento::Esquerda},
+         {QStringLiteral("lblTitulo"), QStringLiteral("Título"), 27, y + 5, xv - 27, Alinhamento::Esquerda},
+         {QStringLiteral("lblReceita"), QStringLiteral("Receita"), xv, y + 1, 32},
+         {QStringLiteral("lblPrevista"), QStringLiteral("Prevista"), xv, y + 5, 32},
+         {QStringLiteral("lblArrecadacao"), QStringLiteral("Arrecadação"), xv + 32, y + 1, 64},
+         {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), xv + 32, y + 5, 32},
+         {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), xv + 64, y + 5, 32},
+         {QStringLiteral("lblPor"), QStringLiteral("Por"), xv + 96, y + 1, 32},
+         {QStringLiteral("lblArrecadar"), QStringLiteral("Arrecadar"), xv + 96, y + 5, 32}});
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("NIVEL"), QStringLiteral("NOME"),
                                                               QStringLiteral("PREVISTO"), QStringLiteral("MES"),
@@ -218,26 +220,24 @@ MetasArrecadacao AnexoIII::calcula(Conexao* conexao, int bimestre, int ano)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_III"), QStringLiteral("ANEXO TC-03"), QStringLiteral("BALANCETE DE METAS DE ARRECADAÇÃO"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_III"), QStringLiteral("ANEXO TC-03"),
+                                QStringLiteral("BALANCETE DE METAS DE ARRECADAÇÃO"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
     const double w = 30;
     const double x0 = largura - 4 * w;   // forecast, goal, collected, difference
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 3, 25, Alinhamento::Esquerda},
-                  {QStringLiteral("lblDescricao"), QStringLiteral("Descrição da Receita"), 27, y + 3, x0 - 27,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblPrevisto"), QStringLiteral("Valor Previsto"), x0, y + 3, w, Alinhamento::Direita},
-                  {QStringLiteral("lblMetaBim"), QStringLiteral("Meta Bimestre"), x0 + w, y + 1, w, Alinhamento::Direita},
-                  {QStringLiteral("lblMetaAno"), QStringLiteral("Meta no Ano"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblArrecBim"), QStringLiteral("Arrec. Bimestre"), x0 + 2 * w, y + 1, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblArrecAno"), QStringLiteral("Arrec. no Ano"), x0 + 2 * w, y + 5, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblDifBim"), QStringLiteral("Dif. Bimestre"), x0 + 3 * w, y + 1, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblDifAno"), QStringLiteral("Dif. no Ano"), x0 + 3 * w, y + 5, w,
-                   Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 3, 25, Alinhamento::Esquerda},
+         {QStringLiteral("lblDescricao"), QStringLiteral("Descrição da Receita"), 27, y + 3, x0 - 27,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblPrevisto"), QStringLiteral("Valor Previsto"), x0, y + 3, w, Alinhamento::Direita},
+         {QStringLiteral("lblMetaBim"), QStringLiteral("Meta Bimestre"), x0 + w, y + 1, w, Alinhamento::Direita},
+         {QStringLiteral("lblMetaAno"), QStringLiteral("Meta no Ano"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblArrecBim"), QStringLiteral("Arrec. Bimestre"), x0 + 2 * w, y + 1, w, Alinhamento::Direita},
+         {QStringLiteral("lblArrecAno"), QStringLiteral("Arrec. no Ano"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblDifBim"), QStringLiteral("Dif. Bimestre"), x0 + 3 * w, y + 1, w, Alinhamento::Direita},
+         {QStringLiteral("lblDifAno"), QStringLiteral("Dif. no Ano"), x0 + 3 * w, y + 5, w, Alinhamento::Direita}});
 
     QStringList colunas{QStringLiteral("CODRE"), QStringLiteral("NOMRE"), QStringLiteral("PREVISTO"),
                         QStringLiteral("METAANO")};
@@ -297,7 +297,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
     const double xs[] = {x0, x0 + w, x0 + 2 * w, x0 + 3 * w, x0 + w, x0 + 2 * w, x0 + 3 * w};
     for (size_t i = 0; i < somas.size(); ++i)
         TotalDaColuna(s, QLatin1String(nomesTotal[i]), somas[i], xs[i], i < 4 ? 1.5 : 5.7, w,
-              i == 3 || i == 6 ? MascaraDiferenca : MascaraValor);
+                      i == 3 || i == 6 ? MascaraDiferenca : MascaraValor);
 
     // Summary by bimester, then the signatures.
     auto resumo = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("BIMESTRE"), QStringLiteral("METABIM1"),
@@ -333,9 +333,9 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
     ValorDaLinha(sub.detalhe, QStringLiteral("dbMetaBim1"), QStringLiteral("METABIM1"), xr + 35, 0, w);
     ValorDaLinha(sub.detalhe, QStringLiteral("dbArrecBim1"), QStringLiteral("ARRECBIM1"), xr + 35 + w, 0, w);
     ValorDaLinha(sub.detalhe, QStringLiteral("dbDiferenca"), QStringLiteral("DIFERENCA"), xr + 35 + 2 * w, 0, w,
-          MascaraDiferenca);
+                 MascaraDiferenca);
     ValorDaLinha(sub.detalhe, QStringLiteral("dbAcumulada"), QStringLiteral("ACUMULADA"), xr + 35 + 3 * w, 0, w,
-          MascaraDiferenca);
+                 MascaraDiferenca);
     sub.sumario.altura = 6;
     sub.sumario.adicionaRotulo(QStringLiteral("lblTotalResumo"), xr, 1, 35, 4, QStringLiteral("Total .....")).fonte.negrito =
         true;

@@ -304,7 +304,9 @@ QList<CategoriaUnidade> AnexoV::calcula(Conexao* conexao, int mes, int ano)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_V"), QStringLiteral("ANEXO TC-05"), QStringLiteral("DEMONSTRATIVO DA DESPESA REALIZADA POR CATEGORIA ECONOMICA"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_V"), QStringLiteral("ANEXO TC-05"),
+                                QStringLiteral("DEMONSTRATIVO DA DESPESA REALIZADA POR CATEGORIA ECONOMICA"),
+                                Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double w = 34;
     const double x0 = largura - 4 * w;

@@ -52,7 +52,9 @@ QList<LinhaComparativoDespesa> AnexoIX::calcula(Conexao* conexao, const QDate& d
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDespesa>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_IX"), QStringLiteral("ANEXO TC-09"), QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA COM A REALIZADA"), Orientacao::Paisagem);
+    auto r =
+        NovoRelatorioAnexo(QStringLiteral("FrmAnexo_IX"), QStringLiteral("ANEXO TC-09"),
+                           QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA COM A REALIZADA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
     const double w = 34;

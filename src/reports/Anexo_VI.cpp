@@ -121,7 +121,8 @@ const ColunaVI kColunasVI[] = {
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoVI(const QList<LinhaBalanceteDespesa>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_VI"), QStringLiteral("ANEXO TC-06"), QStringLiteral("BALANCETE DA DESPESA"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_VI"), QStringLiteral("ANEXO TC-06"),
+                                QStringLiteral("BALANCETE DA DESPESA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
     const double w = 38;

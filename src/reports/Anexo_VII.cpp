@@ -161,7 +161,8 @@ Componente& centrado(Componente& c)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& lancamentos)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_VII"), QStringLiteral("ANEXO TC-07"), QStringLiteral("RAZÃO DE BANCO/CAIXA"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_VII"), QStringLiteral("ANEXO TC-07"),
+                                QStringLiteral("RAZÃO DE BANCO/CAIXA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
 

@@ -46,7 +46,8 @@ QList<LinhaSuplementacao> AnexoX::calcula(Conexao* conexao, int mes)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoX(const QList<LinhaSuplementacao>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_X"), QStringLiteral("ANEXO TC-10"), QStringLiteral("SUPLEMENTAÇÕES E REDUÇÕES ORÇAMENTÁRIAS"));
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_X"), QStringLiteral("ANEXO TC-10"),
+                                QStringLiteral("SUPLEMENTAÇÕES E REDUÇÕES ORÇAMENTÁRIAS"));
     const double largura = r->larguraUtil();
     const QString mascara = QStringLiteral(",0.00");
     const double w = 26;
@@ -202,7 +203,9 @@ void titulosXI(Banda& b, double y, double x0, double w, const QString& sufixo)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXI(const QList<LinhaEvolucao>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XI"), QStringLiteral("ANEXO TC-11"), QStringLiteral("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"), Orientacao::Paisagem);
+    auto r =
+        NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XI"), QStringLiteral("ANEXO TC-11"),
+                           QStringLiteral("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double w = 21.5;
     const double x0 = largura - 10 * w;

@@ -100,7 +100,8 @@ QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, 
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XII"), QStringLiteral("ANEXO TC-12"), QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XII"), QStringLiteral("ANEXO TC-12"),
+                                QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
     // Columns: day, process, commitment (number, date, element, action),
@@ -109,24 +110,24 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& 
     const double wValor = 30;
     const double xValor = largura - wValor;
     const double xNome = 170;
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblDia"), QStringLiteral("DIA"), xs[0], y + 3, 9},
-                  {QStringLiteral("lblProcesso"), QStringLiteral("PROCESSO"), xs[1], y + 3, 21},
-                  {QStringLiteral("lblEmpenho"), QStringLiteral("E M P E N H O"), xs[2], y + 1, 78},
-                  {QStringLiteral("lblNo"), QStringLiteral("No."), xs[2], y + 5, 14},
-                  {QStringLiteral("lblData"), QStringLiteral("Data"), xs[3], y + 5, 18},
-                  {QStringLiteral("lblElemento"), QStringLiteral("Elem.Desp."), xs[4], y + 5, 26},
-                  {QStringLiteral("lblProjAtiv"), QStringLiteral("Proj./Ativ."), xs[5], y + 5, 20},
-                  {QStringLiteral("lblFonte"), QStringLiteral("Fonte dos"), xs[6], y + 1, 20},
-                  {QStringLiteral("lblRecursos"), QStringLiteral("Recursos"), xs[6], y + 5, 20},
-                  {QStringLiteral("lblDataLiq"), QStringLiteral("Data"), xs[7], y + 1, 20},
-                  {QStringLiteral("lblLiquidacao"), QStringLiteral("Liquidação"), xs[7], y + 5, 20},
-                  {QStringLiteral("lblDataPag"), QStringLiteral("Data"), xs[8], y + 1, 20},
-                  {QStringLiteral("lblPagamento"), QStringLiteral("Pagamento"), xs[8], y + 5, 20},
-                  {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor,
-                   Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblDia"), QStringLiteral("DIA"), xs[0], y + 3, 9},
+         {QStringLiteral("lblProcesso"), QStringLiteral("PROCESSO"), xs[1], y + 3, 21},
+         {QStringLiteral("lblEmpenho"), QStringLiteral("E M P E N H O"), xs[2], y + 1, 78},
+         {QStringLiteral("lblNo"), QStringLiteral("No."), xs[2], y + 5, 14},
+         {QStringLiteral("lblData"), QStringLiteral("Data"), xs[3], y + 5, 18},
+         {QStringLiteral("lblElemento"), QStringLiteral("Elem.Desp."), xs[4], y + 5, 26},
+         {QStringLiteral("lblProjAtiv"), QStringLiteral("Proj./Ativ."), xs[5], y + 5, 20},
+         {QStringLiteral("lblFonte"), QStringLiteral("Fonte dos"), xs[6], y + 1, 20},
+         {QStringLiteral("lblRecursos"), QStringLiteral("Recursos"), xs[6], y + 5, 20},
+         {QStringLiteral("lblDataLiq"), QStringLiteral("Data"), xs[7], y + 1, 20},
+         {QStringLiteral("lblLiquidacao"), QStringLiteral("Liquidação"), xs[7], y + 5, 20},
+         {QStringLiteral("lblDataPag"), QStringLiteral("Data"), xs[8], y + 1, 20},
+         {QStringLiteral("lblPagamento"), QStringLiteral("Pagamento"), xs[8], y + 5, 20},
+         {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(
         QStringList{QStringLiteral("DIA"), QStringLiteral("PROC"), QStringLiteral("NEMPG"), QStringLiteral("DATAE"),
@@ -163,22 +164,23 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& 
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXIII(const QList<PagamentoOrdem>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XIII"), QStringLiteral("ANEXO TC-13"), QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XIII"), QStringLiteral("ANEXO TC-13"),
+                                QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
     const double wValor = 30;
     const double xValor = largura - wValor;
     const double xObjeto = 50, wObjeto = 120;
     const double xNome = xObjeto + wObjeto + 2;
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblDia"), QStringLiteral("DIA"), 0, y + 3, 18},
-                  {QStringLiteral("lblOrdem"), QStringLiteral("No. Processo/ Ordem Pg"), 20, y + 1, 30},
-                  {QStringLiteral("lblContaCheque"), QStringLiteral("Conta / Cheque"), 20, y + 5, 30},
-                  {QStringLiteral("lblObjeto"), QStringLiteral("O B J E T O"), xObjeto, y + 3, wObjeto},
-                  {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor,
-                   Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblDia"), QStringLiteral("DIA"), 0, y + 3, 18},
+         {QStringLiteral("lblOrdem"), QStringLiteral("No. Processo/ Ordem Pg"), 20, y + 1, 30},
+         {QStringLiteral("lblContaCheque"), QStringLiteral("Conta / Cheque"), 20, y + 5, 30},
+         {QStringLiteral("lblObjeto"), QStringLiteral("O B J E T O"), xObjeto, y + 3, wObjeto},
+         {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(
         QStringList{QStringLiteral("DTPAG"), QStringLiteral("ORDPG"), QStringLiteral("CONTA"), QStringLiteral("CHEQN"),

@@ -61,27 +61,27 @@ QString EspecieCredito(const QString& ie)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& linhas)
 {
-    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XVI"), QStringLiteral("ANEXO TC-16"), QStringLiteral("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"), Orientacao::Paisagem);
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XVI"), QStringLiteral("ANEXO TC-16"),
+                                QStringLiteral("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
     const double y = r->cabecalhoPagina.altura;
     const double w = 32;
     const double xValor = largura - 3 * w;
     const double xs[] = {0, 30, 60, 90, 120};
-    MontaTitulosAnexo(*r, y,
-                 {{QStringLiteral("lblAutorizacao"), QStringLiteral("AUTORIZAÇÃO LEGISLATIVA"), xs[0], y + 1, 58},
-                  {QStringLiteral("lblLei"), QStringLiteral("Número"), xs[0], y + 5, 28},
-                  {QStringLiteral("lblDtLei"), QStringLiteral("Data"), xs[1], y + 5, 28},
-                  {QStringLiteral("lblDecretoAbertura"), QStringLiteral("DECRETO DE ABERTURA"), xs[2], y + 1, 58},
-                  {QStringLiteral("lblDecreto"), QStringLiteral("Número"), xs[2], y + 5, 28},
-                  {QStringLiteral("lblDtDecreto"), QStringLiteral("Data"), xs[3], y + 5, 28},
-                  {QStringLiteral("lblFonte"), QStringLiteral("FONTE DE RECURSOS"), xs[4], y + 1, xValor - xs[4] - 2},
-                  {QStringLiteral("lblEspecie"), QStringLiteral("Espécie"), xs[4], y + 5, xValor - xs[4] - 2},
-                  {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xValor, y + 1, 3 * w},
-                  {QStringLiteral("lblValor"), QStringLiteral("Valor"), xValor, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblSuplementar"), QStringLiteral("Suplementar"), xValor + w, y + 5, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblEspecial"), QStringLiteral("Especial"), xValor + 2 * w, y + 5, w,
-                   Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblAutorizacao"), QStringLiteral("AUTORIZAÇÃO LEGISLATIVA"), xs[0], y + 1, 58},
+         {QStringLiteral("lblLei"), QStringLiteral("Número"), xs[0], y + 5, 28},
+         {QStringLiteral("lblDtLei"), QStringLiteral("Data"), xs[1], y + 5, 28},
+         {QStringLiteral("lblDecretoAbertura"), QStringLiteral("DECRETO DE ABERTURA"), xs[2], y + 1, 58},
+         {QStringLiteral("lblDecreto"), QStringLiteral("Número"), xs[2], y + 5, 28},
+         {QStringLiteral("lblDtDecreto"), QStringLiteral("Data"), xs[3], y + 5, 28},
+         {QStringLiteral("lblFonte"), QStringLiteral("FONTE DE RECURSOS"), xs[4], y + 1, xValor - xs[4] - 2},
+         {QStringLiteral("lblEspecie"), QStringLiteral("Espécie"), xs[4], y + 5, xValor - xs[4] - 2},
+         {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xValor, y + 1, 3 * w},
+         {QStringLiteral("lblValor"), QStringLiteral("Valor"), xValor, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblSuplementar"), QStringLiteral("Suplementar"), xValor + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblEspecial"), QStringLiteral("Especial"), xValor + 2 * w, y + 5, w, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{
         QStringLiteral("lei"), QStringLiteral("dtlei"), QStringLiteral("DECRETO"), QStringLiteral("dtlan"),

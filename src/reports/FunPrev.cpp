@@ -189,19 +189,18 @@ double cabecalhoFundo(Relatorio& r, const QString& titulo, const QString& classi
     const double y = MontaCabecalhoAnexo(r, titulo, QString());
     w = 27;
     x0 = largura - 4 * w;
-    MontaTitulosAnexo(r, y,
-                 {{QStringLiteral("lblClassificacao"), classificacao, 0, y + 1, x0},
-                  {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 22, Alinhamento::Esquerda},
-                  {QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 24, y + 5, x0 - 24,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), x0, y + 1, 2 * w},
-                  {QStringLiteral("lblMesDev"), QStringLiteral("Saldo Devedor"), x0, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblMesCre"), QStringLiteral("Saldo Credor"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), x0 + 2 * w, y + 1, 2 * w},
-                  {QStringLiteral("lblAcuDev"), QStringLiteral("Saldo Devedor"), x0 + 2 * w, y + 5, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblAcuCre"), QStringLiteral("Saldo Credor"), x0 + 3 * w, y + 5, w,
-                   Alinhamento::Direita}});
+    MontaTitulosAnexo(
+        r, y,
+        {{QStringLiteral("lblClassificacao"), classificacao, 0, y + 1, x0},
+         {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 22, Alinhamento::Esquerda},
+         {QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 24, y + 5, x0 - 24,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), x0, y + 1, 2 * w},
+         {QStringLiteral("lblMesDev"), QStringLiteral("Saldo Devedor"), x0, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblMesCre"), QStringLiteral("Saldo Credor"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), x0 + 2 * w, y + 1, 2 * w},
+         {QStringLiteral("lblAcuDev"), QStringLiteral("Saldo Devedor"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblAcuCre"), QStringLiteral("Saldo Credor"), x0 + 3 * w, y + 5, w, Alinhamento::Direita}});
     return y + 10;
 }
 
@@ -468,7 +467,8 @@ void detalheContabil(Banda& d, const QString& sufixo, double x0, double w, bool 
         true;
     const char* campos[] = {"DEVMES", "CREMES", "DEVACU", "CREACU"};
     for (int i = 0; i < 4; ++i)
-        ValorDaLinha(d, QStringLiteral("db%1%2").arg(QLatin1String(campos[i]), sufixo), QLatin1String(campos[i]), x0 + i * w, 0, w)
+        ValorDaLinha(d, QStringLiteral("db%1%2").arg(QLatin1String(campos[i]), sufixo), QLatin1String(campos[i]),
+                     x0 + i * w, 0, w)
             .area.moveTop(0.2);
 }
 

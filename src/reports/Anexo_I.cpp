@@ -60,13 +60,15 @@ QList<SomaConta> somasPorConta(Conexao* conexao, const QDate& inicio, const QDat
 {
     Consulta q(conexao);
     q.Unidirecional = true;
-    abreNoPeriodo(q, QStringLiteral(
-        "SELECT BALCO, "
-        "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', DEBIT, 0)) DEBMOV, "
-        "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', CREDI, 0)) CREMOV, "
-        "SUM(IIF(DATAE < :INICIO, DEBIT, 0)) DEBANT, SUM(IIF(DATAE < :INICIO, CREDI, 0)) CREANT, "
-        "SUM(IIF(DATAE <= :FIM, DEBIT, 0)) DEBFIM, SUM(IIF(DATAE <= :FIM, CREDI, 0)) CREFIM "
-        "FROM CONDIA WHERE BALCO LIKE '2%' OR BALCO = '' GROUP BY BALCO"), inicio, fim);
+    abreNoPeriodo(
+        q,
+        QStringLiteral("SELECT BALCO, "
+                       "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', DEBIT, 0)) DEBMOV, "
+                       "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', CREDI, 0)) CREMOV, "
+                       "SUM(IIF(DATAE < :INICIO, DEBIT, 0)) DEBANT, SUM(IIF(DATAE < :INICIO, CREDI, 0)) CREANT, "
+                       "SUM(IIF(DATAE <= :FIM, DEBIT, 0)) DEBFIM, SUM(IIF(DATAE <= :FIM, CREDI, 0)) CREFIM "
+                       "FROM CONDIA WHERE BALCO LIKE '2%' OR BALCO = '' GROUP BY BALCO"),
+        inicio, fim);
     QList<SomaConta> r;
     for (q.First(); !q.Eof(); q.Next()) {
         SomaConta s;
@@ -293,26 +295,33 @@ FontesFuncao leFontes(Conexao* conexao, const QDate& inicio, const QDate& fim)
     FontesFuncao f;
     Consulta q(conexao);
     q.Unidirecional = true;
-    abreNoPeriodo(q, QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA, SUM(RECEIT.VAREC) "
-                                    "FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
-                                    "WHERE RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM "
-                                    "GROUP BY RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA"), inicio, fim);
+    abreNoPeriodo(q,
+                  QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA, SUM(RECEIT.VAREC) "
+                                 "FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
+                                 "WHERE RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM "
+                                 "GROUP BY RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA"),
+                  inicio, fim);
     for (q.First(); !q.Eof(); q.Next())
         f.recebidos << Recebido{q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsString(),
                                 q.Fields(3).AsDinheiro()};
 
-    abreNoPeriodo(q, QStringLiteral("SELECT DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO, SUM(A.VAPAG) "
-                                    "FROM VIEWVAPAG A INNER JOIN DESDIS ON DESDIS.FICHA = A.FICHA "
-                                    "WHERE A.DTPAG >= :INICIO AND A.DTPAG <= :FIM "
-                                    "GROUP BY DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO"), inicio, fim);
+    abreNoPeriodo(q,
+                  QStringLiteral("SELECT DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO, SUM(A.VAPAG) "
+                                 "FROM VIEWVAPAG A INNER JOIN DESDIS ON DESDIS.FICHA = A.FICHA "
+                                 "WHERE A.DTPAG >= :INICIO AND A.DTPAG <= :FIM "
+                                 "GROUP BY DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO"),
+                  inicio, fim);
     for (q.First(); !q.Eof(); q.Next())
         f.pagos << Pago{q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsString(),
                         q.Fields(3).AsString(), q.Fields(4).AsDinheiro()};
 
-    abreNoPeriodo(q, QStringLiteral("SELECT DESCON.BALCO, "
-                                    "SUM(IIF(ORDCAI.DTLAN < :INICIO, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)), "
-                                    "SUM(IIF(ORDCAI.DTLAN <= :FIM, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)) "
-                                    "FROM ORDCAI INNER JOIN DESCON ON DESCON.CONTA = ORDCAI.CONTA GROUP BY DESCON.BALCO"), inicio, fim);
+    abreNoPeriodo(
+        q,
+        QStringLiteral("SELECT DESCON.BALCO, "
+                       "SUM(IIF(ORDCAI.DTLAN < :INICIO, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)), "
+                       "SUM(IIF(ORDCAI.DTLAN <= :FIM, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)) "
+                       "FROM ORDCAI INNER JOIN DESCON ON DESCON.CONTA = ORDCAI.CONTA GROUP BY DESCON.BALCO"),
+        inicio, fim);
     for (q.First(); !q.Eof(); q.Next())
         f.caixa << Caixa{q.Fields(0).AsString(), !q.Fields(0).IsNull(), q.Fields(1).AsDinheiro(),
                          q.Fields(2).AsDinheiro()};
@@ -329,8 +338,7 @@ LinhaBalancete linha(const QString& codigo, const QString& titulo, int coluna, s
 }
 
 // The sum of the receipts or payments that `filtro` takes.
-template <typename Lancamento, typename Filtro>
-Dinheiro somaDe(const QList<Lancamento>& lancamentos, Filtro filtro)
+template <typename Lancamento, typename Filtro> Dinheiro somaDe(const QList<Lancamento>& lancamentos, Filtro filtro)
 {
     Dinheiro t;
     for (const Lancamento& l : lancamentos)

@@ -3,6 +3,7 @@
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
+#include "reports/LinhasDaConsulta.h"
 
 namespace vivez {
 
@@ -13,6 +14,18 @@ const char* const kPrimeiroCheque =
     "(SELECT FIRST 1 C.%1 FROM CHEQORD C WHERE C.ORDPG = V.ORDPG ORDER BY C.CHEQORD)";
 
 QString primeiroCheque(const char* coluna) { return QString::fromLatin1(kPrimeiroCheque).arg(QLatin1String(coluna)); }
+
+// The records of the payments of the period (parameters INI and FIM).
+template <typename Linha, typename Leitor>
+QList<Linha> pagamentos(Conexao* conexao, const QString& sql, const QDate& inicio, const QDate& fim, Leitor le)
+{
+    Consulta q(conexao);
+    q.Unidirecional = true;
+    q.setSQL(sql);
+    q.ParamByName(QStringLiteral("INI")).setAsDate(inicio);
+    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
+    return LinhasDaConsulta<Linha>(q, le);
+}
 
 Componente& campo(Banda& b, const QString& nome, const QString& campoDados, double x, double y, double larg,
                   const QString& mascara = QString(), Alinhamento al = Alinhamento::Esquerda)
@@ -36,21 +49,15 @@ void totalGeral(Banda& s, Dinheiro total, double largura, double xValor, double 
 
 QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
-    Consulta q(conexao);
-    q.Unidirecional = true;
-    q.setSQL(QStringLiteral("SELECT EXTRACT(DAY FROM V.DTPAG) DIA, V.NEMPG, P.DATAE, D.CATEC, D.PROJATIV, P.VENCI, "
-                            "V.DTPAG, V.CODIF, F.NOME, V.VAPAG, P.SUBEM, P.PROC, ")
-             + primeiroCheque("CONTA")
-             + QStringLiteral(" CONTA FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
-                              "INNER JOIN DESPES P ON P.PKEMP = V.PKEMP "
-                              "INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
-                              "INNER JOIN DESFOR F ON F.CODIF = V.CODIF "
-                              "ORDER BY 1, 2"));
-    q.ParamByName(QStringLiteral("INI")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
-    QList<PagamentoEmpenho> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    const QString sql = QStringLiteral("SELECT EXTRACT(DAY FROM V.DTPAG) DIA, V.NEMPG, P.DATAE, D.CATEC, D.PROJATIV, "
+                                       "P.VENCI, V.DTPAG, V.CODIF, F.NOME, V.VAPAG, P.SUBEM, P.PROC, ")
+                        + primeiroCheque("CONTA")
+                        + QStringLiteral(" CONTA FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
+                                         "INNER JOIN DESPES P ON P.PKEMP = V.PKEMP "
+                                         "INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
+                                         "INNER JOIN DESFOR F ON F.CODIF = V.CODIF "
+                                         "ORDER BY 1, 2");
+    return pagamentos<PagamentoEmpenho>(conexao, sql, inicio, fim, [](const Consulta& q) {
         PagamentoEmpenho p;
         p.dia = q.Fields(0).AsInteger();
         p.nempg = q.Fields(1).AsInteger();
@@ -64,27 +71,20 @@ QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio,
         p.vapag = q.Fields(9).AsDinheiro();
         p.proc = q.Fields(11).AsString();
         p.conta = q.Fields(12).AsString();
-        lista << p;
-    }
-    return lista;
+        return p;
+    });
 }
 
 QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
-    Consulta q(conexao);
-    q.Unidirecional = true;
-    q.setSQL(QStringLiteral("SELECT V.DTPAG, V.VAPAG, CAST(SUBSTRING(O.PRODU FROM 1 FOR 250) AS VARCHAR(250)) PRODU, "
-                            "F.NOME, V.ORDPG, ")
-             + primeiroCheque("CONTA") + QStringLiteral(" CONTA, ") + primeiroCheque("CHEQN")
-             + QStringLiteral(" CHEQN FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
-                              "INNER JOIN ORDPAG O ON O.ORDPG = V.ORDPG "
-                              "INNER JOIN DESFOR F ON F.CODIF = O.CODIF "
-                              "ORDER BY 1, 5, 6"));
-    q.ParamByName(QStringLiteral("INI")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
-    QList<PagamentoOrdem> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    const QString sql = QStringLiteral("SELECT V.DTPAG, V.VAPAG, CAST(SUBSTRING(O.PRODU FROM 1 FOR 250) AS VARCHAR(250)) "
+                                       "PRODU, F.NOME, V.ORDPG, ")
+                        + primeiroCheque("CONTA") + QStringLiteral(" CONTA, ") + primeiroCheque("CHEQN")
+                        + QStringLiteral(" CHEQN FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
+                                         "INNER JOIN ORDPAG O ON O.ORDPG = V.ORDPG "
+                                         "INNER JOIN DESFOR F ON F.CODIF = O.CODIF "
+                                         "ORDER BY 1, 5, 6");
+    return pagamentos<PagamentoOrdem>(conexao, sql, inicio, fim, [](const Consulta& q) {
         PagamentoOrdem p;
         p.dtpag = q.Fields(0).AsDate();
         p.vapag = q.Fields(1).AsDinheiro();
@@ -93,9 +93,8 @@ QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, 
         p.ordpg = q.Fields(4).AsInteger();
         p.conta = q.Fields(5).AsString();
         p.cheqn = q.Fields(6).AsString();
-        lista << p;
-    }
-    return lista;
+        return p;
+    });
 }
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& linhas)

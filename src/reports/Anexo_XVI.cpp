@@ -3,6 +3,7 @@
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
+#include "reports/LinhasDaConsulta.h"
 
 namespace vivez {
 
@@ -16,9 +17,7 @@ QList<CreditoAdicional> AnexoXVI::calcula(Conexao* conexao, int mes)
                             "WHERE A.VALOR > 0 AND EXTRACT(MONTH FROM A.DTLAN) <= :MES "
                             "ORDER BY 4, 2, A.DTLAN, A.DECRETO, A.ID"));
     q.ParamByName(QStringLiteral("MES")).setAsInteger(mes);
-    q.Open();
-    QList<CreditoAdicional> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    return LinhasDaConsulta<CreditoAdicional>(q, [](const Consulta& q) {
         CreditoAdicional c;
         c.lei = q.Fields(0).AsString();
         c.dtlei = q.Fields(1).AsDate();
@@ -29,9 +28,8 @@ QList<CreditoAdicional> AnexoXVI::calcula(Conexao* conexao, int mes)
         c.ficha = q.Fields(6).AsInteger();
         c.temDotacao = !q.Fields(7).IsNull() && q.Fields(7).AsDinheiro() != Dinheiro();
         c.dtlan = q.Fields(8).AsDate();
-        lista << c;
-    }
-    return lista;
+        return c;
+    });
 }
 
 QList<LinhaCreditos> AnexoXVI::linhas(const QList<CreditoAdicional>& creditos)

@@ -3,6 +3,7 @@
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
+#include "reports/LinhasDaConsulta.h"
 #include "reports/TabelaValores.h"
 
 #include <QGroupBox>
@@ -64,9 +65,7 @@ QList<ContaAnalitica> AnexoXVII::calcula(Conexao* conexao, bool receita, bool so
     q.Unidirecional = true;
     const char* contas = receita ? kContasReceita : soInscricao ? kContasDespesaInscricao : kContasDespesa;
     q.setSQL(QString::fromLatin1(contas) + QStringLiteral(" order by 1, 2"));
-    q.Open();
-    QList<ContaAnalitica> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    return LinhasDaConsulta<ContaAnalitica>(q, [&](const Consulta& q) {
         ContaAnalitica c;
         c.balco = q.Fields(0).AsString();
         c.titco = q.Fields(1).AsString();
@@ -84,9 +83,8 @@ QList<ContaAnalitica> AnexoXVII::calcula(Conexao* conexao, bool receita, bool so
             c.baixa = mov.credito;
         }
         c.atual = soInscricao ? c.anterior + c.inscricao : c.anterior + c.inscricao - c.baixa;
-        lista << c;
-    }
-    return lista;
+        return c;
+    });
 }
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXVII(bool receita, bool soInscricao, const QList<ContaAnalitica>& contas)

@@ -51,12 +51,12 @@ QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio,
 {
     const QString sql = QStringLiteral("SELECT EXTRACT(DAY FROM V.DTPAG) DIA, V.NEMPG, P.DATAE, D.CATEC, D.PROJATIV, "
                                        "P.VENCI, V.DTPAG, V.CODIF, F.NOME, V.VAPAG, P.SUBEM, P.PROC, ")
-                        + primeiroCheque("CONTA")
-                        + QStringLiteral(" CONTA FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
-                                         "INNER JOIN DESPES P ON P.PKEMP = V.PKEMP "
-                                         "INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
-                                         "INNER JOIN DESFOR F ON F.CODIF = V.CODIF "
-                                         "ORDER BY 1, 2");
+        + primeiroCheque("CONTA")
+        + QStringLiteral(" CONTA FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
+                         "INNER JOIN DESPES P ON P.PKEMP = V.PKEMP "
+                         "INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
+                         "INNER JOIN DESFOR F ON F.CODIF = V.CODIF "
+                         "ORDER BY 1, 2");
     return pagamentos<PagamentoEmpenho>(conexao, sql, inicio, fim, [](const Consulta& q) {
         PagamentoEmpenho p;
         p.dia = q.Fields(0).AsInteger();
@@ -77,13 +77,14 @@ QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio,
 
 QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
-    const QString sql = QStringLiteral("SELECT V.DTPAG, V.VAPAG, CAST(SUBSTRING(O.PRODU FROM 1 FOR 250) AS VARCHAR(250)) "
-                                       "PRODU, F.NOME, V.ORDPG, ")
-                        + primeiroCheque("CONTA") + QStringLiteral(" CONTA, ") + primeiroCheque("CHEQN")
-                        + QStringLiteral(" CHEQN FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
-                                         "INNER JOIN ORDPAG O ON O.ORDPG = V.ORDPG "
-                                         "INNER JOIN DESFOR F ON F.CODIF = O.CODIF "
-                                         "ORDER BY 1, 5, 6");
+    const QString sql =
+        QStringLiteral("SELECT V.DTPAG, V.VAPAG, CAST(SUBSTRING(O.PRODU FROM 1 FOR 250) AS VARCHAR(250)) "
+                       "PRODU, F.NOME, V.ORDPG, ")
+        + primeiroCheque("CONTA") + QStringLiteral(" CONTA, ") + primeiroCheque("CHEQN")
+        + QStringLiteral(" CHEQN FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
+                         "INNER JOIN ORDPAG O ON O.ORDPG = V.ORDPG "
+                         "INNER JOIN DESFOR F ON F.CODIF = O.CODIF "
+                         "ORDER BY 1, 5, 6");
     return pagamentos<PagamentoOrdem>(conexao, sql, inicio, fim, [](const Consulta& q) {
         PagamentoOrdem p;
         p.dtpag = q.Fields(0).AsDate();

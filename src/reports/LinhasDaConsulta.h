@@ -8,8 +8,7 @@ namespace vivez {
 
 // Opens `q` (its statement and parameters set) and makes one record of each
 // row with `le(q)`, in the statement's order.
-template <typename Linha, typename Leitor>
-QList<Linha> LinhasDaConsulta(Consulta& q, Leitor le)
+template <typename Linha, typename Leitor> QList<Linha> LinhasDaConsulta(Consulta& q, Leitor le)
 {
     q.Open();
     QList<Linha> lista;

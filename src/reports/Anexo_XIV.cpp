@@ -214,11 +214,7 @@ std::unique_ptr<Relatorio> CriaTermoAnexoXV(const SaldosBancarios& saldos)
     Banda& c = r->cabecalhoPagina;
     auto rotulo = [](Banda& b, const QString& nome, double x, double y, double larg, const QString& texto,
                      bool negrito, Alinhamento al) -> Componente& {
-        Componente& k = b.adicionaRotulo(nome, x, y, larg, 5, texto);
-        k.fonte.tamanho = 10;
-        k.fonte.negrito = negrito;
-        k.alinhamento = al;
-        return k;
+        return RotuloFormatado(b, nome, x, y, larg, 5, texto, 10, negrito, al);
     };
     rotulo(c, QStringLiteral("lblEstado"), 45, 0, largura - 90, QStringLiteral("ESTADO DE PERNAMBUCO"), false,
            Alinhamento::Centro);

@@ -212,8 +212,8 @@ std::unique_ptr<Relatorio> CriaTermoAnexoXV(const SaldosBancarios& saldos)
     r->tituloJanela = QStringLiteral("TERMO DE CONFERÊNCIA DE SALDO");
     const double largura = r->larguraUtil();
     Banda& c = r->cabecalhoPagina;
-    auto rotulo = [](Banda& b, const QString& nome, double x, double y, double larg, const QString& texto,
-                     bool negrito, Alinhamento al) -> Componente& {
+    auto rotulo = [](Banda& b, const QString& nome, double x, double y, double larg, const QString& texto, bool negrito,
+                     Alinhamento al) -> Componente& {
         return RotuloFormatado(b, nome, x, y, larg, 5, texto, 10, negrito, al);
     };
     rotulo(c, QStringLiteral("lblEstado"), 45, 0, largura - 90, QStringLiteral("ESTADO DE PERNAMBUCO"), false,

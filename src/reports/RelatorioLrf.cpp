@@ -2,9 +2,21 @@
 
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
+#include "platform/ClientDataSet.h"
 #include "reports/RelatorioAnexo.h"
 
 namespace vivez {
+
+void GravaLinhaPorChave(ClientDataSet& cds, const QList<std::pair<QString, QVariant>>& campos)
+{
+    if (cds.Locate(campos.first().first, campos.first().second))
+        cds.Edit();
+    else
+        cds.Append();
+    for (const auto& [campo, valor] : campos)
+        cds.FieldByName(campo).SetValue(valor);
+    cds.Post();
+}
 
 Conexao* ConexaoAnoAnterior()
 {

@@ -8,10 +8,13 @@
 #include "platform/report/Relatorio.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <utility>
 #include <memory>
 
 namespace vivez {
 
+class ClientDataSet;
 class Conexao;
 
 // The previous year's connection of the data module, connected; null when
@@ -19,6 +22,11 @@ class Conexao;
 // is missing or cannot be opened, after the connection's warning (missing, or
 // the cause) has been shown.
 Conexao* ConexaoAnoAnterior();
+
+// Writes a line of a report's working file: the record whose first field
+// holds the first value (a new one when none does) gets the values of the
+// fields, in their order, and is posted.
+void GravaLinhaPorChave(ClientDataSet& cds, const QList<std::pair<QString, QVariant>>& campos);
 
 // The rows of a table printed in parts: SECAO (a new page for each), PARTE,
 // the heads H0..Hn of the part, the heads S1..Sn printed over them, NOME and

@@ -128,11 +128,12 @@ QString TDespesaPessoal::copiaTrabalho(const QString& pasta)
 void GravaLinhaAnexo10(ClientDataSet& cds, const QString& id, const QString& nome, const QString& filtro, int seq,
                        const QString& titulo)
 {
-    GravaLinhaPorChave(cds, {{QStringLiteral("ID"), id},
-                             {QStringLiteral("NOME"), nome},
-                             {QStringLiteral("FILTRO"), filtro},
-                             {QStringLiteral("SEQ"), seq},
-                             {QStringLiteral("TITULO"), titulo}});
+    GravaLinhaPorChave(cds,
+                       {{QStringLiteral("ID"), id},
+                        {QStringLiteral("NOME"), nome},
+                        {QStringLiteral("FILTRO"), filtro},
+                        {QStringLiteral("SEQ"), seq},
+                        {QStringLiteral("TITULO"), titulo}});
 }
 
 void PreencheLinhasAnexo10(ClientDataSet& cds, const QString& pasta)

@@ -131,12 +131,13 @@ QString ArquivoAnexo3(const QString& pasta, int ano)
 void GravaLinhaAnexo3(ClientDataSet& cds, const QString& receita, const QString& nome, const QString& filtro,
                       const QString& id, const QString& titulo, const QString& tipo)
 {
-    GravaLinhaPorChave(cds, {{QStringLiteral("RECEITA"), receita},
-                             {QStringLiteral("NOME"), nome},
-                             {QStringLiteral("TIPO"), tipo},
-                             {QStringLiteral("TITULO"), titulo},
-                             {QStringLiteral("ID"), id},
-                             {QStringLiteral("FILTRO"), filtro}});
+    GravaLinhaPorChave(cds,
+                       {{QStringLiteral("RECEITA"), receita},
+                        {QStringLiteral("NOME"), nome},
+                        {QStringLiteral("TIPO"), tipo},
+                        {QStringLiteral("TITULO"), titulo},
+                        {QStringLiteral("ID"), id},
+                        {QStringLiteral("FILTRO"), filtro}});
 }
 
 void PreencheLinhasAnexo3(ClientDataSet& cds, const QString& pasta, int ano)

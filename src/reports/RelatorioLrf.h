@@ -9,8 +9,8 @@
 
 #include <QStringList>
 #include <QVariant>
-#include <utility>
 #include <memory>
+#include <utility>
 
 namespace vivez {
 

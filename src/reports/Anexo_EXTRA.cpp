@@ -100,14 +100,6 @@ QList<LinhaAnexoExtra> AnexoExtra::calcula(Conexao* conexao, int mes, int ano, T
 
 namespace {
 
-FonteTexto fonte(double tamanho, bool negrito = false)
-{
-    FonteTexto f;
-    f.tamanho = tamanho;
-    f.negrito = negrito;
-    return f;
-}
-
 struct Coluna {
     const char* campo;
     const char* titulo;
@@ -147,10 +139,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>&
     Banda& c = r->cabecalhoPagina;
     auto rot = [&c](const QString& nome, double x, double y, double w, const QString& texto, double tam, bool neg,
                     Alinhamento al) -> Componente& {
-        Componente& k = c.adicionaRotulo(nome, x, y, w, 4.5, texto);
-        k.fonte = fonte(tam, neg);
-        k.alinhamento = al;
-        return k;
+        return RotuloFormatado(c, nome, x, y, w, 4.5, texto, tam, neg, al);
     };
     rot(QStringLiteral("lblAnexo"), 0, 0, 50, QStringLiteral("ANEXO EXTRA"), 10, true, Alinhamento::Esquerda);
     rot(QStringLiteral("lblEstado"), 50, 0, largura - 100, QStringLiteral("ESTADO DE PERNAMBUCO"), 9, false,
@@ -214,7 +203,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>&
                           : d.adicionaMemo(nome, xs[i], 0.3, larguraDe(i), 3.8);
         if (f.tipo == TipoComponente::Memo)
             f.campo = QLatin1String(k.campo);
-        f.fonte = fonte(6.5);
+        f.fonte = FonteRelatorio(6.5);
         if (k.valor)
             f.alinhamento = Alinhamento::Direita;
     }
@@ -222,7 +211,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>&
     // moving down when a long name takes more lines.
     Componente& h = d.adicionaMemo(QStringLiteral("dbPRODU"), xs[1], 4.2, largura - xs[1], 3.8);
     h.campo = QStringLiteral("PRODU");
-    h.fonte = fonte(6.5);
+    h.fonte = FonteRelatorio(6.5);
     h.abaixoDe = QStringLiteral("dbNOME");
     Componente& regua = d.adicionaLinha(QStringLiteral("linDetalhe"), 0, 8.3, largura);
     regua.corLinha = QColor(190, 190, 190);
@@ -237,13 +226,13 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoExtra(const QList<LinhaAnexoExtra>&
     for (int i = 0; i < 3; ++i) {
         Componente& k = s.adicionaRotulo(QStringLiteral("lblTotal%1").arg(i + 1), fimRotulos - 40, 2 + i * 4.5, 40, 4.5,
                                          QString::fromUtf8(totais[i][0]));
-        k.fonte = fonte(8, true);
+        k.fonte = FonteRelatorio(8, true);
         k.alinhamento = Alinhamento::Direita;
         const size_t col = size_t(17 + i);
         Componente& v = s.adicionaSoma(QStringLiteral("Tot") + QLatin1String(totais[i][1]), QLatin1String(totais[i][1]),
                                        xs[col] + Colunas[col].largura - larguraTotal, 2 + i * 4.5, larguraTotal, 4.5,
                                        MascaraValor);
-        v.fonte = fonte(8, true);
+        v.fonte = FonteRelatorio(8, true);
         v.alinhamento = Alinhamento::Direita;
     }
     MontaAssinaturas(s, 16, largura);

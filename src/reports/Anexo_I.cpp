@@ -36,6 +36,15 @@ bool confereAlgum(const QString& codigo, const QStringList& padroes)
     return false;
 }
 
+// Opens `sql` with its parameters INICIO and FIM.
+void abreNoPeriodo(Consulta& q, const QString& sql, const QDate& inicio, const QDate& fim)
+{
+    q.setSQL(sql);
+    q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
+    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
+    q.Open();
+}
+
 // ---- budget variant -------------------------------------------------------
 
 // The sums of one account code of the entries.
@@ -50,16 +59,15 @@ QList<SomaConta> somasPorConta(Conexao* conexao, const QDate& inicio, const QDat
 {
     Consulta q(conexao);
     q.Unidirecional = true;
-    q.setSQL(QStringLiteral(
-        "SELECT BALCO, "
-        "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', DEBIT, 0)) DEBMOV, "
-        "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', CREDI, 0)) CREMOV, "
-        "SUM(IIF(DATAE < :INICIO, DEBIT, 0)) DEBANT, SUM(IIF(DATAE < :INICIO, CREDI, 0)) CREANT, "
-        "SUM(IIF(DATAE <= :FIM, DEBIT, 0)) DEBFIM, SUM(IIF(DATAE <= :FIM, CREDI, 0)) CREFIM "
-        "FROM CONDIA WHERE BALCO LIKE '2%' OR BALCO = '' GROUP BY BALCO"));
-    q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
+    abreNoPeriodo(
+        q,
+        QStringLiteral("SELECT BALCO, "
+                       "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', DEBIT, 0)) DEBMOV, "
+                       "SUM(IIF(DATAE >= :INICIO AND DATAE <= :FIM AND IE <> '36', CREDI, 0)) CREMOV, "
+                       "SUM(IIF(DATAE < :INICIO, DEBIT, 0)) DEBANT, SUM(IIF(DATAE < :INICIO, CREDI, 0)) CREANT, "
+                       "SUM(IIF(DATAE <= :FIM, DEBIT, 0)) DEBFIM, SUM(IIF(DATAE <= :FIM, CREDI, 0)) CREFIM "
+                       "FROM CONDIA WHERE BALCO LIKE '2%' OR BALCO = '' GROUP BY BALCO"),
+        inicio, fim);
     QList<SomaConta> r;
     for (q.First(); !q.Eof(); q.Next()) {
         SomaConta s;
@@ -286,35 +294,33 @@ FontesFuncao leFontes(Conexao* conexao, const QDate& inicio, const QDate& fim)
     FontesFuncao f;
     Consulta q(conexao);
     q.Unidirecional = true;
-    q.setSQL(QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA, SUM(RECEIT.VAREC) "
-                            "FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
-                            "WHERE RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM "
-                            "GROUP BY RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA"));
-    q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
+    abreNoPeriodo(q,
+                  QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA, SUM(RECEIT.VAREC) "
+                                 "FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA "
+                                 "WHERE RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM "
+                                 "GROUP BY RECDIS.FICHA, RECDIS.CODRE, RECDIS.EXTRA"),
+                  inicio, fim);
     for (q.First(); !q.Eof(); q.Next())
         f.recebidos << Recebido{q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsString(),
                                 q.Fields(3).AsDinheiro()};
 
-    q.setSQL(QStringLiteral("SELECT DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO, SUM(A.VAPAG) "
-                            "FROM VIEWVAPAG A INNER JOIN DESDIS ON DESDIS.FICHA = A.FICHA "
-                            "WHERE A.DTPAG >= :INICIO AND A.DTPAG <= :FIM "
-                            "GROUP BY DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO"));
-    q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
+    abreNoPeriodo(q,
+                  QStringLiteral("SELECT DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO, SUM(A.VAPAG) "
+                                 "FROM VIEWVAPAG A INNER JOIN DESDIS ON DESDIS.FICHA = A.FICHA "
+                                 "WHERE A.DTPAG >= :INICIO AND A.DTPAG <= :FIM "
+                                 "GROUP BY DESDIS.FICHA, DESDIS.EXTRA, DESDIS.FUNCAO, DESDIS.GRUPO"),
+                  inicio, fim);
     for (q.First(); !q.Eof(); q.Next())
         f.pagos << Pago{q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsString(),
                         q.Fields(3).AsString(), q.Fields(4).AsDinheiro()};
 
-    q.setSQL(QStringLiteral("SELECT DESCON.BALCO, "
-                            "SUM(IIF(ORDCAI.DTLAN < :INICIO, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)), "
-                            "SUM(IIF(ORDCAI.DTLAN <= :FIM, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)) "
-                            "FROM ORDCAI INNER JOIN DESCON ON DESCON.CONTA = ORDCAI.CONTA GROUP BY DESCON.BALCO"));
-    q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
+    abreNoPeriodo(
+        q,
+        QStringLiteral("SELECT DESCON.BALCO, "
+                       "SUM(IIF(ORDCAI.DTLAN < :INICIO, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)), "
+                       "SUM(IIF(ORDCAI.DTLAN <= :FIM, COALESCE(ORDCAI.CREDI, 0) - COALESCE(ORDCAI.DEBIT, 0), 0)) "
+                       "FROM ORDCAI INNER JOIN DESCON ON DESCON.CONTA = ORDCAI.CONTA GROUP BY DESCON.BALCO"),
+        inicio, fim);
     for (q.First(); !q.Eof(); q.Next())
         f.caixa << Caixa{q.Fields(0).AsString(), !q.Fields(0).IsNull(), q.Fields(1).AsDinheiro(),
                          q.Fields(2).AsDinheiro()};
@@ -330,21 +336,13 @@ LinhaBalancete linha(const QString& codigo, const QString& titulo, int coluna, s
     return l;
 }
 
-Dinheiro somaRecebidos(const FontesFuncao& f, const std::function<bool(const Recebido&)>& filtro)
+// The sum of the receipts or payments that `filtro` takes.
+template <typename Lancamento, typename Filtro> Dinheiro somaDe(const QList<Lancamento>& lancamentos, Filtro filtro)
 {
     Dinheiro t;
-    for (const Recebido& r : f.recebidos)
-        if (filtro(r))
-            t += r.valor;
-    return t;
-}
-
-Dinheiro somaPagos(const FontesFuncao& f, const std::function<bool(const Pago&)>& filtro)
-{
-    Dinheiro t;
-    for (const Pago& p : f.pagos)
-        if (filtro(p))
-            t += p.valor;
+    for (const Lancamento& l : lancamentos)
+        if (filtro(l))
+            t += l.valor;
     return t;
 }
 
@@ -368,6 +366,30 @@ void linhasCaixa(const FontesFuncao& f, QList<LinhaBalancete>& lado, bool receit
                   }));
     lado << linha(QStringLiteral("312101"), QStringLiteral("  Vinculado do C/C Bancárias"), 2,
                   somaCaixa([](const Caixa& c) { return c.balco.startsWith(QLatin1String("3121")); }));
+}
+
+// The extra-budget part of a side, after a blank line: the total of the
+// side's extra-budget receipts or payments, one line `codigo` for each
+// allocation of the period that `sqlFichas` names (its allocation and name,
+// with the parameters INICIO and FIM), a blank line and the cash lines.
+template <typename Lancamento>
+void linhasExtra(Conexao* conexao, const QDate& inicio, const QDate& fim, const FontesFuncao& f,
+                 const QList<Lancamento>& lancamentos, QList<LinhaBalancete>& lado, const QString& sqlFichas,
+                 const QString& codigo, bool receita, const QString& tituloCaixa)
+{
+    lado << linha(QString(), QString(), 2, Dinheiro());
+    lado << linha(QStringLiteral("99"), QStringLiteral("EXTRA-ORÇAMENTÁRIA"), 3,
+                  somaDe(lancamentos, [](const Lancamento& l) { return l.extra == QLatin1String("S"); }));
+    Consulta q(conexao);
+    q.Unidirecional = true;
+    abreNoPeriodo(q, sqlFichas, inicio, fim);
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int ficha = q.Fields(0).AsInteger();
+        lado << linha(codigo, QStringLiteral("  ") + q.Fields(1).AsString(), 2,
+                      somaDe(lancamentos, [ficha](const Lancamento& l) { return l.ficha == ficha; }));
+    }
+    lado << linha(QString(), QString(), 2, Dinheiro());
+    linhasCaixa(f, lado, receita, tituloCaixa);
 }
 
 } // namespace
@@ -407,7 +429,7 @@ Balancete AnexoI::funcaoOuGrupo(Conexao* conexao, const QDate& inicio, const QDa
 
     // Receipts.
     auto porCodigo = [&f](const QStringList& prefixos) {
-        return somaRecebidos(f, [&prefixos](const Recebido& r) {
+        return somaDe(f.recebidos, [&prefixos](const Recebido& r) {
             for (const QString& p : prefixos)
                 if (r.codre.startsWith(p))
                     return true;
@@ -436,32 +458,17 @@ Balancete AnexoI::funcaoOuGrupo(Conexao* conexao, const QDate& inicio, const QDa
         categoria(QLatin1String(c[0]), QString::fromUtf8(c[1]), 2);
     b.receita << linha(QStringLiteral("97"), QStringLiteral(" Deduções da Receita Corrente"), 3,
                        porCodigo({QStringLiteral("97"), QStringLiteral("95")}));
-    b.receita << linha(QString(), QString(), 2, Dinheiro());
-    b.receita << linha(QStringLiteral("99"), QStringLiteral("EXTRA-ORÇAMENTÁRIA"), 3,
-                       somaRecebidos(f, [](const Recebido& r) { return r.extra == QLatin1String("S"); }));
-    {
-        Consulta q(conexao);
-        q.Unidirecional = true;
-        q.setSQL(QStringLiteral("SELECT DISTINCT RECDIS.FICHA, RECTAB.NOMRE FROM RECDIS "
-                                "INNER JOIN RECEIT ON RECEIT.FICHA = RECDIS.FICHA "
-                                "INNER JOIN RECTAB ON RECTAB.CODRE = RECDIS.CODRE "
-                                "WHERE RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM AND RECDIS.EXTRA = 'S' "
-                                "ORDER BY RECDIS.FICHA"));
-        q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
-        q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next()) {
-            const int ficha = q.Fields(0).AsInteger();
-            b.receita << linha(QStringLiteral("999"), QStringLiteral("  ") + q.Fields(1).AsString(), 2,
-                               somaRecebidos(f, [ficha](const Recebido& r) { return r.ficha == ficha; }));
-        }
-    }
-    b.receita << linha(QString(), QString(), 2, Dinheiro());
-    linhasCaixa(f, b.receita, true, QStringLiteral("SALDO MES ANTERIOR"));
+    linhasExtra(conexao, inicio, fim, f, f.recebidos, b.receita,
+                QStringLiteral("SELECT DISTINCT RECDIS.FICHA, RECTAB.NOMRE FROM RECDIS "
+                               "INNER JOIN RECEIT ON RECEIT.FICHA = RECDIS.FICHA "
+                               "INNER JOIN RECTAB ON RECTAB.CODRE = RECDIS.CODRE "
+                               "WHERE RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM AND RECDIS.EXTRA = 'S' "
+                               "ORDER BY RECDIS.FICHA"),
+                QStringLiteral("999"), true, QStringLiteral("SALDO MES ANTERIOR"));
 
     // Payments.
     b.despesa << linha(QStringLiteral("0000"), QStringLiteral("ORÇAMENTÁRIO"), 3,
-                       somaPagos(f, [](const Pago& p) { return p.extra == QLatin1String("N"); }));
+                       somaDe(f.pagos, [](const Pago& p) { return p.extra == QLatin1String("N"); }));
     Consulta q(conexao);
     q.Unidirecional = true;
     const bool porFuncao = tipo == QLatin1Char('F');
@@ -471,29 +478,18 @@ Balancete AnexoI::funcaoOuGrupo(Conexao* conexao, const QDate& inicio, const QDa
     for (q.First(); !q.Eof(); q.Next()) {
         const QString codigo = q.Fields(0).AsString();
         b.despesa << linha(QStringLiteral("0000") + codigo, QStringLiteral("  ") + q.Fields(1).AsString(), 2,
-                           somaPagos(f, [&](const Pago& p) { return (porFuncao ? p.funcao : p.grupo) == codigo; }));
+                           somaDe(f.pagos, [&](const Pago& p) { return (porFuncao ? p.funcao : p.grupo) == codigo; }));
     }
     if (!porFuncao)
         for (int i = 0; i < 9; ++i)
             b.despesa << linha(QString(), QString(), 2, Dinheiro());
-    b.despesa << linha(QString(), QString(), 2, Dinheiro());
-    b.despesa << linha(QStringLiteral("99"), QStringLiteral("EXTRA-ORÇAMENTÁRIA"), 3,
-                       somaPagos(f, [](const Pago& p) { return p.extra == QLatin1String("S"); }));
-    q.setSQL(QStringLiteral("SELECT DISTINCT DESDIS.FICHA, TABUNIDADE.NOME FROM DESDIS "
-                            "INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO = DESDIS.CODLO "
-                            "INNER JOIN VIEWVAPAG ON VIEWVAPAG.FICHA = DESDIS.FICHA "
-                            "WHERE VIEWVAPAG.DTPAG >= :INICIO AND VIEWVAPAG.DTPAG <= :FIM AND DESDIS.EXTRA = 'S' "
-                            "ORDER BY DESDIS.FICHA"));
-    q.ParamByName(QStringLiteral("INICIO")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const int ficha = q.Fields(0).AsInteger();
-        b.despesa << linha(QStringLiteral("9900"), QStringLiteral("  ") + q.Fields(1).AsString(), 2,
-                           somaPagos(f, [ficha](const Pago& p) { return p.ficha == ficha; }));
-    }
-    b.despesa << linha(QString(), QString(), 2, Dinheiro());
-    linhasCaixa(f, b.despesa, false, QStringLiteral("SALDO MES SEGUINTE"));
+    linhasExtra(conexao, inicio, fim, f, f.pagos, b.despesa,
+                QStringLiteral("SELECT DISTINCT DESDIS.FICHA, TABUNIDADE.NOME FROM DESDIS "
+                               "INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO = DESDIS.CODLO "
+                               "INNER JOIN VIEWVAPAG ON VIEWVAPAG.FICHA = DESDIS.FICHA "
+                               "WHERE VIEWVAPAG.DTPAG >= :INICIO AND VIEWVAPAG.DTPAG <= :FIM AND DESDIS.EXTRA = 'S' "
+                               "ORDER BY DESDIS.FICHA"),
+                QStringLiteral("9900"), false, QStringLiteral("SALDO MES SEGUINTE"));
 
     b.totalReceita = totalLado(b.receita);
     b.totalDespesa = totalLado(b.despesa);
@@ -567,10 +563,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoI(const Balancete& b, bool primeira
         Componente& t = s.adicionaRotulo(QStringLiteral("lblTotalTitulo") + sufixo, lado * meia, 1.5, nome, 4,
                                          QStringLiteral("TOTAL"));
         t.fonte.negrito = true;
-        Componente& v = s.adicionaRotulo(QStringLiteral("lblTotal") + sufixo, lado * meia + nome, 1.5, 3 * 17.5 - 1, 4,
-                                         TextoValor(lado == 0 ? b.totalReceita : b.totalDespesa, MascaraTotal));
-        v.alinhamento = Alinhamento::Direita;
-        v.fonte.negrito = true;
+        TotalDaColuna(s, QStringLiteral("lblTotal") + sufixo, lado == 0 ? b.totalReceita : b.totalDespesa,
+                      lado * meia + nome, 1.5, 3 * 17.5 - 1, MascaraTotal);
     }
     s.altura = 6;
     MontaAssinaturas(s, 6, largura);

@@ -29,23 +29,6 @@ void vinculaFiltro(Consulta& q, const QString& grupo, const QString& codigo)
         q.ParamByName(QStringLiteral("VINCODIGO")).setAsString(codigo);
 }
 
-Componente& valor(Banda& b, const QString& nome, const QString& campo, double x, double y, double larg,
-                  const QString& mascara = MascaraValor)
-{
-    Componente& c = b.adicionaCampo(nome, campo, x, y, larg, 4, mascara);
-    c.alinhamento = Alinhamento::Direita;
-    return c;
-}
-
-Componente& total(Banda& b, const QString& nome, Dinheiro v, double x, double y, double larg,
-                  const QString& mascara = MascaraValor)
-{
-    Componente& c = b.adicionaRotulo(nome, x, y, larg, 4, TextoValor(v, mascara));
-    c.alinhamento = Alinhamento::Direita;
-    c.fonte.negrito = true;
-    return c;
-}
-
 } // namespace
 
 BalanceteReceita AnexoII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim, const QString& grupo,
@@ -87,27 +70,24 @@ BalanceteReceita AnexoII::calcula(Conexao* conexao, const QDate& inicio, const Q
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoII(const BalanceteReceita& b)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_II"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-02");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_II"), QStringLiteral("ANEXO TC-02"),
+                                QStringLiteral("BALANCETE ORÇAMENTÁRIO DAS RECEITAS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("BALANCETE ORÇAMENTÁRIO DAS RECEITAS"),
-                                         QStringLiteral("ANEXO TC-02"));
+    const double y = r->cabecalhoPagina.altura;
     // Columns: code, title, forecast, in the month, up to the month, to collect.
     const double xv = largura - 4 * 32;
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblClassificacao"), QStringLiteral("Classificação Orçamentária"), 0, y + 1, xv},
-                  {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 25, Alinhamento::Esquerda},
-                  {QStringLiteral("lblTitulo"), QStringLiteral("Título"), 27, y + 5, xv - 27, Alinhamento::Esquerda},
-                  {QStringLiteral("lblReceita"), QStringLiteral("Receita"), xv, y + 1, 32},
-                  {QStringLiteral("lblPrevista"), QStringLiteral("Prevista"), xv, y + 5, 32},
-                  {QStringLiteral("lblArrecadacao"), QStringLiteral("Arrecadação"), xv + 32, y + 1, 64},
-                  {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), xv + 32, y + 5, 32},
-                  {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), xv + 64, y + 5, 32},
-                  {QStringLiteral("lblPor"), QStringLiteral("Por"), xv + 96, y + 1, 32},
-                  {QStringLiteral("lblArrecadar"), QStringLiteral("Arrecadar"), xv + 96, y + 5, 32}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblClassificacao"), QStringLiteral("Classificação Orçamentária"), 0, y + 1, xv},
+         {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 25, Alinhamento::Esquerda},
+         {QStringLiteral("lblTitulo"), QStringLiteral("Título"), 27, y + 5, xv - 27, Alinhamento::Esquerda},
+         {QStringLiteral("lblReceita"), QStringLiteral("Receita"), xv, y + 1, 32},
+         {QStringLiteral("lblPrevista"), QStringLiteral("Prevista"), xv, y + 5, 32},
+         {QStringLiteral("lblArrecadacao"), QStringLiteral("Arrecadação"), xv + 32, y + 1, 64},
+         {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), xv + 32, y + 5, 32},
+         {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), xv + 64, y + 5, 32},
+         {QStringLiteral("lblPor"), QStringLiteral("Por"), xv + 96, y + 1, 32},
+         {QStringLiteral("lblArrecadar"), QStringLiteral("Arrecadar"), xv + 96, y + 5, 32}});
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("NIVEL"), QStringLiteral("NOME"),
                                                               QStringLiteral("PREVISTO"), QStringLiteral("MES"),
@@ -120,18 +100,18 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoII(const BalanceteReceita& b)
     d.altura = 4.2;
     d.adicionaCampo(QStringLiteral("dbNIVEL"), QStringLiteral("NIVEL"), 0, 0, 25, 4);
     d.adicionaCampo(QStringLiteral("dbNOME"), QStringLiteral("NOME"), 27, 0, xv - 28, 4);
-    valor(d, QStringLiteral("dbPREVISTO"), QStringLiteral("PREVISTO"), xv, 0, 32);
-    valor(d, QStringLiteral("dbMES"), QStringLiteral("MES"), xv + 32, 0, 32);
-    valor(d, QStringLiteral("dbATUAL"), QStringLiteral("ATUAL"), xv + 64, 0, 32);
-    valor(d, QStringLiteral("dbARRECADAR"), QStringLiteral("ARRECADAR"), xv + 96, 0, 32);
+    ValorDaLinha(d, QStringLiteral("dbPREVISTO"), QStringLiteral("PREVISTO"), xv, 0, 32);
+    ValorDaLinha(d, QStringLiteral("dbMES"), QStringLiteral("MES"), xv + 32, 0, 32);
+    ValorDaLinha(d, QStringLiteral("dbATUAL"), QStringLiteral("ATUAL"), xv + 64, 0, 32);
+    ValorDaLinha(d, QStringLiteral("dbARRECADAR"), QStringLiteral("ARRECADAR"), xv + 96, 0, 32);
 
     Banda& s = r->sumario;
     s.adicionaLinha(QStringLiteral("linTotais"), 0, 0.5, largura);
     s.adicionaRotulo(QStringLiteral("lblTotais"), 27, 1.5, 40, 4, QStringLiteral("TOTAIS")).fonte.negrito = true;
-    total(s, QStringLiteral("lblSumPrev"), b.totalPrevisto, xv, 1.5, 32);
-    total(s, QStringLiteral("lblSumMes"), b.totalMes, xv + 32, 1.5, 32);
-    total(s, QStringLiteral("lblSumAtual"), b.totalAtual, xv + 64, 1.5, 32);
-    total(s, QStringLiteral("lblSumArrec"), b.totalArrecadar(), xv + 96, 1.5, 32);
+    TotalDaColuna(s, QStringLiteral("lblSumPrev"), b.totalPrevisto, xv, 1.5, 32);
+    TotalDaColuna(s, QStringLiteral("lblSumMes"), b.totalMes, xv + 32, 1.5, 32);
+    TotalDaColuna(s, QStringLiteral("lblSumAtual"), b.totalAtual, xv + 64, 1.5, 32);
+    TotalDaColuna(s, QStringLiteral("lblSumArrec"), b.totalArrecadar(), xv + 96, 1.5, 32);
     s.altura = 7;
     MontaRodapeSoftware(*r);
     QuebraNomes(*r, {QStringLiteral("dbNOME")});
@@ -238,31 +218,24 @@ MetasArrecadacao AnexoIII::calcula(Conexao* conexao, int bimestre, int ano)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_III"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-03");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_III"), QStringLiteral("ANEXO TC-03"),
+                                QStringLiteral("BALANCETE DE METAS DE ARRECADAÇÃO"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("BALANCETE DE METAS DE ARRECADAÇÃO"),
-                                         QStringLiteral("ANEXO TC-03"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 30;
     const double x0 = largura - 4 * w;   // forecast, goal, collected, difference
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 3, 25, Alinhamento::Esquerda},
-                  {QStringLiteral("lblDescricao"), QStringLiteral("Descrição da Receita"), 27, y + 3, x0 - 27,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblPrevisto"), QStringLiteral("Valor Previsto"), x0, y + 3, w, Alinhamento::Direita},
-                  {QStringLiteral("lblMetaBim"), QStringLiteral("Meta Bimestre"), x0 + w, y + 1, w, Alinhamento::Direita},
-                  {QStringLiteral("lblMetaAno"), QStringLiteral("Meta no Ano"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblArrecBim"), QStringLiteral("Arrec. Bimestre"), x0 + 2 * w, y + 1, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblArrecAno"), QStringLiteral("Arrec. no Ano"), x0 + 2 * w, y + 5, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblDifBim"), QStringLiteral("Dif. Bimestre"), x0 + 3 * w, y + 1, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblDifAno"), QStringLiteral("Dif. no Ano"), x0 + 3 * w, y + 5, w,
-                   Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 3, 25, Alinhamento::Esquerda},
+         {QStringLiteral("lblDescricao"), QStringLiteral("Descrição da Receita"), 27, y + 3, x0 - 27,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblPrevisto"), QStringLiteral("Valor Previsto"), x0, y + 3, w, Alinhamento::Direita},
+         {QStringLiteral("lblMetaBim"), QStringLiteral("Meta Bimestre"), x0 + w, y + 1, w, Alinhamento::Direita},
+         {QStringLiteral("lblMetaAno"), QStringLiteral("Meta no Ano"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblArrecBim"), QStringLiteral("Arrec. Bimestre"), x0 + 2 * w, y + 1, w, Alinhamento::Direita},
+         {QStringLiteral("lblArrecAno"), QStringLiteral("Arrec. no Ano"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblDifBim"), QStringLiteral("Dif. Bimestre"), x0 + 3 * w, y + 1, w, Alinhamento::Direita},
+         {QStringLiteral("lblDifAno"), QStringLiteral("Dif. no Ano"), x0 + 3 * w, y + 5, w, Alinhamento::Direita}});
 
     QStringList colunas{QStringLiteral("CODRE"), QStringLiteral("NOMRE"), QStringLiteral("PREVISTO"),
                         QStringLiteral("METAANO")};
@@ -310,7 +283,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
         {"dbDIFANO", QStringLiteral("DIFANO"), x0 + 3 * w, 4.2, true},
     };
     for (const auto& v : valores)
-        valor(d, QLatin1String(v.nome), v.campo, v.x, v.y, w, v.diferenca ? MascaraDiferenca : MascaraValor)
+        ValorDaLinha(d, QLatin1String(v.nome), v.campo, v.x, v.y, w, v.diferenca ? MascaraDiferenca : MascaraValor)
             .visivelSe = soAnalitica;
 
     Banda& s = r->sumario;
@@ -321,8 +294,8 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
                                 "lblTotMetaAno",  "lblTotArrecAno", "lblTotDifAno"};
     const double xs[] = {x0, x0 + w, x0 + 2 * w, x0 + 3 * w, x0 + w, x0 + 2 * w, x0 + 3 * w};
     for (size_t i = 0; i < somas.size(); ++i)
-        total(s, QLatin1String(nomesTotal[i]), somas[i], xs[i], i < 4 ? 1.5 : 5.7, w,
-              i == 3 || i == 6 ? MascaraDiferenca : MascaraValor);
+        TotalDaColuna(s, QLatin1String(nomesTotal[i]), somas[i], xs[i], i < 4 ? 1.5 : 5.7, w,
+                      i == 3 || i == 6 ? MascaraDiferenca : MascaraValor);
 
     // Summary by bimester, then the signatures.
     auto resumo = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("BIMESTRE"), QStringLiteral("METABIM1"),
@@ -355,19 +328,19 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIII(const MetasArrecadacao& m)
                    Alinhamento::Direita}});
     sub.detalhe.altura = 4.2;
     sub.detalhe.adicionaCampo(QStringLiteral("dbBIMESTRE"), QStringLiteral("BIMESTRE"), xr, 0, 35, 4);
-    valor(sub.detalhe, QStringLiteral("dbMetaBim1"), QStringLiteral("METABIM1"), xr + 35, 0, w);
-    valor(sub.detalhe, QStringLiteral("dbArrecBim1"), QStringLiteral("ARRECBIM1"), xr + 35 + w, 0, w);
-    valor(sub.detalhe, QStringLiteral("dbDiferenca"), QStringLiteral("DIFERENCA"), xr + 35 + 2 * w, 0, w,
-          MascaraDiferenca);
-    valor(sub.detalhe, QStringLiteral("dbAcumulada"), QStringLiteral("ACUMULADA"), xr + 35 + 3 * w, 0, w,
-          MascaraDiferenca);
+    ValorDaLinha(sub.detalhe, QStringLiteral("dbMetaBim1"), QStringLiteral("METABIM1"), xr + 35, 0, w);
+    ValorDaLinha(sub.detalhe, QStringLiteral("dbArrecBim1"), QStringLiteral("ARRECBIM1"), xr + 35 + w, 0, w);
+    ValorDaLinha(sub.detalhe, QStringLiteral("dbDiferenca"), QStringLiteral("DIFERENCA"), xr + 35 + 2 * w, 0, w,
+                 MascaraDiferenca);
+    ValorDaLinha(sub.detalhe, QStringLiteral("dbAcumulada"), QStringLiteral("ACUMULADA"), xr + 35 + 3 * w, 0, w,
+                 MascaraDiferenca);
     sub.sumario.altura = 6;
     sub.sumario.adicionaRotulo(QStringLiteral("lblTotalResumo"), xr, 1, 35, 4, QStringLiteral("Total .....")).fonte.negrito =
         true;
-    total(sub.sumario, QStringLiteral("lblTotMeta"), totMeta, xr + 35, 1, w);
-    total(sub.sumario, QStringLiteral("lblTotArrecadado"), totArrec, xr + 35 + w, 1, w);
-    total(sub.sumario, QStringLiteral("lblTotDiferenca"), totDif, xr + 35 + 2 * w, 1, w, MascaraDiferenca);
-    total(sub.sumario, QStringLiteral("lblTotAcumulada"), totDif, xr + 35 + 3 * w, 1, w, MascaraDiferenca);
+    TotalDaColuna(sub.sumario, QStringLiteral("lblTotMeta"), totMeta, xr + 35, 1, w);
+    TotalDaColuna(sub.sumario, QStringLiteral("lblTotArrecadado"), totArrec, xr + 35 + w, 1, w);
+    TotalDaColuna(sub.sumario, QStringLiteral("lblTotDiferenca"), totDif, xr + 35 + 2 * w, 1, w, MascaraDiferenca);
+    TotalDaColuna(sub.sumario, QStringLiteral("lblTotAcumulada"), totDif, xr + 35 + 3 * w, 1, w, MascaraDiferenca);
     MontaAssinaturas(sub.sumario, 6, largura);
     s.altura = 14;
     QuebraNomes(*r, {QStringLiteral("dbNOMRE")});

@@ -1,6 +1,7 @@
 #include "reports/Anexo_IV.h"
 
 #include "data/Conexao.h"
+#include "reports/TabelaValores.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,26 +15,6 @@ std::optional<Dinheiro> opcional(const Campo& c)
     if (c.IsNull())
         return std::nullopt;
     return c.AsDinheiro();
-}
-
-QVariant valorOpcional(const std::optional<Dinheiro>& v)
-{
-    return v ? ValorRelatorio(*v) : QVariant();
-}
-
-Componente& valor(Banda& b, const QString& nome, const QString& campo, double x, double y, double larg)
-{
-    Componente& c = b.adicionaCampo(nome, campo, x, y, larg, 4, MascaraValor);
-    c.alinhamento = Alinhamento::Direita;
-    return c;
-}
-
-Componente& total(Banda& b, const QString& nome, Dinheiro v, double x, double y, double larg)
-{
-    Componente& c = b.adicionaRotulo(nome, x, y, larg, 4, TextoValor(v));
-    c.alinhamento = Alinhamento::Direita;
-    c.fonte.negrito = true;
-    return c;
 }
 
 } // namespace
@@ -116,12 +97,10 @@ QList<ContaExtra> AnexoIV::calcula(Conexao* conexao, const QDate& inicio, const 
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoIV(const QList<ContaExtra>& contas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_IV"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-04");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_IV"), QStringLiteral("ANEXO TC-04"),
+                                QStringLiteral("BALANCETE EXTRA ORÇAMENTARIO"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("BALANCETE EXTRA ORÇAMENTARIO"),
-                                         QStringLiteral("ANEXO TC-04"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 30;
     const double x0 = largura - 6 * w;
     QList<TituloColuna> t{
@@ -143,33 +122,21 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoIV(const QList<ContaExtra>& contas)
     r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 13.5, largura);
     r->cabecalhoPagina.altura = y + 14;
 
-    auto tabela = std::make_shared<TabelaMemoria>(QStringList{
-        QStringLiteral("balco"), QStringLiteral("titco"), QStringLiteral("AntDeb"), QStringLiteral("AntCre"),
-        QStringLiteral("Inscricao"), QStringLiteral("Baixa"), QStringLiteral("AtuDev"), QStringLiteral("AtuCred")});
-    Dinheiro somas[6];
-    for (const ContaExtra& c : contas) {
-        tabela->adicionaLinha({c.balco, c.titco, valorOpcional(c.antDeb), valorOpcional(c.antCre),
-                               valorOpcional(c.inscricao), valorOpcional(c.baixa), valorOpcional(c.atuDev()),
-                               valorOpcional(c.atuCred())});
-        const std::optional<Dinheiro> colunas[] = {c.antCre, c.antDeb, c.inscricao, c.baixa, c.atuCred(), c.atuDev()};
-        for (int i = 0; i < 6; ++i)
-            somas[i] += colunas[i].value_or(Dinheiro());
-    }
-    r->defineDados(tabela);
+    // As the court's layout has it: "Devedor" over the credits brought forward,
+    // "Credor" over the debits, and the current balance the other way round.
+    TabelaValores tabela({QStringLiteral("balco"), QStringLiteral("titco")},
+                         {QStringLiteral("AntCre"), QStringLiteral("AntDeb"), QStringLiteral("Inscricao"),
+                          QStringLiteral("Baixa"), QStringLiteral("AtuCred"), QStringLiteral("AtuDev")});
+    for (const ContaExtra& c : contas)
+        tabela.adiciona({c.balco, c.titco}, {c.antCre, c.antDeb, c.inscricao, c.baixa, c.atuCred(), c.atuDev()});
     Banda& d = r->detalhe;
     d.altura = 4.2;
     d.adicionaCampo(QStringLiteral("dbtitco"), QStringLiteral("titco"), 0, 0, x0 - 2, 4);
-    // As the court's layout has it: "Devedor" over the credits brought forward,
-    // "Credor" over the debits, and the current balance the other way round.
-    const char* campos[] = {"AntCre", "AntDeb", "Inscricao", "Baixa", "AtuCred", "AtuDev"};
-    for (int i = 0; i < 6; ++i)
-        valor(d, QStringLiteral("db%1").arg(QLatin1String(campos[i])), QLatin1String(campos[i]), x0 + i * w, 0, w);
 
     Banda& s = r->sumario;
     s.adicionaLinha(QStringLiteral("linTotal"), 0, 0.5, largura);
     s.adicionaRotulo(QStringLiteral("lblTotalGeral"), 0, 1.5, 60, 4, QStringLiteral("Total Geral")).fonte.negrito = true;
-    for (int i = 0; i < 6; ++i)
-        total(s, QStringLiteral("lblSoma%1").arg(QLatin1String(campos[i])), somas[i], x0 + i * w, 1.5, w);
+    tabela.monta(*r, x0, w);
     s.altura = 7;
     MontaAssinaturas(s, 7, largura);
     MontaRodapeSoftware(*r);
@@ -336,12 +303,10 @@ QList<CategoriaUnidade> AnexoV::calcula(Conexao* conexao, int mes, int ano)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_V"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-05");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_V"), QStringLiteral("ANEXO TC-05"),
+                                QStringLiteral("DEMONSTRATIVO DA DESPESA REALIZADA POR CATEGORIA ECONOMICA"),
+                                Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    MontaCabecalhoAnexo(*r, QStringLiteral("DEMONSTRATIVO DA DESPESA REALIZADA POR CATEGORIA ECONOMICA"),
-                        QStringLiteral("ANEXO TC-05"));
     const double w = 34;
     const double x0 = largura - 4 * w;
     auto titulos = [&](Banda& b, double y, const QString& sufixo) {
@@ -440,20 +405,14 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoV(const QList<CategoriaUnidade>& li
     d.altura = 8.6;
     d.adicionaCampo(QStringLiteral("dbcatec"), QStringLiteral("CATEC"), 0, 0, 22, 4);
     d.adicionaCampo(QStringLiteral("dbNOMECATEC"), QStringLiteral("NOMECATEC"), 24, 0, x0 - 26, 4);
-    for (int k = 0; k < 7; ++k) {
-        Componente& c = d.adicionaCampo(QStringLiteral("db") + valores[k], valores[k], xs[k], ys[k], w, 4, MascaraValor);
-        c.alinhamento = Alinhamento::Direita;
-    }
+    for (int k = 0; k < 7; ++k)
+        ValorDaLinha(d, QStringLiteral("db") + valores[k], valores[k], xs[k], ys[k], w);
 
     Banda& s = r->sumario;
     titulos(s, 2, QStringLiteral("Sumario"));
     s.adicionaRotulo(QStringLiteral("lblTotalGeral"), 40, 12, 60, 4, QStringLiteral("TOTAL GERAL")).fonte.negrito = true;
-    for (int k = 0; k < 7; ++k) {
-        Componente& c = s.adicionaRotulo(QStringLiteral("lblTG_") + valores[k], xs[k], 12 + ys[k], w, 4,
-                                         TextoValor(geral[size_t(k)]));
-        c.alinhamento = Alinhamento::Direita;
-        c.fonte.negrito = true;
-    }
+    for (int k = 0; k < 7; ++k)
+        TotalDaColuna(s, QStringLiteral("lblTG_") + valores[k], geral[size_t(k)], xs[k], 12 + ys[k], w);
     s.altura = 21;
     MontaAssinaturas(s, 21, largura);
     QuebraNomes(*r, {QStringLiteral("dbNOMECATEC")});

@@ -51,12 +51,11 @@ QList<LinhaComparativoDespesa> AnexoIX::calcula(Conexao* conexao, const QDate& d
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoIX(const QList<LinhaComparativoDespesa>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_IX"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-09");
-    r->orientacao = Orientacao::Paisagem;
+    auto r =
+        NovoRelatorioAnexo(QStringLiteral("FrmAnexo_IX"), QStringLiteral("ANEXO TC-09"),
+                           QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA COM A REALIZADA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA COM A REALIZADA"),
-                                         QStringLiteral("ANEXO TC-09"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 34;
     const double x0 = largura - 5 * w;
     // The code column holds the 21 characters of a functional code in bold.

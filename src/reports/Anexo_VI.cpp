@@ -120,11 +120,10 @@ const ColunaVI kColunasVI[] = {
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoVI(const QList<LinhaBalanceteDespesa>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_VI"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-06");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_VI"), QStringLiteral("ANEXO TC-06"),
+                                QStringLiteral("BALANCETE DA DESPESA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("BALANCETE DA DESPESA"), QStringLiteral("ANEXO TC-06"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 38;
     const double x0 = largura - 5 * w;
     auto xDe = [&](int coluna) { return x0 + coluna * w; };

@@ -160,11 +160,10 @@ Componente& centrado(Componente& c)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoVII(const QList<LancamentoRazao>& lancamentos)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_VII"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-07");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_VII"), QStringLiteral("ANEXO TC-07"),
+                                QStringLiteral("RAZÃO DE BANCO/CAIXA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("RAZÃO DE BANCO/CAIXA"), QStringLiteral("ANEXO TC-07"));
+    const double y = r->cabecalhoPagina.altura;
 
     // Columns: number, history, document, commitment, counterpart, amount and sign.
     const double xNum = 0, xHist = 20, xDoc = 92, xEmp = 146, xForn = 180, xValor = largura - 36, xSinal = largura - 5;

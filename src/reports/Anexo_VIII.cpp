@@ -92,26 +92,22 @@ ComparativoReceita AnexoVIII::calcula(Conexao* conexao, const QDate& inicio, con
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoVIII(const ComparativoReceita& c)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_VIII"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-08");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_VIII"), QStringLiteral("ANEXO TC-08"),
+                                QStringLiteral("COMPARATIVO DA RECEITA ORÇADA COM A ARRECADADA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("COMPARATIVO DA RECEITA ORÇADA COM A ARRECADADA"),
-                                         QStringLiteral("ANEXO TC-08"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 34;
     const double x0 = largura - 5 * w;
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblTitulos"), QStringLiteral("TÍTULOS"), 0, y + 3, x0 - 2, Alinhamento::Esquerda},
-                  {QStringLiteral("lblOrcada"), QStringLiteral("ORÇADA (R$)"), x0, y + 3, w, Alinhamento::Direita},
-                  {QStringLiteral("lblArrecadada"), QStringLiteral("ARRECADADA (R$)"), x0 + w, y + 1, 2 * w},
-                  {QStringLiteral("lblNoMes"), QStringLiteral("NO MÊS"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblDiferencas"), QStringLiteral("DIFERENÇAS (R$)"), x0 + 3 * w, y + 1, 2 * w},
-                  {QStringLiteral("lblParaMais"), QStringLiteral("PARA (+)"), x0 + 3 * w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblParaMenos"), QStringLiteral("PARA (-)"), x0 + 4 * w, y + 5, w,
-                   Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblTitulos"), QStringLiteral("TÍTULOS"), 0, y + 3, x0 - 2, Alinhamento::Esquerda},
+         {QStringLiteral("lblOrcada"), QStringLiteral("ORÇADA (R$)"), x0, y + 3, w, Alinhamento::Direita},
+         {QStringLiteral("lblArrecadada"), QStringLiteral("ARRECADADA (R$)"), x0 + w, y + 1, 2 * w},
+         {QStringLiteral("lblNoMes"), QStringLiteral("NO MÊS"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblDiferencas"), QStringLiteral("DIFERENÇAS (R$)"), x0 + 3 * w, y + 1, 2 * w},
+         {QStringLiteral("lblParaMais"), QStringLiteral("PARA (+)"), x0 + 3 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblParaMenos"), QStringLiteral("PARA (-)"), x0 + 4 * w, y + 5, w, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("NIVEL"), QStringLiteral("NOME"),
                                                               QStringLiteral("PREVISTO"), QStringLiteral("MES"),

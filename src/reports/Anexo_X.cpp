@@ -45,10 +45,9 @@ QList<LinhaSuplementacao> AnexoX::calcula(Conexao* conexao, int mes)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoX(const QList<LinhaSuplementacao>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_X"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-10");
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_X"), QStringLiteral("ANEXO TC-10"),
+                                QStringLiteral("SUPLEMENTAÇÕES E REDUÇÕES ORÇAMENTÁRIAS"));
     const double largura = r->larguraUtil();
-    MontaCabecalhoAnexo(*r, QStringLiteral("SUPLEMENTAÇÕES E REDUÇÕES ORÇAMENTÁRIAS"), QStringLiteral("ANEXO TC-10"));
     const QString mascara = QStringLiteral(",0.00");
     const double w = 26;
     const double x0 = largura - 4 * w;
@@ -203,12 +202,10 @@ void titulosXI(Banda& b, double y, double x0, double w, const QString& sufixo)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXI(const QList<LinhaEvolucao>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XI"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-11");
-    r->orientacao = Orientacao::Paisagem;
+    auto r =
+        NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XI"), QStringLiteral("ANEXO TC-11"),
+                           QStringLiteral("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    MontaCabecalhoAnexo(*r, QStringLiteral("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"),
-                        QStringLiteral("ANEXO TC-11"));
     const double w = 21.5;
     const double x0 = largura - 10 * w;
 

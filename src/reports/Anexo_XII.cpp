@@ -2,6 +2,7 @@
 
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
+#include "reports/LinhasDaConsulta.h"
 
 namespace vivez {
 
@@ -12,6 +13,18 @@ const char* const kPrimeiroCheque =
     "(SELECT FIRST 1 C.%1 FROM CHEQORD C WHERE C.ORDPG = V.ORDPG ORDER BY C.CHEQORD)";
 
 QString primeiroCheque(const char* coluna) { return QString::fromLatin1(kPrimeiroCheque).arg(QLatin1String(coluna)); }
+
+// The records of the payments of the period (parameters INI and FIM).
+template <typename Linha, typename Leitor>
+QList<Linha> pagamentos(Conexao* conexao, const QString& sql, const QDate& inicio, const QDate& fim, Leitor le)
+{
+    Consulta q(conexao);
+    q.Unidirecional = true;
+    q.setSQL(sql);
+    q.ParamByName(QStringLiteral("INI")).setAsDate(inicio);
+    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
+    return LinhasDaConsulta<Linha>(q, le);
+}
 
 Componente& campo(Banda& b, const QString& nome, const QString& campoDados, double x, double y, double larg,
                   const QString& mascara = QString(), Alinhamento al = Alinhamento::Esquerda)
@@ -27,9 +40,7 @@ void totalGeral(Banda& s, Dinheiro total, double largura, double xValor, double 
     s.adicionaLinha(QStringLiteral("linTotal"), 0, 0.5, largura);
     s.adicionaRotulo(QStringLiteral("lblTotalGeral"), xValor - 60, 1.5, 58, 4, QStringLiteral("TOTAL GERAL")).fonte.negrito =
         true;
-    Componente& t = s.adicionaRotulo(QStringLiteral("lblTotal"), xValor, 1.5, wValor, 4, TextoValor(total));
-    t.alinhamento = Alinhamento::Direita;
-    t.fonte.negrito = true;
+    TotalDaColuna(s, QStringLiteral("lblTotal"), total, xValor, 1.5, wValor);
     s.altura = 6;
 }
 
@@ -37,21 +48,15 @@ void totalGeral(Banda& s, Dinheiro total, double largura, double xValor, double 
 
 QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
-    Consulta q(conexao);
-    q.Unidirecional = true;
-    q.setSQL(QStringLiteral("SELECT EXTRACT(DAY FROM V.DTPAG) DIA, V.NEMPG, P.DATAE, D.CATEC, D.PROJATIV, P.VENCI, "
-                            "V.DTPAG, V.CODIF, F.NOME, V.VAPAG, P.SUBEM, P.PROC, ")
-             + primeiroCheque("CONTA")
-             + QStringLiteral(" CONTA FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
-                              "INNER JOIN DESPES P ON P.PKEMP = V.PKEMP "
-                              "INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
-                              "INNER JOIN DESFOR F ON F.CODIF = V.CODIF "
-                              "ORDER BY 1, 2"));
-    q.ParamByName(QStringLiteral("INI")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
-    QList<PagamentoEmpenho> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    const QString sql = QStringLiteral("SELECT EXTRACT(DAY FROM V.DTPAG) DIA, V.NEMPG, P.DATAE, D.CATEC, D.PROJATIV, "
+                                       "P.VENCI, V.DTPAG, V.CODIF, F.NOME, V.VAPAG, P.SUBEM, P.PROC, ")
+        + primeiroCheque("CONTA")
+        + QStringLiteral(" CONTA FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
+                         "INNER JOIN DESPES P ON P.PKEMP = V.PKEMP "
+                         "INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
+                         "INNER JOIN DESFOR F ON F.CODIF = V.CODIF "
+                         "ORDER BY 1, 2");
+    return pagamentos<PagamentoEmpenho>(conexao, sql, inicio, fim, [](const Consulta& q) {
         PagamentoEmpenho p;
         p.dia = q.Fields(0).AsInteger();
         p.nempg = q.Fields(1).AsInteger();
@@ -65,27 +70,21 @@ QList<PagamentoEmpenho> AnexoXII::calcula(Conexao* conexao, const QDate& inicio,
         p.vapag = q.Fields(9).AsDinheiro();
         p.proc = q.Fields(11).AsString();
         p.conta = q.Fields(12).AsString();
-        lista << p;
-    }
-    return lista;
+        return p;
+    });
 }
 
 QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, const QDate& fim)
 {
-    Consulta q(conexao);
-    q.Unidirecional = true;
-    q.setSQL(QStringLiteral("SELECT V.DTPAG, V.VAPAG, CAST(SUBSTRING(O.PRODU FROM 1 FOR 250) AS VARCHAR(250)) PRODU, "
-                            "F.NOME, V.ORDPG, ")
-             + primeiroCheque("CONTA") + QStringLiteral(" CONTA, ") + primeiroCheque("CHEQN")
-             + QStringLiteral(" CHEQN FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
-                              "INNER JOIN ORDPAG O ON O.ORDPG = V.ORDPG "
-                              "INNER JOIN DESFOR F ON F.CODIF = O.CODIF "
-                              "ORDER BY 1, 5, 6"));
-    q.ParamByName(QStringLiteral("INI")).setAsDate(inicio);
-    q.ParamByName(QStringLiteral("FIM")).setAsDate(fim);
-    q.Open();
-    QList<PagamentoOrdem> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    const QString sql =
+        QStringLiteral("SELECT V.DTPAG, V.VAPAG, CAST(SUBSTRING(O.PRODU FROM 1 FOR 250) AS VARCHAR(250)) "
+                       "PRODU, F.NOME, V.ORDPG, ")
+        + primeiroCheque("CONTA") + QStringLiteral(" CONTA, ") + primeiroCheque("CHEQN")
+        + QStringLiteral(" CHEQN FROM VIEWVAPAG_ORDPG(:INI, :FIM) V "
+                         "INNER JOIN ORDPAG O ON O.ORDPG = V.ORDPG "
+                         "INNER JOIN DESFOR F ON F.CODIF = O.CODIF "
+                         "ORDER BY 1, 5, 6");
+    return pagamentos<PagamentoOrdem>(conexao, sql, inicio, fim, [](const Consulta& q) {
         PagamentoOrdem p;
         p.dtpag = q.Fields(0).AsDate();
         p.vapag = q.Fields(1).AsDinheiro();
@@ -94,45 +93,40 @@ QList<PagamentoOrdem> AnexoXIII::calcula(Conexao* conexao, const QDate& inicio, 
         p.ordpg = q.Fields(4).AsInteger();
         p.conta = q.Fields(5).AsString();
         p.cheqn = q.Fields(6).AsString();
-        lista << p;
-    }
-    return lista;
+        return p;
+    });
 }
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XII"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-12");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XII"), QStringLiteral("ANEXO TC-12"),
+                                QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"),
-                                         QStringLiteral("ANEXO TC-12"));
+    const double y = r->cabecalhoPagina.altura;
     // Columns: day, process, commitment (number, date, element, action),
     // resource, liquidation, payment, creditor, amount.
     const double xs[] = {0, 10, 32, 46, 64, 90, 110, 130, 150, 0};
     const double wValor = 30;
     const double xValor = largura - wValor;
     const double xNome = 170;
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblDia"), QStringLiteral("DIA"), xs[0], y + 3, 9},
-                  {QStringLiteral("lblProcesso"), QStringLiteral("PROCESSO"), xs[1], y + 3, 21},
-                  {QStringLiteral("lblEmpenho"), QStringLiteral("E M P E N H O"), xs[2], y + 1, 78},
-                  {QStringLiteral("lblNo"), QStringLiteral("No."), xs[2], y + 5, 14},
-                  {QStringLiteral("lblData"), QStringLiteral("Data"), xs[3], y + 5, 18},
-                  {QStringLiteral("lblElemento"), QStringLiteral("Elem.Desp."), xs[4], y + 5, 26},
-                  {QStringLiteral("lblProjAtiv"), QStringLiteral("Proj./Ativ."), xs[5], y + 5, 20},
-                  {QStringLiteral("lblFonte"), QStringLiteral("Fonte dos"), xs[6], y + 1, 20},
-                  {QStringLiteral("lblRecursos"), QStringLiteral("Recursos"), xs[6], y + 5, 20},
-                  {QStringLiteral("lblDataLiq"), QStringLiteral("Data"), xs[7], y + 1, 20},
-                  {QStringLiteral("lblLiquidacao"), QStringLiteral("Liquidação"), xs[7], y + 5, 20},
-                  {QStringLiteral("lblDataPag"), QStringLiteral("Data"), xs[8], y + 1, 20},
-                  {QStringLiteral("lblPagamento"), QStringLiteral("Pagamento"), xs[8], y + 5, 20},
-                  {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor,
-                   Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblDia"), QStringLiteral("DIA"), xs[0], y + 3, 9},
+         {QStringLiteral("lblProcesso"), QStringLiteral("PROCESSO"), xs[1], y + 3, 21},
+         {QStringLiteral("lblEmpenho"), QStringLiteral("E M P E N H O"), xs[2], y + 1, 78},
+         {QStringLiteral("lblNo"), QStringLiteral("No."), xs[2], y + 5, 14},
+         {QStringLiteral("lblData"), QStringLiteral("Data"), xs[3], y + 5, 18},
+         {QStringLiteral("lblElemento"), QStringLiteral("Elem.Desp."), xs[4], y + 5, 26},
+         {QStringLiteral("lblProjAtiv"), QStringLiteral("Proj./Ativ."), xs[5], y + 5, 20},
+         {QStringLiteral("lblFonte"), QStringLiteral("Fonte dos"), xs[6], y + 1, 20},
+         {QStringLiteral("lblRecursos"), QStringLiteral("Recursos"), xs[6], y + 5, 20},
+         {QStringLiteral("lblDataLiq"), QStringLiteral("Data"), xs[7], y + 1, 20},
+         {QStringLiteral("lblLiquidacao"), QStringLiteral("Liquidação"), xs[7], y + 5, 20},
+         {QStringLiteral("lblDataPag"), QStringLiteral("Data"), xs[8], y + 1, 20},
+         {QStringLiteral("lblPagamento"), QStringLiteral("Pagamento"), xs[8], y + 5, 20},
+         {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(
         QStringList{QStringLiteral("DIA"), QStringLiteral("PROC"), QStringLiteral("NEMPG"), QStringLiteral("DATAE"),
@@ -169,27 +163,23 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXII(const QList<PagamentoEmpenho>& 
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXIII(const QList<PagamentoOrdem>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XIII"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-13");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XIII"), QStringLiteral("ANEXO TC-13"),
+                                QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"),
-                                         QStringLiteral("ANEXO TC-13"));
+    const double y = r->cabecalhoPagina.altura;
     const double wValor = 30;
     const double xValor = largura - wValor;
     const double xObjeto = 50, wObjeto = 120;
     const double xNome = xObjeto + wObjeto + 2;
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblDia"), QStringLiteral("DIA"), 0, y + 3, 18},
-                  {QStringLiteral("lblOrdem"), QStringLiteral("No. Processo/ Ordem Pg"), 20, y + 1, 30},
-                  {QStringLiteral("lblContaCheque"), QStringLiteral("Conta / Cheque"), 20, y + 5, 30},
-                  {QStringLiteral("lblObjeto"), QStringLiteral("O B J E T O"), xObjeto, y + 3, wObjeto},
-                  {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor,
-                   Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblDia"), QStringLiteral("DIA"), 0, y + 3, 18},
+         {QStringLiteral("lblOrdem"), QStringLiteral("No. Processo/ Ordem Pg"), 20, y + 1, 30},
+         {QStringLiteral("lblContaCheque"), QStringLiteral("Conta / Cheque"), 20, y + 5, 30},
+         {QStringLiteral("lblObjeto"), QStringLiteral("O B J E T O"), xObjeto, y + 3, wObjeto},
+         {QStringLiteral("lblCredor"), QStringLiteral("CREDOR"), xNome, y + 3, xValor - xNome - 2,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblValor"), QStringLiteral("VALOR (R$)"), xValor, y + 3, wValor, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(
         QStringList{QStringLiteral("DTPAG"), QStringLiteral("ORDPG"), QStringLiteral("CONTA"), QStringLiteral("CHEQN"),

@@ -3,30 +3,13 @@
 #include "data/Conexao.h"
 #include "platform/report/MascaraRelatorio.h"
 #include "reports/FechamentoAnexo.h"
+#include "reports/TabelaValores.h"
+#include "text/UFuncoesTexto.h"
 #include "text/ValorExtenso.h"
 
 #include <QHash>
 
 namespace vivez {
-
-namespace {
-
-Componente& valor(Banda& b, const QString& nome, const QString& campo, double x, double y, double larg)
-{
-    Componente& c = b.adicionaCampo(nome, campo, x, y, larg, 4, MascaraValor);
-    c.alinhamento = Alinhamento::Direita;
-    return c;
-}
-
-Componente& total(Banda& b, const QString& nome, Dinheiro v, double x, double y, double larg)
-{
-    Componente& c = b.adicionaRotulo(nome, x, y, larg, 4, TextoValor(v));
-    c.alinhamento = Alinhamento::Direita;
-    c.fonte.negrito = true;
-    return c;
-}
-
-} // namespace
 
 QList<DespesaPessoalOrgao> AnexoXIV::calcula(Conexao* conexao, int mes)
 {
@@ -45,82 +28,66 @@ QList<DespesaPessoalOrgao> AnexoXIV::calcula(Conexao* conexao, int mes)
         indice.insert(o.orgao, int(linhas.size()));
         linhas << o;
     }
-    // Commitments (annulments included) and payments in and up to the month.
-    q.setSQL(QStringLiteral("SELECT D.PODER || D.ORGAO, "
-                            "SUM(IIF(EXTRACT(MONTH FROM P.DATAE) = :MES, P.VADEM, 0)), "
-                            "SUM(IIF(EXTRACT(MONTH FROM P.DATAE) <= :MES, P.VADEM, 0)) "
-                            "FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
-                            "WHERE D.CATEC LIKE '3.1%' GROUP BY 1"));
-    q.ParamByName(QStringLiteral("MES")).setAsInteger(mes);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const auto it = indice.constFind(q.Fields(0).AsString());
-        if (it == indice.constEnd())
-            continue;
-        linhas[*it].empNoMes = q.Fields(1).AsDinheiro();
-        linhas[*it].empAteMes = q.Fields(2).AsDinheiro();
-    }
-    q.setSQL(QStringLiteral("SELECT D.PODER || D.ORGAO, "
-                            "SUM(IIF(EXTRACT(MONTH FROM V.DTPAG) = :MES, V.VAPAG, 0)), "
-                            "SUM(IIF(EXTRACT(MONTH FROM V.DTPAG) <= :MES, V.VAPAG, 0)) "
-                            "FROM VIEWVAPAG V INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
-                            "WHERE D.CATEC LIKE '3.1%' GROUP BY 1"));
-    q.ParamByName(QStringLiteral("MES")).setAsInteger(mes);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const auto it = indice.constFind(q.Fields(0).AsString());
-        if (it == indice.constEnd())
-            continue;
-        linhas[*it].pagNoMes = q.Fields(1).AsDinheiro();
-        linhas[*it].pagAteMes = q.Fields(2).AsDinheiro();
-    }
+    // Per organ, the amounts in the month and up to it (columns 2 and 3 of `sql`).
+    auto noMesEAteMes = [&](const QString& sql, Dinheiro DespesaPessoalOrgao::*noMes,
+                            Dinheiro DespesaPessoalOrgao::*ateMes) {
+        q.setSQL(sql);
+        q.ParamByName(QStringLiteral("MES")).setAsInteger(mes);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            const auto it = indice.constFind(q.Fields(0).AsString());
+            if (it == indice.constEnd())
+                continue;
+            linhas[*it].*noMes = q.Fields(1).AsDinheiro();
+            linhas[*it].*ateMes = q.Fields(2).AsDinheiro();
+        }
+    };
+    // Commitments (annulments included), then payments.
+    noMesEAteMes(QStringLiteral("SELECT D.PODER || D.ORGAO, "
+                                "SUM(IIF(EXTRACT(MONTH FROM P.DATAE) = :MES, P.VADEM, 0)), "
+                                "SUM(IIF(EXTRACT(MONTH FROM P.DATAE) <= :MES, P.VADEM, 0)) "
+                                "FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                "WHERE D.CATEC LIKE '3.1%' GROUP BY 1"),
+                 &DespesaPessoalOrgao::empNoMes, &DespesaPessoalOrgao::empAteMes);
+    noMesEAteMes(QStringLiteral("SELECT D.PODER || D.ORGAO, "
+                                "SUM(IIF(EXTRACT(MONTH FROM V.DTPAG) = :MES, V.VAPAG, 0)), "
+                                "SUM(IIF(EXTRACT(MONTH FROM V.DTPAG) <= :MES, V.VAPAG, 0)) "
+                                "FROM VIEWVAPAG V INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
+                                "WHERE D.CATEC LIKE '3.1%' GROUP BY 1"),
+                 &DespesaPessoalOrgao::pagNoMes, &DespesaPessoalOrgao::pagAteMes);
     return linhas;
 }
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXIV(const QList<DespesaPessoalOrgao>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("frmAnexo_XIV"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-14");
+    auto r = NovoRelatorioAnexo(QStringLiteral("frmAnexo_XIV"), QStringLiteral("ANEXO TC-14"),
+                                QStringLiteral("QUADRO DEMONSTRATIVO DA DESPESA COM PESSOAL"));
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("QUADRO DEMONSTRATIVO DA DESPESA COM PESSOAL"),
-                                         QStringLiteral("ANEXO TC-14"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 27;
     const double x0 = largura - 4 * w;
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblOrgao"), QStringLiteral(" O R G Ã O"), 0, y + 3, x0 - 2, Alinhamento::Esquerda},
-                  {QStringLiteral("lblEmpenhado"), QStringLiteral("EMPENHADO / CONTABILIZADO"), x0, y + 1, 2 * w},
-                  {QStringLiteral("lblEmpNoMes"), QStringLiteral("NO MÊS"), x0, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblEmpAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblPago"), QStringLiteral("P A G O"), x0 + 2 * w, y + 1, 2 * w},
-                  {QStringLiteral("lblPagNoMes"), QStringLiteral("NO MÊS"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblPagAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + 3 * w, y + 5, w,
-                   Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblOrgao"), QStringLiteral(" O R G Ã O"), 0, y + 3, x0 - 2, Alinhamento::Esquerda},
+         {QStringLiteral("lblEmpenhado"), QStringLiteral("EMPENHADO / CONTABILIZADO"), x0, y + 1, 2 * w},
+         {QStringLiteral("lblEmpNoMes"), QStringLiteral("NO MÊS"), x0, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblEmpAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblPago"), QStringLiteral("P A G O"), x0 + 2 * w, y + 1, 2 * w},
+         {QStringLiteral("lblPagNoMes"), QStringLiteral("NO MÊS"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblPagAteMes"), QStringLiteral("ATÉ O MÊS"), x0 + 3 * w, y + 5, w, Alinhamento::Direita}});
 
-    const QStringList campos{QStringLiteral("EMP_NO_MES"), QStringLiteral("EMP_ATE_MES"), QStringLiteral("PAG_NO_MES"),
-                             QStringLiteral("PAG_ATE_MES")};
-    auto tabela = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("ORGAO"), QStringLiteral("NOME")} + campos);
-    Dinheiro somas[4];
-    for (const DespesaPessoalOrgao& o : linhas) {
-        const Dinheiro v[] = {o.empNoMes, o.empAteMes, o.pagNoMes, o.pagAteMes};
-        tabela->adicionaLinha({o.orgao, o.nome, ValorRelatorio(v[0]), ValorRelatorio(v[1]), ValorRelatorio(v[2]),
-                               ValorRelatorio(v[3])});
-        for (int i = 0; i < 4; ++i)
-            somas[i] += v[i];
-    }
-    r->defineDados(tabela);
+    TabelaValores tabela({QStringLiteral("ORGAO"), QStringLiteral("NOME")},
+                         {QStringLiteral("EMP_NO_MES"), QStringLiteral("EMP_ATE_MES"), QStringLiteral("PAG_NO_MES"),
+                          QStringLiteral("PAG_ATE_MES")});
+    for (const DespesaPessoalOrgao& o : linhas)
+        tabela.adiciona({o.orgao, o.nome}, {o.empNoMes, o.empAteMes, o.pagNoMes, o.pagAteMes});
     Banda& d = r->detalhe;
     d.altura = 4.2;
     d.adicionaCampo(QStringLiteral("dbORGAO"), QStringLiteral("ORGAO"), 0, 0, 12, 4);
     d.adicionaCampo(QStringLiteral("dbNOME"), QStringLiteral("NOME"), 13, 0, x0 - 15, 4);
-    for (int i = 0; i < 4; ++i)
-        valor(d, QStringLiteral("db") + campos[i], campos[i], x0 + i * w, 0, w);
-
     Banda& s = r->sumario;
     s.adicionaLinha(QStringLiteral("linTotal"), x0, 0.5, 4 * w);
-    for (int i = 0; i < 4; ++i)
-        total(s, QStringLiteral("lblSoma") + campos[i], somas[i], x0 + i * w, 1.5, w);
+    tabela.monta(*r, x0, w);
     s.altura = 6;
     MontaFechamento(s, 6, largura);
     QuebraNomes(*r, {QStringLiteral("dbNOME")});
@@ -182,21 +149,19 @@ QString TextoTermoConferencia(const QDate& fim, Dinheiro total)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXV(const QList<SaldoConta>& contas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XV"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-15");
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XV"), QStringLiteral("ANEXO TC-15"),
+                                QStringLiteral("QUADRO DE DETALHAMENTO POR CONTA BANCÁRIA"));
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("QUADRO DE DETALHAMENTO POR CONTA BANCÁRIA"),
-                                         QStringLiteral("ANEXO TC-15"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 32;
     const double xTotal = largura - w, xParcial = largura - 2 * w;
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 3, xParcial - 2,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xParcial, y + 1, 2 * w},
-                  {QStringLiteral("lblParcial"), QStringLiteral("Parcial"), xParcial, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblTotalCol"), QStringLiteral("Total"), xTotal, y + 5, w, Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 3, xParcial - 2,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xParcial, y + 1, 2 * w},
+         {QStringLiteral("lblParcial"), QStringLiteral("Parcial"), xParcial, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblTotalCol"), QStringLiteral("Total"), xTotal, y + 5, w, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("banco"), QStringLiteral("SIGLA"),
                                                               QStringLiteral("CONTA"), QStringLiteral("RECUR"),
@@ -228,12 +193,12 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXV(const QList<SaldoConta>& contas)
     d.altura = 4.2;
     d.adicionaCampo(QStringLiteral("dbCONTA"), QStringLiteral("CONTA"), 5, 0, 25, 4);
     d.adicionaCampo(QStringLiteral("dbRECUR"), QStringLiteral("RECUR"), 31, 0, xParcial - 33, 4);
-    valor(d, QStringLiteral("dbTOTAL"), QStringLiteral("TOTAL"), xParcial, 0, w);
+    ValorDaLinha(d, QStringLiteral("dbTOTAL"), QStringLiteral("TOTAL"), xParcial, 0, w);
 
     Banda& s = r->sumario;
     s.adicionaLinha(QStringLiteral("linTotal"), 0, 0.5, largura);
     s.adicionaRotulo(QStringLiteral("lblTotalGeral"), 0, 1.5, 60, 4, QStringLiteral("TOTAL GERAL")).fonte.negrito = true;
-    total(s, QStringLiteral("lblTotal"), geral, xTotal, 1.5, w);
+    TotalDaColuna(s, QStringLiteral("lblTotal"), geral, xTotal, 1.5, w);
     s.altura = 7;
     MontaRodapeSoftware(*r);
     QuebraNomes(*r, {QStringLiteral("dbRECUR")});
@@ -246,13 +211,9 @@ std::unique_ptr<Relatorio> CriaTermoAnexoXV(const SaldosBancarios& saldos)
     r->tituloJanela = QStringLiteral("TERMO DE CONFERÊNCIA DE SALDO");
     const double largura = r->larguraUtil();
     Banda& c = r->cabecalhoPagina;
-    auto rotulo = [](Banda& b, const QString& nome, double x, double y, double larg, const QString& texto,
-                     bool negrito, Alinhamento al) -> Componente& {
-        Componente& k = b.adicionaRotulo(nome, x, y, larg, 5, texto);
-        k.fonte.tamanho = 10;
-        k.fonte.negrito = negrito;
-        k.alinhamento = al;
-        return k;
+    auto rotulo = [](Banda& b, const QString& nome, double x, double y, double larg, const QString& texto, bool negrito,
+                     Alinhamento al) -> Componente& {
+        return RotuloFormatado(b, nome, x, y, larg, 5, texto, 10, negrito, al);
     };
     rotulo(c, QStringLiteral("lblEstado"), 45, 0, largura - 90, QStringLiteral("ESTADO DE PERNAMBUCO"), false,
            Alinhamento::Centro);

@@ -2,6 +2,7 @@
 
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
+#include "reports/LinhasDaConsulta.h"
 
 namespace vivez {
 
@@ -15,9 +16,7 @@ QList<CreditoAdicional> AnexoXVI::calcula(Conexao* conexao, int mes)
                             "WHERE A.VALOR > 0 AND EXTRACT(MONTH FROM A.DTLAN) <= :MES "
                             "ORDER BY 4, 2, A.DTLAN, A.DECRETO, A.ID"));
     q.ParamByName(QStringLiteral("MES")).setAsInteger(mes);
-    q.Open();
-    QList<CreditoAdicional> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    return LinhasDaConsulta<CreditoAdicional>(q, [](const Consulta& q) {
         CreditoAdicional c;
         c.lei = q.Fields(0).AsString();
         c.dtlei = q.Fields(1).AsDate();
@@ -28,9 +27,8 @@ QList<CreditoAdicional> AnexoXVI::calcula(Conexao* conexao, int mes)
         c.ficha = q.Fields(6).AsInteger();
         c.temDotacao = !q.Fields(7).IsNull() && q.Fields(7).AsDinheiro() != Dinheiro();
         c.dtlan = q.Fields(8).AsDate();
-        lista << c;
-    }
-    return lista;
+        return c;
+    });
 }
 
 QList<LinhaCreditos> AnexoXVI::linhas(const QList<CreditoAdicional>& creditos)
@@ -60,32 +58,27 @@ QString EspecieCredito(const QString& ie)
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& linhas)
 {
-    auto r = std::make_unique<Relatorio>(QStringLiteral("FrmAnexo_XVI"));
-    r->tituloJanela = QStringLiteral("ANEXO TC-16");
-    r->orientacao = Orientacao::Paisagem;
+    auto r = NovoRelatorioAnexo(QStringLiteral("FrmAnexo_XVI"), QStringLiteral("ANEXO TC-16"),
+                                QStringLiteral("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"), Orientacao::Paisagem);
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r, QStringLiteral("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"),
-                                         QStringLiteral("ANEXO TC-16"));
+    const double y = r->cabecalhoPagina.altura;
     const double w = 32;
     const double xValor = largura - 3 * w;
     const double xs[] = {0, 30, 60, 90, 120};
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblAutorizacao"), QStringLiteral("AUTORIZAÇÃO LEGISLATIVA"), xs[0], y + 1, 58},
-                  {QStringLiteral("lblLei"), QStringLiteral("Número"), xs[0], y + 5, 28},
-                  {QStringLiteral("lblDtLei"), QStringLiteral("Data"), xs[1], y + 5, 28},
-                  {QStringLiteral("lblDecretoAbertura"), QStringLiteral("DECRETO DE ABERTURA"), xs[2], y + 1, 58},
-                  {QStringLiteral("lblDecreto"), QStringLiteral("Número"), xs[2], y + 5, 28},
-                  {QStringLiteral("lblDtDecreto"), QStringLiteral("Data"), xs[3], y + 5, 28},
-                  {QStringLiteral("lblFonte"), QStringLiteral("FONTE DE RECURSOS"), xs[4], y + 1, xValor - xs[4] - 2},
-                  {QStringLiteral("lblEspecie"), QStringLiteral("Espécie"), xs[4], y + 5, xValor - xs[4] - 2},
-                  {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xValor, y + 1, 3 * w},
-                  {QStringLiteral("lblValor"), QStringLiteral("Valor"), xValor, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblSuplementar"), QStringLiteral("Suplementar"), xValor + w, y + 5, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblEspecial"), QStringLiteral("Especial"), xValor + 2 * w, y + 5, w,
-                   Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblAutorizacao"), QStringLiteral("AUTORIZAÇÃO LEGISLATIVA"), xs[0], y + 1, 58},
+         {QStringLiteral("lblLei"), QStringLiteral("Número"), xs[0], y + 5, 28},
+         {QStringLiteral("lblDtLei"), QStringLiteral("Data"), xs[1], y + 5, 28},
+         {QStringLiteral("lblDecretoAbertura"), QStringLiteral("DECRETO DE ABERTURA"), xs[2], y + 1, 58},
+         {QStringLiteral("lblDecreto"), QStringLiteral("Número"), xs[2], y + 5, 28},
+         {QStringLiteral("lblDtDecreto"), QStringLiteral("Data"), xs[3], y + 5, 28},
+         {QStringLiteral("lblFonte"), QStringLiteral("FONTE DE RECURSOS"), xs[4], y + 1, xValor - xs[4] - 2},
+         {QStringLiteral("lblEspecie"), QStringLiteral("Espécie"), xs[4], y + 5, xValor - xs[4] - 2},
+         {QStringLiteral("lblValores"), QStringLiteral("VALORES"), xValor, y + 1, 3 * w},
+         {QStringLiteral("lblValor"), QStringLiteral("Valor"), xValor, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblSuplementar"), QStringLiteral("Suplementar"), xValor + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblEspecial"), QStringLiteral("Especial"), xValor + 2 * w, y + 5, w, Alinhamento::Direita}});
 
     auto tabela = std::make_shared<TabelaMemoria>(QStringList{
         QStringLiteral("lei"), QStringLiteral("dtlei"), QStringLiteral("DECRETO"), QStringLiteral("dtlan"),
@@ -104,9 +97,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVI(const QList<LinhaCreditos>& lin
     d.adicionaCampo(QStringLiteral("dbEspecie"), QStringLiteral("Especie"), xs[4], 0, xValor - xs[4] - 2, 4);
     const char* valores[] = {"valor", "Suplementar", "Especial"};
     for (int i = 0; i < 3; ++i)
-        d.adicionaCampo(QStringLiteral("ppVariable%1").arg(i + 1), QLatin1String(valores[i]), xValor + i * w, 0, w, 4,
-                        MascaraValor)
-            .alinhamento = Alinhamento::Direita;
+        ValorDaLinha(d, QStringLiteral("ppVariable%1").arg(i + 1), QLatin1String(valores[i]), xValor + i * w, 0, w);
 
     Banda& s = r->sumario;
     Componente& vazio = s.adicionaRotulo(QStringLiteral("lblSemMovimento"), 0, 1, largura, 5,

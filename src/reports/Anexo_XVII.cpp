@@ -2,6 +2,8 @@
 
 #include "data/Conexao.h"
 #include "reports/FechamentoAnexo.h"
+#include "reports/LinhasDaConsulta.h"
+#include "reports/TabelaValores.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,9 +64,7 @@ QList<ContaAnalitica> AnexoXVII::calcula(Conexao* conexao, bool receita, bool so
     q.Unidirecional = true;
     const char* contas = receita ? kContasReceita : soInscricao ? kContasDespesaInscricao : kContasDespesa;
     q.setSQL(QString::fromLatin1(contas) + QStringLiteral(" order by 1, 2"));
-    q.Open();
-    QList<ContaAnalitica> lista;
-    for (q.First(); !q.Eof(); q.Next()) {
+    return LinhasDaConsulta<ContaAnalitica>(q, [&](const Consulta& q) {
         ContaAnalitica c;
         c.balco = q.Fields(0).AsString();
         c.titco = q.Fields(1).AsString();
@@ -82,49 +82,36 @@ QList<ContaAnalitica> AnexoXVII::calcula(Conexao* conexao, bool receita, bool so
             c.baixa = mov.credito;
         }
         c.atual = soInscricao ? c.anterior + c.inscricao : c.anterior + c.inscricao - c.baixa;
-        lista << c;
-    }
-    return lista;
+        return c;
+    });
 }
 
 std::unique_ptr<Relatorio> CriaRelatorioAnexoXVII(bool receita, bool soInscricao, const QList<ContaAnalitica>& contas)
 {
     const QString anexo = receita ? QStringLiteral("ANEXO TC-17") : QStringLiteral("ANEXO TC-18");
-    auto r = std::make_unique<Relatorio>(receita ? QStringLiteral("FrmAnexo_XVII") : QStringLiteral("FrmAnexo_XVIII"));
-    r->tituloJanela = anexo;
+    auto r = NovoRelatorioAnexo(receita ? QStringLiteral("FrmAnexo_XVII") : QStringLiteral("FrmAnexo_XVIII"), anexo,
+                                receita ? QStringLiteral("RELAÇÃO ANALÍTICA DE RECEITA EXTRA-ORÇAMENTÁRIA")
+                                        : QStringLiteral("RELAÇÃO ANALÍTICA DE DESPESA EXTRA-ORÇAMENTÁRIA"));
     const double largura = r->larguraUtil();
-    const double y = MontaCabecalhoAnexo(*r,
-                                         receita ? QStringLiteral("RELAÇÃO ANALÍTICA DE RECEITA EXTRA-ORÇAMENTÁRIA")
-                                                 : QStringLiteral("RELAÇÃO ANALÍTICA DE DESPESA EXTRA-ORÇAMENTÁRIA"),
-                                         anexo);
+    const double y = r->cabecalhoPagina.altura;
     const double w = 28;
     const double x0 = largura - 4 * w;
-    MontaTitulos(r->cabecalhoPagina,
-                 {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 1, x0 - 2},
-                  {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 16, Alinhamento::Esquerda},
-                  {QStringLiteral("lblNomeConta"), QStringLiteral("Nome da Conta"), 17, y + 5, x0 - 19,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblAnterior"), QStringLiteral("Mês Anterior"), x0, y + 3, w, Alinhamento::Direita},
-                  {QStringLiteral("lblVariacao"), QStringLiteral("Variação"), x0 + w, y + 1, 2 * w},
-                  {QStringLiteral("lblInscricao"), QStringLiteral("Inscrição"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblBaixa"), QStringLiteral("Baixa"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblAtual"), QStringLiteral("Mês Atual"), x0 + 3 * w, y + 3, w,
-                   Alinhamento::Direita}});
-    r->cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r->cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        *r, y,
+        {{QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 0, y + 1, x0 - 2},
+         {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 16, Alinhamento::Esquerda},
+         {QStringLiteral("lblNomeConta"), QStringLiteral("Nome da Conta"), 17, y + 5, x0 - 19, Alinhamento::Esquerda},
+         {QStringLiteral("lblAnterior"), QStringLiteral("Mês Anterior"), x0, y + 3, w, Alinhamento::Direita},
+         {QStringLiteral("lblVariacao"), QStringLiteral("Variação"), x0 + w, y + 1, 2 * w},
+         {QStringLiteral("lblInscricao"), QStringLiteral("Inscrição"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblBaixa"), QStringLiteral("Baixa"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblAtual"), QStringLiteral("Mês Atual"), x0 + 3 * w, y + 3, w, Alinhamento::Direita}});
 
-    const QStringList campos{QStringLiteral("Anterior"), QStringLiteral("Inscricao"), QStringLiteral("Baixa"),
-                             QStringLiteral("Atual")};
-    auto tabela = std::make_shared<TabelaMemoria>(QStringList{QStringLiteral("balco"), QStringLiteral("titco")} + campos);
-    Dinheiro somas[4];
-    for (const ContaAnalitica& c : contas) {
-        const Dinheiro v[] = {c.anterior, c.inscricao, c.baixa, c.atual};
-        tabela->adicionaLinha({c.balco, c.titco, ValorRelatorio(v[0]), ValorRelatorio(v[1]), ValorRelatorio(v[2]),
-                               ValorRelatorio(v[3])});
-        for (int i = 0; i < 4; ++i)
-            somas[i] += v[i];
-    }
-    r->defineDados(tabela);
+    TabelaValores tabela(
+        {QStringLiteral("balco"), QStringLiteral("titco")},
+        {QStringLiteral("Anterior"), QStringLiteral("Inscricao"), QStringLiteral("Baixa"), QStringLiteral("Atual")});
+    for (const ContaAnalitica& c : contas)
+        tabela.adiciona({c.balco, c.titco}, {c.anterior, c.inscricao, c.baixa, c.atual});
     Banda& d = r->detalhe;
     d.altura = 4.2;
     d.adicionaCampo(QStringLiteral("dbbalco"), QStringLiteral("balco"), 0, 0, 16, 4);
@@ -132,14 +119,7 @@ std::unique_ptr<Relatorio> CriaRelatorioAnexoXVII(bool receita, bool soInscricao
     Banda& s = r->sumario;
     s.adicionaLinha(QStringLiteral("linTotal"), 0, 0.5, largura);
     s.adicionaRotulo(QStringLiteral("lblTotais"), 0, 1.5, 40, 4, QStringLiteral("TOTAIS")).fonte.negrito = true;
-    for (int i = 0; i < 4; ++i) {
-        Componente& c = d.adicionaCampo(QStringLiteral("db") + campos[i], campos[i], x0 + i * w, 0, w, 4, MascaraValor);
-        c.alinhamento = Alinhamento::Direita;
-        Componente& t = s.adicionaRotulo(QStringLiteral("lblSoma") + campos[i], x0 + i * w, 1.5, w, 4,
-                                         TextoValor(somas[i]));
-        t.alinhamento = Alinhamento::Direita;
-        t.fonte.negrito = true;
-    }
+    tabela.monta(*r, x0, w);
     // "Só Inscrição": no write-off column.
     for (const char* nome : {"lblBaixa", "dbBaixa", "lblSomaBaixa"})
         r->defineVisivel(QLatin1String(nome), !soInscricao);

@@ -180,13 +180,6 @@ ExecucaoFundo FunPrevI::calcula(Conexao* conexao, const QDate& inicio, const QDa
 
 namespace {
 
-Componente& valor(Banda& b, const QString& nome, const QString& campo, double x, double larg)
-{
-    Componente& c = b.adicionaCampo(nome, campo, x, 0, larg, 4, MascaraValor);
-    c.alinhamento = Alinhamento::Direita;
-    return c;
-}
-
 // Heading and the column headings shared by the two fund reports.
 double cabecalhoFundo(Relatorio& r, const QString& titulo, const QString& classificacao, double& x0, double& w)
 {
@@ -195,21 +188,18 @@ double cabecalhoFundo(Relatorio& r, const QString& titulo, const QString& classi
     const double y = MontaCabecalhoAnexo(r, titulo, QString());
     w = 27;
     x0 = largura - 4 * w;
-    MontaTitulos(r.cabecalhoPagina,
-                 {{QStringLiteral("lblClassificacao"), classificacao, 0, y + 1, x0},
-                  {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 22, Alinhamento::Esquerda},
-                  {QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 24, y + 5, x0 - 24,
-                   Alinhamento::Esquerda},
-                  {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), x0, y + 1, 2 * w},
-                  {QStringLiteral("lblMesDev"), QStringLiteral("Saldo Devedor"), x0, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblMesCre"), QStringLiteral("Saldo Credor"), x0 + w, y + 5, w, Alinhamento::Direita},
-                  {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), x0 + 2 * w, y + 1, 2 * w},
-                  {QStringLiteral("lblAcuDev"), QStringLiteral("Saldo Devedor"), x0 + 2 * w, y + 5, w,
-                   Alinhamento::Direita},
-                  {QStringLiteral("lblAcuCre"), QStringLiteral("Saldo Credor"), x0 + 3 * w, y + 5, w,
-                   Alinhamento::Direita}});
-    r.cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, largura);
-    r.cabecalhoPagina.altura = y + 10;
+    MontaTitulosAnexo(
+        r, y,
+        {{QStringLiteral("lblClassificacao"), classificacao, 0, y + 1, x0},
+         {QStringLiteral("lblCodigo"), QStringLiteral("Código"), 0, y + 5, 22, Alinhamento::Esquerda},
+         {QStringLiteral("lblEspecificacao"), QStringLiteral("Especificação"), 24, y + 5, x0 - 24,
+          Alinhamento::Esquerda},
+         {QStringLiteral("lblNoMes"), QStringLiteral("No Mês"), x0, y + 1, 2 * w},
+         {QStringLiteral("lblMesDev"), QStringLiteral("Saldo Devedor"), x0, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblMesCre"), QStringLiteral("Saldo Credor"), x0 + w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblAteMes"), QStringLiteral("Até o Mês"), x0 + 2 * w, y + 1, 2 * w},
+         {QStringLiteral("lblAcuDev"), QStringLiteral("Saldo Devedor"), x0 + 2 * w, y + 5, w, Alinhamento::Direita},
+         {QStringLiteral("lblAcuCre"), QStringLiteral("Saldo Credor"), x0 + 3 * w, y + 5, w, Alinhamento::Direita}});
     return y + 10;
 }
 
@@ -232,8 +222,8 @@ void detalheExecucao(Banda& d, const QString& sufixo, double x0, double w, doubl
     d.adicionaCampo(QStringLiteral("dbCONTA") + sufixo, QStringLiteral("CONTA"), 0, 0.2, 22, 4);
     // Names of up to 60 characters (and the " (Rend. Aplicação)" of 1321.00.00) wrap in their column.
     d.adicionaCampo(QStringLiteral("dbNOME") + sufixo, QStringLiteral("NOME"), 24, 0.2, x0 - 25, 4).quebraLinha = true;
-    valor(d, QStringLiteral("dbVALMES") + sufixo, QStringLiteral("VALMES"), xMes, w).area.moveTop(0.2);
-    valor(d, QStringLiteral("dbVALACU") + sufixo, QStringLiteral("VALACU"), xAcu, w).area.moveTop(0.2);
+    ValorDaLinha(d, QStringLiteral("dbVALMES") + sufixo, QStringLiteral("VALMES"), xMes, 0, w).area.moveTop(0.2);
+    ValorDaLinha(d, QStringLiteral("dbVALACU") + sufixo, QStringLiteral("VALACU"), xAcu, 0, w).area.moveTop(0.2);
 }
 
 } // namespace
@@ -476,7 +466,8 @@ void detalheContabil(Banda& d, const QString& sufixo, double x0, double w, bool 
         true;
     const char* campos[] = {"DEVMES", "CREMES", "DEVACU", "CREACU"};
     for (int i = 0; i < 4; ++i)
-        valor(d, QStringLiteral("db%1%2").arg(QLatin1String(campos[i]), sufixo), QLatin1String(campos[i]), x0 + i * w, w)
+        ValorDaLinha(d, QStringLiteral("db%1%2").arg(QLatin1String(campos[i]), sufixo), QLatin1String(campos[i]),
+                     x0 + i * w, 0, w)
             .area.moveTop(0.2);
 }
 

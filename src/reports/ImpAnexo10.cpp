@@ -127,16 +127,12 @@ QString TDespesaPessoal::copiaTrabalho(const QString& pasta)
 void GravaLinhaAnexo10(ClientDataSet& cds, const QString& id, const QString& nome, const QString& filtro, int seq,
                        const QString& titulo)
 {
-    if (cds.Locate(QStringLiteral("ID"), id))
-        cds.Edit();
-    else
-        cds.Append();
-    cds.FieldByName(QStringLiteral("ID")).SetAsString(id);
-    cds.FieldByName(QStringLiteral("NOME")).SetAsString(nome);
-    cds.FieldByName(QStringLiteral("FILTRO")).SetAsString(filtro);
-    cds.FieldByName(QStringLiteral("SEQ")).SetAsInteger(seq);
-    cds.FieldByName(QStringLiteral("TITULO")).SetAsString(titulo);
-    cds.Post();
+    GravaLinhaPorChave(cds,
+                       {{QStringLiteral("ID"), id},
+                        {QStringLiteral("NOME"), nome},
+                        {QStringLiteral("FILTRO"), filtro},
+                        {QStringLiteral("SEQ"), seq},
+                        {QStringLiteral("TITULO"), titulo}});
 }
 
 void PreencheLinhasAnexo10(ClientDataSet& cds, const QString& pasta)

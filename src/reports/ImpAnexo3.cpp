@@ -129,17 +129,13 @@ QString ArquivoAnexo3(const QString& pasta, int ano)
 void GravaLinhaAnexo3(ClientDataSet& cds, const QString& receita, const QString& nome, const QString& filtro,
                       const QString& id, const QString& titulo, const QString& tipo)
 {
-    if (cds.Locate(QStringLiteral("RECEITA"), receita))
-        cds.Edit();
-    else
-        cds.Append();
-    cds.FieldByName(QStringLiteral("RECEITA")).SetAsString(receita);
-    cds.FieldByName(QStringLiteral("NOME")).SetAsString(nome);
-    cds.FieldByName(QStringLiteral("TIPO")).SetAsString(tipo);
-    cds.FieldByName(QStringLiteral("TITULO")).SetAsString(titulo);
-    cds.FieldByName(QStringLiteral("ID")).SetAsString(id);
-    cds.FieldByName(QStringLiteral("FILTRO")).SetAsString(filtro);
-    cds.Post();
+    GravaLinhaPorChave(cds,
+                       {{QStringLiteral("RECEITA"), receita},
+                        {QStringLiteral("NOME"), nome},
+                        {QStringLiteral("TIPO"), tipo},
+                        {QStringLiteral("TITULO"), titulo},
+                        {QStringLiteral("ID"), id},
+                        {QStringLiteral("FILTRO"), filtro}});
 }
 
 void PreencheLinhasAnexo3(ClientDataSet& cds, const QString& pasta, int ano)

@@ -13,9 +13,7 @@
 
 namespace vivez {
 
-namespace {
-
-FonteTexto fonte(double tamanho, bool negrito = false)
+FonteTexto FonteRelatorio(double tamanho, bool negrito)
 {
     FonteTexto f;
     f.tamanho = tamanho;
@@ -23,16 +21,14 @@ FonteTexto fonte(double tamanho, bool negrito = false)
     return f;
 }
 
-Componente& rotulo(Banda& b, const QString& nome, double x, double y, double larg, double alt,
-                   const QString& texto, double tamanho, bool negrito, Alinhamento al)
+Componente& RotuloFormatado(Banda& banda, const QString& nome, double x, double y, double largura, double altura,
+                            const QString& texto, double tamanho, bool negrito, Alinhamento alinhamento)
 {
-    Componente& c = b.adicionaRotulo(nome, x, y, larg, alt, texto);
-    c.fonte = fonte(tamanho, negrito);
-    c.alinhamento = al;
+    Componente& c = banda.adicionaRotulo(nome, x, y, largura, altura, texto);
+    c.fonte = FonteRelatorio(tamanho, negrito);
+    c.alinhamento = alinhamento;
     return c;
 }
-
-} // namespace
 
 ClienteRelatorio ClienteRelatorio::le(Conexao* conexao)
 {
@@ -101,19 +97,30 @@ double MontaCabecalhoAnexo(Relatorio& r, const QString& titulo, const QString& a
     Banda& b = r.cabecalhoPagina;
     const double largura = r.larguraUtil();
     const double meio = largura - 90;
-    rotulo(b, QStringLiteral("lblEstado"), 45, 0, meio, 4.5, QStringLiteral("ESTADO DE PERNAMBUCO"), 9, false,
-           Alinhamento::Centro);
-    rotulo(b, QStringLiteral("lblTribunal"), 45, 4.5, meio, 4.5, QStringLiteral("TRIBUNAL DE CONTAS"), 9, true,
-           Alinhamento::Centro);
-    rotulo(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro).tamanhoMinimo = 5;
-    rotulo(b, QStringLiteral("Titulo"), 45, 14, meio, 5, titulo, 10, true, Alinhamento::Centro);
-    rotulo(b, QStringLiteral("lblAnexo"), largura - 45, 0, 45, 5, anexo, 10, true, Alinhamento::Direita);
+    RotuloFormatado(b, QStringLiteral("lblEstado"), 45, 0, meio, 4.5, QStringLiteral("ESTADO DE PERNAMBUCO"), 9, false,
+                    Alinhamento::Centro);
+    RotuloFormatado(b, QStringLiteral("lblTribunal"), 45, 4.5, meio, 4.5, QStringLiteral("TRIBUNAL DE CONTAS"), 9, true,
+                    Alinhamento::Centro);
+    RotuloFormatado(b, QStringLiteral("Nome"), 45, 9, meio, 5, QString(), 10, true, Alinhamento::Centro).tamanhoMinimo =
+        5;
+    RotuloFormatado(b, QStringLiteral("Titulo"), 45, 14, meio, 5, titulo, 10, true, Alinhamento::Centro);
+    RotuloFormatado(b, QStringLiteral("lblAnexo"), largura - 45, 0, 45, 5, anexo, 10, true, Alinhamento::Direita);
     Componente& pag = b.adicionaNumeroPagina(QStringLiteral("lblPagina"), largura - 45, 5, 45, 4);
     pag.alinhamento = Alinhamento::Direita;
-    rotulo(b, QStringLiteral("MesRef"), largura - 60, 9, 60, 4.5, QString(), 9, true, Alinhamento::Direita);
+    RotuloFormatado(b, QStringLiteral("MesRef"), largura - 60, 9, 60, 4.5, QString(), 9, true, Alinhamento::Direita);
     b.adicionaLinha(QStringLiteral("linCabecalho"), 0, 20, largura);
     b.altura = 21;
     return 21;
+}
+
+std::unique_ptr<Relatorio> NovoRelatorioAnexo(const QString& nome, const QString& anexo, const QString& titulo,
+                                              Orientacao orientacao)
+{
+    auto r = std::make_unique<Relatorio>(nome);
+    r->tituloJanela = anexo;
+    r->orientacao = orientacao;
+    MontaCabecalhoAnexo(*r, titulo, anexo);
+    return r;
 }
 
 double MontaAssinaturas(Banda& banda, double y, double largura, const QList<int>& ordem, double x0)
@@ -125,12 +132,14 @@ double MontaAssinaturas(Banda& banda, double y, double largura, const QList<int>
         const double x = x0 + i * coluna + 5;
         const int n = ordem[i];
         // The underscores, names and titles shrink to fit their column.
-        rotulo(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')), 8,
-               false, Alinhamento::Centro)
+        RotuloFormatado(banda, QStringLiteral("lblLinha%1").arg(n), x, y + 12, larg, 4, QString(45, QLatin1Char('_')),
+                        8, false, Alinhamento::Centro)
             .tamanhoMinimo = 5;
-        rotulo(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true, Alinhamento::Centro)
+        RotuloFormatado(banda, QStringLiteral("nome%1").arg(n), x, y + 16, larg, 4, QString(), 8, true,
+                        Alinhamento::Centro)
             .tamanhoMinimo = 5;
-        rotulo(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false, Alinhamento::Centro)
+        RotuloFormatado(banda, QStringLiteral("cargo%1").arg(n), x, y + 20, larg, 4, QString(), 8, false,
+                        Alinhamento::Centro)
             .tamanhoMinimo = 5;
     }
     banda.altura = std::max(banda.altura, y + 25);
@@ -141,9 +150,10 @@ void MontaRodapeSoftware(Relatorio& r)
 {
     Banda& b = r.rodapePagina;
     b.adicionaLinha(QStringLiteral("linRodape"), 0, 0.5, r.larguraUtil());
-    rotulo(b, QStringLiteral("lblSoftware"), 0, 1, r.larguraUtil(), 3.5,
-           QStringLiteral("VIV-EZ - Módulo de Prestação de Contas ao Tribunal de Contas do Estado de Pernambuco"), 6,
-           false, Alinhamento::Esquerda);
+    RotuloFormatado(
+        b, QStringLiteral("lblSoftware"), 0, 1, r.larguraUtil(), 3.5,
+        QStringLiteral("VIV-EZ - Módulo de Prestação de Contas ao Tribunal de Contas do Estado de Pernambuco"), 6,
+        false, Alinhamento::Esquerda);
     b.altura = std::max(b.altura, 5.0);
 }
 
@@ -163,7 +173,31 @@ void PreencheCabecalho(Relatorio& r, const ClienteRelatorio& c, const QString& m
 void MontaTitulos(Banda& banda, const QList<TituloColuna>& titulos, double altura)
 {
     for (const TituloColuna& t : titulos)
-        rotulo(banda, t.nome, t.x, t.y, t.largura, altura, t.texto, 8, true, t.alinhamento);
+        RotuloFormatado(banda, t.nome, t.x, t.y, t.largura, altura, t.texto, 8, true, t.alinhamento);
+}
+
+void MontaTitulosAnexo(Relatorio& r, double y, const QList<TituloColuna>& titulos)
+{
+    MontaTitulos(r.cabecalhoPagina, titulos);
+    r.cabecalhoPagina.adicionaLinha(QStringLiteral("linTitulos"), 0, y + 9.5, r.larguraUtil());
+    r.cabecalhoPagina.altura = y + 10;
+}
+
+Componente& ValorDaLinha(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
+                         const QString& mascara)
+{
+    Componente& c = banda.adicionaCampo(nome, campo, x, y, largura, 4, mascara);
+    c.alinhamento = Alinhamento::Direita;
+    return c;
+}
+
+Componente& TotalDaColuna(Banda& banda, const QString& nome, Dinheiro valor, double x, double y, double largura,
+                          const QString& mascara)
+{
+    Componente& c = banda.adicionaRotulo(nome, x, y, largura, 4, TextoValor(valor, mascara));
+    c.alinhamento = Alinhamento::Direita;
+    c.fonte.negrito = true;
+    return c;
 }
 
 Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
@@ -171,7 +205,7 @@ Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, 
 {
     Componente& c = banda.adicionaCampo(nome, campo, x, y, largura, 4, mascara);
     c.alinhamento = Alinhamento::Direita;
-    c.fonte = fonte(7);
+    c.fonte = FonteRelatorio(7);
     c.tamanhoMinimo = MenorFonteValor;
     return c;
 }
@@ -181,7 +215,7 @@ Componente& SomaValor(Banda& banda, const QString& nome, const QString& campo, d
 {
     Componente& c = banda.adicionaSoma(nome, campo, x, y, largura, 4, mascara);
     c.alinhamento = Alinhamento::Direita;
-    c.fonte = fonte(7, true);
+    c.fonte = FonteRelatorio(7, true);
     c.tamanhoMinimo = MenorFonteValor;
     return c;
 }
@@ -214,11 +248,11 @@ double MontaCabecalhoUnidade(Banda& banda, double y, double largura)
     for (int i = 0; i < 3; ++i) {
         Componente& cod = banda.adicionaCampo(QStringLiteral("db%1").arg(QLatin1String(linhas[i][0])),
                                               QLatin1String(linhas[i][0]), 0, y + i * 4.2, 22, 4);
-        cod.fonte = fonte(8, true);
+        cod.fonte = FonteRelatorio(8, true);
         cod.tamanhoMinimo = MenorFonteValor;
         Componente& nome = banda.adicionaCampo(QStringLiteral("db%1").arg(QLatin1String(linhas[i][1])),
                                                QLatin1String(linhas[i][1]), 24, y + i * 4.2, largura - 24, 4);
-        nome.fonte = fonte(8, true);
+        nome.fonte = FonteRelatorio(8, true);
         nome.tamanhoMinimo = MenorFonteValor;
     }
     return 3 * 4.2;

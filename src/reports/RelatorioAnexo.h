@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class QProgressBar;
 class QPushButton;
@@ -55,6 +56,18 @@ QString MesRefPeriodo(const QString& inicio, const QString& fim);
 // "Janeiro/2013".
 QString MesRefMes(int mes, int ano);
 
+// A font of `tamanho` points, bold when told.
+FonteTexto FonteRelatorio(double tamanho, bool negrito = false);
+// A fixed text of the band in that font and alignment.
+Componente& RotuloFormatado(Banda& banda, const QString& nome, double x, double y, double largura, double altura,
+                            const QString& texto, double tamanho, bool negrito, Alinhamento alinhamento);
+
+// A report of the annex menus: `nome` (the form's, which names its template),
+// the annex as the preview's title, the orientation, and the common heading
+// (MontaCabecalhoAnexo), whose height is the page header's `altura`.
+std::unique_ptr<Relatorio> NovoRelatorioAnexo(const QString& nome, const QString& anexo, const QString& titulo,
+                                              Orientacao orientacao = Orientacao::Retrato);
+
 // The common heading in the page header: "ESTADO DE PERNAMBUCO", "TRIBUNAL
 // DE CONTAS", the entity (`Nome`), the title (`Titulo`), the annex number
 // (`lblAnexo`, empty for none), the page number and count (`lblPagina`) and
@@ -81,12 +94,21 @@ struct TituloColuna {
     Alinhamento alinhamento = Alinhamento::Centro;
 };
 void MontaTitulos(Banda& banda, const QList<TituloColuna>& titulos, double altura = 4);
+// The column headings of two lines below the common heading (from `y`), the
+// rule under them (`linTitulos`) and the page header's height.
+void MontaTitulosAnexo(Relatorio& r, double y, const QList<TituloColuna>& titulos);
 
 // The smallest size (points) an amount shrinks to so that it prints whole.
 inline constexpr double MenorFonteValor = 5;
 // An amount field of the row, right-aligned ("#,0.00;-#,0.00" unless told).
 Componente& CampoValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
                        const QString& mascara = MascaraValor);
+// An amount field of the row at the band's font, right-aligned.
+Componente& ValorDaLinha(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,
+                         const QString& mascara = MascaraValor);
+// An amount worked out by the builder (a column's total), bold and right-aligned.
+Componente& TotalDaColuna(Banda& banda, const QString& nome, Dinheiro valor, double x, double y, double largura,
+                          const QString& mascara = MascaraValor);
 // The sum of an amount field over the group that holds it (or the report),
 // right-aligned and bold.
 Componente& SomaValor(Banda& banda, const QString& nome, const QString& campo, double x, double y, double largura,

@@ -1,8 +1,20 @@
 #include "reports/RelatorioLrf.h"
 
+#include "platform/ClientDataSet.h"
 #include "reports/RelatorioAnexo.h"
 
 namespace vivez {
+
+void GravaLinhaPorChave(ClientDataSet& cds, const QList<std::pair<QString, QVariant>>& campos)
+{
+    if (cds.Locate(campos.first().first, campos.first().second))
+        cds.Edit();
+    else
+        cds.Append();
+    for (const auto& [campo, valor] : campos)
+        cds.FieldByName(campo).SetValue(valor);
+    cds.Post();
+}
 
 TabelaMeses::TabelaMeses(int colunas)
     : m_colunas(colunas)

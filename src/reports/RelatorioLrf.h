@@ -1,15 +1,24 @@
 #pragma once
-// What the two fiscal-responsibility reports share: the layout of a table of
-// monthly amounts printed in parts (a group per part with its own column
-// heads), on a landscape page.
+// What the two fiscal-responsibility reports share: the line writer of their
+// working files and the layout of a table of monthly amounts printed in parts
+// (a group per part with its own column heads), on a landscape page.
 #include "platform/Dinheiro.h"
 #include "platform/report/FonteLinhas.h"
 #include "platform/report/Relatorio.h"
 
 #include <QStringList>
+#include <QVariant>
 #include <memory>
+#include <utility>
 
 namespace vivez {
+
+class ClientDataSet;
+
+// Writes a line of a report's working file: the record whose first field
+// holds the first value (a new one when none does) gets the values of the
+// fields, in their order, and is posted.
+void GravaLinhaPorChave(ClientDataSet& cds, const QList<std::pair<QString, QVariant>>& campos);
 
 // The rows of a table printed in parts: SECAO (a new page for each), PARTE,
 // the heads H0..Hn of the part, the heads S1..Sn printed over them, NOME and

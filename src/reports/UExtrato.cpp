@@ -82,28 +82,17 @@ QString Extrato::ordem(const LinhaExtrato& l)
 
 namespace {
 
-FonteTexto fonte(double tamanho, bool negrito = false)
-{
-    FonteTexto f;
-    f.tamanho = tamanho;
-    f.negrito = negrito;
-    return f;
-}
-
 Componente& rotulo(Banda& b, const QString& nome, double x, double y, double w, const QString& texto, double tam = 8,
                    bool negrito = false, Alinhamento al = Alinhamento::Esquerda)
 {
-    Componente& c = b.adicionaRotulo(nome, x, y, w, 4.2, texto);
-    c.fonte = fonte(tam, negrito);
-    c.alinhamento = al;
-    return c;
+    return RotuloFormatado(b, nome, x, y, w, 4.2, texto, tam, negrito, al);
 }
 
 Componente& campo(Banda& b, const QString& nome, const QString& campoNome, double x, double y, double w,
                   const QString& mascara = QString(), bool negrito = false)
 {
     Componente& c = b.adicionaCampo(nome, campoNome, x, y, w, 4.2, mascara);
-    c.fonte = fonte(8, negrito);
+    c.fonte = FonteRelatorio(8, negrito);
     if (!mascara.isEmpty() && mascara != QLatin1String("00000"))
         c.alinhamento = Alinhamento::Direita;
     return c;
@@ -190,7 +179,7 @@ std::unique_ptr<Relatorio> CriaRelatorioExtrato(const QList<LinhaExtrato>& linha
     rotulo(gr, QStringLiteral("lblTotal"), xHi, 0.8, wHi, QStringLiteral("Total . . "), 8, true, Alinhamento::Direita);
     auto soma = [](Banda& b, const QString& nome, const QString& campoNome, double x, double y, double w) {
         Componente& s = b.adicionaSoma(nome, campoNome, x, y, w, 4.2, MascaraValor);
-        s.fonte = fonte(8, true);
+        s.fonte = FonteRelatorio(8, true);
         s.alinhamento = Alinhamento::Direita;
         return &s;
     };
@@ -200,7 +189,7 @@ std::unique_ptr<Relatorio> CriaRelatorioExtrato(const QList<LinhaExtrato>& linha
            Alinhamento::Direita);
     Componente& atual = gr.adicionaSoma(QStringLiteral("SaldoAtual"), QStringLiteral("SALDO"), xSa, 5, wv, 4.2, MascaraValor);
     atual.calculo = TipoCalculo::Ultimo;
-    atual.fonte = fonte(8, true);
+    atual.fonte = FonteRelatorio(8, true);
     atual.alinhamento = Alinhamento::Direita;
     gr.altura = 11;
 

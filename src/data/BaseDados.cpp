@@ -1,6 +1,5 @@
 #include "data/BaseDados.h"
 
-#include "data/CadastrosTribunal.h"
 #include "data/Configuracao.h"
 #include "data/Encerramento.h"
 #include "data/FalhaConexao.h"
@@ -59,6 +58,19 @@ void verificaDriver()
                                 "\n\nO Sistema será finalizado."));
 }
 
+// A client dataset over a provider on one of the connections, which is
+// connected (with its before-connect step) when the dataset opens.
+void ligaAoAbrir(std::unique_ptr<DataSetProvider>& dsp, std::unique_ptr<ClientDataSet>& cds, Conexao& con,
+                 const QString& nome, const QString& sql)
+{
+    dsp = std::make_unique<DataSetProvider>(con.banco());
+    dsp->SetCommandText(sql);
+    cds = std::make_unique<ClientDataSet>();
+    cds->SetName(nome);
+    cds->SetProvider(dsp.get());
+    cds->BeforeOpen = [&con](ClientDataSet&) { con.Open(); };
+}
+
 } // namespace
 
 Tdm::Tdm(QObject* parent) : QObject(parent)
@@ -66,7 +78,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("dm"));
     dm = this;
     try {
-        criaDatasets();
+        criaConexoes();
         DataModuleCreate();
     } catch (...) {
         dm = nullptr;
@@ -82,7 +94,7 @@ Tdm::~Tdm()
         dm = nullptr;
 }
 
-void Tdm::criaDatasets()
+void Tdm::criaConexoes()
 {
     Conexao = std::make_unique<vivez::Conexao>(QStringLiteral("Conexao"));
     ConexaoAnt = std::make_unique<vivez::Conexao>(QStringLiteral("ConexaoAnt"));
@@ -90,46 +102,14 @@ void Tdm::criaDatasets()
     Conexao->AntesConectar = [this](vivez::Conexao& c) { AntesConectarConexao(c); };
     ConexaoAnt->AntesConectar = [this](vivez::Conexao& c) { AntesConectarConexaoAnt(c); };
     ConexaoPCASP->AntesConectar = [this](vivez::Conexao& c) { AntesConectarConexaoPCASP(c); };
-
-    qrAtualiza = std::make_unique<Consulta>(Conexao.get());
-    qrAux = std::make_unique<Consulta>(Conexao.get());
-    QrPcasp = std::make_unique<Consulta>(ConexaoPCASP.get());
-
-    // A client dataset over a provider on one of the connections, which is
-    // connected (with its before-connect step) when the dataset opens.
-    auto cadeia = [](std::unique_ptr<DataSetProvider>& dsp, std::unique_ptr<ClientDataSet>& cds,
-                     vivez::Conexao& con, const QString& nome, const QString& sql) {
-        dsp = std::make_unique<DataSetProvider>(con.banco());
-        dsp->SetCommandText(sql);
-        cds = std::make_unique<ClientDataSet>();
-        cds->SetName(nome);
-        cds->SetProvider(dsp.get());
-        cds->BeforeOpen = [&con](ClientDataSet&) { con.Open(); };
-    };
-    cadeia(dspCliente, qrCliente, *Conexao, QStringLiteral("qrCliente"), QStringLiteral("SELECT * FROM CADCLI"));
-    cadeia(dspAux, cdsAux, *Conexao, QStringLiteral("cdsAux"), QString());
-    cadeia(dspAuxAnt, cdsAuxAnt, *ConexaoAnt, QStringLiteral("cdsAuxAnt"), QString());
-    cadeia(dspEntidade, CdsEntidade, *Conexao, QStringLiteral("CdsEntidade"),
-           QStringLiteral("select * from tabempresa order by empresa ascending"));
-    cadeia(dspPCASP, cdsPCASP, *ConexaoPCASP, QStringLiteral("cdsPCASP"), QString());
-    cdsXML = std::make_unique<ClientDataSet>();
-    cdsXML->SetName(QStringLiteral("cdsXML"));
-
-    // The court registrations' record datasets.
-    const auto cadastro = [this](CadastroTribunal qual, std::unique_ptr<DataSetProvider>& dsp,
-                                 std::unique_ptr<ClientDataSet>& cds) {
-        dsp = std::make_unique<DataSetProvider>(Conexao->banco());
-        cds = std::make_unique<ClientDataSet>();
-        PreparaCadastro(qual, *Conexao, *dsp, *cds);
-    };
-    cadastro(CadastroTribunal::Agente, dspAGENTE, cdsAGENTE);
-    cadastro(CadastroTribunal::Ordenador, dspORDENADOR, cdsORDENADOR);
-    cadastro(CadastroTribunal::Gestor, dspGESTOR, cdsGESTOR);
-    cadastro(CadastroTribunal::Responsavel, dspRESPO, cdsRESPO);
+    ligaAoAbrir(dspPCASP, cdsPCASP, *ConexaoPCASP, QStringLiteral("cdsPCASP"), QString());
 }
 
 void Tdm::DataModuleCreate()
 {
+    std::unique_ptr<DataSetProvider> dspCliente;
+    std::unique_ptr<ClientDataSet> qrCliente;
+    ligaAoAbrir(dspCliente, qrCliente, *Conexao, QStringLiteral("qrCliente"), QStringLiteral("SELECT * FROM CADCLI"));
     qrCliente->Open();
     auto acesso = std::make_shared<TPCASPDataVURN>(*cdsPCASP, *ConexaoPCASP);
     PCASP_OBJ = std::make_shared<TPCASP>(qrCliente->FieldByName(QStringLiteral("EST")).AsString(),

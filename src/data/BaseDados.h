@@ -1,9 +1,9 @@
 #pragma once
 // The data module: the three Firebird connections (current year, previous
-// year, PCASP database), the client record, the scratch datasets every part
-// fills with its own SQL, the datasets of the court registrations and the
-// PCASP rules engine. One instance, `dm`, created first at start-up and kept
-// for the whole run.
+// year, PCASP database) and the PCASP rules engine with its dataset. One
+// instance, `dm`, created first at start-up and kept for the whole run. The
+// parts of the program work on the connections with their own queries and
+// datasets; the module keeps none for them.
 //
 // Start-up: the program entry creates Tdm before the main window. When the
 // current year's database or the PCASP database is missing, or the Firebird
@@ -32,9 +32,10 @@ public:
 class Tdm : public QObject {
     Q_OBJECT
 public:
-    // Builds the module and runs its creation: opens the client record (which
-    // connects `Conexao`) and builds the PCASP engine (which reads its state
-    // settings through `ConexaoPCASP`). Sets `dm` to itself.
+    // Builds the module and runs its creation: reads the client record (which
+    // connects `Conexao`) and builds the PCASP engine with its state and fiscal
+    // year (the engine reads its state settings through `ConexaoPCASP`). Sets
+    // `dm` to itself.
     explicit Tdm(QObject* parent = nullptr);
     ~Tdm() override;
 
@@ -52,25 +53,9 @@ public:
     std::unique_ptr<vivez::Conexao> ConexaoAnt;    // previous year: BA + VURN<Ano-1>.FDB, on first use
     std::unique_ptr<vivez::Conexao> ConexaoPCASP;  // TB + TCE_PCASP.FDB, for each engine question
 
-    // Scratch queries on `Conexao`: the caller sets the SQL text, then opens or executes.
-    std::unique_ptr<Consulta> qrAtualiza;
-    std::unique_ptr<Consulta> qrAux;
-    std::unique_ptr<Consulta> QrPcasp;  // on ConexaoPCASP
-
-    // Providers of the client datasets below.
-    std::unique_ptr<DataSetProvider> dspCliente, dspAux, dspAuxAnt, dspEntidade, dspAGENTE,
-        dspORDENADOR, dspGESTOR, dspRESPO, dspPCASP;
-
-    std::unique_ptr<ClientDataSet> qrCliente;    // "SELECT * FROM CADCLI": the client record
-    std::unique_ptr<ClientDataSet> cdsAux;       // scratch: the caller sets the command text
-    std::unique_ptr<ClientDataSet> cdsAuxAnt;    // scratch on the previous year's database
-    std::unique_ptr<ClientDataSet> cdsXML;       // no provider: loaded from and saved to files
-    std::unique_ptr<ClientDataSet> CdsEntidade;  // the accounting entities
-    std::unique_ptr<ClientDataSet> cdsAGENTE;    // TCEPI_AGENTEPOLITICO by CODIGO
-    std::unique_ptr<ClientDataSet> cdsORDENADOR; // TCEPI_ORDENADOR with agent and unit, by CODIGO
-    std::unique_ptr<ClientDataSet> cdsGESTOR;    // TCEPI_GESTOR with agent and unit, by CODIGO
-    std::unique_ptr<ClientDataSet> cdsRESPO;     // TCEPI_RESPOSANVEL by CODIGO
-    std::unique_ptr<ClientDataSet> cdsPCASP;     // the engine's questions, on ConexaoPCASP
+    // The engine's questions, through the provider on ConexaoPCASP.
+    std::unique_ptr<DataSetProvider> dspPCASP;
+    std::unique_ptr<ClientDataSet> cdsPCASP;
 
     std::shared_ptr<IPCASP> PCASP_OBJ;
 
@@ -78,7 +63,7 @@ private:
     void AntesConectarConexao(vivez::Conexao& c);
     void AntesConectarConexaoAnt(vivez::Conexao& c);
     void AntesConectarConexaoPCASP(vivez::Conexao& c);
-    void criaDatasets();
+    void criaConexoes();
     void DataModuleCreate();
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 // The record datasets of the court registrations: political agents, expense
-// orderers, unit managers and technical persons responsible. The data module
-// keeps one of each; a registration form builds its own on its connection
-// the same way.
+// orderers, unit managers and technical persons responsible. Each
+// registration form builds its own on its connection.
 #include <QString>
 
 namespace vivez {

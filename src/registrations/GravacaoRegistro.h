@@ -1,5 +1,5 @@
 #pragma once
-// The save of a registration record: the record dataset R of the data module
+// The save of a registration record: a registration's record dataset R
 // (agents, technical persons, managers, orderers) applied to its table in one
 // transaction on the year's connection. No widgets: the form runs it from
 // "&Ok" and shows the record it leaves.

@@ -6,6 +6,7 @@
 
 #include "ProgramaTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/RegistroTribunal.h"
 #include "data/BaseDados.h"
 #include "data/Configuracao.h"
 #include "data/Encerramento.h"
@@ -47,9 +48,12 @@ TEST_F(BaseDadosTest, OpensTheClientRecordAndBuildsTheEngine)
 {
     Tdm m;
     EXPECT_EQ(&m, dm);
-    EXPECT_EQ("PREFEITURA MUNICIPAL", m.qrCliente->FieldByName("CLNT1").AsString());
-    EXPECT_EQ(2013, m.qrCliente->FieldByName("MEXER").AsInteger());
-    EXPECT_TRUE(m.Conexao->Connected());
+    EXPECT_TRUE(m.Conexao->Connected());  // by reading the client record
+    Consulta cliente(m.Conexao.get());
+    cliente.setSQL("SELECT * FROM CADCLI");
+    cliente.Open();
+    EXPECT_EQ("PREFEITURA MUNICIPAL", cliente.FieldByName("CLNT1").AsString());
+    EXPECT_EQ(2013, cliente.FieldByName("MEXER").AsInteger());
     EXPECT_EQ(CaminhoPorCodigo("B") + "VURN2013.FDB", m.Conexao->DatabaseName());
     EXPECT_EQ(BancoTeste::conexao(programa.atual()), m.Conexao->DatabaseName());
     EXPECT_EQ(BancoTeste::conexao(programa.pcasp()), m.ConexaoPCASP->DatabaseName());
@@ -60,11 +64,15 @@ TEST_F(BaseDadosTest, OpensTheClientRecordAndBuildsTheEngine)
     EXPECT_EQ("SP", m.PCASP_OBJ->UFPlano());
     EXPECT_TRUE(gravador.textos().isEmpty());
 
-    m.qrAux->setSQL("SELECT COUNT(*) AS TOT FROM TABEMPRESA");
-    m.qrAux->Open();
-    EXPECT_EQ("0", m.qrAux->FieldByName("TOT").AsString());
-    m.CdsEntidade->Open();
-    EXPECT_TRUE(m.CdsEntidade->IsEmpty());
+    // The parts' own queries work on the module's connection.
+    Consulta q(m.Conexao.get());
+    q.setSQL("SELECT COUNT(*) AS TOT FROM TABEMPRESA");
+    q.Open();
+    EXPECT_EQ("0", q.FieldByName("TOT").AsString());
+    Consulta entidades(m.Conexao.get());
+    entidades.setSQL("select * from tabempresa order by empresa ascending");
+    entidades.Open();
+    EXPECT_TRUE(entidades.IsEmpty());
 }
 
 TEST(BaseDadosInicio, StartUpFailuresShowTheirMessageAndEndTheProgram)
@@ -121,8 +129,9 @@ TEST_F(BaseDadosTest, DatabaseTestLooksInTheFolderOfTheCodeWithBInPlaceOfD)
 TEST_F(BaseDadosTest, MissingPreviousYearOnlyWarnsThenTheOpenFails)
 {
     Tdm m;
-    m.cdsAuxAnt->SetCommandText("SELECT COUNT(*) FROM CADCLI");
-    EXPECT_ANY_THROW(m.cdsAuxAnt->Open());
+    Consulta q(m.ConexaoAnt.get());
+    q.setSQL("SELECT COUNT(*) FROM CADCLI");
+    EXPECT_ANY_THROW(q.Open());
     EXPECT_EQ(QStringList{"Atençao | Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão "
                           "incompletos sem essas informações!"},
               gravador.textos());
@@ -137,8 +146,9 @@ TEST_F(BaseDadosTest, APreviousYearFileThatCannotBeOpenedIsNamedNotCalledMissing
     f.write(QByteArray("isto não é uma base de dados\n").repeated(2000));
     f.close();
     Tdm m;
-    m.cdsAuxAnt->SetCommandText("SELECT COUNT(*) FROM CADCLI");
-    EXPECT_ANY_THROW(m.cdsAuxAnt->Open());
+    Consulta q(m.ConexaoAnt.get());
+    q.setSQL("SELECT COUNT(*) FROM CADCLI");
+    EXPECT_ANY_THROW(q.Open());
     EXPECT_EQ(QStringList{"Atençao | O arquivo " + BancoTeste::conexao(programa.anterior())
                           + " não é uma base de dados válida.\n\nAlguns relatórios ficarão incompletos sem essas "
                             "informações!"},
@@ -154,8 +164,9 @@ protected:
 TEST_F(BaseDadosAnteriorTest, PreviousYearConnectsOnFirstUse)
 {
     Tdm m;
-    m.cdsAuxAnt->SetCommandText("SELECT COUNT(*) AS TOT FROM CADCLI");
-    m.cdsAuxAnt->Open();
+    Consulta q(m.ConexaoAnt.get());
+    q.setSQL("SELECT COUNT(*) AS TOT FROM CADCLI");
+    q.Open();
     EXPECT_TRUE(m.ConexaoAnt->Connected());
     EXPECT_EQ(BancoTeste::conexao(programa.anterior()), m.ConexaoAnt->DatabaseName());
     EXPECT_TRUE(gravador.textos().isEmpty());
@@ -177,6 +188,7 @@ protected:
     void TearDown() override
     {
         transacao.reset();
+        registros.clear();
         m.reset();
         BaseDadosTest::TearDown();
     }
@@ -192,13 +204,19 @@ protected:
             transacao.emplace(m->Conexao->banco());
         return cds.ApplyUpdates(-1);
     }
+    // A registration's record dataset on the module's connection.
+    ClientDataSet& registro(CadastroTribunal qual)
+    {
+        return registros.emplace_back(std::make_unique<teste::RegistroTribunal>(qual, *m->Conexao))->cds;
+    }
     std::unique_ptr<Tdm> m;
     std::optional<GuardaTransacao> transacao;
+    std::vector<std::unique_ptr<teste::RegistroTribunal>> registros;
 };
 
 TEST_F(CadastroTest, NewRowCarriesCodeZeroUntilTheDatabaseGivesItsKey)
 {
-    ClientDataSet& ag = *m->cdsAGENTE;
+    ClientDataSet& ag = registro(CadastroTribunal::Agente);
     abre(ag, 0);
     ag.Append();
     EXPECT_EQ(0, ag.FieldByName("CODIGO").AsInteger());
@@ -214,7 +232,7 @@ TEST_F(CadastroTest, NewRowCarriesCodeZeroUntilTheDatabaseGivesItsKey)
 
 TEST_F(CadastroTest, RefusedDeleteShowsTheForeignKeyMessageAndTheRowComesBack)
 {
-    ClientDataSet& ag = *m->cdsAGENTE;
+    ClientDataSet& ag = registro(CadastroTribunal::Agente);
     abre(ag, 1);
     ag.Delete();
     EXPECT_TRUE(ag.IsEmpty());
@@ -230,7 +248,7 @@ TEST_F(CadastroTest, RefusedDeleteShowsTheForeignKeyMessageAndTheRowComesBack)
 
 TEST_F(CadastroTest, NothingIsKeptWhenAnApplyFailsAndTheTransactionIsRolledBack)
 {
-    ClientDataSet& ag = *m->cdsAGENTE;
+    ClientDataSet& ag = registro(CadastroTribunal::Agente);
     abre(ag, 1);
     ag.Append();
     ag.FieldByName("NOME").SetAsString("CARLA");
@@ -248,7 +266,7 @@ TEST_F(CadastroTest, NothingIsKeptWhenAnApplyFailsAndTheTransactionIsRolledBack)
 
 TEST_F(CadastroTest, PostErrorsGoThroughTheErrorTranslator)
 {
-    ClientDataSet& resp = *m->cdsRESPO;
+    ClientDataSet& resp = registro(CadastroTribunal::Responsavel);
     abre(resp, 0);
     resp.Append();
     resp.FieldByName("CODIGO").Clear();
@@ -259,7 +277,7 @@ TEST_F(CadastroTest, PostErrorsGoThroughTheErrorTranslator)
 
 TEST_F(CadastroTest, ManagerJoinShowsAgentAndUnitButWritesOnlyItsOwnColumns)
 {
-    ClientDataSet& g = *m->cdsGESTOR;
+    ClientDataSet& g = registro(CadastroTribunal::Gestor);
     abre(g, 1);
     ASSERT_EQ(1, g.RecordCount());
     EXPECT_EQ("ANA", g.FieldByName("NOME").AsString());

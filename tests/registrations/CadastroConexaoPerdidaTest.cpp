@@ -78,11 +78,12 @@ TEST_F(CadastroConexaoPerdida, ASaveAfterTheLossConnectsAgainAndSaves)
 {
     DerrubaConexoes(programa.atual());
     okGrava();
-    // The program goes on: the list and the data module's client record read again.
+    // The program goes on: the list and the client record read again on the year's connection.
     EXPECT_EQ(1, form->lista().RecordCount());
-    dm->qrCliente->Close();
-    dm->qrCliente->Open();
-    EXPECT_EQ("PREFEITURA MUNICIPAL DE TESTE", dm->qrCliente->FieldByName("CLNT1").AsString());
+    Consulta cliente(dm->Conexao.get());
+    cliente.setSQL("SELECT * FROM CADCLI");
+    cliente.Open();
+    EXPECT_EQ("PREFEITURA MUNICIPAL DE TESTE", cliente.FieldByName("CLNT1").AsString());
 }
 
 // The loss after the row was sent and before the commit: the save is not

@@ -1,8 +1,10 @@
 // The save of a registration record without a form: the technical persons'
-// record of the data module saved on the year's connection as "&Ok" saves it.
+// record, built as the form builds it, saved on the year's connection as
+// "&Ok" saves it.
 #include "CadastroTeste.h"
 
 #include "common/OutraEstacao.h"
+#include "common/RegistroTribunal.h"
 #include "data/Encerramento.h"
 #include "data/TrataErro.h"
 #include "registrations/GravacaoRegistro.h"
@@ -15,7 +17,19 @@ namespace {
 class GravacaoRegistroTest : public CadastroSemEncerrar {
 protected:
 
-    ClientDataSet& R() { return *dm->cdsRESPO; }
+    void TearDown() override
+    {
+        responsavel.reset();
+        CadastroSemEncerrar::TearDown();
+    }
+
+    // The technical persons' record on the module's connection.
+    ClientDataSet& R()
+    {
+        if (!responsavel)
+            responsavel = std::make_unique<RegistroTribunal>(CadastroTribunal::Responsavel, *dm->Conexao);
+        return responsavel->cds;
+    }
     // Saves R as the form does, counting the times the record was read again to be shown.
     bool salva()
     {
@@ -42,6 +56,7 @@ protected:
     QStringList tabela() { return linhas("SELECT CODIGO, NOME, MUNICIPIO, ESTADO FROM TCEPI_RESPOSANVEL ORDER BY CODIGO"); }
 
     int relidos = 0;
+    std::unique_ptr<RegistroTribunal> responsavel;
 };
 
 TEST_F(GravacaoRegistroTest, ANewRecordIsCommittedAndShowsTheKeyTheDatabaseGaveIt)

@@ -107,6 +107,8 @@ void Tdm::criaConexoes()
 
 void Tdm::DataModuleCreate()
 {
+    // The client record connects the year's database and gives the engine
+    // its state and fiscal year; it is not kept.
     std::unique_ptr<DataSetProvider> dspCliente;
     std::unique_ptr<ClientDataSet> qrCliente;
     ligaAoAbrir(dspCliente, qrCliente, *Conexao, QStringLiteral("qrCliente"), QStringLiteral("SELECT * FROM CADCLI"));

@@ -98,20 +98,20 @@ QHBoxLayout* FormRelacao::barraBotoes(std::initializer_list<QWidget*> antes, con
     barra->addStretch();
     barra->addWidget(ok);
     barra->addWidget(voltar);
-    connect(ok, &QPushButton::clicked, this, [this] { executaComando([this] { salva(); }); });
-    connect(voltar, &QPushButton::clicked, this, [this] { executaComando([this] { volta(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
+    connect(voltar, &QPushButton::clicked, this, [this] { executaComando([this] { btncancelarClick(); }); });
     return barra;
 }
 
 void FormRelacao::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    primeiraExibicao(e, m_mostrado, [this] { aoMostrar(); });
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void FormRelacao::reject()
 {
-    executaComando([this] { volta(); });
+    executaComando([this] { btncancelarClick(); });
 }
 
 ModeloComMarca::ModeloComMarca(ClientDataSet* dataSet, const QString& campoMarca, QObject* parent)

@@ -48,14 +48,17 @@ QLabel* RotuloNegrito(const QString& texto, QWidget* pai);
 // what is pending.
 bool PodeDescartar(bool pendente);
 
-// The shell of a relationship form. "btnOK" runs salva() and "btncancelar"
-// volta(); a close (Esc, the title bar's button) runs volta() as well; the
-// first show runs aoMostrar(). Each runs through executaComando. A form
-// deletes its grid in its own destructor: the grid has to go before the rows
-// it shows, which are the form's members.
+// The shell of a relationship form. "btnOK" runs btnOKClick() and
+// "btncancelar" btncancelarClick(); a close (Esc, the title bar's button)
+// runs btncancelarClick() as well; the first show runs FormShow(). Each runs
+// through executaComando. A form deletes its grid in its own destructor: the
+// grid has to go before the rows it shows, which are the form's members.
 class FormRelacao : public QDialog {
     Q_OBJECT
 public:
+    virtual bool btnOKClick() = 0;   // saves; true after a commit
+    virtual void btncancelarClick() = 0;
+
     void reject() override;
 
 protected:
@@ -71,10 +74,7 @@ protected:
                              const QString& textoVoltar = QStringLiteral("&Voltar"));
 
     void showEvent(QShowEvent* e) override;
-
-    virtual void aoMostrar() = 0;
-    virtual void salva() = 0;
-    virtual void volta() = 0;
+    virtual void FormShow() = 0;
 
 private:
     bool m_mostrado = false;

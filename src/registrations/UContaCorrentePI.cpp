@@ -141,7 +141,7 @@ void FormEnvioContas::colunas()
     MostraColunas(cdsConta, m_modelo, wwDBGrid1, lista, n);
 }
 
-void FormEnvioContas::aoMostrar()
+void FormEnvioContas::FormShow()
 {
     if (cboEnt) {
         cboEnt->clear();
@@ -194,9 +194,9 @@ void FormEnvioContas::BitCorrigirClick()
                        QStringLiteral("Foi Corrigido as Datas Anteriores à 31/01/") + QString::number(ano));
 }
 
-void FormEnvioContas::btnOKClick()
+bool FormEnvioContas::btnOKClick()
 {
-    envio.Salva();
+    return envio.Salva();
 }
 
 void FormEnvioContas::btncancelarClick()

@@ -28,13 +28,11 @@ public:
     void BitAplicarClick();
     void BitAlterarClick();
     void BitCorrigirClick();
-    void btnOKClick();
-    void btncancelarClick();
+    bool btnOKClick() override;
+    void btncancelarClick() override;
 
 protected:
-    void aoMostrar() override;
-    void salva() override { btnOKClick(); }
-    void volta() override { btncancelarClick(); }
+    void FormShow() override;
 
 private:
     Sessao m_sessao;

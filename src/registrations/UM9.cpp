@@ -239,7 +239,7 @@ void TFM9::colunas()
     MostraColunas(relacionamento.Dados(), m_modelo, grade, lista.constData(), int(lista.size()));
 }
 
-void TFM9::aoMostrar()
+void TFM9::FormShow()
 {
     cboEnt->clear();
     cboEnt->addItems(ItensEntidades(m_sessao.conexao()));
@@ -281,10 +281,13 @@ void TFM9::MarcaTodosItens(bool enviar)
     relacionamento.Salva();
 }
 
-void TFM9::btnOKClick()
+bool TFM9::btnOKClick()
 {
-    if (relacionamento.Salva() && lblCorrigido)
+    if (!relacionamento.Salva())
+        return false;
+    if (lblCorrigido)
         lblCorrigido->hide();
+    return true;
 }
 
 void TFM9::btncancelarClick()

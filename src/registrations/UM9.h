@@ -36,15 +36,13 @@ public:
     void BitClassificarClick();
     void MarcaTodos(bool enviar);          // the tab's buttons: posted only
     void MarcaTodosItens(bool enviar);     // the popup menu: marked and saved
-    void btnOKClick();
-    void btncancelarClick();
+    bool btnOKClick() override;
+    void btncancelarClick() override;
     void LocalizaCodigo();                 // F2 in the grid
     void AtualizaRodape();
 
 protected:
-    void aoMostrar() override;
-    void salva() override { btnOKClick(); }
-    void volta() override { btncancelarClick(); }
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

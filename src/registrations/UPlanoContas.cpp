@@ -149,7 +149,7 @@ void TFPlanoContas::colunas()
         h->moveSection(h->visualIndex(balco), 0);
 }
 
-void TFPlanoContas::aoMostrar()
+void TFPlanoContas::FormShow()
 {
     relacionamento.Abre();
     colunas();
@@ -239,10 +239,11 @@ void TFPlanoContas::BitRelacionarClick()
     mostraContagem();
 }
 
-void TFPlanoContas::btnOKClick()
+bool TFPlanoContas::btnOKClick()
 {
-    relacionamento.Salva();
+    const bool salvo = relacionamento.Salva();
     mostraContagem();
+    return salvo;
 }
 
 void TFPlanoContas::btncancelarClick()

@@ -33,16 +33,14 @@ public:
     std::function<void(TFLTCE&)> AoAbrirSeletor;
 
     void BitRelacionarClick();
-    void btnOKClick();         // "&Salvar"
-    void btncancelarClick();   // "&Fechar"
+    bool btnOKClick() override;         // "&Salvar"
+    void btncancelarClick() override;   // "&Fechar"
     void CheckBox1Click();
     void LocalizaPlano();      // F2 in the grid
     void AtualizaRodape();     // a key released in the grid
 
 protected:
-    void aoMostrar() override;
-    void salva() override { btnOKClick(); }
-    void volta() override { btncancelarClick(); }
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -93,7 +93,7 @@ void TFrmRelacionarFonte::carregaLista()
     cdsXML_FONTE.Carrega(CaminhoDaLista(ArquivoFonteRecurso));
 }
 
-void TFrmRelacionarFonte::aoMostrar()
+void TFrmRelacionarFonte::FormShow()
 {
     cdsFonte.Close();
     cdsFonte.Open();

@@ -34,15 +34,13 @@ public:
 
     void LocalizaVinculo();   // F2 in the grid
     void AtualizaRodape();
-    bool btnOKClick();        // "&Salvar": true after a commit
-    void btncancelarClick();
+    bool btnOKClick() override;        // "&Salvar": true after a commit
+    void btncancelarClick() override;
     bool CodigoValido(const QString& codigo) const { return CodigoValidoNaLista(codigo, cdsXML_FONTE); }
     bool Pendente() const;
 
 protected:
-    void aoMostrar() override;
-    void salva() override { btnOKClick(); }
-    void volta() override { btncancelarClick(); }
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

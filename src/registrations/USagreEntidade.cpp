@@ -69,7 +69,7 @@ TFSagreEntidade::~TFSagreEntidade()
     DBGrid1 = nullptr;
 }
 
-void TFSagreEntidade::aoMostrar()
+void TFSagreEntidade::FormShow()
 {
     cdsEntidade.Close();
     cdsEntidade.Open();

@@ -22,14 +22,12 @@ public:
     DataSetProvider dspEntidade;
     ClientDataSet cdsEntidade;   // TABEMPRESA, written back by its changed columns
 
-    bool btnOKClick();   // "&OK": true after a commit; the form stays open
-    void btncancelarClick();
+    bool btnOKClick() override;   // "&OK": true after a commit; the form stays open
+    void btncancelarClick() override;
     bool Pendente() const;
 
 protected:
-    void aoMostrar() override;
-    void salva() override { btnOKClick(); }
-    void volta() override { btncancelarClick(); }
+    void FormShow() override;
 
 private:
     Sessao m_sessao;

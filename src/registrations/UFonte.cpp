@@ -31,10 +31,7 @@ TFFonte::TFFonte(const Sessao& sessao, QWidget* parent)
     resize(760, 520);
 
     dspFonte.SetCommandText(QStringLiteral("select * from FONCODIGO"));
-    dspFonte.SetUpdateMode(UpdateMode::WhereChanged);
-    cdsFonte.SetName(QStringLiteral("cdsFonte"));
-    cdsFonte.SetProvider(&dspFonte);
-    cdsFonte.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
+    PreparaLista(cdsFonte, QStringLiteral("cdsFonte"), dspFonte, UpdateMode::WhereChanged, QString(), m_sessao.conexao());
     cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the sources come from the accounting system
     cdsFonte.AddField(QStringLiteral("FONCODIGO"), FieldType::String, 4).SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 

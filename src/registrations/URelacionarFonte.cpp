@@ -38,13 +38,9 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent)
                                            "V.VINCODIGONOME AS DESCRICAO, V.VINCODIGO_TCE\n"
                                            "FROM VINCODIGO V\n"
                                            "ORDER BY V.VINGRUPO, V.VINCODIGO"));
-    dspFonte.SetUpdateMode(UpdateMode::WhereKeyOnly);
-    dspFonte.SetUpdateTableName(QStringLiteral("VINCODIGO"));
-    cdsFonte.SetName(QStringLiteral("cdsFonte"));
-    cdsFonte.SetProvider(&dspFonte);
-    cdsFonte.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
-    cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the links come from the accounting system
-    cdsFonte.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    PreparaLista(cdsFonte, QStringLiteral("cdsFonte"), dspFonte, UpdateMode::WhereKeyOnly, QStringLiteral("VINCODIGO"),
+                 m_sessao.conexao());
+    FixaLinhas(cdsFonte);
     for (const char* chave : {"VINGRUPO", "VINCODIGO"})
         cdsFonte.AddField(QLatin1String(chave), FieldType::String, 3, true)
             .SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);

@@ -34,13 +34,9 @@ TFSagreEntidade::TFSagreEntidade(const Sessao& sessao, QWidget* parent)
     resize(700, 420);
 
     dspEntidade.SetCommandText(QStringLiteral("select * from TABEMPRESA"));
-    dspEntidade.SetUpdateMode(UpdateMode::WhereChanged);
-    dspEntidade.SetUpdateTableName(QStringLiteral("TABEMPRESA"));
-    cdsEntidade.SetName(QStringLiteral("cdsEntidade"));
-    cdsEntidade.SetProvider(&dspEntidade);
-    cdsEntidade.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
-    cdsEntidade.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the entities come from the accounting system
-    cdsEntidade.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    PreparaLista(cdsEntidade, QStringLiteral("cdsEntidade"), dspEntidade, UpdateMode::WhereChanged,
+                 QStringLiteral("TABEMPRESA"), m_sessao.conexao());
+    FixaLinhas(cdsEntidade);
     cdsEntidade.AddField(QStringLiteral("EMPRESA"), FieldType::Integer, 0, true)
         .SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 

@@ -10,18 +10,14 @@ EnvioContas::EnvioContas(Conexao& conexao, TabelaEnvio t)
     , dspConta(conexao.banco())
     , m_conexao(conexao)
 {
-    dspConta.SetUpdateMode(UpdateMode::WhereKeyOnly);
-    cdsConta.SetName(QStringLiteral("cdsConta"));
-    cdsConta.SetProvider(&dspConta);
-    cdsConta.BeforeOpen = [this](ClientDataSet&) { m_conexao.Open(); };
-    cdsConta.BeforeInsert = [](ClientDataSet&) { Abort(); };
-    cdsConta.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    const bool correntes = tabela == TabelaEnvio::ContasCorrentes;
+    PreparaLista(cdsConta, QStringLiteral("cdsConta"), dspConta, UpdateMode::WhereKeyOnly,
+                 correntes ? QStringLiteral("DESCON") : QStringLiteral("CONPLA_VURN"), m_conexao);
+    FixaLinhas(cdsConta);
     const ProviderFlags chave = pfInUpdate | pfInWhere | pfInKey;
-    if (tabela == TabelaEnvio::ContasCorrentes) {
-        dspConta.SetUpdateTableName(QStringLiteral("DESCON"));
+    if (correntes) {
         cdsConta.AddField(QStringLiteral("CONTA"), FieldType::String, 12, true).SetProviderFlags(chave);
     } else {
-        dspConta.SetUpdateTableName(QStringLiteral("CONPLA_VURN"));
         dspConta.SetCommandText(QStringLiteral("SELECT\n"
                                                "      DISTINCT CONPLA_VURN.EMPRESA, CONPLA_VURN.BALCO, CONPLA_VURN.TITCO, "
                                                "CONPLA_VURN.D_C, CONPLA_VURN.DT_INSERIR\n"

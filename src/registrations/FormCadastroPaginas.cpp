@@ -19,6 +19,14 @@
 
 namespace vivez {
 
+QString SqlListaPorTipo(const QString& tabela, const QStringList& tipos)
+{
+    QString sql = QStringLiteral("SELECT   CODIGO,   CPF,   NOME,   CASE TIPO");
+    for (int i = 0; i < tipos.size(); ++i)
+        sql += QStringLiteral("     WHEN '%1' THEN '%2'").arg(i + 1).arg(tipos[i]);
+    return sql + QStringLiteral("   END AS TIPO FROM ") + tabela;
+}
+
 TFrmCadastroPaginas::TFrmCadastroPaginas(const Sessao& sessao, CadastroTribunal cadastro, const QString& sqlLinha,
                                          const QString& titulo, QWidget* parent)
     : TFrmCadastro(sessao, cadastro, QStringLiteral("::/IDH_Topic40.htm"), parent)

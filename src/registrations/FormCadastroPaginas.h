@@ -13,6 +13,10 @@ class QTabWidget;
 
 namespace vivez {
 
+// The list query of a registration of people of a type: CODIGO, CPF, NOME
+// and the TIPO coded '1', '2'... shown by its name in `tipos`, on one line.
+QString SqlListaPorTipo(const QString& tabela, const QStringList& tipos);
+
 class TFrmCadastroPaginas : public TFrmCadastro {
     Q_OBJECT
 public:

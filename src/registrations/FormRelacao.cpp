@@ -4,10 +4,14 @@
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 #include "registrations/ListaCodigos.h"
+#include "ui/RotinasTela.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 namespace vivez {
 
@@ -64,6 +68,50 @@ bool PodeDescartar(bool pendente)
                                   QStringLiteral("Existem Alterações que não foram Salvas.\n"
                                                  "Deseja Sair sem Salvar?"),
                                   false);
+}
+
+FormRelacao::FormRelacao(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+}
+
+QToolButton* FormRelacao::novoBotaoAjuda(const char* nome, const QString& topico)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(nome));
+    b->setText(QStringLiteral("?"));
+    connect(b, &QToolButton::clicked, this, [topico] {
+        if (!topico.isEmpty())
+            executaComando([topico] { AbreAjuda(topico); });
+    });
+    return b;
+}
+
+QHBoxLayout* FormRelacao::barraBotoes(std::initializer_list<QWidget*> antes, const QString& textoOK,
+                                      const QString& textoVoltar)
+{
+    auto* ok = novoBotao("btnOK", textoOK);
+    auto* voltar = novoBotao("btncancelar", textoVoltar);
+    auto* barra = new QHBoxLayout;
+    for (QWidget* w : antes)
+        barra->addWidget(w);
+    barra->addStretch();
+    barra->addWidget(ok);
+    barra->addWidget(voltar);
+    connect(ok, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
+    connect(voltar, &QPushButton::clicked, this, [this] { executaComando([this] { btncancelarClick(); }); });
+    return barra;
+}
+
+void FormRelacao::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
+}
+
+void FormRelacao::reject()
+{
+    executaComando([this] { btncancelarClick(); });
 }
 
 ModeloComMarca::ModeloComMarca(ClientDataSet* dataSet, const QString& campoMarca, QObject* parent)

@@ -1,17 +1,22 @@
 #pragma once
-// Pieces shared by the relationship and send-month forms: the entity combo's
-// items, the grid that the codes are typed into with its colours, the grid
-// model that shows a send flag as a check box, the question before pending
-// changes are dropped.
+// Pieces shared by the relationship and send-month forms: their shell (the
+// bar of buttons at the foot, the first show, a close taken as "Voltar"), the
+// entity combo's items, the grid that the codes are typed into with its
+// colours, the grid model that shows a send flag as a check box, the question
+// before pending changes are dropped.
 #include "platform/DataSetModel.h"
 #include "ui/ListaListrada.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QLabel;
 class QTableView;
+class QToolButton;
 class QWidget;
 
 namespace vivez {
@@ -42,6 +47,38 @@ QLabel* RotuloNegrito(const QString& texto, QWidget* pai);
 // True when the user may leave: nothing pending, or the user agreed to drop
 // what is pending.
 bool PodeDescartar(bool pendente);
+
+// The shell of a relationship form. "btnOK" runs btnOKClick() and
+// "btncancelar" btncancelarClick(); a close (Esc, the title bar's button)
+// runs btncancelarClick() as well; the first show runs FormShow(). Each runs
+// through executaComando. A form deletes its grid in its own destructor: the
+// grid has to go before the rows it shows, which are the form's members.
+class FormRelacao : public QDialog {
+    Q_OBJECT
+public:
+    virtual bool btnOKClick() = 0;   // saves; true after a commit
+    virtual void btncancelarClick() = 0;
+
+    void reject() override;
+
+protected:
+    explicit FormRelacao(QWidget* parent, Qt::WindowFlags flags = {});
+
+    // A "?" button named `nome` that opens the help topic `topico` (nothing
+    // when the topic is empty).
+    QToolButton* novoBotaoAjuda(const char* nome, const QString& topico);
+    // The bar at the foot: `antes` on the left, then "btnOK" captioned
+    // `textoOK` and "btncancelar" captioned `textoVoltar` on the right. The
+    // buttons join the form with the bar.
+    QHBoxLayout* barraBotoes(std::initializer_list<QWidget*> antes, const QString& textoOK,
+                             const QString& textoVoltar = QStringLiteral("&Voltar"));
+
+    void showEvent(QShowEvent* e) override;
+    virtual void FormShow() = 0;
+
+private:
+    bool m_mostrado = false;
+};
 
 // A grid model whose column of `campoMarca` ("S"/"N") is a check box.
 class ModeloComMarca : public DataSetModel {

@@ -147,11 +147,8 @@ RelacionamentoPlano::RelacionamentoPlano(Conexao& conexao)
                                                  "  CONPLA_TCE.GRUPO\n"
                                                  "FROM CONPLA_TCE\n"
                                                  "ORDER BY CONPLA_TCE.BALCO"));
-    dspCONPLA_VURN.SetUpdateMode(UpdateMode::WhereKeyOnly);
-    dspCONPLA_VURN.SetUpdateTableName(QStringLiteral("CONPLA_TCE"));
-    cdsCONPLA_VURN.SetName(QStringLiteral("cdsCONPLA_VURN"));
-    cdsCONPLA_VURN.SetProvider(&dspCONPLA_VURN);
-    cdsCONPLA_VURN.BeforeOpen = [this](ClientDataSet&) { m_conexao.Open(); };
+    PreparaLista(cdsCONPLA_VURN, QStringLiteral("cdsCONPLA_VURN"), dspCONPLA_VURN, UpdateMode::WhereKeyOnly,
+                 QStringLiteral("CONPLA_TCE"), m_conexao);
     cdsCONPLA_VURN.AddField(CampoBalco, FieldType::String, 21).SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 }
 

@@ -36,14 +36,8 @@ RelacionamentoTabelas::RelacionamentoTabelas(Conexao& conexao, AbaRelacionamento
 {
     const auto prepara = [this](DataSetProvider& dsp, ClientDataSet& cds, const char* nome, const char* tabela,
                                 const QStringList& chaves) {
-        dsp.SetUpdateMode(UpdateMode::WhereKeyOnly);
-        dsp.SetUpdateTableName(QLatin1String(tabela));
-        cds.SetName(QLatin1String(nome));
-        cds.SetProvider(&dsp);
-        cds.BeforeOpen = [this](ClientDataSet&) { m_conexao.Open(); };
-        // The rows come from the accounting system: none is added or removed here.
-        cds.BeforeInsert = [](ClientDataSet&) { Abort(); };
-        cds.BeforeDelete = [](ClientDataSet&) { Abort(); };
+        PreparaLista(cds, QLatin1String(nome), dsp, UpdateMode::WhereKeyOnly, QLatin1String(tabela), m_conexao);
+        FixaLinhas(cds);
         defineCampos(cds, chaves);
     };
     prepara(dspRECDIS, QRRECDIS, "QRRECDIS", "RECDIS", {QStringLiteral("FICHA")});

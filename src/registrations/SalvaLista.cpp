@@ -22,6 +22,22 @@ void mostraRecusas(const QStringList& recusadas, const QString& motivo, CausaErr
 
 } // namespace
 
+void PreparaLista(ClientDataSet& cds, const QString& nome, DataSetProvider& dsp, UpdateMode modo,
+                  const QString& tabela, Conexao& conexao)
+{
+    dsp.SetUpdateMode(modo);
+    dsp.SetUpdateTableName(tabela);
+    cds.SetName(nome);
+    cds.SetProvider(&dsp);
+    cds.BeforeOpen = [&conexao](ClientDataSet&) { conexao.Open(); };
+}
+
+void FixaLinhas(ClientDataSet& cds)
+{
+    cds.BeforeInsert = [](ClientDataSet&) { Abort(); };
+    cds.BeforeDelete = [](ClientDataSet&) { Abort(); };
+}
+
 ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QString& campoChave)
 {
     ResultadoSalva r;

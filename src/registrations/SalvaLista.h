@@ -3,11 +3,22 @@
 // grid or record writes straight to an accounting table).
 #include "data/Conexao.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Provider.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace vivez {
+
+// Makes `cds`, named `nome`, the list of the rows `dsp` reads, written back
+// to `tabela` (empty: the first table of the query) by `modo`; `conexao` is
+// opened before the list is.
+void PreparaLista(ClientDataSet& cds, const QString& nome, DataSetProvider& dsp, UpdateMode modo,
+                  const QString& tabela, Conexao& conexao);
+
+// The rows of `cds` come from the accounting system: none is added or
+// removed here.
+void FixaLinhas(ClientDataSet& cds);
 
 // What a save did: committed, or the keys of the rows the database refused
 // with its reason for each (empty when something else failed).

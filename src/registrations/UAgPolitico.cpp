@@ -11,13 +11,10 @@ namespace vivez {
 
 QString TFrmAgPolitico::sqlListaAgentes()
 {
-    return QStringLiteral("SELECT   CODIGO,   CPF,   NOME,   CASE TIPO"
-                          "     WHEN '1' THEN 'PREFEITO'"
-                          "     WHEN '2' THEN 'VICE-PREFEITO'"
-                          "     WHEN '3' THEN 'VEREADOR'"
-                          "     WHEN '4' THEN 'VEREADOR-PRESIDENTE'"
-                          "     WHEN '5' THEN 'SECRETARIO MUNICIPAL'"
-                          "   END AS TIPO FROM TCEPI_AGENTEPOLITICO ");
+    return SqlListaPorTipo(QStringLiteral("TCEPI_AGENTEPOLITICO"),
+                           {QStringLiteral("PREFEITO"), QStringLiteral("VICE-PREFEITO"), QStringLiteral("VEREADOR"),
+                            QStringLiteral("VEREADOR-PRESIDENTE"), QStringLiteral("SECRETARIO MUNICIPAL")})
+         + QLatin1Char(' ');
 }
 
 TFrmAgPolitico::TFrmAgPolitico(const Sessao& sessao, QWidget* parent)

@@ -12,6 +12,15 @@ class TFrmAgPolitico : public TFrmCadastroPaginas {
 public:
     explicit TFrmAgPolitico(const Sessao& sessao, QWidget* parent = nullptr);
 
+    // The list query, on one line.
+    static QString sqlListaAgentes();
+
+protected:
+    QWidget* campoFocoEdicao() const override { return edDATA; }
+    bool camposValidos() override;
+    void Excluir() override;
+
+private:
     DataEditDados* edDATA = nullptr;
     EditDados* edRG = nullptr;
     EditDados* edORGAO = nullptr;
@@ -20,14 +29,6 @@ public:
     EditDados* edUF = nullptr;
     EditDados* edEMAIL = nullptr;
     ComboDados* cbTIPO = nullptr;
-
-    // The list query, on one line.
-    static QString sqlListaAgentes();
-
-protected:
-    QWidget* campoFocoEdicao() const override { return edDATA; }
-    bool camposValidos() override;
-    void Excluir() override;
 };
 
 } // namespace vivez

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,13 +40,15 @@ bool corrente(TabelaEnvio t) { return t == TabelaEnvio::ContasCorrentes; }
 } // namespace
 
 FormEnvioContas::FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidget* parent)
-    : QDialog(parent)
+    : FormRelacao(parent)
     , envio(sessao.conexao(), tabela)
     , cdsConta(envio.cdsConta)
     , m_sessao(sessao)
 {
     resize(900, 600);
     auto* topo = new QHBoxLayout;
+    QPushButton* aplicar = nullptr;
+    QPushButton* corrigir = nullptr; // chart only
     if (corrente(tabela)) {
         setObjectName(QStringLiteral("frmContaCorrentePI"));
         setWindowTitle(QStringLiteral("Acerta Conta Corrente para Exportar para o  SAGRES"));
@@ -57,9 +58,9 @@ FormEnvioContas::FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidg
         cboEnt = new QComboBox(grupo);
         cboEnt->setObjectName(QStringLiteral("cboEnt"));
         cboEnt->setMinimumWidth(300);
-        BitAplicar = novoBotao("BitAplicar", QStringLiteral("Aplicar"));
+        aplicar = novoBotao("BitAplicar", QStringLiteral("Aplicar"));
         hg->addWidget(cboEnt, 1);
-        hg->addWidget(BitAplicar);
+        hg->addWidget(aplicar);
         topo->addWidget(grupo);
     } else {
         setObjectName(QStringLiteral("frmContaContabilPI"));
@@ -71,10 +72,10 @@ FormEnvioContas::FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidg
         topo->addWidget(new QLabel(QStringLiteral("Data Maior que:"), this));
         EvDateFiltro = editData("EvDateFiltro", this);
         topo->addWidget(EvDateFiltro);
-        BitAplicar = novoBotao("BitAplicar", QStringLiteral("Filtrar"));
-        BitCorrigir = novoBotao("BitCorrigir", QStringLiteral("Corrigir Datas"));
-        topo->addWidget(BitAplicar);
-        topo->addWidget(BitCorrigir);
+        aplicar = novoBotao("BitAplicar", QStringLiteral("Filtrar"));
+        corrigir = novoBotao("BitCorrigir", QStringLiteral("Corrigir Datas"));
+        topo->addWidget(aplicar);
+        topo->addWidget(corrigir);
         topo->addStretch();
     }
 
@@ -97,19 +98,11 @@ FormEnvioContas::FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidg
                                             "Deseja que Conta seja Exportada para o SAGRES."),
                              painel),
                   1);
-    BitAlterar = novoBotao("BitAlterar", QStringLiteral("Alterar Todas"));
-    hp->addWidget(BitAlterar);
+    auto* alterar = novoBotao("BitAlterar", QStringLiteral("Alterar Todas"));
+    hp->addWidget(alterar);
 
-    spHelp = new QToolButton(this);
-    spHelp->setObjectName(QStringLiteral("spHelp"));
-    spHelp->setText(QStringLiteral("?"));
-    btnOK = novoBotao("btnOK", QStringLiteral("&Salvar"));
-    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
-    auto* barra = new QHBoxLayout;
-    barra->addWidget(spHelp);
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
+    const QString ajuda = corrente(tabela) ? QStringLiteral("::/IDH_Topic130.htm") : QStringLiteral("::/IDH_Topic120.htm");
+    auto* barra = barraBotoes({novoBotaoAjuda("spHelp", ajuda)}, QStringLiteral("&Salvar"));
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(topo);
@@ -120,16 +113,12 @@ FormEnvioContas::FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidg
     const auto comando = [this](QAbstractButton* b, void (FormEnvioContas::*passo)()) {
         connect(b, &QAbstractButton::clicked, this, [this, passo] { executaComando([this, passo] { (this->*passo)(); }); });
     };
-    comando(BitAplicar, &FormEnvioContas::BitAplicarClick);
-    comando(BitAlterar, &FormEnvioContas::BitAlterarClick);
-    comando(btnOK, &FormEnvioContas::btnOKClick);
-    comando(btncancelar, &FormEnvioContas::btncancelarClick);
-    if (BitCorrigir)
-        comando(BitCorrigir, &FormEnvioContas::BitCorrigirClick);
+    comando(aplicar, &FormEnvioContas::BitAplicarClick);
+    comando(alterar, &FormEnvioContas::BitAlterarClick);
+    if (corrigir)
+        comando(corrigir, &FormEnvioContas::BitCorrigirClick);
     if (edConta)
         connect(edConta, &QLineEdit::returnPressed, this, [this] { executaComando([this] { BitAplicarClick(); }); });
-    const QString ajuda = corrente(tabela) ? QStringLiteral("::/IDH_Topic130.htm") : QStringLiteral("::/IDH_Topic120.htm");
-    connect(spHelp, &QToolButton::clicked, this, [ajuda] { executaComando([ajuda] { AbreAjuda(ajuda); }); });
     centraNaTela(this);
 }
 
@@ -137,12 +126,6 @@ FormEnvioContas::~FormEnvioContas()
 {
     delete wwDBGrid1;
     wwDBGrid1 = nullptr;
-}
-
-void FormEnvioContas::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void FormEnvioContas::colunas()
@@ -211,9 +194,9 @@ void FormEnvioContas::BitCorrigirClick()
                        QStringLiteral("Foi Corrigido as Datas Anteriores à 31/01/") + QString::number(ano));
 }
 
-void FormEnvioContas::btnOKClick()
+bool FormEnvioContas::btnOKClick()
 {
-    envio.Salva();
+    return envio.Salva();
 }
 
 void FormEnvioContas::btncancelarClick()
@@ -223,11 +206,6 @@ void FormEnvioContas::btncancelarClick()
     envio.Descarta();
     cdsConta.Close();
     done(mrCancel);
-}
-
-void FormEnvioContas::reject()
-{
-    executaComando([this] { btncancelarClick(); });
 }
 
 TfrmContaCorrentePI::TfrmContaCorrentePI(const Sessao& sessao, QWidget* parent)

@@ -5,21 +5,18 @@
 // month in which the row is sent to the court.
 #include "data/Sessao.h"
 #include "registrations/EnvioContas.h"
-
-#include <QDialog>
+#include "registrations/FormRelacao.h"
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QPushButton;
 class QTableView;
-class QToolButton;
 
 namespace vivez {
 
 class DataSetModel;
 
-class FormEnvioContas : public QDialog {
+class FormEnvioContas : public FormRelacao {
     Q_OBJECT
 public:
     FormEnvioContas(const Sessao& sessao, TabelaEnvio tabela, QWidget* parent);
@@ -28,36 +25,25 @@ public:
     EnvioContas envio;
     ClientDataSet& cdsConta;
 
-    QComboBox* cboEnt = nullptr;        // bank accounts only
-    QLineEdit* edConta = nullptr;       // chart only
-    QDateEdit* EvDateFiltro = nullptr;  // chart only
-    QPushButton* BitCorrigir = nullptr; // chart only
-    QPushButton* BitAplicar = nullptr;
-    QTableView* wwDBGrid1 = nullptr;
-    QDateEdit* EvDateEdit1 = nullptr;
-    QPushButton* BitAlterar = nullptr;
-    QToolButton* spHelp = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btncancelar = nullptr;
-
     void BitAplicarClick();
     void BitAlterarClick();
     void BitCorrigirClick();
-    void btnOKClick();
-    void btncancelarClick();
-
-    void reject() override;
+    bool btnOKClick() override;
+    void btncancelarClick() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     Sessao m_sessao;
-    void FormShow();
     void colunas();
 
+    QComboBox* cboEnt = nullptr;        // bank accounts only
+    QLineEdit* edConta = nullptr;       // chart only
+    QDateEdit* EvDateFiltro = nullptr;  // chart only
+    QTableView* wwDBGrid1 = nullptr;
+    QDateEdit* EvDateEdit1 = nullptr;
     DataSetModel* m_modelo = nullptr;
-    bool m_mostrado = false;
 };
 
 // The bank accounts.

@@ -31,19 +31,13 @@ TFFonte::TFFonte(const Sessao& sessao, QWidget* parent)
     resize(760, 520);
 
     dspFonte.SetCommandText(QStringLiteral("select * from FONCODIGO"));
-    dspFonte.SetUpdateMode(UpdateMode::WhereChanged);
-    cdsFonte.SetName(QStringLiteral("cdsFonte"));
-    cdsFonte.SetProvider(&dspFonte);
-    cdsFonte.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
+    PreparaLista(cdsFonte, QStringLiteral("cdsFonte"), dspFonte, UpdateMode::WhereChanged, QString(), m_sessao.conexao());
     cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the sources come from the accounting system
     cdsFonte.AddField(QStringLiteral("FONCODIGO"), FieldType::String, 4).SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 
-    auto* titulo = new QLabel(
+    auto* titulo = RotuloNegrito(
         QStringLiteral("  Relacionamento dos Códigos da Fonte de Recurso com os Códigos SAGRES"), this);
     titulo->setObjectName(QStringLiteral("pTitulo"));
-    QFont f = titulo->font();
-    f.setBold(true);
-    titulo->setFont(f);
     auto* dica = new QLabel(QStringLiteral("Preencha a Coluna \"Código do TCE\""), this);
 
     DBGrid1 = new QTableView(this);
@@ -53,14 +47,14 @@ TFFonte::TFFonte(const Sessao& sessao, QWidget* parent)
     PreparaGradeRelacao(DBGrid1, ListraAntiga);
 
     auto* ajuda = novoBotao("btnAjuda", QStringLiteral("Ajuda"));
-    btnOK = novoBotao("btnOK", QStringLiteral("&OK"));
-    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
+    auto* ok = novoBotao("btnOK", QStringLiteral("&OK"));
+    auto* voltar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
     auto* barra = new QHBoxLayout;
     barra->addWidget(ajuda);
     barra->addWidget(new QLabel(QStringLiteral("F2 - Localizar o Código da Fonte de Recurso"), this));
     barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
+    barra->addWidget(ok);
+    barra->addWidget(voltar);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(titulo);
@@ -69,8 +63,8 @@ TFFonte::TFFonte(const Sessao& sessao, QWidget* parent)
     l->addWidget(new QLabel(QStringLiteral("VIV-EZ: "), this));
     l->addLayout(barra);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(ok, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
+    connect(voltar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     DBGrid1->installEventFilter(this);
 }
 

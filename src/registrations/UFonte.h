@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <functional>
 
-class QPushButton;
 class QTableView;
 
 namespace vivez {
@@ -26,15 +25,11 @@ public:
     DataSetProvider dspFonte;
     ClientDataSet cdsFonte;   // FONCODIGO, written back by its changed columns
 
-    QTableView* DBGrid1 = nullptr;
-    QPushButton* btnOK = nullptr;      // "&OK": saves
-    QPushButton* btncancelar = nullptr;
-
     // Runs each picker F2 opens, before it is shown (tests answer it here).
     std::function<void(TFLFonte&)> AoAbrirSeletor;
 
     void LocalizaFonte();   // F2 in the grid
-    // Saves the pending changes; true after a commit.
+    // "&OK": saves the pending changes; true after a commit.
     bool btnOKClick();
 
 protected:
@@ -45,6 +40,7 @@ private:
     Sessao m_sessao;
     void FormShow();
 
+    QTableView* DBGrid1 = nullptr;
     DataSetModel* m_modelo = nullptr;
 };
 

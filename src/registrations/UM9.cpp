@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -98,7 +97,7 @@ QString TituloComandoRelacionamento(AbaRelacionamento aba)
 }
 
 TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
-    : QDialog(parent)
+    : FormRelacao(parent)
     , relacionamento(sessao.conexao(), aba)
     , m_sessao(sessao)
 {
@@ -106,16 +105,16 @@ TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
     setWindowTitle(QStringLiteral("Relacionamento das Tabelas"));
     resize(980, 620);
 
-    pNome = RotuloNegrito(TituloComandoRelacionamento(aba), this);
+    auto* pNome = RotuloNegrito(TituloComandoRelacionamento(aba), this);
     pNome->setObjectName(QStringLiteral("pNome"));
     auto* grupo = new QGroupBox(QStringLiteral(" Selecione a Entidade "), this);
     auto* hg = new QHBoxLayout(grupo);
     cboEnt = new QComboBox(grupo);
     cboEnt->setObjectName(QStringLiteral("cboEnt"));
     cboEnt->setMinimumWidth(320);
-    BitAplicar = novoBotao("BitAplicar", QStringLiteral("Filtrar"));
+    auto* aplicar = novoBotao("BitAplicar", QStringLiteral("Filtrar"));
     hg->addWidget(cboEnt, 1);
-    hg->addWidget(BitAplicar);
+    hg->addWidget(aplicar);
     auto* topo = new QHBoxLayout;
     topo->addWidget(pNome, 1);
     topo->addWidget(grupo);
@@ -130,6 +129,9 @@ TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
     desmarcarItens->setObjectName(QStringLiteral("DesmarcarTodososItens1"));
 
     // Every tab exists; the opening command shows one of them.
+    QPushButton* marcarTodos = nullptr;   // the visible tab's buttons
+    QPushButton* desmarcarTodos = nullptr;
+    QPushButton* classificarVisivel = nullptr;
     for (int i = 0; i < int(std::size(Abas)); ++i) {
         const DadosAba& d = Abas[i];
         const bool visivel = AbaRelacionamento(i) == aba;
@@ -157,7 +159,7 @@ TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
             botoes->addWidget(classificar);
             botoes->addWidget(corrigido);
             if (visivel) {
-                BitClassificar = classificar;
+                classificarVisivel = classificar;
                 lblCorrigido = corrigido;
             }
         }
@@ -177,8 +179,8 @@ TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
         if (visivel) {
             grade = tabela;
             rodape = textoRodape;
-            BitMarcar = marcar;
-            BitDesmar = desmarcar;
+            marcarTodos = marcar;
+            desmarcarTodos = desmarcar;
         }
     }
     // The works tab exists and no command shows it.
@@ -201,18 +203,10 @@ TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
                 [this](const QPoint& p) { PopupMenu1->exec(grade->viewport()->mapToGlobal(p)); });
     }
 
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("?"));
-    btnOK = novoBotao("btnOK", QStringLiteral("&Salvar"));
-    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
-    auto* barra = new QHBoxLayout;
-    barra->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), this));
-    barra->addWidget(new QLabel(QStringLiteral("F2 - para Relacionar com o TCE "), this));
-    barra->addWidget(SpeedButton2);
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
+    auto* ajuda = novoBotaoAjuda("SpeedButton2", QString::fromLatin1(dadosAba(aba).ajuda));
+    auto* barra = barraBotoes({new QLabel(QStringLiteral("Setas de Direção = Navegação"), this),
+                               new QLabel(QStringLiteral("F2 - para Relacionar com o TCE "), this), ajuda},
+                              QStringLiteral("&Salvar"));
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(topo);
@@ -222,18 +216,11 @@ TFM9::TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent)
     const auto comando = [this](QAbstractButton* b, std::function<void()> passo) {
         connect(b, &QAbstractButton::clicked, this, [passo] { executaComando(passo); });
     };
-    comando(BitAplicar, [this] { BitAplicarClick(); });
-    comando(BitMarcar, [this] { MarcaTodos(true); });
-    comando(BitDesmar, [this] { MarcaTodos(false); });
-    if (BitClassificar)
-        comando(BitClassificar, [this] { BitClassificarClick(); });
-    comando(btnOK, [this] { btnOKClick(); });
-    comando(btncancelar, [this] { btncancelarClick(); });
-    const QString ajuda = QString::fromLatin1(dadosAba(aba).ajuda);
-    connect(SpeedButton2, &QToolButton::clicked, this, [ajuda] {
-        if (!ajuda.isEmpty())
-            executaComando([ajuda] { AbreAjuda(ajuda); });
-    });
+    comando(aplicar, [this] { BitAplicarClick(); });
+    comando(marcarTodos, [this] { MarcaTodos(true); });
+    comando(desmarcarTodos, [this] { MarcaTodos(false); });
+    if (classificarVisivel)
+        comando(classificarVisivel, [this] { BitClassificarClick(); });
     connect(marcarItens, &QAction::triggered, this, [this] { executaComando([this] { MarcaTodosItens(true); }); });
     connect(desmarcarItens, &QAction::triggered, this, [this] { executaComando([this] { MarcaTodosItens(false); }); });
     grade->installEventFilter(this);
@@ -244,12 +231,6 @@ TFM9::~TFM9()
     // The grid and its model go before the rows they show.
     delete PageControl1;
     PageControl1 = nullptr;
-}
-
-void TFM9::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFM9::colunas()
@@ -300,10 +281,13 @@ void TFM9::MarcaTodosItens(bool enviar)
     relacionamento.Salva();
 }
 
-void TFM9::btnOKClick()
+bool TFM9::btnOKClick()
 {
-    if (relacionamento.Salva() && lblCorrigido)
+    if (!relacionamento.Salva())
+        return false;
+    if (lblCorrigido)
         lblCorrigido->hide();
+    return true;
 }
 
 void TFM9::btncancelarClick()
@@ -312,11 +296,6 @@ void TFM9::btncancelarClick()
         return;
     relacionamento.Descarta();
     done(mrCancel);
-}
-
-void TFM9::reject()
-{
-    executaComando([this] { btncancelarClick(); });
 }
 
 void TFM9::LocalizaCodigo()

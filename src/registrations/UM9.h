@@ -6,15 +6,14 @@
 #include "data/Sessao.h"
 #include "registrations/RelacionamentoTabelas.h"
 
-#include <QDialog>
+#include "registrations/FormRelacao.h"
+
 #include <functional>
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QTabWidget;
 class QTableView;
-class QToolButton;
 class QMenu;
 
 namespace vivez {
@@ -22,28 +21,13 @@ namespace vivez {
 class DataSetModel;
 class TFLista;
 
-class TFM9 : public QDialog {
+class TFM9 : public FormRelacao {
     Q_OBJECT
 public:
     TFM9(const Sessao& sessao, AbaRelacionamento aba, QWidget* parent = nullptr);
     ~TFM9() override;
 
     RelacionamentoTabelas relacionamento;
-
-    QLabel* pNome = nullptr;
-    QComboBox* cboEnt = nullptr;
-    QPushButton* BitAplicar = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QTableView* grade = nullptr;        // the visible tab's grid (wwDBGrid1, 2, 4 or 5)
-    QLabel* rodape = nullptr;           // the visible tab's footer
-    QPushButton* BitMarcar = nullptr;   // the visible tab's "Marcar Todos"
-    QPushButton* BitDesmar = nullptr;   // and "Desmarcar Todos"
-    QPushButton* BitClassificar = nullptr;
-    QLabel* lblCorrigido = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btncancelar = nullptr;
-    QMenu* PopupMenu1 = nullptr;
 
     // Runs each picker F2 opens, before it is shown (tests answer it here).
     std::function<void(TFLista&)> AoAbrirSeletor;
@@ -52,24 +36,26 @@ public:
     void BitClassificarClick();
     void MarcaTodos(bool enviar);          // the tab's buttons: posted only
     void MarcaTodosItens(bool enviar);     // the popup menu: marked and saved
-    void btnOKClick();
-    void btncancelarClick();
+    bool btnOKClick() override;
+    void btncancelarClick() override;
     void LocalizaCodigo();                 // F2 in the grid
     void AtualizaRodape();
 
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     Sessao m_sessao;
-    void FormShow();
     void colunas();
 
+    QComboBox* cboEnt = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QTableView* grade = nullptr;        // the visible tab's grid (wwDBGrid1, 2, 4 or 5)
+    QLabel* rodape = nullptr;           // the visible tab's footer
+    QLabel* lblCorrigido = nullptr;
+    QMenu* PopupMenu1 = nullptr;
     DataSetModel* m_modelo = nullptr;
-    bool m_mostrado = false;
 };
 
 // The caption of the title panel of each tab's opening command.

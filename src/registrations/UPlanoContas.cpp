@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,20 +30,11 @@ constexpr int CorNaoEscriturada = 8236204;
 constexpr int CorCodigoInvalido = 8421631;
 constexpr int LinhasEntreRepinturas = 500;
 
-QLabel* rotuloNegrito(const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
 
 TFPlanoContas::TFPlanoContas(const Sessao& sessao, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : FormRelacao(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint)
     , relacionamento(sessao.conexao())
     , cdsCONPLA_VURN(relacionamento.cdsCONPLA_VURN)
 {
@@ -60,12 +50,12 @@ TFPlanoContas::TFPlanoContas(const Sessao& sessao, QWidget* parent)
     auto* titulo = new QWidget(this);
     titulo->setObjectName(QStringLiteral("pTitulo"));
     auto* ht = new QHBoxLayout(titulo);
-    ht->addWidget(rotuloNegrito(QStringLiteral("  Relacionamento dos Códigos do \n"
+    ht->addWidget(RotuloNegrito(QStringLiteral("  Relacionamento dos Códigos do \n"
                                                "  Plano de Contas VURN com o SAGRES - PE (PCASP)"),
                                 titulo),
                   1);
-    BitRelacionar = novoBotao("BitRelacionar", QStringLiteral("Executar o Relacionamento Automático"));
-    ht->addWidget(BitRelacionar);
+    auto* relacionar = novoBotao("BitRelacionar", QStringLiteral("Executar o Relacionamento Automático"));
+    ht->addWidget(relacionar);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -90,26 +80,20 @@ TFPlanoContas::TFPlanoContas(const Sessao& sessao, QWidget* parent)
     auto* rodapeTitulo = new QWidget(this);
     auto* hr = new QHBoxLayout(rodapeTitulo);
     hr->setContentsMargins(4, 0, 4, 0);
-    hr->addWidget(rotuloNegrito(QStringLiteral("VIV-EZ: "), rodapeTitulo));
+    hr->addWidget(RotuloNegrito(QStringLiteral("VIV-EZ: "), rodapeTitulo));
     lblTitulo = new QLabel(rodapeTitulo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     hr->addWidget(lblTitulo, 1);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Mostrar Itens sem Relacionamento"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    btnOK = novoBotao("btnOK", QStringLiteral("&Salvar"));
-    btncancelar = novoBotao("btncancelar", QStringLiteral("&Fechar"));
-    auto* barra = new QHBoxLayout;
-    barra->addWidget(new QLabel(QStringLiteral("F2 - Localizar Plano de Contas TCE"), this));
-    barra->addWidget(CheckBox1);
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
+    auto* barra = barraBotoes({new QLabel(QStringLiteral("F2 - Localizar Plano de Contas TCE"), this), CheckBox1},
+                              QStringLiteral("&Salvar"), QStringLiteral("&Fechar"));
 
     pStatus = new QWidget(this);
     pStatus->setObjectName(QStringLiteral("pStatus"));
     auto* vs = new QVBoxLayout(pStatus);
-    vs->addWidget(rotuloNegrito(QStringLiteral("Executando Relacionamento Automático das Contas"), pStatus));
+    vs->addWidget(RotuloNegrito(QStringLiteral("Executando Relacionamento Automático das Contas"), pStatus));
     lblLegenda = new QLabel(pStatus);
     lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
     vs->addWidget(lblLegenda);
@@ -133,9 +117,7 @@ TFPlanoContas::TFPlanoContas(const Sessao& sessao, QWidget* parent)
     const auto comando = [this](QAbstractButton* b, void (TFPlanoContas::*passo)()) {
         connect(b, &QAbstractButton::clicked, this, [this, passo] { executaComando([this, passo] { (this->*passo)(); }); });
     };
-    comando(BitRelacionar, &TFPlanoContas::BitRelacionarClick);
-    comando(btnOK, &TFPlanoContas::btnOKClick);
-    comando(btncancelar, &TFPlanoContas::btncancelarClick);
+    comando(relacionar, &TFPlanoContas::BitRelacionarClick);
     comando(CheckBox1, &TFPlanoContas::CheckBox1Click);
     DBGrid1->installEventFilter(this);
     centraNaTela(this);
@@ -146,12 +128,6 @@ TFPlanoContas::~TFPlanoContas()
     // The grid and its model go before the list they show.
     delete DBGrid1;
     DBGrid1 = nullptr;
-}
-
-void TFPlanoContas::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFPlanoContas::colunas()
@@ -263,21 +239,17 @@ void TFPlanoContas::BitRelacionarClick()
     mostraContagem();
 }
 
-void TFPlanoContas::btnOKClick()
+bool TFPlanoContas::btnOKClick()
 {
-    relacionamento.Salva();
+    const bool salvo = relacionamento.Salva();
     mostraContagem();
+    return salvo;
 }
 
 void TFPlanoContas::btncancelarClick()
 {
     relacionamento.Descarta();
     done(mrCancel);
-}
-
-void TFPlanoContas::reject()
-{
-    executaComando([this] { btncancelarClick(); });
 }
 
 bool TFPlanoContas::eventFilter(QObject* o, QEvent* e)

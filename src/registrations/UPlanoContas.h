@@ -6,12 +6,11 @@
 #include "data/Sessao.h"
 #include "registrations/RelacionamentoPlano.h"
 
-#include <QDialog>
+#include "registrations/FormRelacao.h"
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QStatusBar;
 class QTableView;
 class QWidget;
@@ -21,7 +20,7 @@ namespace vivez {
 class DataSetModel;
 class TFLTCE;
 
-class TFPlanoContas : public QDialog {
+class TFPlanoContas : public FormRelacao {
     Q_OBJECT
 public:
     explicit TFPlanoContas(const Sessao& sessao, QWidget* parent = nullptr);
@@ -30,40 +29,32 @@ public:
     RelacionamentoPlano relacionamento;
     ClientDataSet& cdsCONPLA_VURN;
 
-    QPushButton* BitRelacionar = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QLabel* lblTitulo = nullptr;       // footer: the related account and its description
-    QCheckBox* CheckBox1 = nullptr;    // "Mostrar Itens sem Relacionamento"
-    QPushButton* btnOK = nullptr;      // "&Salvar"
-    QPushButton* btncancelar = nullptr; // "&Fechar"
-    QStatusBar* StatusBar1 = nullptr;
-    QWidget* pStatus = nullptr;        // progress of the automatic relationship
-    QLabel* lblLegenda = nullptr;
-    QProgressBar* RzStatus = nullptr;
-
     // Runs each picker F2 opens, before it is shown (tests answer it here).
     std::function<void(TFLTCE&)> AoAbrirSeletor;
 
     void BitRelacionarClick();
-    void btnOKClick();
-    void btncancelarClick();
+    bool btnOKClick() override;         // "&Salvar"
+    void btncancelarClick() override;   // "&Fechar"
     void CheckBox1Click();
     void LocalizaPlano();      // F2 in the grid
     void AtualizaRodape();     // a key released in the grid
 
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormShow();
     void mostraContagem();
     void colunas();
 
+    QTableView* DBGrid1 = nullptr;
+    QLabel* lblTitulo = nullptr;       // footer: the related account and its description
+    QCheckBox* CheckBox1 = nullptr;    // "Mostrar Itens sem Relacionamento"
+    QStatusBar* StatusBar1 = nullptr;
+    QWidget* pStatus = nullptr;        // progress of the automatic relationship
+    QLabel* lblLegenda = nullptr;
+    QProgressBar* RzStatus = nullptr;
     DataSetModel* m_modelo = nullptr;
-    bool m_mostrado = false;
 };
 
 } // namespace vivez

@@ -15,8 +15,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,7 +26,7 @@ const QString CampoCodigo = QStringLiteral("VINCODIGO_TCE");
 }
 
 TFrmRelacionarFonte::TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent)
-    : QDialog(parent)
+    : FormRelacao(parent)
     , dspFonte(sessao.conexao().banco())
     , m_sessao(sessao)
 {
@@ -40,13 +38,9 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent)
                                            "V.VINCODIGONOME AS DESCRICAO, V.VINCODIGO_TCE\n"
                                            "FROM VINCODIGO V\n"
                                            "ORDER BY V.VINGRUPO, V.VINCODIGO"));
-    dspFonte.SetUpdateMode(UpdateMode::WhereKeyOnly);
-    dspFonte.SetUpdateTableName(QStringLiteral("VINCODIGO"));
-    cdsFonte.SetName(QStringLiteral("cdsFonte"));
-    cdsFonte.SetProvider(&dspFonte);
-    cdsFonte.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
-    cdsFonte.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the links come from the accounting system
-    cdsFonte.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    PreparaLista(cdsFonte, QStringLiteral("cdsFonte"), dspFonte, UpdateMode::WhereKeyOnly, QStringLiteral("VINCODIGO"),
+                 m_sessao.conexao());
+    FixaLinhas(cdsFonte);
     for (const char* chave : {"VINGRUPO", "VINCODIGO"})
         cdsFonte.AddField(QLatin1String(chave), FieldType::String, 3, true)
             .SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
@@ -68,18 +62,10 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent)
     lblTitulo2->setObjectName(QStringLiteral("lblTitulo2"));
     rodape->addWidget(lblTitulo2, 1);
 
-    spHelp = new QToolButton(this);
-    spHelp->setObjectName(QStringLiteral("spHelp"));
-    spHelp->setText(QStringLiteral("?"));
-    btnOK = novoBotao("btnOK", QStringLiteral("&Salvar"));
-    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
-    auto* barra = new QHBoxLayout;
-    barra->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), this));
-    barra->addWidget(new QLabel(QStringLiteral("F2 - para Localizar Vinculo"), this));
-    barra->addWidget(spHelp);
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
+    auto* ajuda = novoBotaoAjuda("spHelp", QStringLiteral("::/IDH_Topic80.htm"));
+    auto* barra = barraBotoes({new QLabel(QStringLiteral("Setas de Direção = Navegação"), this),
+                               new QLabel(QStringLiteral("F2 - para Localizar Vinculo"), this), ajuda},
+                              QStringLiteral("&Salvar"));
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(titulo);
@@ -87,9 +73,6 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(const Sessao& sessao, QWidget* parent)
     l->addLayout(rodape);
     l->addLayout(barra);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { executaComando([this] { btncancelarClick(); }); });
-    connect(spHelp, &QToolButton::clicked, this, [] { executaComando([] { AbreAjuda(QStringLiteral("::/IDH_Topic80.htm")); }); });
     DBGrid1->installEventFilter(this);
     centraNaTela(this);
 }
@@ -98,12 +81,6 @@ TFrmRelacionarFonte::~TFrmRelacionarFonte()
 {
     delete DBGrid1;
     DBGrid1 = nullptr;
-}
-
-void TFrmRelacionarFonte::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFrmRelacionarFonte::carregaLista()
@@ -175,11 +152,6 @@ void TFrmRelacionarFonte::btncancelarClick()
     DescartaAlteracoes(cdsFonte);
     cdsFonte.Close();
     done(mrCancel);
-}
-
-void TFrmRelacionarFonte::reject()
-{
-    executaComando([this] { btncancelarClick(); });
 }
 
 bool TFrmRelacionarFonte::eventFilter(QObject* o, QEvent* e)

@@ -11,11 +11,8 @@
 #include "ui/UFundo.h"
 #include "ui/f_Aguarde.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,8 +24,8 @@ const QString CampoCodigo = QStringLiteral("CODAUDESP");
 }
 
 TFSagreEntidade::TFSagreEntidade(const Sessao& sessao, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : FormRelacao(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint)
     , dspEntidade(sessao.conexao().banco())
     , m_sessao(sessao)
 {
@@ -37,13 +34,9 @@ TFSagreEntidade::TFSagreEntidade(const Sessao& sessao, QWidget* parent)
     resize(700, 420);
 
     dspEntidade.SetCommandText(QStringLiteral("select * from TABEMPRESA"));
-    dspEntidade.SetUpdateMode(UpdateMode::WhereChanged);
-    dspEntidade.SetUpdateTableName(QStringLiteral("TABEMPRESA"));
-    cdsEntidade.SetName(QStringLiteral("cdsEntidade"));
-    cdsEntidade.SetProvider(&dspEntidade);
-    cdsEntidade.BeforeOpen = [this](ClientDataSet&) { m_sessao.conexao().Open(); };
-    cdsEntidade.BeforeInsert = [](ClientDataSet&) { Abort(); };  // the entities come from the accounting system
-    cdsEntidade.BeforeDelete = [](ClientDataSet&) { Abort(); };
+    PreparaLista(cdsEntidade, QStringLiteral("cdsEntidade"), dspEntidade, UpdateMode::WhereChanged,
+                 QStringLiteral("TABEMPRESA"), m_sessao.conexao());
+    FixaLinhas(cdsEntidade);
     cdsEntidade.AddField(QStringLiteral("EMPRESA"), FieldType::Integer, 0, true)
         .SetProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 
@@ -57,25 +50,12 @@ TFSagreEntidade::TFSagreEntidade(const Sessao& sessao, QWidget* parent)
     ColoreCelulasRelacao(PreparaGradeRelacao(DBGrid1), cdsEntidade, m_modelo, CampoCodigo,
                          [](const QVariant& codigo) { return !codigo.toString().trimmed().isEmpty(); });
 
-    spHelp = new QToolButton(this);
-    spHelp->setObjectName(QStringLiteral("spHelp"));
-    spHelp->setText(QStringLiteral("?"));
-    btnOK = novoBotao("btnOK", QStringLiteral("&OK"));
-    btncancelar = novoBotao("btncancelar", QStringLiteral("&Voltar"));
-    auto* barra = new QHBoxLayout;
-    barra->addWidget(spHelp);
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
+    auto* barra = barraBotoes({novoBotaoAjuda("spHelp", QStringLiteral("::/IDH_Topic70.htm"))}, QStringLiteral("&OK"));
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(titulo);
     l->addWidget(DBGrid1, 1);
     l->addLayout(barra);
-
-    connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { executaComando([this] { btncancelarClick(); }); });
-    connect(spHelp, &QToolButton::clicked, this, [] { executaComando([] { AbreAjuda(QStringLiteral("::/IDH_Topic70.htm")); }); });
     centraNaTela(this);
 }
 
@@ -83,12 +63,6 @@ TFSagreEntidade::~TFSagreEntidade()
 {
     delete DBGrid1;
     DBGrid1 = nullptr;
-}
-
-void TFSagreEntidade::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    primeiraExibicao(e, m_mostrado, [this] { FormShow(); });
 }
 
 void TFSagreEntidade::FormShow()
@@ -120,11 +94,6 @@ void TFSagreEntidade::btncancelarClick()
         return;
     DescartaAlteracoes(cdsEntidade);
     done(mrCancel);
-}
-
-void TFSagreEntidade::reject()
-{
-    executaComando([this] { btncancelarClick(); });
 }
 
 } // namespace vivez

@@ -5,18 +5,15 @@
 #include "data/Sessao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
+#include "registrations/FormRelacao.h"
 
-#include <QDialog>
-
-class QPushButton;
 class QTableView;
-class QToolButton;
 
 namespace vivez {
 
 class DataSetModel;
 
-class TFSagreEntidade : public QDialog {
+class TFSagreEntidade : public FormRelacao {
     Q_OBJECT
 public:
     explicit TFSagreEntidade(const Sessao& sessao, QWidget* parent = nullptr);
@@ -25,26 +22,17 @@ public:
     DataSetProvider dspEntidade;
     ClientDataSet cdsEntidade;   // TABEMPRESA, written back by its changed columns
 
-    QTableView* DBGrid1 = nullptr;
-    QToolButton* spHelp = nullptr;
-    QPushButton* btnOK = nullptr;      // "&OK": saves, the form stays open
-    QPushButton* btncancelar = nullptr;
-
-    bool btnOKClick();   // true after a commit
-    void btncancelarClick();
+    bool btnOKClick() override;   // "&OK": true after a commit; the form stays open
+    void btncancelarClick() override;
     bool Pendente() const;
 
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     Sessao m_sessao;
-    void FormShow();
-
+    QTableView* DBGrid1 = nullptr;
     DataSetModel* m_modelo = nullptr;
-    bool m_mostrado = false;
 };
 
 } // namespace vivez

@@ -7,10 +7,9 @@ namespace vivez {
 
 QString TFrmTecnicoResponsavel::sqlListaResponsaveis()
 {
-    return QStringLiteral("SELECT   CODIGO,   CPF,   NOME,   CASE TIPO"
-                          "     WHEN '1' THEN 'CONTADOR'"
-                          "     WHEN '2' THEN 'TÉCNICO DE CONTABILIDADE'"
-                          "   END AS TIPO FROM TCEPI_RESPOSANVEL ");
+    return SqlListaPorTipo(QStringLiteral("TCEPI_RESPOSANVEL"),
+                           {QStringLiteral("CONTADOR"), QStringLiteral("TÉCNICO DE CONTABILIDADE")})
+         + QLatin1Char(' ');
 }
 
 TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(const Sessao& sessao, QWidget* parent)

@@ -10,6 +10,14 @@ class TFrmTecnicoResponsavel : public TFrmCadastroPaginas {
 public:
     explicit TFrmTecnicoResponsavel(const Sessao& sessao, QWidget* parent = nullptr);
 
+    static QString sqlListaResponsaveis();
+
+protected:
+    QWidget* campoFocoEdicao() const override { return edCPF; }
+    bool camposValidos() override;
+    void Excluir() override;
+
+private:
     EditDados* edCRC = nullptr;
     EditDados* edNOME = nullptr;
     ComboDados* cbTIPO = nullptr;
@@ -27,13 +35,6 @@ public:
     EditDados* edESTADO = nullptr;
     EditDados* edCEP = nullptr;
     CheckDados* chkATIVO = nullptr;  // checked: deactivated, stored as "N"
-
-    static QString sqlListaResponsaveis();
-
-protected:
-    QWidget* campoFocoEdicao() const override { return edCPF; }
-    bool camposValidos() override;
-    void Excluir() override;
 };
 
 } // namespace vivez

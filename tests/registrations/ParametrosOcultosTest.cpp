@@ -172,8 +172,9 @@ TEST_F(CadastroTeste, ASourceOfFundsGetsItsCourtCodeFromThePickerWhichWritesList
     TFFonte f(sessaoDoModulo());
     f.show();
     ASSERT_EQ(2, f.cdsFonte.RecordCount());
-    EXPECT_EQ("Código do TCE", f.DBGrid1->model()->headerData(
-                                   f.DBGrid1->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString().toStdString());
+    auto* grade = filho<QTableView>(&f, "DBGrid1");
+    EXPECT_EQ("Código do TCE", grade->model()->headerData(
+                                   grade->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString().toStdString());
     // The sources come from the accounting system: no row is added here.
     EXPECT_THROW(f.cdsFonte.Append(), EAbort);
     EXPECT_EQ(2, f.cdsFonte.RecordCount());
@@ -191,7 +192,7 @@ TEST_F(CadastroTeste, ASourceOfFundsGetsItsCourtCodeFromThePickerWhichWritesList
         });
         passo->setParent(&p);
     };
-    tecla(f.DBGrid1, Qt::Key_F2);
+    tecla(grade, Qt::Key_F2);
     EXPECT_TRUE(arquivo);
     EXPECT_EQ("0001 - RECURSOS PROPRIOS", rotulo.toStdString());
     EXPECT_EQ("23 Registro Encontrados", contagem.toStdString());
@@ -204,7 +205,7 @@ TEST_F(CadastroTeste, ASourceOfFundsGetsItsCourtCodeFromThePickerWhichWritesList
         auto* passo = new AoMostrar(&p, [&] { p.btncancelar->click(); });
         passo->setParent(&p);
     };
-    tecla(f.DBGrid1, Qt::Key_F2);
+    tecla(grade, Qt::Key_F2);
     EXPECT_EQ("09", f.cdsFonte.FieldByName("FONCODIGOTCE").AsString().toStdString());
 
     gravador.limpa();

@@ -175,6 +175,8 @@ protected:
         r.sort();
         return r;
     }
+    // The form's grid.
+    static QTableView* grade(TFPlanoContas& f) { return filho<QTableView>(&f, "DBGrid1"); }
     // Moves the form's list to a local account.
     static void vaiPara(TFPlanoContas& f, const QString& balco)
     {
@@ -201,13 +203,13 @@ TEST_F(PlanoContasTest, TheAutomaticRelationshipRelatesEveryUnrelatedRowSavesAnd
 {
     auto f = abre();
     EXPECT_TRUE(gravador.mostradas().isEmpty()) << texto(gravador.textos());
-    EXPECT_EQ("12 Registro Encontrados...", f->StatusBar1->currentMessage().toStdString());
+    EXPECT_EQ("12 Registro Encontrados...", filho<QStatusBar>(f.get(), "StatusBar1")->currentMessage().toStdString());
     gravador.limpa();
     clica(f.get(), "BitRelacionar");
     EXPECT_EQ(texto({"Atenção | Relacionamento Automático Efetuado Com Sucesso!", "Atenção | Alteração Salva Com Sucesso!"}),
               texto(gravador.textos()));
     EXPECT_EQ(texto(codigosEsperados(true)), texto(codigos()));
-    EXPECT_FALSE(f->pStatus->isVisible());
+    EXPECT_FALSE(filho<QWidget>(f.get(), "pStatus")->isVisible());
     EXPECT_EQ(0, f->cdsCONPLA_VURN.ChangeCount());
     EXPECT_EQ(1, f->cdsCONPLA_VURN.RecNo());
 
@@ -263,7 +265,7 @@ TEST_F(PlanoContasTest, F2RelatesOnlyAccountsOfTheSamePostingKind)
         p.edConta->clear(); // the whole chart
     });
     gravador.limpa();
-    tecla(f->DBGrid1, Qt::Key_F2);
+    tecla(grade(*f), Qt::Key_F2);
     EXPECT_EQ("2111101 - CONTA 2111101 [ESCRITURADA]", titulo.toStdString());
     EXPECT_EQ("2 Registro Encontrados", contagem.toStdString());
     EXPECT_EQ(texto({"Atenção | As Contas Relacionadas tem que ser de mesma Escrituração!"}), texto(gravador.textos()));
@@ -272,7 +274,7 @@ TEST_F(PlanoContasTest, F2RelatesOnlyAccountsOfTheSamePostingKind)
     // A posting account: related, pending until saved.
     responde(*f, "2111102", "btnOK", [&](TFLTCE& p) { p.CheckBox1->click(); }); // within the prefix 2111
     gravador.limpa();
-    tecla(f->DBGrid1, Qt::Key_F2);
+    tecla(grade(*f), Qt::Key_F2);
     EXPECT_TRUE(gravador.mostradas().isEmpty()) << texto(gravador.textos());
     EXPECT_EQ("2111102", f->cdsCONPLA_VURN.FieldByName("CODIGO_TCE").AsString().toStdString());
     EXPECT_EQ(texto(codigosEsperados(false)), texto(codigos()));
@@ -282,7 +284,7 @@ TEST_F(PlanoContasTest, F2RelatesOnlyAccountsOfTheSamePostingKind)
     // Leaving the picker changes nothing; a non-posting row is titled so.
     vaiPara(*f, "2110000");
     responde(*f, "2110000", "btncancelar", [&](TFLTCE& p) { titulo = p.lblTitulo->text(); });
-    tecla(f->DBGrid1, Qt::Key_F2);
+    tecla(grade(*f), Qt::Key_F2);
     EXPECT_EQ("2110000 - CONTA 2110000[NÃO ESCRITURADA]", titulo.toStdString());
     EXPECT_EQ(0, f->cdsCONPLA_VURN.ChangeCount());
 }
@@ -308,7 +310,7 @@ TEST_F(PlanoContasTest, ThePickersSearchTextsAreComparedAsText)
         p.CheckBox1->click();                          // no text, no account filter: everything
         contagens << conta();
     });
-    tecla(f->DBGrid1, Qt::Key_F2);
+    tecla(grade(*f), Qt::Key_F2);
     EXPECT_EQ("0 2 2 2 2 8", contagens.join(' ').toStdString());
 }
 
@@ -316,14 +318,14 @@ TEST_F(PlanoContasTest, OnlyUnrelatedRowsAreShownAndARelatedOneLeavesTheList)
 {
     auto f = abre();
     gravador.responde(Botao::Nao);
-    f->CheckBox1->click();
+    filho<QCheckBox>(f.get(), "CheckBox1")->click();
     EXPECT_EQ("Atenção | Deseja Salvar Alterações da Lista Antes de Alterar a Exibição?",
               gravador.textos().value(0).toStdString());
     EXPECT_EQ(1, gravador.mostradas().value(0).padrao); // "Não"
-    EXPECT_EQ("10 Registro Encontrados...", f->StatusBar1->currentMessage().toStdString());
+    EXPECT_EQ("10 Registro Encontrados...", filho<QStatusBar>(f.get(), "StatusBar1")->currentMessage().toStdString());
     vaiPara(*f, "2129999");
     responde(*f, "2120001", "btnOK", [](TFLTCE& p) { p.edConta->clear(); });
-    tecla(f->DBGrid1, Qt::Key_F2);
+    tecla(grade(*f), Qt::Key_F2);
     clica(f.get(), "btnOK");
     EXPECT_FALSE(f->cdsCONPLA_VURN.Locate("BALCO", "2129999"));
     EXPECT_EQ(9, f->cdsCONPLA_VURN.RecordCount());
@@ -343,17 +345,17 @@ TEST_F(PlanoContasTest, TheFooterAndColoursFollowTheChart)
     auto f = abre();
     vaiPara(*f, "2111150");
     QKeyEvent solta(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
-    QCoreApplication::sendEvent(f->DBGrid1, &solta);
-    EXPECT_EQ(QString(17, ' ').toStdString() + "X  ", f->lblTitulo->text().toStdString());
+    QCoreApplication::sendEvent(grade(*f), &solta);
+    EXPECT_EQ(QString(17, ' ').toStdString() + "X  ", filho<QLabel>(f.get(), "lblTitulo")->text().toStdString());
     f->cdsCONPLA_VURN.Edit();
     f->cdsCONPLA_VURN.FieldByName("CODIGO_TCE").SetAsString("2111102");
     f->cdsCONPLA_VURN.Post();
-    QCoreApplication::sendEvent(f->DBGrid1, &solta);
-    EXPECT_EQ(QString(17, ' ').toStdString() + "2111102  FORNECEDORES ESTRANGEIROS", f->lblTitulo->text().toStdString());
+    QCoreApplication::sendEvent(grade(*f), &solta);
+    EXPECT_EQ(QString(17, ' ').toStdString() + "2111102  FORNECEDORES ESTRANGEIROS", filho<QLabel>(f.get(), "lblTitulo")->text().toStdString());
 
-    auto* desenho = qobject_cast<DesenhoListrado*>(f->DBGrid1->itemDelegate());
+    auto* desenho = qobject_cast<DesenhoListrado*>(grade(*f)->itemDelegate());
     ASSERT_TRUE(desenho);
-    auto* modelo = f->DBGrid1->model();
+    auto* modelo = grade(*f)->model();
     const auto cor = [&](const char* balco, int coluna, bool selecionado = false) {
         f->cdsCONPLA_VURN.Locate("BALCO", QString(balco));
         return desenho->corFundo(modelo->index(f->cdsCONPLA_VURN.LinhaAtual(), coluna), selecionado);
@@ -373,7 +375,7 @@ TEST_F(PlanoContasTest, AMissingChartFileIsReportedOnShowOnF2AndBeforeTheAutomat
     auto f = abre(false);
     EXPECT_EQ(texto({"VIV-EZ | " + MensagemPlanoAusente}), texto(gravador.textos()));
     gravador.limpa();
-    tecla(f->DBGrid1, Qt::Key_F2);
+    tecla(grade(*f), Qt::Key_F2);
     EXPECT_EQ(texto({"VIV-EZ | " + MensagemPlanoAusente}), texto(gravador.textos()));
     gravador.limpa();
     clica(f.get(), "BitRelacionar");
@@ -419,7 +421,7 @@ TEST_F(PlanoContasTest, EnterInThePickerChoosesAndEscLeavesIt)
             });
             passo->setParent(&p);
         };
-        tecla(f->DBGrid1, Qt::Key_F2);
+        tecla(grade(*f), Qt::Key_F2);
         EXPECT_EQ(*c.esperado ? mrOk : mrCancel, resultado);
         EXPECT_EQ(c.esperado, f->cdsCONPLA_VURN.FieldByName("CODIGO_TCE").AsString().toStdString());
     }

@@ -12,7 +12,7 @@
 #include "sagres/GeradorSagres.h"
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
-#include "sagres/UGeraArquivoTXTRelatorios.h"
+#include "sagres/RelatoriosSagres.h"
 
 #include "data/Conexao.h"
 #include "data/Configuracao.h"

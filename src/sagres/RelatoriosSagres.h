@@ -1,5 +1,5 @@
 #pragma once
-// The reports of the SAGRES work area: the error log of a run (`Relatorio`),
+// The reports of a SAGRES run and its work area: the error log of a run (`Relatorio`),
 // the problems found in budget units (`RelErro`), the repeated budget units
 // (`RelUNIDADE`) and the reports of the run's checks (`ppReport`,
 // `RelRestos`, `RelatorioINCLanc`). Each one is laid out here and filled

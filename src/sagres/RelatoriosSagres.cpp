@@ -1,4 +1,4 @@
-#include "sagres/UGeraArquivoTXTRelatorios.h"
+#include "sagres/RelatoriosSagres.h"
 
 #include "sagres/LogErrosSagres.h"
 

@@ -24,6 +24,15 @@ inline QStringList roda(const QString& programa, const QStringList& args, int* c
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Makes a demo program folder at `pasta` with vivez-demo; gives its exit
+// code (0 when the folder is ready).
+inline int criaDemo(const QString& pasta, int espera = 300000)
+{
+    int codigo = -1;
+    roda(QStringLiteral("vivez-demo"), {pasta}, &codigo, espera);
+    return codigo;
+}
+
 // Runs the driver's `script` command with `passos` (one step a line) on the
 // program folder `pasta`.
 inline QStringList rodaRoteiro(const QString& pasta, const QString& passos, int* codigo = nullptr,

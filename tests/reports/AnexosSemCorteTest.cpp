@@ -38,6 +38,33 @@ QString nome(int n, const QString& inicio = QStringLiteral("MANUTENÇÃO"))
 Dinheiro grande(int i = 0) { return *Dinheiro::DeTexto(QStringLiteral("888888888.88")) - Dinheiro::DeEscalado(i, 2); }
 Dinheiro negativo(int i = 0) { return -grande(i); }
 
+// The longest unit of a power and organ, with its economic category: the
+// fields the expense annexes' lines share under the same names.
+template <class Linha>
+void unidadeLonga(Linha& l)
+{
+    l.codlo = QStringLiteral("0200100001");
+    l.poder = QStringLiteral("2");
+    l.nomePoder = nome(60);
+    l.orgao = QStringLiteral("02");
+    l.nomeOrgao = nome(60);
+    l.nomeUnidade = nome(80);
+    l.catec = QStringLiteral("3.3.90.39.99.99.99.9");
+}
+
+// The longest function, sub-function, programme and action codes, and the
+// highest budget line number.
+template <class Linha>
+void programaLongo(Linha& l)
+{
+    l.funcao = QStringLiteral("04");
+    l.projativ = QStringLiteral("2004");
+    l.cfpro = QStringLiteral("04.122.0003.2004.0000");
+    l.subfuncao = QStringLiteral("122");
+    l.programa = QStringLiteral("0003");
+    l.ficha = 99999;
+}
+
 ClienteRelatorio cliente()
 {
     ClienteRelatorio c;
@@ -100,13 +127,7 @@ const QList<Caso>& casos()
          }},
         {"TC-05", [] {
              CategoriaUnidade c;
-             c.codlo = QStringLiteral("0200100001");
-             c.poder = QStringLiteral("2");
-             c.nomePoder = nome(60);
-             c.orgao = QStringLiteral("02");
-             c.nomeOrgao = nome(60);
-             c.nomeUnidade = nome(80);
-             c.catec = QStringLiteral("3.3.90.39.99.99.99.9");
+             unidadeLonga(c);
              c.nomeCatec = nome(100);
              for (Dinheiro* v : {&c.dotac, &c.suplePosAnt, &c.suplePosMes, &c.empMes, &c.empAcu, &c.empReserva,
                                  &c.empPagMes, &c.empPagAcu, &c.subPagMes, &c.subPagAcu})
@@ -116,22 +137,11 @@ const QList<Caso>& casos()
          }},
         {"TC-06", [] {
              LinhaBalanceteDespesa l;
-             l.codlo = QStringLiteral("0200100001");
-             l.poder = QStringLiteral("2");
-             l.nomePoder = nome(60);
-             l.orgao = QStringLiteral("02");
-             l.nomeOrgao = nome(60);
+             unidadeLonga(l);
+             programaLongo(l);
              l.unidade = QStringLiteral("0200100001");
-             l.nomeUnidade = nome(80);
-             l.funcao = QStringLiteral("04");
-             l.projativ = QStringLiteral("2004");
-             l.cfpro = QStringLiteral("04.122.0003.2004.0000");
-             l.subfuncao = QStringLiteral("122");
-             l.programa = QStringLiteral("0003");
-             l.catec = QStringLiteral("3.3.90.39.99.99.99.9");
              l.projetoAtividade = nome(150);
              l.categoria = nome(100);
-             l.ficha = 99999;
              for (Dinheiro* v : {&l.dotac, &l.suplePosAnt, &l.suplePosMes, &l.empMes, &l.empAcu, &l.empPagMes,
                                  &l.empPagAcu, &l.subPagMes, &l.subPagAcu, &l.empLiqMes, &l.empLiqAcu,
                                  &l.subLiqMes, &l.subLiqAcu})
@@ -196,19 +206,8 @@ const QList<Caso>& casos()
          }},
         {"TC-11", [] {
              LinhaEvolucao l;
-             l.poder = QStringLiteral("2");
-             l.nomePoder = nome(60);
-             l.orgao = QStringLiteral("02");
-             l.nomeOrgao = nome(60);
-             l.codlo = QStringLiteral("0200100001");
-             l.nomeUnidade = nome(80);
-             l.funcao = QStringLiteral("04");
-             l.projativ = QStringLiteral("2004");
-             l.cfpro = QStringLiteral("04.122.0003.2004.0000");
-             l.subfuncao = QStringLiteral("122");
-             l.programa = QStringLiteral("0003");
-             l.catec = QStringLiteral("3.3.90.39.99.99.99.9");
-             l.ficha = 99999;
+             unidadeLonga(l);
+             programaLongo(l);
              l.dotac = grande();
              l.supleAnt = negativo();
              l.supleMes = grande(1);

@@ -14,7 +14,7 @@
 namespace {
 
 using vivez::teste::cortes;
-using vivez::teste::roda;
+using vivez::teste::criaDemo;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
 
@@ -22,8 +22,7 @@ TEST(DriverAnexos6a11, EachAnnexRunsFromItsItemAndLeavesAPreview)
 {
     QTemporaryDir dir;
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo, 600000);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(dir.path() + QStringLiteral("/demo"), 600000), 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
                                           "cuts\n"

@@ -12,7 +12,7 @@
 namespace {
 
 using vivez::teste::cortes;
-using vivez::teste::roda;
+using vivez::teste::criaDemo;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
 
@@ -20,8 +20,7 @@ TEST(DriverAnexos, EveryBuiltReportRunsFromTheMenuAndTheRefusalsAreTold)
 {
     QTemporaryDir dir;
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(dir.path() + QStringLiteral("/demo")), 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
                                           "cuts\n"
@@ -64,8 +63,7 @@ TEST(DriverAnexos12a18, EachAnnexAndTheLetterLeaveAPreview)
 {
     QTemporaryDir dir;
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(dir.path() + QStringLiteral("/demo")), 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
                                           "cuts\n"
@@ -112,8 +110,7 @@ TEST(DriverExtrato, JanuaryStatementStartsOnTheFirst)
 {
     QTemporaryDir dir;
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(dir.path() + QStringLiteral("/demo")), 0);
     const QString passos = QStringLiteral("previews %1\n"
                                           "command ANEXOS\n"
                                           "set cbMesRef 01 - Janeiro\n"

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using vivez::teste::roda;
+using vivez::teste::criaDemo;
 
 namespace {
 
@@ -28,8 +28,7 @@ TEST(DriverCop, JanuaryAndMarchOfTheCityHallHaveEverySection)
     QTemporaryDir dir;
     const QString demo = dir.path() + QStringLiteral("/demo");
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {demo}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(demo), 0);
 
     // The command is not reachable as a visible one.
     roteiro(demo, {QStringLiteral("command 4.320")}, &codigo);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using vivez::teste::roda;
+using vivez::teste::criaDemo;
 using vivez::teste::rodaRoteiro;
 
 struct CasoAnterior {
@@ -25,8 +25,7 @@ TEST_P(DriverLrfSemAnoAnterior, BothReportsWarnBeforeTheirPreview)
     QTemporaryDir dir;
     const QString demo = dir.path() + QStringLiteral("/demo");
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {demo}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(demo), 0);
     const QString anterior = demo + QStringLiteral("/ARQ2012/VURN2012.FDB");
     ASSERT_TRUE(QFile::remove(anterior));
     QString aviso = QStringLiteral("MSG Atençao | Não foi encontrada a Base de Dados do ano Anterior ! Alguns "

@@ -10,7 +10,7 @@
 
 namespace {
 
-using vivez::teste::roda;
+using vivez::teste::criaDemo;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
 
@@ -39,8 +39,7 @@ TEST(DriverLrf, BothReportsPrintTheirHeadsAndPagesAsLaidOut)
 {
     QTemporaryDir dir;
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(dir.path() + QStringLiteral("/demo")), 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
                                           "command LC101\n"

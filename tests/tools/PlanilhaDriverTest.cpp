@@ -18,6 +18,7 @@ using vivez::teste::LeitorXlsx;
 
 namespace {
 
+using vivez::teste::criaDemo;
 using vivez::teste::roda;
 
 } // namespace
@@ -27,8 +28,7 @@ TEST(DriverPlanilha, MarchOfTheDemoOpensWithItsPayments)
     QTemporaryDir dir;
     const QString demo = dir.path() + QStringLiteral("/demo");
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {demo}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(demo), 0);
 
     const QString saida = dir.path() + QStringLiteral("/planilhas");
     const QString script = dir.path() + QStringLiteral("/planilha.txt");

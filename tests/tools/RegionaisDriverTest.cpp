@@ -12,7 +12,7 @@
 
 namespace {
 
-using vivez::teste::roda;
+using vivez::teste::criaDemo;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
 
@@ -20,8 +20,7 @@ TEST(DriverRegionais, TablesAnnexAndStatementRunFromTheirMenus)
 {
     QTemporaryDir dir;
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {dir.path() + QStringLiteral("/demo")}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(dir.path() + QStringLiteral("/demo")), 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
     const QString passos = QStringLiteral("previews %1\n"
                                           "cuts\n"

@@ -15,6 +15,7 @@
 
 namespace {
 
+using vivez::teste::criaDemo;
 using vivez::teste::roda;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
@@ -38,8 +39,7 @@ TEST(DriverRelacionamentos, ANewUserRelatesCodesSetsASendMonthAndPrintsTheUnitsR
     QTemporaryDir dir;
     const QString demo = dir.path() + QStringLiteral("/demo");
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {demo}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(demo), 0);
     const QString previews = dir.path() + QStringLiteral("/previews");
 
     QStringList linhas = rodaRoteiro(demo,

@@ -10,7 +10,7 @@
 
 namespace {
 
-using vivez::teste::roda;
+using vivez::teste::criaDemo;
 using vivez::teste::rodaRoteiro;
 using vivez::teste::separa;
 
@@ -19,8 +19,7 @@ TEST(DriverTabelaIII, AListWhoseMemoIsNotUtf8IsRefusedAndNothingIsPrinted)
     QTemporaryDir dir;
     const QString demo = dir.path() + QStringLiteral("/demo");
     int codigo = -1;
-    roda(QStringLiteral("vivez-demo"), {demo}, &codigo);
-    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(criaDemo(demo), 0);
     // The participants of the process written in Windows-1252 ("AÇÃO").
     const QString lista = demo + QStringLiteral("/ARQ2013/TCEPELICITPROCESSO.XML");
     const QByteArray bytes =

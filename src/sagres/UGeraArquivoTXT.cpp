@@ -130,10 +130,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(const Sessao& sessao, QWidget* parent)
     // Relative on purpose: closed with rows, the log is saved in the current folder.
     cdsXML_Erros->cdsXML_Erros().SetFileName(QStringLiteral("LOG_ERROS.XML"));
     status = new ListaStatusSagres(this);
-    ctx.conexao = m_conexao;
-    ctx.status = status;
-    ctx.log = cdsXML_Erros;
-    ctx.cdsElemXML = &cdsElemXML;
+    // The run gives the context its connection, status list, log and lists.
     montaTela();
     ligaStatus();
     frmGeraArquivoTXT = this;

@@ -2,9 +2,10 @@
 // refused, the user's message names the file and the cause, and the file
 // keeps the bytes it had before.
 //
-// The full disk is a file-size limit on the test process (with SIGXFSZ
-// ignored, a write past the limit fails with EFBIG), which needs no
-// privilege; the writers see the same failure as on a full disk.
+// The full disk is a file-size limit on the test process; a disk that fails
+// the final sync is the test's own fsync failing.
+#include "common/ChamadasSistema.h"
+#include "common/LimiteTamanhoArquivo.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Planilha.h"
@@ -17,37 +18,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cerrno>
 #include <functional>
-#include <sys/resource.h>
 
 using namespace vivez;
 
 namespace {
-
-// While alive, no file of the process may grow past `bytes`.
-class LimiteTamanhoArquivo {
-public:
-    explicit LimiteTamanhoArquivo(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_antes);
-        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_antes;
-        r.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &r) == 0;
-    }
-    ~LimiteTamanhoArquivo()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_antes);
-        std::signal(SIGXFSZ, m_sinal);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_antes{};
-    void (*m_sinal)(int) = nullptr;
-    bool m_ok = false;
-};
 
 QByteArray conteudo(const QString& caminho)
 {
@@ -82,19 +58,19 @@ struct Gravador {
     std::function<QString(const QString& caminho)> grava;
 };
 
-} // namespace
-
-TEST(DiscoCheio, EveryWriterReportsTheFileAndTheCauseAndKeepsThePreviousBytes)
+// Every writer of the program, each with enough to write that a file-size
+// limit of 1 KiB stops it.
+std::vector<Gravador> gravadores()
 {
     const QString longo = QString(3000, QLatin1Char('x'));
-    const Gravador gravadores[] = {
+    return {
         {"INI file", "TCEPEPARAM.ini",
-         [&](const QString& c) {
+         [longo](const QString& c) {
              ArquivoIni ini(c);
              return ini.escreveTexto(QStringLiteral("VIVEZ"), QStringLiteral("CAMINHO"), longo) ? QString() : ini.erro();
          }},
         {"XML data packet", "TCEPELICITPROCESSO.XML",
-         [&](const QString& c) {
+         [longo](const QString& c) {
              QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
                               "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"4000\"/></FIELDS><PARAMS/></METADATA>"
                               "<ROWDATA>";
@@ -119,7 +95,7 @@ TEST(DiscoCheio, EveryWriterReportsTheFileAndTheCauseAndKeepsThePreviousBytes)
              return ExportaTexto(documentoGrande(), c, &erro) ? QString() : erro;
          }},
         {"workbook", "anexo.xlsx",
-         [&](const QString& c) {
+         [longo](const QString& c) {
              try {
                  Planilha p(c);
                  for (int l = 1; l <= 200; ++l)
@@ -131,41 +107,74 @@ TEST(DiscoCheio, EveryWriterReportsTheFileAndTheCauseAndKeepsThePreviousBytes)
              return QString();
          }},
         {"court text file", "000123032013Empenhos.txt",
-         [&](const QString& c) {
+         [longo](const QString& c) {
              ArquivoTextoAnsi arq(c, ArquivoTextoAnsi::Gravacao::Inteira);
              for (int i = 0; i < 100; ++i)
                  arq.escreveLinha(longo);
              return arq.fecha() ? QString() : arq.erro();
          }},
     };
+}
+
+// Fills `caminho` with the bytes of an earlier save.
+QByteArray gravaAnterior(const QString& caminho)
+{
     const QByteArray anterior = "conteúdo gravado antes, que deve ficar\r\n";
-    for (const Gravador& g : gravadores) {
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(anterior);
+    return anterior;
+}
+
+// Runs every writer over a file of earlier bytes through `gravaFalhando`,
+// which writes while the disk fails and returns the writer's message: it must
+// name the file and `causa`, the earlier bytes must stay and nothing of the
+// failed write may be left beside them. Once the failure is gone the same
+// writer must succeed.
+void confereFalhas(const std::function<QString(const Gravador&, const QString& caminho)>& gravaFalhando,
+                   const QString& causa)
+{
+    for (const Gravador& g : gravadores()) {
         SCOPED_TRACE(g.nome);
         QTemporaryDir dir;
         const QString caminho = dir.filePath(QString::fromLatin1(g.arquivo));
-        {
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(anterior);
-        }
-        QString erro;
-        {
-            LimiteTamanhoArquivo cheio(1024);
-            ASSERT_TRUE(cheio.ok());
-            erro = g.grava(caminho);
-        }
+        const QByteArray anterior = gravaAnterior(caminho);
+        const QString erro = gravaFalhando(g, caminho);
         EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar ")) && erro.contains(caminho)
-                    && erro.contains(QStringLiteral("o arquivo passou do tamanho que o sistema permite")))
+                    && erro.contains(causa))
             << erro.toStdString();
         EXPECT_EQ(anterior, conteudo(caminho));
-        // Nothing of the failed write is left beside it.
         EXPECT_EQ(QStringList{QString::fromLatin1(g.arquivo)},
                   QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot));
 
-        // With room on the disk the same writer succeeds.
         EXPECT_EQ(QString(), g.grava(caminho));
         EXPECT_NE(anterior, conteudo(caminho));
     }
+}
+
+} // namespace
+
+TEST(DiscoCheio, EveryWriterReportsTheFileAndTheCauseAndKeepsThePreviousBytes)
+{
+    confereFalhas(
+        [](const Gravador& g, const QString& caminho) {
+            teste::LimiteTamanhoArquivo cheio(1024);
+            EXPECT_TRUE(cheio.ok());
+            return g.grava(caminho);
+        },
+        QStringLiteral("o arquivo passou do tamanho que o sistema permite"));
+}
+
+// A disk that takes the bytes but fails to keep them (a network share, a disk
+// that fills up late) says so only when the file is forced to it.
+TEST(DiscoCheio, EveryWriterReportsASyncTheDiskRefuses)
+{
+    confereFalhas(
+        [](const Gravador& g, const QString& caminho) {
+            teste::FalhaSistema falha([](const teste::ChamadaSistema& c) { return c.nome == "fsync" ? EIO : 0; });
+            return g.grava(caminho);
+        },
+        QStringLiteral("erro de leitura ou gravação no disco"));
 }
 
 TEST(DiscoCheio, CausesInPlainPortuguese)

@@ -1,0 +1,115 @@
+#include "common/ChamadasSistema.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace vivez::teste {
+
+namespace {
+
+std::atomic<const FalhaSistema::Gancho*> s_gancho{nullptr};
+// A call made by the hook itself runs as usual.
+thread_local bool t_noGancho = false;
+
+bool comGancho()
+{
+    return s_gancho.load() && !t_noGancho;
+}
+
+// True, with errno set, when the hook makes the call fail.
+bool falhou(std::string_view nome, const QString& de, const QString& para = QString())
+{
+    t_noGancho = true;
+    const int numero = (*s_gancho.load())({nome, de, para});
+    t_noGancho = false;
+    if (numero == 0)
+        return false;
+    errno = numero;
+    return true;
+}
+
+QString caminho(const char* c)
+{
+    return QFile::decodeName(c);
+}
+
+// The file an open descriptor is on.
+QString caminho(int fd)
+{
+    t_noGancho = true;
+    char alvo[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), alvo, sizeof alvo);
+    t_noGancho = false;
+    return n > 0 ? QFile::decodeName(QByteArray(alvo, int(n))) : QString();
+}
+
+// The C library's own function.
+template <typename F>
+F original(const char* nome)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, nome));
+}
+
+} // namespace
+
+FalhaSistema::FalhaSistema(Gancho gancho) : m_gancho(std::move(gancho))
+{
+    s_gancho.store(&m_gancho);
+}
+
+FalhaSistema::~FalhaSistema()
+{
+    s_gancho.store(nullptr);
+}
+
+} // namespace vivez::teste
+
+using vivez::teste::caminho;
+using vivez::teste::comGancho;
+using vivez::teste::falhou;
+using vivez::teste::original;
+
+extern "C" {
+
+ssize_t write(int fd, const void* dados, size_t tamanho)
+{
+    static const auto real = original<ssize_t (*)(int, const void*, size_t)>("write");
+    return comGancho() && falhou("write", caminho(fd)) ? -1 : real(fd, dados, tamanho);
+}
+
+int fsync(int fd)
+{
+    static const auto real = original<int (*)(int)>("fsync");
+    return comGancho() && falhou("fsync", caminho(fd)) ? -1 : real(fd);
+}
+
+int rename(const char* de, const char* para)
+{
+    static const auto real = original<int (*)(const char*, const char*)>("rename");
+    return comGancho() && falhou("rename", caminho(de), caminho(para)) ? -1 : real(de, para);
+}
+
+int link(const char* de, const char* para)
+{
+    static const auto real = original<int (*)(const char*, const char*)>("link");
+    return comGancho() && falhou("link", caminho(de), caminho(para)) ? -1 : real(de, para);
+}
+
+int unlink(const char* c)
+{
+    static const auto real = original<int (*)(const char*)>("unlink");
+    return comGancho() && falhou("unlink", caminho(c)) ? -1 : real(c);
+}
+
+int rmdir(const char* c)
+{
+    static const auto real = original<int (*)(const char*)>("rmdir");
+    return comGancho() && falhou("rmdir", caminho(c)) ? -1 : real(c);
+}
+
+} // extern "C"

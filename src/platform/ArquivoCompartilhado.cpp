@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLockFile>
 
+#include <cerrno>
+
 namespace vivez {
 
 namespace {
@@ -36,14 +38,21 @@ MarcaArquivo MarcaArquivo::atual(const QString& caminho)
 MarcaArquivo GravaSeInalterado(const QString& caminho, const QByteArray& dados, const MarcaArquivo& lida)
 {
     QLockFile trava(caminho + QStringLiteral(".lock"));
+    errno = 0;
     if (!trava.tryLock(EsperaTravaMs)) {
-        if (trava.error() == QLockFile::LockFailedError)
+        switch (trava.error()) {
+        case QLockFile::LockFailedError:   // held by another program all this time
+            throw ErroDataSet(QStringLiteral("O arquivo %1 está sendo gravado por outro usuário. Nada foi gravado; "
+                                             "tente novamente.")
+                                  .arg(caminho));
+        case QLockFile::PermissionError:
             throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser gravado: não é possível gravar na sua pasta. "
                                              "Nada foi gravado.")
                                   .arg(caminho));
-        throw ErroDataSet(QStringLiteral("O arquivo %1 está sendo gravado por outro usuário. Nada foi gravado; "
-                                         "tente novamente.")
-                              .arg(caminho));
+        default:   // as a full disk: the system says why
+            throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser gravado: %2. Nada foi gravado.")
+                                  .arg(caminho, MotivoErroArquivo(errno)));
+        }
     }
     if (MarcaArquivo::atual(caminho) != lida)
         throw ErroArquivoAlterado(QStringLiteral("O arquivo %1 foi alterado por outro usuário depois de lido. "

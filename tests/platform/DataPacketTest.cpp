@@ -1,12 +1,17 @@
 #include "platform/ClientDataSet.h"
+#include "common/LimiteTamanhoArquivo.h"
 #include "common/NomeCaso.h"
+#include "common/PastaSemPermissao.h"
 #include "common/ValoresLegiveis.h"
 #include "platform/DataPacket.h"
 #include "platform/TextoAnsi.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace vivez;
 
@@ -442,4 +447,63 @@ TEST(ArquivoCompartilhado, AFileNeverReadIsWrittenOnlyWhenThereIsNone)
     QFile::remove(caminho);
     EXPECT_THROW(novo.SalvaSeInalterado(caminho, DataPacketFormat::XML), ErroArquivoAlterado);
     EXPECT_FALSE(QFile::exists(caminho));
+}
+
+// A save that cannot take the file's lock says why: another program saving it
+// now, a folder that cannot be written, or the system's own cause. Nothing is
+// written and no lock is left.
+TEST(ArquivoCompartilhado, ASaveThatCannotLockTheFileSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString lista = dir.filePath(QStringLiteral("LISTA.XML"));
+    const QString semPermissao = teste::PastaSemPermissao(dir);
+    struct Caso {
+        const char* nome;
+        QString caminho;   // empty: the case cannot be made here
+        bool travada;      // another program holds the lock all the time the save waits for it
+        bool discoCheio;   // not even the lock file's few bytes fit
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"held by another program", lista, true, false,
+         QStringLiteral("O arquivo %1 está sendo gravado por outro usuário. Nada foi gravado; tente novamente.").arg(lista)},
+        {"folder that cannot be written", semPermissao.isEmpty() ? QString() : semPermissao + QStringLiteral("/LISTA.XML"),
+         false, false,
+         QStringLiteral("O arquivo %1/LISTA.XML não pôde ser gravado: não é possível gravar na sua pasta. Nada foi "
+                        "gravado.")
+             .arg(semPermissao)},
+        {"full disk", lista, false, true,
+         QStringLiteral("O arquivo %1 não pôde ser gravado: o arquivo passou do tamanho que o sistema permite. Nada "
+                        "foi gravado.")
+             .arg(lista)},
+    };
+    escreve(lista, "lista lida");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.caminho.isEmpty())
+            continue;
+        const MarcaArquivo lida = MarcaArquivo::atual(c.caminho);
+        QLockFile outro(lista + QStringLiteral(".lock"));   // a lock file is one program's: this one is another's
+        if (c.travada)
+            ASSERT_TRUE(outro.tryLock(0));
+        QString erro;
+        {
+            std::optional<teste::LimiteTamanhoArquivo> cheio;
+            if (c.discoCheio)
+                cheio.emplace(0);
+            try {
+                GravaSeInalterado(c.caminho, "lista nova", lida);
+            } catch (const ErroArquivoAlterado& e) {
+                erro = QStringLiteral("changed: ") + e.texto();
+            } catch (const ErroDataSet& e) {
+                erro = e.texto();
+            }
+        }
+        EXPECT_EQ(c.esperado, erro);
+        outro.unlock();
+        EXPECT_FALSE(QFile::exists(c.caminho + QStringLiteral(".lock")));
+    }
+    EXPECT_EQ(QByteArray("lista lida"), le(lista));
+    if (semPermissao.isEmpty())
+        GTEST_SKIP() << "the folder that cannot be written: no folder here refuses this process a new file";
 }

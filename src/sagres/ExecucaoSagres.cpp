@@ -20,6 +20,7 @@
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "platform/TextoAnsi.h"
 #include "text/UFuncoesGerais.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace vivez {
 
@@ -187,23 +190,32 @@ bool ExecucaoSagres::verificaEscolhas(const EscolhasSagres& e)
 }
 
 // The folder must exist and take files: a folder that cannot be written is
-// refused now, before the month's database writes.
+// refused now, before the month's database writes. One that exists but takes
+// no file (a full disk, no permission) is named with the cause.
 bool ExecucaoSagres::verificaPastaSaida(const QString& texto)
 {
     // The folder is kept in TCEPEPARAM.ini, a Windows-1252 file.
     if (!TextoGravavel(texto, QStringLiteral("Salvo Arquivos em")))
         return false;
-    bool ok = false;
-    if (texto.endsWith(QLatin1Char('/'))) {
-        const QString pasta = texto.left(texto.size() - 1);
-        if (!pasta.isEmpty() && QFileInfo(pasta).isDir()) {
-            QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral(".vivez-XXXXXX")));
-            ok = teste.open() && teste.write("0", 1) == 1 && teste.flush();
-        }
+    const QString pasta = texto.endsWith(QLatin1Char('/')) ? texto.chopped(1) : QString();
+    int numero = ENOENT;
+    QString motivo;
+    if (!pasta.isEmpty() && QFileInfo(pasta).isDir()) {
+        QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral(".vivez-XXXXXX")));
+        errno = 0;
+        if (teste.open() && teste.write("0", 1) == 1 && teste.flush())
+            return true;
+        numero = errno;
+        motivo = MotivoErroArquivo(numero, teste.errorString());
     }
-    if (!ok)
+    // A folder gone, or behind a path that no longer leads to it.
+    if (numero == ENOENT || numero == ENOTDIR || numero == ESTALE || numero == ENOTCONN || numero == EHOSTDOWN
+        || numero == EHOSTUNREACH)
         Mensagens::aviso(Atencao, QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"));
-    return ok;
+    else
+        Mensagens::aviso(Atencao, QStringLiteral("Não é Possível Gravar Arquivos no Caminho %1: %2!")
+                                      .arg(texto, motivo));
+    return false;
 }
 
 // Every court list a generator of the run reads is loaded now: a missing or

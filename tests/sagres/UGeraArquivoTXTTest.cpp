@@ -2,8 +2,10 @@
 // error log, the run's checks in their order with their messages, the entity
 // filter, the split questions, the result messages and the January reminder.
 #include "common/BancoTeste.h"
+#include "common/ChamadasSistema.h"
 #include "common/ComandosBanco.h"
 #include "common/DerrubaConexoes.h"
+#include "common/PastaSemPermissao.h"
 #include "data/BaseDados.h"
 #include "data/Conexao.h"
 #include "data/Configuracao.h"
@@ -39,6 +41,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 using namespace vivez;
 
@@ -890,15 +895,32 @@ TEST_F(TrabalhoSagres, RefusalsComeBeforeAnyWriteOfTheMonth)
                   "('12345', 1, '001', '1234', 'CONTA MOVIMENTO', '111110200')"});
     struct Caso {
         const char* nome;
-        std::function<void(TfrmGeraArquivoTXT&)> prepara;
+        std::function<void(TfrmGeraArquivoTXT&)> prepara;   // none: the case cannot be made here
         const char* titulo;
-        const char* inicio;
+        QString inicio;
     };
+    QTemporaryDir dir;
+    const QString semPermissao = teste::PastaSemPermissao(dir);
+    std::optional<teste::FalhaSistema> discoCheio;
     const Caso casos[] = {
-        // A folder that exists but takes no file (not even root may create
-        // one there).
+        // A folder that exists but where no file can be (not even root may
+        // create one there).
         {"folder that cannot be written", [](TfrmGeraArquivoTXT& f) { f.edCaminho->setText("/proc/"); },
          "Atenção", "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"},
+        // A folder that takes files, but not from this user, or not now: named, with the cause.
+        {"folder that refuses this user a file",
+         semPermissao.isEmpty() ? std::function<void(TfrmGeraArquivoTXT&)>()
+                                : [&](TfrmGeraArquivoTXT& f) { f.edCaminho->setText(semPermissao + QLatin1Char('/')); },
+         "Atenção",
+         QStringLiteral("Não é Possível Gravar Arquivos no Caminho %1/: não há permissão para gravar nesse local!")
+             .arg(semPermissao)},
+        {"folder on a full disk",
+         [&](TfrmGeraArquivoTXT&) {
+             discoCheio.emplace([this](const teste::ChamadaSistema& c) {
+                 return c.nome == "write" && c.de.startsWith(saida) ? ENOSPC : 0;
+             });
+         },
+         "Atenção", QStringLiteral("Não é Possível Gravar Arquivos no Caminho %1: não há espaço livre no disco!").arg(saida)},
         // Two plan laws of one kind: named, instead of a database error after the writes.
         {"two plan laws",
          [this](TfrmGeraArquivoTXT&) {
@@ -914,19 +936,24 @@ TEST_F(TrabalhoSagres, RefusalsComeBeforeAnyWriteOfTheMonth)
          "ATENÇÃO", "Arquivo XML não encontrado"},
     };
     for (const Caso& c : casos) {
+        if (!c.prepara)
+            continue;
         auto f = abre(1);
         c.prepara(*f);
         gravador.limpa();
         f->btnGeraArqClick();
+        discoCheio.reset();
         ASSERT_FALSE(gravador.mostradas().isEmpty()) << c.nome;
         const Mensagem& m = gravador.mostradas().last();
         EXPECT_EQ(QString::fromUtf8(c.titulo), m.titulo) << c.nome;
-        EXPECT_TRUE(m.texto.startsWith(QString::fromUtf8(c.inicio))) << c.nome << ": " << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.startsWith(c.inicio)) << c.nome << ": " << m.texto.toStdString();
         EXPECT_TRUE(arquivosSaida().isEmpty()) << c.nome;
         EXPECT_EQ(1, conta(con, "SELECT COUNT(*) FROM DESCON WHERE CLASSPI IS NULL AND DT_INSERIR IS NULL")) << c.nome;
         EXPECT_FALSE(QFile::exists(CaminhoTCEPEPARAM())) << c.nome;
         EXPECT_TRUE(f->btnGeraArq->isEnabled()) << c.nome;
     }
+    if (semPermissao.isEmpty())
+        GTEST_SKIP() << "the folder that refuses this user a file: no folder here refuses this process a new file";
 }
 
 // January sends every row not yet sent; a row whose send month is later in

@@ -173,7 +173,8 @@ ResultadoGeracao GeradorSagres::executa()
         if (r != ResultadoGeracao::Concluida)
             m_ctx.status->esqueceCaminhos();   // their files were not kept
     }
-    if (r == ResultadoGeracao::Falhou)
+    // Unless its earlier files could not go back, which the message says.
+    if (r == ResultadoGeracao::Falhou && pasta.anterioresGuardados().isEmpty())
         m_mensagemErro += QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.")
                               .arg(m_ctx.pasta);
     return r;

@@ -1,10 +1,14 @@
 // Files 1 to 7 on a small accounting database: whole records computed by
 // hand, under a comma and under a full stop as decimal separator.
 #include "ArquivosSagresTeste.h"
+#include "common/ChamadasSistema.h"
 #include "common/ComandosBanco.h"
+#include "platform/PastaProvisoria.h"
 
 #include <QDir>
 #include <QMap>
+
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -457,7 +461,7 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
             f.write(QStringLiteral("arquivo %1 da execução anterior\r\n").arg(item.numero).toUtf8());
         }
         // What a run killed earlier left beside the folder.
-        const QString morta = base + QLatin1Char('/') + sobras + QStringLiteral("-morta");
+        const QString morta = base + QLatin1Char('/') + sobras + QStringLiteral("-morta1");
         ASSERT_TRUE(QDir().mkpath(morta));
         {
             QFile trava(morta + QStringLiteral("/.trava"));
@@ -506,6 +510,42 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
                                                     : (void)QFile::remove(saida.filePath(nome));
     }
     con.Close();
+}
+
+// A file cannot take its place and the earlier files it replaced cannot go
+// back either: the message names where they wait instead of saying that the
+// folder is as it was, and the next run puts them back.
+TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
+{
+    carregaOrcamento(con);
+    for (const ItemCatalogoSagres& item : CatalogoSagres()) {
+        const QString arq = ctx.CaminhoTXT + item.arquivo;
+        if (item.numero == 7) {
+            ASSERT_TRUE(QDir().mkpath(arq));   // a folder of the user's under the name of file 7
+            continue;
+        }
+        QFile f(arq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("arquivo %1 da execução anterior\r\n").arg(item.numero).toUtf8());
+    }
+    const QMap<QString, QByteArray> antes = retrato(saida.path());
+    GeradorSagres g(ctx);
+    {
+        teste::FalhaSistema naoVoltam([](const teste::ChamadaSistema& c) {
+            return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
+        });
+        EXPECT_EQ(ResultadoGeracao::Falhou, g.executa());
+    }
+    const QString inicio = QStringLiteral("Não foi possível gravar o arquivo %1%2: existe uma pasta com esse nome.\n\n"
+                                          "A pasta %3 não pôde voltar a ser como era (")
+                               .arg(ctx.CaminhoTXT, ItemCatalogo(7).arquivo, ctx.pasta);
+    EXPECT_TRUE(g.mensagemErro().startsWith(inicio)) << g.mensagemErro().toStdString();
+    EXPECT_TRUE(g.mensagemErro().contains(QStringLiteral("o arquivo está em uso"))) << g.mensagemErro().toStdString();
+    EXPECT_FALSE(g.mensagemErro().contains(QStringLiteral("ficou como estava"))) << g.mensagemErro().toStdString();
+    EXPECT_NE(antes, retrato(saida.path()));
+
+    PastaProvisoria::limpaSobras(ctx.pasta);
+    EXPECT_EQ(antes, retrato(saida.path()));
 }
 
 // A run that ends well puts its whole set in the folder, in place of the

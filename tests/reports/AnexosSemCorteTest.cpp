@@ -3,6 +3,7 @@
 // of millions and negative ones. Nothing may be cut or run over its
 // neighbour.
 #include "common/TextoInteiro.h"
+#include "platform/report/Diagramador.h"
 #include "reports/Anexo_I.h"
 #include "reports/Anexo_II.h"
 #include "reports/Anexo_IV.h"
@@ -365,6 +366,48 @@ TEST(AnexosSemCorte, LongCodesAndNamesReadBackWhole)
     EXPECT_EQ(acompanhamento.textos(QStringLiteral("dbTITCO")).join(QString()), conta);
     for (const Documento* d : {&tc09, &fundo, &acompanhamento})
         EXPECT_TRUE(teste::TudoInteiro(*d));
+}
+
+// An account name of the fund reports that wraps keeps the indent of its
+// level: its later lines start under its first line's text, so the tree of
+// accounts still reads at a glance, and nothing is cut.
+TEST(AnexosSemCorte, WrappedAccountNamesStartUnderTheirFirstLine)
+{
+    const QString longo = QStringLiteral("CONTRIBUIÇÃO PATRONAL DO SERVIDOR ATIVO CIVIL AO REGIME PRÓPRIO");
+    ExecucaoFundo e;
+    e.receita << LinhaExecucao{QStringLiteral("1210.29.01"), FunPrevI::recuoReceita(QStringLiteral("1210.29.01")) + longo,
+                               grande(), grande()};
+    e.despesa << LinhaExecucao{QStringLiteral("3.3.90.39"), FunPrevI::recuoDespesa(QStringLiteral("3.3.90.39")) + longo,
+                               grande(), grande()};
+    AcompanhamentoFundo a;
+    a.ativo << LinhaContabil{QStringLiteral("331100"), QStringLiteral("    ") + longo, grande(), {}, grande(), {}};
+    a.passivo << LinhaContabil{QStringLiteral("321101"), QStringLiteral("      ") + longo, {}, grande(), {}, grande()};
+    const Documento execucao = CriaRelatorioFunPrevI(e)->prepara();
+    const Documento acompanhamento = CriaRelatorioFunPrevII(a)->prepara();
+    const struct {
+        const Documento* doc;
+        const char* componente;
+        int brancos;
+    } casos[] = {{&execucao, "dbNOME", 8}, {&execucao, "dbNOMEDespesa", 6}, {&acompanhamento, "dbTITCO", 4},
+                 {&acompanhamento, "dbTITCOsubPassivo", 6}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.componente);
+        const std::vector<Achado> linhas = c.doc->procura(QLatin1String(c.componente));
+        ASSERT_GE(linhas.size(), 2u);
+        const ItemColocado& primeira = *linhas[0].item;
+        const QString recuo(c.brancos, QLatin1Char(' '));
+        EXPECT_TRUE(primeira.texto.startsWith(recuo + QStringLiteral("CONTRIBUIÇÃO"))) << primeira.texto.toStdString();
+        const double inicioDoTexto = primeira.area.left() + MedidorTexto::instancia().largura(primeira.fonte, recuo);
+        QStringList textos{primeira.texto};
+        for (size_t k = 1; k < linhas.size(); ++k) {
+            EXPECT_DOUBLE_EQ(linhas[k].item->area.left(), inicioDoTexto) << k;
+            EXPECT_GT(linhas[k].item->area.top(), linhas[k - 1].item->area.top()) << k;
+            textos << linhas[k].item->texto;
+        }
+        EXPECT_EQ(textos.join(QLatin1Char(' ')), recuo + longo);
+    }
+    EXPECT_TRUE(teste::TudoInteiro(execucao));
+    EXPECT_TRUE(teste::TudoInteiro(acompanhamento));
 }
 
 } // namespace

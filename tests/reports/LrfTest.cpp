@@ -1,7 +1,9 @@
 // The fiscal-responsibility reports on small current and previous year
 // databases: net current revenue and personnel expense checked against sums
-// worked out by hand, their row files, computed and period files, and both
-// run from their menu with every text printed whole.
+// worked out by hand, every printed cell of the net current revenue under its
+// own month (also run from its menu on a session over both years), their row
+// files, computed and period files, and both run from their menu with every
+// text printed whole.
 #include "DemoGrande.h"
 #include "app/SessaoPrograma.h"
 #include "common/BancoTeste.h"
@@ -378,6 +380,217 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTotais{4, "65520", "16380", "64.864,80", "16.216,20"},
         // December: January (2^12) to December 2013 (2^23); November 2012 (2^10) to October 2013 (2^21).
         CasoTotais{12, "16773120", "4193280", "16.605.388,80", "4.151.347,20"}));
+
+// Every line of the report with an amount of its own in every month of both
+// years, so that a cell printed from its neighbouring month, or from the
+// other year's database, reads wrong. A line read from the databases
+// collects, in month i (0: January 2012 .. 23: December 2013), its base plus
+// i + 1; the subtotals and the net revenue add those up, and the deductions'
+// heading prints zeros.
+struct LinhaCadaMes {
+    const char* id;
+    const char* nome;
+    qint64 base;       // 0 on the lines the report adds up
+};
+
+const LinhaCadaMes LinhasCadaMes[] = {
+    {"00010", "ADMINISTRACAO DIRETA", 90000},
+    {"00020", "ADMINISTRACAO INDIRETA", 0},
+    {"00030", "  Autarquias", 8000},
+    {"00040", "  Fundações Públicas", 7000},
+    {"00050", "  Empresas Públicas Dependentes", 6000},
+    {"00060", "  SubTotal", 0},
+    {"00070", "(-) DEDUÇÕES", 0},
+    {"00080", "  Receita Transf Intrag Adm Dir/Ind e Fund", 500},
+    {"00090", "  Contrib Serv Reg Propr Previdência", 400},
+    {"00100", "  Compensação Financ entre Reg Previdência", 300},
+    {"00110", "  FUNDEF", 200},
+    {"00120", "  Anulação de Restos a Pagar", 100},
+    {"00130", "  Outras", 50},
+    {"00140", "  SubTotal", 0},
+    {"00300", "RECEITA CORRENTE LÍQUIDA", 0},
+};
+
+// In reais.
+qint64 valorCadaMes(const QString& id, int i)
+{
+    auto soma = [i](std::initializer_list<const char*> ids) {
+        qint64 s = 0;
+        for (const char* l : ids)
+            s += valorCadaMes(QLatin1String(l), i);
+        return s;
+    };
+    if (id == QLatin1String("00020"))
+        return soma({"00030", "00040", "00050"});
+    if (id == QLatin1String("00060"))
+        return soma({"00010", "00020"});
+    if (id == QLatin1String("00140"))
+        return soma({"00080", "00090", "00100", "00110", "00120", "00130"});
+    if (id == QLatin1String("00300"))
+        return valorCadaMes(QStringLiteral("00060"), i) - valorCadaMes(QStringLiteral("00140"), i);
+    for (const LinhaCadaMes& l : LinhasCadaMes)
+        if (id == QLatin1String(l.id) && l.base)
+            return l.base + i + 1;
+    return 0;
+}
+
+// The accounting data of both years: one revenue record a month for each
+// line read from the databases (FUNDEF: its deductions, the smaller side).
+void preencheCadaMes(Conexao& atual, Conexao& anterior)
+{
+    const QStringList comum = {
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, CLASSE) VALUES ('001', '001', 'D')",
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, CLASSE, TIPO) VALUES ('002', '001', 'A', 'A')",
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, CLASSE, TIPO) VALUES ('002', '002', 'A', 'F')",
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, CLASSE, TIPO) VALUES ('002', '003', 'A', 'E')",
+        "INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO) VALUES (1, '1112.02.00', '001', '001')",
+        "INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO) VALUES (2, '1113.05.00', '002', '001')",
+        "INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO) VALUES (3, '1722.01.00', '002', '002')",
+        "INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO) VALUES (4, '1114.00.00', '002', '003')",
+        "INSERT INTO RECDIS (FICHA, CODRE, TIPO) VALUES (5, '1710.10.00', 'TI')",
+        "INSERT INTO RECDIS (FICHA, CODRE) VALUES (6, '1210.29.07')",
+        "INSERT INTO RECDIS (FICHA, CODRE) VALUES (7, '1210.46.01')",
+        "INSERT INTO RECDIS (FICHA, CODRE) VALUES (8, '9724.01.00')",
+        "INSERT INTO RECDIS (FICHA, CODRE, TIPO) VALUES (9, '1922.10.00', 'RP')",
+        "INSERT INTO RECDIS (FICHA, CODRE, TIPO) VALUES (10, '1990.99.00', 'OD')",
+        "INSERT INTO RECDIS (FICHA, CODRE, TIPO) VALUES (11, '1724.01.00', 'FU')",
+    };
+    executa(atual, comum);
+    executa(anterior, comum);
+    const char* const linhaDaFicha[] = {"00010", "00030", "00040", "00050", "00080",
+                                        "00090", "00100", "00110", "00120", "00130"};
+    const QString insere = QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (%1, %2, '%3', %4)");
+    int id = 0;
+    for (int i = 0; i < 24; ++i) {
+        const QString data = QStringLiteral("%1-%2-10").arg(2012 + i / 12).arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+        QStringList comandos;
+        for (int ficha = 1; ficha <= 10; ++ficha) {
+            const qint64 valor = valorCadaMes(QLatin1String(linhaDaFicha[ficha - 1]), i);
+            // FUNDEF's deductions are collected with their sign turned.
+            comandos << insere.arg(++id).arg(ficha).arg(data).arg(ficha == 8 ? -valor : valor);
+        }
+        comandos << insere.arg(++id).arg(11).arg(data).arg(1000000);
+        executa(i < 12 ? anterior : atual, comandos);
+    }
+}
+
+// The rows printed by the report, on every page: the texts at one height,
+// left to right.
+QStringList linhasImpressas(const Documento& doc)
+{
+    QStringList r;
+    for (int p = 0; p < doc.totalPaginas(); ++p)
+        r << linhasDaPagina(doc, p);
+    return r;
+}
+
+// Both tables of the report of bimester `b`, row by row as printed: the
+// month heads, then every line with every amount cell. Column k of the
+// window is the month 2b - k of the fiscal year (counting back into the
+// previous one); the first table holds k = 11 .. 5, the second k = 4 .. 0,
+// the total of k = 0 .. 11 and that of the previous bimester, k = 2 .. 13.
+void expectTabelasCadaMes(const Documento& doc, int b)
+{
+    auto indice = [b](int k) { return 11 + 2 * b - k; };   // of the month of column k, 0: January 2012
+    const QString separador = QStringLiteral(" | ");
+    auto cabecalho = [&](int de, int ate) {
+        QStringList h{QStringLiteral("Receitas Correntes")};
+        for (int k = de; k >= ate; --k)
+            h << NomeMesSemAcento(indice(k) % 12 + 1);
+        return h;
+    };
+    auto texto = [](qint64 reais) { return TextoValor(Dinheiro::DeInteiro(reais)); };
+    auto valores = [&](const QString& id, int de, int ate) {
+        QStringList v;
+        for (int k = de; k >= ate; --k)
+            v << texto(valorCadaMes(id, indice(k)));
+        return v;
+    };
+    auto soma = [&](const QString& id, int de, int ate) {
+        qint64 s = 0;
+        for (int k = de; k >= ate; --k)
+            s += valorCadaMes(id, indice(k));
+        return texto(s);
+    };
+    QStringList primeira{cabecalho(11, 5).join(separador)};
+    QStringList segunda{QStringLiteral("Mes ref. | Apuracao"),
+                        (cabecalho(4, 0) << QStringLiteral("Total") << QStringLiteral("Bim Anterior")).join(separador)};
+    for (const LinhaCadaMes& l : LinhasCadaMes) {
+        const QString id = QLatin1String(l.id);
+        const QStringList nome{QString::fromUtf8(l.nome)};
+        primeira << (nome + valores(id, 11, 5)).join(separador);
+        segunda << (nome + valores(id, 4, 0) << soma(id, 11, 0) << soma(id, 13, 2)).join(separador);
+    }
+    const QStringList impressas = linhasImpressas(doc);
+    const QString todas = impressas.join(QLatin1Char('\n'));
+    for (const QStringList* tabela : {&primeira, &segunda}) {
+        const qsizetype inicio = impressas.indexOf(tabela->first());
+        ASSERT_GE(inicio, 0) << tabela->first().toStdString() << "\n" << todas.toStdString();
+        EXPECT_EQ(impressas.mid(inicio, tabela->size()), *tabela);
+    }
+}
+
+class ReceitaLiquidaCadaMes : public Lrf, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        Lrf::SetUp();
+        preencheCadaMes(con, ant);
+    }
+};
+
+// Every amount cell of both tables, under its month's head.
+TEST_P(ReceitaLiquidaCadaMes, EveryCellPrintsItsOwnMonth)
+{
+    const int mes = GetParam();
+    const ReceitaLiquida r = TReceitaCorrenteLiquida::calcula(&con, &ant, pasta, 2013, mes, false);
+    const Documento doc = CriaRelatorioAnexo3(r, QString(), QStringLiteral("SANTA LUZIA"))->prepara();
+    expectTabelasCadaMes(doc, (mes + 1) / 2);
+}
+
+// February: March 2012 to February 2013; June: July 2012 to June 2013;
+// December: the fiscal year, its previous bimester from November 2012.
+INSTANTIATE_TEST_SUITE_P(Casos, ReceitaLiquidaCadaMes, ::testing::Values(2, 6, 12),
+                         [](const auto& info) { return "mes" + std::to_string(info.param); });
+
+// The report run from its menu as the user runs it, on a session over the
+// fiscal year's database and the previous year's: the months of the previous
+// year print what its own database holds.
+TEST(ReceitaLiquidaSessao, PreviousYearMonthsComeFromThePreviousYearsDatabase)
+{
+    teste::ProgramaTeste programa({2013, true, true});
+    {
+        Conexao atual(QStringLiteral("prepara2013"));
+        atual.setDatabaseName(BancoTeste::conexao(programa.atual()));
+        Conexao anterior(QStringLiteral("prepara2012"));
+        anterior.setDatabaseName(BancoTeste::conexao(programa.anterior()));
+        executa(atual, {"INSERT INTO CADCLI (EMPRESA, CLNT1, CID, EST, MEXER) "
+                        "VALUES (1, 'PREFEITURA MUNICIPAL DE SANTA LUZIA', 'SANTA LUZIA', 'PE', 2013)"});
+        preencheCadaMes(atual, anterior);
+    }
+    Conexao con(QStringLiteral("sessao2013"));
+    con.setDatabaseName(BancoTeste::conexao(programa.atual()));
+    Conexao ant(QStringLiteral("sessao2012"));
+    ant.setDatabaseName(BancoTeste::conexao(programa.anterior()));
+    const Sessao sessao(con, &ant);
+
+    GravadorMensagens gravador;
+    QTemporaryDir previas;
+    std::vector<Documento> vistas;
+    Relatorio::defineDestinoVisualizacao(previas.path(),
+                                         AvisoDocumento([&](const QString&, const Documento& doc) { vistas.push_back(doc); }));
+    {
+        TfrmPE_LC101 menu(sessao);
+        menu.cbMesRef->setCurrentIndex(4);   // April: May 2012 to April 2013
+        menu.lista()->setCurrentItem(menu.lista()->topLevelItem(0));
+        menu.ListView2Click();
+    }
+    Relatorio::defineDestinoVisualizacao(QString());
+    EXPECT_TRUE(gravador.textos().isEmpty()) << gravador.textos().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].nome, QStringLiteral("ImpAnexo3"));
+    expectTabelasCadaMes(vistas[0], 2);
+}
 
 // ---- personnel expense -------------------------------------------------------
 

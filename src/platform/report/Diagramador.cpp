@@ -115,46 +115,62 @@ QString MedidorTexto::recorta(const FonteTexto& fonte, const QString& texto, dou
     return texto.left(lo);
 }
 
-QStringList MedidorTexto::quebra(const FonteTexto& fonte, const QString& texto, double larg)
+QStringList MedidorTexto::quebra(const FonteTexto& fonte, const QString& texto, double larg, std::vector<double>* recuos)
 {
     QString t = texto;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace('\r', '\n');
     QStringList linhas;
+    if (recuos)
+        recuos->clear();
     for (const QString& paragrafo : t.split('\n')) {
-        if (paragrafo.isEmpty()) {
-            linhas << QString();
-            continue;
-        }
         // The blanks that open a paragraph stay with its first word.
         int n = 0;
         while (n < paragrafo.size() && paragrafo[n] == ' ')
             ++n;
+        // Its later lines hang under the first word, unless that leaves them
+        // less than half the width.
+        double recuo = recuos && n > 0 ? largura(fonte, paragrafo.left(n)) : 0;
+        if (recuo > larg / 2)
+            recuo = 0;
+        bool primeira = true;
+        double cabe = larg;   // the width of the line being filled
+        auto fecha = [&](const QString& linha) {
+            linhas << linha;
+            if (recuos)
+                recuos->push_back(primeira ? 0 : recuo);
+            primeira = false;
+            cabe = larg - recuo;
+        };
+        if (paragrafo.isEmpty()) {
+            fecha(QString());
+            continue;
+        }
         QStringList palavras = paragrafo.mid(n).split(' ');
         if (!palavras.isEmpty())
             palavras[0].prepend(QString(n, ' '));
         QString linha;
         for (QString palavra : palavras) {
             const QString tentativa = linha.isEmpty() ? palavra : linha + ' ' + palavra;
-            if (largura(fonte, tentativa) <= larg + kFolga) {
+            if (largura(fonte, tentativa) <= cabe + kFolga) {
                 linha = tentativa;
                 continue;
             }
             if (!linha.isEmpty()) {
-                linhas << linha;
+                fecha(linha);
                 linha.clear();
             }
             // A word wider than the line is cut wherever it must be.
-            while (!palavra.isEmpty() && largura(fonte, palavra) > larg + kFolga) {
-                QString pedaco = recorta(fonte, palavra, larg);
+            while (!palavra.isEmpty() && largura(fonte, palavra) > cabe + kFolga) {
+                QString pedaco = recorta(fonte, palavra, cabe);
                 if (pedaco.isEmpty())
                     pedaco = palavra.left(1);
-                linhas << pedaco;
+                fecha(pedaco);
                 palavra = palavra.mid(pedaco.size());
             }
             linha = palavra;
         }
-        linhas << linha;
+        fecha(linha);
     }
     return linhas;
 }
@@ -579,14 +595,20 @@ InstanciaBanda Diagramador::constroi(Banda& banda, const Contexto& ctx)
                 largura = med.largura(i.fonte, i.texto);
             }
             if (c.quebraLinha && c.tipo == TipoComponente::Campo && largura > cabe) {
-                // A field that wraps: one line under the other, the band growing with them.
+                // A field that wraps: one line under the other, the band growing
+                // with them. An indented name keeps its indent: its later lines
+                // start under its first word.
                 const double lh = med.alturaLinha(i.fonte);
                 const double alturaLinha = std::max(lh, c.area.height());
-                const QStringList linhas = med.quebra(i.fonte, i.texto, c.area.width());
+                std::vector<double> recuos;
+                const QStringList linhas = med.quebra(i.fonte, i.texto, c.area.width(),
+                                                      c.alinhamento == Alinhamento::Esquerda ? &recuos : nullptr);
+                recuos.resize(size_t(linhas.size()));
                 for (int k = 0; k < linhas.size(); ++k) {
                     ItemColocado l = i;
                     l.texto = linhas[k];
-                    l.area = QRectF(base.area.left(), k * lh, c.area.width(), alturaLinha);
+                    const double recuo = recuos[size_t(k)];
+                    l.area = QRectF(base.area.left() + recuo, k * lh, c.area.width() - recuo, alturaLinha);
                     pecas.push_back(blocoDe(k * lh, k * lh + alturaLinha, std::move(l)));
                 }
                 altura = std::max(altura, (linhas.size() - 1) * lh + alturaLinha);

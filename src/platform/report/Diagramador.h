@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <unordered_map>
+#include <vector>
 
 namespace vivez {
 
@@ -19,8 +20,12 @@ public:
     double largura(const FonteTexto& fonte, const QString& texto);
     double alturaLinha(const FonteTexto& fonte);
     // Word-wraps at blanks (a word wider than the line is cut); '\n', '\r'
-    // and "\r\n" break lines; blanks that open a paragraph are kept.
-    QStringList quebra(const FonteTexto& fonte, const QString& texto, double largura);
+    // and "\r\n" break lines; blanks that open a paragraph are kept. Given
+    // `recuos`, the later lines of a paragraph that opens with blanks hang
+    // under its first word: each fits the width less those blanks, and
+    // `recuos` receives, line by line, how far right of the edge it starts.
+    QStringList quebra(const FonteTexto& fonte, const QString& texto, double largura,
+                       std::vector<double>* recuos = nullptr);
     // The longest start of `texto` that fits `largura`.
     QString recorta(const FonteTexto& fonte, const QString& texto, double largura);
 

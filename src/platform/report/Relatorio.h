@@ -102,7 +102,11 @@ public:
     bool brancoSeZero = false;   // print zero as blank
     bool recorta = true;         // field texts: cut what does not fit the width
     double tamanhoMinimo = 0;    // label or field texts: shrink the font down to this size (points) to fit
-    bool quebraLinha = false;    // memo, or a field: word-wrap to the width (a field grows downwards)
+    // Memo, or a field: word-wrap to the width. A field grows downwards, and a
+    // left-aligned one whose text opens with blanks (an indented name) starts
+    // its later lines under its first word; a memo's paragraph indent is its
+    // first line's only.
+    bool quebraLinha = false;
     bool estica = false;         // memo: grow downwards with the text
     int digitosPagina = 1;       // page number: page and count zero-padded to this many digits
     QString abaixoDe;            // placed under this component of the band, moving with it

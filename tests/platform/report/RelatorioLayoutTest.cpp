@@ -1,5 +1,7 @@
 #include "platform/ClientDataSet.h"
+#include "common/NomeCaso.h"
 #include "common/ValoresLegiveis.h"
+#include "platform/report/Diagramador.h"
 #include "platform/report/Relatorio.h"
 
 #include <gtest/gtest.h>
@@ -593,6 +595,66 @@ TEST(RelatorioLayout, CampoEncolheOuQuebraEmVezDeCortar)
     EXPECT_EQ(cortes[0].componente, QStringLiteral("COD"));
     EXPECT_EQ(cortes[0].texto, codigo);
 }
+
+// A name indented by leading blanks keeps its indent when it wraps: its later
+// lines start under its first word, fitting the width left to them. Only an
+// indented, left-aligned field hangs: a memo's paragraph indents its first
+// line alone, and an indent of more than half the width is not kept.
+struct CasoRecuo {
+    const char* nome;
+    bool memo;
+    Alinhamento alinhamento;
+    int brancos;          // blanks that open the text
+    bool pendente;        // the later lines start under the first word
+};
+
+class RecuoNaQuebra : public ::testing::TestWithParam<CasoRecuo> {};
+
+TEST_P(RecuoNaQuebra, LinhasSeguintesSobOPrimeiroCaractere)
+{
+    const CasoRecuo c = GetParam();
+    const QString palavras = QStringLiteral(
+        "CONTRIBUIÇÃO PATRONAL DO SERVIDOR ATIVO CIVIL AO REGIME PRÓPRIO DE PREVIDÊNCIA DOS SERVIDORES");
+    const QString texto = QString(c.brancos, QLatin1Char(' ')) + palavras;
+    Relatorio r("Recuo");
+    r.defineDados(tabela({"NOME"}, {{texto}}));
+    r.detalhe.altura = 4;
+    Componente& n = c.memo ? r.detalhe.adicionaMemo("NOME", 30, 0, 60, 4)
+                           : r.detalhe.adicionaCampo("NOME", "NOME", 30, 0, 60, 4);
+    n.campo = QStringLiteral("NOME");
+    n.quebraLinha = true;
+    n.estica = true;
+    n.alinhamento = c.alinhamento;
+
+    const Documento d = r.prepara();
+    EXPECT_TRUE(d.textosCortados().empty()) << d.textosCortados().front().descricao().toStdString();
+    const std::vector<Achado> linhas = d.procura("NOME");
+    ASSERT_GE(linhas.size(), 3u);
+    const ItemColocado& primeira = *linhas[0].item;
+    EXPECT_EQ(primeira.texto.left(c.brancos + 1), texto.left(c.brancos + 1));
+    const double inicioDoTexto =
+        primeira.area.left() + MedidorTexto::instancia().largura(primeira.fonte, QString(c.brancos, QLatin1Char(' ')));
+    const double esperado = c.pendente ? inicioDoTexto : primeira.area.left();
+    QStringList textos{primeira.texto};
+    for (size_t k = 1; k < linhas.size(); ++k) {
+        const ItemColocado& l = *linhas[k].item;
+        EXPECT_NEAR(l.area.left(), esperado, 1e-9) << k;
+        EXPECT_NEAR(l.area.right(), primeira.area.right(), 1e-9) << k;
+        EXPECT_FALSE(l.texto.startsWith(QLatin1Char(' '))) << k;
+        textos << l.texto;
+    }
+    EXPECT_EQ(textos.join(QLatin1Char(' ')), texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RecuoNaQuebra,
+    ::testing::Values(CasoRecuo{"campo recuado", false, Alinhamento::Esquerda, 6, true},
+                      CasoRecuo{"campo recuado de um branco", false, Alinhamento::Esquerda, 1, true},
+                      CasoRecuo{"campo sem recuo", false, Alinhamento::Esquerda, 0, false},
+                      CasoRecuo{"campo a direita", false, Alinhamento::Direita, 6, false},
+                      CasoRecuo{"recuo de mais da metade", false, Alinhamento::Esquerda, 40, false},
+                      CasoRecuo{"memo com paragrafo recuado", true, Alinhamento::Esquerda, 6, false}),
+    teste::nomePorTexto([](const CasoRecuo& c) { return c.nome; }));
 
 TEST(RelatorioLayout, DadosDeUmClientDataSetNaOrdemEFiltroAtuais)
 {

@@ -133,9 +133,10 @@ std::unique_ptr<Relatorio> CriaRelatorioExtrato(const QList<LinhaExtrato>& linha
 
     // Columns: NLanc, Dtlan, Ordem, Cheque, Histórico, Debito, Crédito, Saldo.
     const double wv = 30;
-    const double xNl = 0, xDt = 14, xOr = 34, xCh = 54, xHi = 70, xDe = largura - 3 * wv - 4, xCr = xDe + wv + 2,
+    const double xNl = 0, xDt = 18, xOr = 35, xCh = 58, xHi = 74, xDe = largura - 3 * wv - 4, xCr = xDe + wv + 2,
                  xSa = xCr + wv + 2;
-    const double wHi = xDe - xHi - 2;
+    // NLanc and Ordem take the longest entry and order numbers whole.
+    const double wNl = xDt - xNl - 1, wDt = xOr - xDt - 1, wOr = xCh - xOr - 1, wHi = xDe - xHi - 2;
 
     Grupo& g = r->adicionaGrupo(QStringLiteral("GrupoConta"), QStringLiteral("CONTA"));
     g.novaPagina = novaPaginaPorConta;
@@ -150,8 +151,8 @@ std::unique_ptr<Relatorio> CriaRelatorioExtrato(const QList<LinhaExtrato>& linha
     rotulo(gc, QStringLiteral("lblTraco"), 39, 5.5, 3, QStringLiteral("-"), 8, true);
     campo(gc, QStringLiteral("dbTITCO"), QStringLiteral("TITCO"), 42, 5.5, 120, QString(), true);
     const std::tuple<const char*, const char*, double, double, Alinhamento> titulos[] = {
-        {"lblNLanc", "NLanc", xNl, 13, Alinhamento::Esquerda}, {"lblDtlan", "Dtlan", xDt, 19, Alinhamento::Esquerda},
-        {"lblOrdem", "Ordem", xOr, 19, Alinhamento::Esquerda}, {"lblCheque", "Cheque", xCh, 15, Alinhamento::Esquerda},
+        {"lblNLanc", "NLanc", xNl, wNl, Alinhamento::Esquerda}, {"lblDtlan", "Dtlan", xDt, wDt, Alinhamento::Esquerda},
+        {"lblOrdem", "Ordem", xOr, wOr, Alinhamento::Esquerda}, {"lblCheque", "Cheque", xCh, 15, Alinhamento::Esquerda},
         {"lblHistorico", "Histórico", xHi, wHi, Alinhamento::Esquerda},
         {"lblDebito", "Debito", xDe, wv, Alinhamento::Direita}, {"lblCredito", "Crédito", xCr, wv, Alinhamento::Direita},
         {"lblSaldo", "Saldo", xSa, wv, Alinhamento::Direita}};
@@ -165,9 +166,9 @@ std::unique_ptr<Relatorio> CriaRelatorioExtrato(const QList<LinhaExtrato>& linha
 
     Banda& d = r->detalhe;
     d.altura = 4.4;
-    campo(d, QStringLiteral("dbNLANC"), QStringLiteral("NLANC"), xNl, 0.2, 13, QStringLiteral("00000"));
-    campo(d, QStringLiteral("dbDATA"), QStringLiteral("DATA"), xDt, 0.2, 19, QStringLiteral("dd/mm/yyyy"));
-    campo(d, QStringLiteral("dbORDEM"), QStringLiteral("ORDEM"), xOr, 0.2, 19);
+    campo(d, QStringLiteral("dbNLANC"), QStringLiteral("NLANC"), xNl, 0.2, wNl, QStringLiteral("00000"));
+    campo(d, QStringLiteral("dbDATA"), QStringLiteral("DATA"), xDt, 0.2, wDt, QStringLiteral("dd/mm/yyyy"));
+    campo(d, QStringLiteral("dbORDEM"), QStringLiteral("ORDEM"), xOr, 0.2, wOr);
     campo(d, QStringLiteral("dbCHEQN"), QStringLiteral("CHEQN"), xCh, 0.2, 15);
     campo(d, QStringLiteral("dbHISTO"), QStringLiteral("HISTO"), xHi, 0.2, wHi);
     campo(d, QStringLiteral("dbDEBIT"), QStringLiteral("DEBIT"), xDe, 0.2, wv, MascaraValor);

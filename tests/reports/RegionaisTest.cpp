@@ -494,3 +494,32 @@ TEST_F(Regionais, AccountSearchByKindAndResourceOrderedByResource)
 }
 
 } // namespace
+
+namespace {
+
+// Every column of the statement at the longest value its field can hold.
+TEST(ExtratoInteiro, TheLongestValuesOfEveryColumnPrintWhole)
+{
+    QList<LinhaExtrato> linhas;
+    for (int tipo = 0; tipo < 3; ++tipo) {
+        LinhaExtrato l;
+        l.nlanc = 2147483647;
+        l.conta = QStringLiteral("999999999999");
+        l.cheqn = QStringLiteral("999999");
+        l.data = QDate(2013, 12, 28);
+        l.histo = QStringLiteral("PAGAMENTO REFERENTE A NOTA FISCAL 000123456 MANUT");
+        (tipo == 0 ? l.ordpg : tipo == 1 ? l.ntransf : l.ordcre) = 2147483647;
+        l.debit = Dinheiro::DeTexto(QStringLiteral("-999999999999.99")).value();
+        l.credit = l.debit;
+        l.saldo = l.debit;
+        l.saldoa = l.debit;
+        l.banco = QStringLiteral("999");
+        l.banconome = QStringLiteral("BANCO DO NORDESTE DO BRASIL S.A. AGENCIA CENTRAL RE");
+        l.agencia = QStringLiteral("99999-");
+        l.titco = QStringLiteral("CONTA MOVIMENTO DO FUNDO MUNICIPAL DE SAUDE RECURSO");
+        linhas << l;
+    }
+    EXPECT_TRUE(teste::TudoInteiro(CriaRelatorioExtrato(linhas, true)->prepara()));
+}
+
+} // namespace

@@ -87,7 +87,7 @@ bool GravacaoRegistro::salva()
     };
     AnotaRecusas recusas(R);
     try {
-        GuardaTransacao transacao(m_conexao.banco());
+        GuardaTransacao transacao(m_conexao.banco(), GuardaTransacao::Gravacao);
         const int alteracoes = R.Active() ? R.ChangeCount() : 0;
         const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
         const int ponto = alteracoes > 1 ? R.SavePoint() : -1;
@@ -117,9 +117,12 @@ bool GravacaoRegistro::salva()
                 R.SetSavePoint(ponto);
             recusas.mostra();
             // Another user changed the row since it was read, or at the same
-            // moment: what was typed goes over the row as it is now.
+            // moment: what was typed goes over the row as it is now. A row
+            // another transaction still holds has no newer state to show:
+            // what was typed stays as it is, to be saved again.
             if (alteracoes == 1 && recusas.alguma([](CausaErroBanco c) {
-                    return c == CausaErroBanco::AlteradoPorOutro || EhConflitoConcorrente(c);
+                    return c == CausaErroBanco::AlteradoPorOutro || c == CausaErroBanco::ConflitoAtualizacao
+                        || c == CausaErroBanco::Deadlock;
                 }))
                 ofereceSobreAtual();
         } else {
@@ -146,7 +149,7 @@ bool GravacaoRegistro::salva()
 bool GravacaoRegistro::salvaTodos()
 {
     AnotaRecusas recusas(R);
-    GuardaTransacao transacao(m_conexao.banco());
+    GuardaTransacao transacao(m_conexao.banco(), GuardaTransacao::Gravacao);
     if (R.Provider())
         R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
     if (R.ApplyUpdates(0) != 0) {

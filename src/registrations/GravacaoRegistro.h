@@ -6,7 +6,9 @@
 //
 // A save is never reported as done unless it was committed: when the database
 // refuses a change, the transaction is rolled back, the refusal is shown (the
-// error translator) and R stays in edit mode with the record as typed.
+// error translator) and R stays in edit mode with the record as typed. A row
+// another transaction holds is waited for a set time at most
+// (GuardaTransacao::Gravacao).
 #include "data/Conexao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"

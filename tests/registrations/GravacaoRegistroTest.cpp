@@ -151,4 +151,36 @@ TEST_F(GravacaoRegistroTest, AnUpdateConflictLeavesWhatWasTypedOverTheRowAsNowSt
     EXPECT_EQ(0, encerramentos);
 }
 
+// Another workstation or task holds the row and goes on holding it: the save
+// waits its set time, then says the record is in use and nothing was saved.
+// What was typed stays as typed, in edit mode (there is no newer row to put
+// it over), and once the row is let go the next save writes it.
+TEST_F(GravacaoRegistroTest, ARowAnotherTransactionHoldsIsSaidInUseAndWhatWasTypedStays)
+{
+    executa({"INSERT INTO TCEPI_RESPOSANVEL (CODIGO, NOME, MUNICIPIO, ESTADO) VALUES (1, 'ANA', 'OLINDA', 'PE')"});
+    abreModulo();
+    dm->Conexao->banco().setEsperaGravacao(1);
+    ReabreRegistro(R(), 1);
+    R().Edit();
+    R().FieldByName("NOME").SetAsString("ANA MARIA");
+    {
+        RetemRegistros outra(programa.atual(), "UPDATE TCEPI_RESPOSANVEL SET MUNICIPIO = 'RECIFE'");
+        EXPECT_FALSE(salva());
+        EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoRegistroEmUso}, gravador.textos());
+        ASSERT_EQ(1, gravador.mostradas().size());
+        EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[0].icone);
+        EXPECT_EQ(QStringList{"1|ANA|OLINDA|PE"}, tabela());
+        EXPECT_FALSE(dm->Conexao->InTransaction());
+        EXPECT_EQ(DataSetState::Edit, R().State());
+        EXPECT_EQ("1|ANA MARIA|OLINDA|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+        EXPECT_EQ(0, relidos);
+    }
+    EXPECT_EQ(0, encerramentos);
+
+    gravador.limpa();
+    EXPECT_TRUE(salva());
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
+}
+
 } // namespace

@@ -3,8 +3,28 @@
 #include <algorithm>
 
 #include "data/TrataErro.h"
+#include "platform/Mensagens.h"
 
 namespace vivez {
+
+const QString TextoGravadoSemReler =
+    QStringLiteral("O registro foi gravado, mas a tela não pôde ser atualizada com o que ficou gravado. Não é "
+                   "preciso gravar novamente: abra o registro outra vez para conferi-lo.");
+
+namespace {
+
+// What went wrong, in the words of what failed (the engine's own for a
+// database failure).
+QString motivo(const std::exception& e)
+{
+    if (const auto* b = dynamic_cast<const ErroBanco*>(&e))
+        return b->motor();
+    if (const auto* x = dynamic_cast<const Excecao*>(&e))
+        return x->texto();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
 
 // ------------------------------------------------------------ AnotaRecusas
 
@@ -65,6 +85,18 @@ void GravacaoRegistro::relido()
         aoReler();
 }
 
+void GravacaoRegistro::mostraGravado(const QVariant& codigo, bool reler)
+{
+    try {
+        ReabreRegistro(R, codigo);
+        if (reler)
+            relido();
+    } catch (const std::exception& e) {
+        // Saving again would write the row a second time.
+        Mensagens::aviso(QStringLiteral("Atenção"), TextoGravadoSemReler + QStringLiteral("\n\n") + motivo(e));
+    }
+}
+
 bool GravacaoRegistro::salva()
 {
     // A post refused by the dataset has been shown by its post-error event.
@@ -106,7 +138,7 @@ bool GravacaoRegistro::salva()
             const QVariant chave = ChaveInserida(R);
             transacao.commit();
             if (!chave.isNull())
-                ReabreRegistro(R, chave);
+                mostraGravado(chave, false);
             return true;
         }
         if (erros > 0) {
@@ -127,10 +159,8 @@ bool GravacaoRegistro::salva()
                 ofereceSobreAtual();
         } else {
             transacao.commit();
-            if (!alterado.isNull()) {
-                ReabreRegistro(R, alterado);
-                relido();
-            }
+            if (!alterado.isNull())
+                mostraGravado(alterado, true);
             return true;
         }
     } catch (const EAbort&) {
@@ -152,7 +182,7 @@ bool GravacaoRegistro::salvaTodos()
     GuardaTransacao transacao(m_conexao.banco(), GuardaTransacao::Gravacao);
     if (R.Provider())
         R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
-    if (R.ApplyUpdates(0) != 0) {
+    if (R.Active() && R.ApplyUpdates(0) != 0) {
         transacao.rollback();
         recusas.mostra();
         return false;
@@ -160,7 +190,7 @@ bool GravacaoRegistro::salvaTodos()
     const QVariant chave = ChaveInserida(R);
     transacao.commit();
     if (!chave.isNull())
-        ReabreRegistro(R, chave);
+        mostraGravado(chave, false);
     return true;
 }
 

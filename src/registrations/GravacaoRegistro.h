@@ -52,7 +52,8 @@ public:
     // one was committed (R then shows the last row with the key the database
     // gave it, so that it can be altered or deleted at once); when the
     // database refuses any, the transaction is rolled back, the refusal shown
-    // and false returned. Any other failure is thrown.
+    // and false returned. Any other failure before the commit is thrown; one
+    // after it (reading the last row back) is told as for salva().
     bool salvaTodos();
 
 private:

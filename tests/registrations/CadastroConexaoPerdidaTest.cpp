@@ -121,20 +121,11 @@ TEST_F(CadastroTeste, ARecordSavedButNotReadBackIsSaidToBeSavedAndTheFormLeavesE
     clica(&f, "btnInserir");
     for (const auto& [campo, valor] : Campos)
         preenche(&f, campo, valor);
-    bool falha = true;
-    ClientDataSet& r = f.registro();
-    const auto abre = r.BeforeOpen;
-    r.BeforeOpen = [&falha, abre](ClientDataSet& d) {
-        if (std::exchange(falha, false))
-            throw ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida,
-                            "Error reading data from the connection.");
-        if (abre)
-            abre(d);
-    };
+    bool falha = false;
+    FalhaNaProximaAbertura(f.registro(), falha);
     clica(&f, "btnOk");
     EXPECT_FALSE(falha);
-    EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoGravadoSemReler
-                          + "\n\nError reading data from the connection."},
+    EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoGravadoSemReler + "\n\n" + TextoLeituraPerdida},
               gravador.textos());
     EXPECT_EQ(QStringList{"52998224725|MARIA CONTADORA|OLINDA"},
               linhas("SELECT CPF, NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));

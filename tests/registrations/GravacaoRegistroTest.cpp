@@ -223,15 +223,8 @@ TEST_F(GravacaoRegistroTest, ARecordThatCannotBeReadBackAfterTheCommitIsSavedAnd
         executa({"DELETE FROM TCEPI_RESPOSANVEL"});
         responsavel.reset();
         c.digita();
-        bool falha = true;
-        const auto abre = R().BeforeOpen;
-        R().BeforeOpen = [&falha, abre](ClientDataSet& d) {
-            if (std::exchange(falha, false))
-                throw ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida,
-                                "Error reading data from the connection.");
-            if (abre)
-                abre(d);
-        };
+        bool falha = false;
+        FalhaNaProximaAbertura(R(), falha);
         const auto grava = [&] {
             if (!c.todos)
                 return salva();
@@ -241,8 +234,7 @@ TEST_F(GravacaoRegistroTest, ARecordThatCannotBeReadBackAfterTheCommitIsSavedAnd
         gravador.limpa();
         EXPECT_TRUE(grava());
         EXPECT_FALSE(falha);   // the read-back was tried, and failed
-        EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoGravadoSemReler
-                              + "\n\nError reading data from the connection."},
+        EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoGravadoSemReler + "\n\n" + TextoLeituraPerdida},
                   gravador.textos());
         EXPECT_EQ(c.gravadas, gravadas());
         EXPECT_FALSE(dm->Conexao->InTransaction());

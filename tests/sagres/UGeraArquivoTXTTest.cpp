@@ -83,6 +83,29 @@ private:
 
 const QString UltimaMensagemVazia;
 
+// A run of March for entity 1 and unit 123 into `pasta`, without a window,
+// the initial files left out and no element list asked for.
+struct ExecucaoDeMarco {
+    ExecucaoDeMarco(Conexao& con, const QString& pasta) : execucao(&con, ctx, elementos, subElementos, log, status)
+    {
+        ctx.AnoExercicio = QStringLiteral("2013");
+        escolhas.mes = 3;
+        escolhas.empresa = QStringLiteral("1");
+        escolhas.pasta = pasta;
+        escolhas.unidade = QStringLiteral("123");
+        escolhas.naoExportarIniciais = true;
+        escolhas.elenco = false;
+    }
+    ExecucaoSagres::Fim executa() { return execucao.executa(escolhas); }
+
+    ContextoSagres ctx;
+    ElementosDespesa elementos, subElementos;
+    LogErrosSagres log;
+    ListaStatusSagres status;
+    ExecucaoSagres execucao;
+    EscolhasSagres escolhas;
+};
+
 class TrabalhoSagres : public ::testing::Test {
 public:
     void SetUp() override
@@ -664,21 +687,11 @@ TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
 TEST_F(TrabalhoSagres, TheRunWritesTheMonthWithoutAWindow)
 {
     ASSERT_EQ(nullptr, dm);
-    ContextoSagres ctx;
-    ctx.AnoExercicio = QStringLiteral("2013");
-    ElementosDespesa elementos, subElementos;
-    LogErrosSagres log;
-    ListaStatusSagres status;
-    ExecucaoSagres execucao(&con, ctx, elementos, subElementos, log, status);
-    EscolhasSagres e;
-    e.mes = 3;
-    e.empresa = QStringLiteral("1");
-    e.pasta = saida;
-    e.unidade = QStringLiteral("123");
-    e.naoExportarIniciais = true;
-    e.elenco = false;
+    ExecucaoDeMarco marco(con, saida);
+    const ExecucaoSagres& execucao = marco.execucao;
+    const ListaStatusSagres& status = marco.status;
     gravador.limpa();
-    EXPECT_EQ(ExecucaoSagres::Fim::Concluida, execucao.executa(e));
+    EXPECT_EQ(ExecucaoSagres::Fim::Concluida, marco.executa());
     EXPECT_EQ(QStringLiteral("2013"), execucao.ANO());
     EXPECT_EQ(ExecucaoSagres::Controle::Nenhum, execucao.foco());
 
@@ -702,7 +715,7 @@ TEST_F(TrabalhoSagres, TheRunWritesTheMonthWithoutAWindow)
                   l.estado)
             << item.arquivo.toStdString();
     }
-    EXPECT_FALSE(log.HouveErro());
+    EXPECT_FALSE(marco.log.HouveErro());
     const int faltam = TotalArquivosSagres - int(RegistroGeradoresSagres::todos().size());
     EXPECT_EQ(faltam, execucao.naoGerados());
     EXPECT_EQ(faltam > 0 ? QStringLiteral("Resultado... | ") + ExecucaoSagres::mensagemParcial(faltam)
@@ -773,21 +786,10 @@ TEST_F(TrabalhoSagres, AFailedRunKeepsTheNumbersTheEarlierFilesWentWith)
     // The last file's name is taken by a folder of the user's.
     const QString ultimo = saida + QStringLiteral("000123032013") + ItemCatalogo(TotalArquivosSagres).arquivo;
     ASSERT_TRUE(QDir().mkpath(ultimo));
-    ContextoSagres ctx;
-    ctx.AnoExercicio = QStringLiteral("2013");
-    ElementosDespesa elementos, subElementos;
-    LogErrosSagres log;
-    ListaStatusSagres status;
-    ExecucaoSagres execucao(&con, ctx, elementos, subElementos, log, status);
-    EscolhasSagres e;
-    e.mes = 3;
-    e.empresa = QStringLiteral("1");
-    e.pasta = saida;
-    e.unidade = QStringLiteral("123");
-    e.naoExportarIniciais = true;
-    e.elenco = false;
+    ExecucaoDeMarco marco(con, saida);
+    const ListaStatusSagres& status = marco.status;
     gravador.limpa();
-    EXPECT_EQ(ExecucaoSagres::Fim::Falhou, execucao.executa(e));
+    EXPECT_EQ(ExecucaoSagres::Fim::Falhou, marco.executa());
     EXPECT_TRUE(gravador.textos().last().endsWith(
         QStringLiteral("Nenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.").arg(saida)))
         << gravador.textos().join('\n').toStdString();
@@ -797,7 +799,7 @@ TEST_F(TrabalhoSagres, AFailedRunKeepsTheNumbersTheEarlierFilesWentWith)
     EXPECT_EQ(QStringList{"102"}, teste::linhas(con, "SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE"));
     EXPECT_EQ((QStringList{"1|5", "2|5", "3|6", "4|6"}),
               teste::linhas(banco.caminhoContabil(), "SELECT SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE ORDER BY SEQUENCIA"));
-    EXPECT_FALSE(NumeracaoLancamentos::aberta(ctx));
+    EXPECT_FALSE(NumeracaoLancamentos::aberta(marco.ctx));
     con.banco().setEsperaGravacao(1);
     GuardaTransacao gravacao(con.banco(), GuardaTransacao::Gravacao);
     EXPECT_EQ(1, con.Executa("UPDATE CADCLI SET TCEPICAIXA = '31110101'"));

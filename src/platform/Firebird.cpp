@@ -263,7 +263,7 @@ ErroBanco erroConexaoPerdida()
     return ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida);
 }
 
-// A four-byte number of an attach's parameters.
+// A four-byte number of an attach's or a transaction's parameters.
 void numeroDpb(std::string& dpb, char chave, int valor)
 {
     dpb += chave;

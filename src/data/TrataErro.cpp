@@ -71,6 +71,11 @@ const QString TextoConflitoGravacao =
     QStringLiteral("Outro usuário alterou este mesmo registro ao mesmo tempo que você e nada desta gravação foi "
                    "salvo: o que você digitou continua na tela para conferir e gravar novamente.");
 
+const QString TextoRegistroEmUso =
+    QStringLiteral("Este registro está em uso por outro usuário ou tarefa (por exemplo, uma geração dos arquivos do "
+                   "SAGRES) e nada desta gravação foi salvo: o que você digitou continua na tela para gravar "
+                   "novamente quando ele for liberado.");
+
 void TrataErroBanco(const QString& m, CausaErroBanco causa)
 {
     try {
@@ -81,7 +86,8 @@ void TrataErroBanco(const QString& m, CausaErroBanco causa)
         if (EhConflitoConcorrente(causa)) {
             // A retry solves it: the program goes on.
             QCoreApplication::processEvents();
-            Mensagens::aviso(QStringLiteral("Atenção"), TextoConflitoGravacao);
+            Mensagens::aviso(QStringLiteral("Atenção"),
+                             causa == CausaErroBanco::TempoBloqueio ? TextoRegistroEmUso : TextoConflitoGravacao);
         } else if (const int p = u.indexOf(QStringLiteral("VALOR_MENOR_ANULADO"));
                    causa == CausaErroBanco::Checagem && p >= 0) {
             caixaErro(Atencao3 + QStringLiteral("\n\nErro de checagem! Com essa alteração o valor poderá ficar "

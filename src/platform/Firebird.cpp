@@ -263,7 +263,7 @@ ErroBanco erroConexaoPerdida()
     return ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida);
 }
 
-// A four-byte number of an attach's parameters.
+// A four-byte number of an attach's or a transaction's parameters.
 void numeroDpb(std::string& dpb, char chave, int valor)
 {
     dpb += chave;
@@ -274,6 +274,23 @@ void numeroDpb(std::string& dpb, char chave, int valor)
 
 const char TpbLeituraConfirmada[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                      isc_tpb_wait};
+
+// The number of the other transaction an update conflict names (empty when
+// it names none).
+QByteArray transacaoConcorrente(const ISC_STATUS* st)
+{
+    for (int i = 0; i < ISC_STATUS_LENGTH - 3 && st[i] != isc_arg_end;) {
+        if (st[i] == isc_arg_gds && st[i + 1] == isc_concurrent_transaction) {
+            if (st[i + 2] == isc_arg_string)
+                return QByteArray(reinterpret_cast<const char*>(st[i + 3]));
+            if (st[i + 2] == isc_arg_number)
+                return QByteArray::number(qlonglong(st[i + 3]));
+            return {};
+        }
+        i += st[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -294,14 +311,57 @@ public:
         ErroBanco e = erroDoStatus(st, true);
         if (e.causa() == CausaErroBanco::ConexaoPerdida)
             perdida = true;
+        // The engine words a row lock it did not grant in time (or at once)
+        // as the update conflict it gives when the other transaction
+        // committed while this one waited: only whether that transaction
+        // still runs tells the two apart.
+        if (e.causa() == CausaErroBanco::ConflitoAtualizacao && transacaoAtiva(transacaoConcorrente(st)))
+            throw ErroBanco(e.texto(), CausaErroBanco::TempoBloqueio, e.motor());
         throw e;
     }
 
-    void iniciaTransacao(isc_tr_handle* t)
+    // Whether the database's transaction `numero` still runs, as its
+    // monitoring tables show it to this user (every workstation of the
+    // program attaches as the same one); false when that cannot be told.
+    bool transacaoAtiva(const QByteArray& numero)
     {
+        bool numerico = false;
+        numero.toULongLong(&numerico);
+        if (!numerico || !db || perdida)
+            return false;
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                   isc_tpb_nowait};
         ISC_STATUS_ARRAY st{};
-        if (isc_start_transaction(st, t, 1, &db, static_cast<unsigned short>(sizeof TpbLeituraConfirmada),
-                                  TpbLeituraConfirmada))
+        isc_tr_handle t = 0;
+        if (isc_start_transaction(st, &t, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb))
+            return false;
+        std::vector<char> mem(XSQLDA_LENGTH(1), 0);
+        auto* saida = reinterpret_cast<XSQLDA*>(mem.data());
+        saida->version = SQLDA_VERSION1;
+        saida->sqln = saida->sqld = 1;
+        ISC_INT64 vivas = 0;
+        short indicador = 0;
+        saida->sqlvar[0].sqltype = SQL_INT64 | 1;
+        saida->sqlvar[0].sqllen = sizeof vivas;
+        saida->sqlvar[0].sqldata = reinterpret_cast<char*>(&vivas);
+        saida->sqlvar[0].sqlind = &indicador;
+        const QByteArray sql = "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = " + numero;
+        const bool erro = isc_dsql_exec_immed2(st, &db, &t, 0, sql.constData(), 3, nullptr, saida);
+        ISC_STATUS_ARRAY st2{};
+        if (isc_commit_transaction(st2, &t))
+            isc_rollback_transaction(st2, &t);
+        return !erro && vivas > 0;
+    }
+
+    // A transaction begun read committed, record version, wait: until the
+    // other transaction ends, or `segundosBloqueio` at most when more than 0.
+    void iniciaTransacao(isc_tr_handle* t, int segundosBloqueio = 0)
+    {
+        std::string tpb(TpbLeituraConfirmada, sizeof TpbLeituraConfirmada);
+        if (segundosBloqueio > 0)
+            numeroDpb(tpb, isc_tpb_lock_timeout, segundosBloqueio);
+        ISC_STATUS_ARRAY st{};
+        if (isc_start_transaction(st, t, 1, &db, static_cast<unsigned short>(tpb.size()), tpb.data()))
             falha(st);
     }
 
@@ -467,15 +527,15 @@ public:
 
     // Starts a transaction at the beginning of an action; a loss met there
     // is made good once (see podeRetomar).
-    void iniciaOuRetoma(isc_tr_handle* t)
+    void iniciaOuRetoma(isc_tr_handle* t, int segundosBloqueio = 0)
     {
         try {
-            iniciaTransacao(t);
+            iniciaTransacao(t, segundosBloqueio);
         } catch (const ErroBanco& e) {
             if (!podeRetomar(e))
                 throw;
             abreSobDemanda();
-            iniciaTransacao(t);
+            iniciaTransacao(t, segundosBloqueio);
         }
     }
 
@@ -488,6 +548,7 @@ public:
     QString usuario;
     QString senha;
     int gravacaoSincrona = -1;      // forced writes at attach: -1 as the database has it
+    int esperaGravacao = SegundosEsperaBloqueio;   // a save's wait for a row another transaction holds
     quint64 pontos = 0;             // savepoints of guards that joined
     std::function<void()> aoAbrir;
     std::set<isc_tr_handle*> proprias;   // transactions of statements of their own
@@ -521,13 +582,16 @@ void BancoFirebird::cria(const QString& conjuntoCaracteres, int tamanhoPagina)
 }
 bool BancoFirebird::emTransacao() const { return m_anexo->tr != 0; }
 
-void BancoFirebird::iniciaTransacao()
+void BancoFirebird::iniciaTransacao(int segundosBloqueio)
 {
     if (m_anexo->tr)
         throw ErroBanco(QStringLiteral("Já existe uma transação ativa"));
     m_anexo->abreSobDemanda();
-    m_anexo->iniciaOuRetoma(&m_anexo->tr);
+    m_anexo->iniciaOuRetoma(&m_anexo->tr, segundosBloqueio);
 }
+
+int BancoFirebird::esperaGravacao() const { return m_anexo->esperaGravacao; }
+void BancoFirebird::setEsperaGravacao(int segundos) { m_anexo->esperaGravacao = segundos; }
 
 void BancoFirebird::confirma()
 {
@@ -570,11 +634,11 @@ void BancoFirebird::desfaz()
 
 // ---------------------------------------------------------------------------
 
-GuardaTransacao::GuardaTransacao(BancoFirebird banco) : m_banco(std::move(banco))
+GuardaTransacao::GuardaTransacao(BancoFirebird banco, Espera espera) : m_banco(std::move(banco))
 {
     Anexo& a = *m_banco.anexo();
     if (!m_banco.emTransacao()) {
-        m_banco.iniciaTransacao();
+        m_banco.iniciaTransacao(espera == Gravacao ? a.esperaGravacao : 0);
         m_ativa = true;
     } else {
         m_ponto = "GUARDA_" + QByteArray::number(++a.pontos);

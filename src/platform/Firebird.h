@@ -12,7 +12,9 @@
 // Statements run in it when there is one; otherwise each runs in a short
 // transaction of its own, committed at its end. Every transaction is begun
 // read committed, record version, wait: a row another workstation committed
-// is seen at the next read and is never a conflict.
+// is seen at the next read and is never a conflict. A row another
+// transaction holds is waited for until that one ends, except by a user's
+// save, which gives up after a set time (GuardaTransacao::Gravacao).
 //
 // `Comando` is a prepared statement with named parameters (":NOME", bound by
 // the type the engine asks for, never written into the text) whose rows are
@@ -58,7 +60,7 @@ enum class CausaErroBanco {
     NaoNulo,               // a required column left empty
     ConflitoAtualizacao,   // another transaction changed the same row at the same time
     Deadlock,              // two transactions waited for each other
-    TempoBloqueio,         // the lock of a row was not granted (at once or in time)
+    TempoBloqueio,         // a row held by a transaction that still runs: its lock not granted (at once or in time)
     ColunaDesconhecida,    // the statement names a column the table does not have
     AlteradoPorOutro,      // the row was changed or removed by another user since it was read
 };
@@ -73,6 +75,11 @@ bool EhConflitoConcorrente(CausaErroBanco causa);
 // a server that stops answering (frozen, not gone) fails the attach then
 // with ServidorSemResposta.
 constexpr int SegundosEsperaServidor = 10;
+
+// How long a user's save waits for a row another transaction holds (a SAGRES
+// run holds the client record from its numbering until its files are in the
+// folder) before it fails with TempoBloqueio.
+constexpr int SegundosEsperaBloqueio = 10;
 
 // Whether the program is inside an attach right now (it may be waiting for a
 // server). Safe to read in a signal handler.
@@ -188,9 +195,16 @@ public:
     // first (through the owner's on-demand step).
     bool perdida() const;
 
-    // The owner's transaction (read committed, record version, wait).
+    // The owner's transaction (read committed, record version, wait). A row
+    // another transaction holds is waited for until that one ends, or for
+    // `segundosBloqueio` at most when more than 0.
     bool emTransacao() const;
-    void iniciaTransacao();   // throws when one is already running
+    void iniciaTransacao(int segundosBloqueio = 0);   // throws when one is already running
+    // How long the transaction of a user's save waits for a row another
+    // transaction holds (GuardaTransacao::Gravacao); SegundosEsperaBloqueio
+    // unless set.
+    int esperaGravacao() const;
+    void setEsperaGravacao(int segundos);
     // Nothing to do when none is running. A transaction cut by a lost
     // connection is never reported as committed: confirma throws the lost
     // connection's error, desfaz just ends it.
@@ -213,7 +227,14 @@ private:
 // rollback() has nothing left to do.
 class GuardaTransacao {
 public:
-    explicit GuardaTransacao(BancoFirebird banco);
+    // How the transaction the guard begins waits for a row another
+    // transaction holds. A guard that joins the owner's transaction waits as
+    // that one does.
+    enum Espera {
+        AteOFim,    // until the other transaction ends (a numbering waits for the run before it)
+        Gravacao,   // a user's save: the handle's esperaGravacao() at most, then TempoBloqueio
+    };
+    explicit GuardaTransacao(BancoFirebird banco, Espera espera = AteOFim);
     ~GuardaTransacao();
     GuardaTransacao(const GuardaTransacao&) = delete;
     GuardaTransacao& operator=(const GuardaTransacao&) = delete;

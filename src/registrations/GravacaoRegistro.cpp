@@ -3,8 +3,28 @@
 #include <algorithm>
 
 #include "data/TrataErro.h"
+#include "platform/Mensagens.h"
 
 namespace vivez {
+
+const QString TextoGravadoSemReler =
+    QStringLiteral("O registro foi gravado, mas a tela não pôde ser atualizada com o que ficou gravado. Não é "
+                   "preciso gravar novamente: abra o registro outra vez para conferi-lo.");
+
+namespace {
+
+// What went wrong, in the words of what failed (the engine's own for a
+// database failure).
+QString motivo(const std::exception& e)
+{
+    if (const auto* b = dynamic_cast<const ErroBanco*>(&e))
+        return b->motor();
+    if (const auto* x = dynamic_cast<const Excecao*>(&e))
+        return x->texto();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
 
 // ------------------------------------------------------------ AnotaRecusas
 
@@ -65,6 +85,18 @@ void GravacaoRegistro::relido()
         aoReler();
 }
 
+void GravacaoRegistro::mostraGravado(const QVariant& codigo, bool reler)
+{
+    try {
+        ReabreRegistro(R, codigo);
+        if (reler)
+            relido();
+    } catch (const std::exception& e) {
+        // Saving again would write the row a second time.
+        Mensagens::aviso(QStringLiteral("Atenção"), TextoGravadoSemReler + QStringLiteral("\n\n") + motivo(e));
+    }
+}
+
 bool GravacaoRegistro::salva()
 {
     // A post refused by the dataset has been shown by its post-error event.
@@ -87,7 +119,7 @@ bool GravacaoRegistro::salva()
     };
     AnotaRecusas recusas(R);
     try {
-        GuardaTransacao transacao(m_conexao.banco());
+        GuardaTransacao transacao(m_conexao.banco(), GuardaTransacao::Gravacao);
         const int alteracoes = R.Active() ? R.ChangeCount() : 0;
         const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
         const int ponto = alteracoes > 1 ? R.SavePoint() : -1;
@@ -106,7 +138,7 @@ bool GravacaoRegistro::salva()
             const QVariant chave = ChaveInserida(R);
             transacao.commit();
             if (!chave.isNull())
-                ReabreRegistro(R, chave);
+                mostraGravado(chave, false);
             return true;
         }
         if (erros > 0) {
@@ -117,17 +149,18 @@ bool GravacaoRegistro::salva()
                 R.SetSavePoint(ponto);
             recusas.mostra();
             // Another user changed the row since it was read, or at the same
-            // moment: what was typed goes over the row as it is now.
+            // moment: what was typed goes over the row as it is now. A row
+            // another transaction still holds has no newer state to show:
+            // what was typed stays as it is, to be saved again.
             if (alteracoes == 1 && recusas.alguma([](CausaErroBanco c) {
-                    return c == CausaErroBanco::AlteradoPorOutro || EhConflitoConcorrente(c);
+                    return c == CausaErroBanco::AlteradoPorOutro || c == CausaErroBanco::ConflitoAtualizacao
+                        || c == CausaErroBanco::Deadlock;
                 }))
                 ofereceSobreAtual();
         } else {
             transacao.commit();
-            if (!alterado.isNull()) {
-                ReabreRegistro(R, alterado);
-                relido();
-            }
+            if (!alterado.isNull())
+                mostraGravado(alterado, true);
             return true;
         }
     } catch (const EAbort&) {
@@ -146,10 +179,10 @@ bool GravacaoRegistro::salva()
 bool GravacaoRegistro::salvaTodos()
 {
     AnotaRecusas recusas(R);
-    GuardaTransacao transacao(m_conexao.banco());
+    GuardaTransacao transacao(m_conexao.banco(), GuardaTransacao::Gravacao);
     if (R.Provider())
         R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));
-    if (R.ApplyUpdates(0) != 0) {
+    if (R.Active() && R.ApplyUpdates(0) != 0) {
         transacao.rollback();
         recusas.mostra();
         return false;
@@ -157,7 +190,7 @@ bool GravacaoRegistro::salvaTodos()
     const QVariant chave = ChaveInserida(R);
     transacao.commit();
     if (!chave.isNull())
-        ReabreRegistro(R, chave);
+        mostraGravado(chave, false);
     return true;
 }
 

@@ -6,7 +6,11 @@
 //
 // A save is never reported as done unless it was committed: when the database
 // refuses a change, the transaction is rolled back, the refusal is shown (the
-// error translator) and R stays in edit mode with the record as typed.
+// error translator) and R stays in edit mode with the record as typed. A row
+// another transaction holds is waited for a set time at most
+// (GuardaTransacao::Gravacao). And a save that was committed is never
+// reported as failed: when the record cannot be read back afterwards, the
+// user is told it was saved and the screen could not be refreshed.
 #include "data/Conexao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"
@@ -24,6 +28,10 @@ void ReabreRegistro(ClientDataSet& registro, const QVariant& codigo);
 // Inside a save's transaction: the key the database gave the row just inserted.
 QVariant ChaveInserida(ClientDataSet& registro);
 
+// The first sentence of what the user reads when a committed save could not
+// read its record back.
+extern const QString TextoGravadoSemReler;
+
 class GravacaoRegistro {
 public:
     GravacaoRegistro(ClientDataSet& registro, Conexao& conexao);
@@ -36,7 +44,7 @@ public:
 
     // Posts R when editing, begins a transaction on the connection (or joins
     // the running one), applies R's pending changes and commits. Returns true
-    // only when everything was committed; otherwise rolls back, shows why and
+    // when everything was committed; otherwise rolls back, shows why and
     // returns false. No transaction of the save outlives the call.
     bool salva();
 
@@ -44,7 +52,8 @@ public:
     // one was committed (R then shows the last row with the key the database
     // gave it, so that it can be altered or deleted at once); when the
     // database refuses any, the transaction is rolled back, the refusal shown
-    // and false returned. Any other failure is thrown.
+    // and false returned. Any other failure before the commit is thrown; one
+    // after it (reading the last row back) is told as for salva().
     bool salvaTodos();
 
 private:
@@ -55,6 +64,10 @@ private:
     // The table the record is saved to.
     QString tabela() const;
     void relido();
+    // After the commit: R reopened on the saved row (and shown again when
+    // `reler`). The save is done whatever becomes of this: a failure is told
+    // as a screen not refreshed, never thrown.
+    void mostraGravado(const QVariant& codigo, bool reler);
 
     ClientDataSet& R;
     Conexao& m_conexao;

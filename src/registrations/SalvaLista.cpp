@@ -67,7 +67,7 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QStri
                 ponto = cds.SavePoint();
         }
         conexao.Open();
-        GuardaTransacao transacao(conexao.banco());
+        GuardaTransacao transacao(conexao.banco(), GuardaTransacao::Gravacao);
         const int erros = ponto >= 0 ? cds.ApplyUpdates(-1) : 0;
         if (erros == 0) {
             transacao.commit();

@@ -28,13 +28,15 @@ struct ResultadoSalva {
 };
 
 // Posts a pending edit, begins a transaction on `conexao` (or joins the
-// running one), applies every pending change of `cds` and commits.
+// running one), applies every pending change of `cds` and commits. A row
+// another transaction holds is waited for a set time at most
+// (GuardaTransacao::Gravacao).
 // When the database refuses any row, or anything else fails on the way, the
 // transaction is rolled back, every change stays pending exactly as it was,
 // and the failure is shown: a box naming the refused rows by `campoChave`,
-// then the database's reason through the error translator (a lost connection
-// or another user's change of the same row at the same moment: only the
-// translator's sentence). Nothing is ever
+// then the database's reason through the error translator (a lost connection,
+// another user's change of the same row at the same moment or a row another
+// user or task holds: only the translator's sentence). Nothing is ever
 // saved in part, and only a commit counts as saved.
 ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QString& campoChave);
 

@@ -29,6 +29,10 @@ QString conflito()
 {
     return QString::fromUtf8("Atenção | ") + TextoConflitoGravacao;
 }
+QString emUso()
+{
+    return QString::fromUtf8("Atenção | ") + TextoRegistroEmUso;
+}
 
 ISC_STATUS texto(const char* s)
 {
@@ -76,11 +80,11 @@ TEST_F(TrataErroTest, TheEnginesCodesChooseTheBox)
         {"lock conflict (a transaction that does not wait)",
          {isc_arg_gds, isc_lock_conflict, isc_arg_gds, isc_concurrent_transaction, isc_arg_number, 1234,
           isc_arg_end},
-         "lock conflict on no wait transaction\nconcurrent transaction number is 1234", {conflito()}},
+         "lock conflict on no wait transaction\nconcurrent transaction number is 1234", {emUso()}},
         {"lock time-out",
          {isc_arg_gds, isc_lock_timeout, isc_arg_gds, isc_concurrent_transaction, isc_arg_number, 1234,
           isc_arg_end},
-         "lock time-out on wait transaction\nconcurrent transaction number is 1234", {conflito()}},
+         "lock time-out on wait transaction\nconcurrent transaction number is 1234", {emUso()}},
         {"foreign key",
          {isc_arg_gds, isc_foreign_key, isc_arg_string, texto("FK_X"), isc_arg_string, texto("T"), isc_arg_gds,
           isc_foreign_key_target_doesnt_exist, isc_arg_end},
@@ -169,6 +173,10 @@ TEST_F(TrataErroTest, TheProgramsOwnCausesAndThoseAnExceptionCarries)
 TEST_F(TrataErroTest, TheConflictSentenceIsAWarningAndTheOthersErrors)
 {
     TrataErroBanco("deadlock", CausaErroBanco::Deadlock);
+    ASSERT_EQ(1, gravador.mostradas().size());
+    EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[0].icone);
+    gravador.limpa();
+    TrataErroBanco("lock time-out on wait transaction", CausaErroBanco::TempoBloqueio);
     ASSERT_EQ(1, gravador.mostradas().size());
     EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[0].icone);
     gravador.limpa();

@@ -291,6 +291,42 @@ TEST_F(FirebirdTest, TheGuardRollsBackUnlessCommitted)
     EXPECT_EQ(3, teste::valor(db, "SELECT COUNT(*) FROM T").toInt());
 }
 
+// A row another attachment holds, changed or only locked (as a SAGRES
+// numbering locks the client record), in a transaction that goes on: the
+// transaction of a user's save waits for it a set time at most, then fails
+// as a lock not granted, with the engine's text (which the engine words as
+// an update conflict); the row stays as it was.
+TEST_F(FirebirdTest, ASavesTransactionGivesUpOnARowStillHeldAsALockNotGranted)
+{
+    teste::executa(db, "INSERT INTO T (ID, NOME) VALUES (1, 'um')");
+    db.setEsperaGravacao(1);
+    for (const char* prende : {"UPDATE T SET NOME = 'outro' WHERE ID = 1", "SELECT ID FROM T WITH LOCK"}) {
+        SCOPED_TRACE(prende);
+        BancoFirebird outra = banco.contabil();
+        GuardaTransacao dela(outra);
+        Comando c(outra);
+        c.prepara(prende, false);
+        c.executa();
+        while (c.proxima()) {
+        }
+        for (const char* grava : {"UPDATE T SET NOME = 'meu' WHERE ID = 1", "DELETE FROM T WHERE ID = 1"}) {
+            SCOPED_TRACE(grava);
+            try {
+                GuardaTransacao t(db, GuardaTransacao::Gravacao);
+                ExecutaFirebird(db, grava);
+                t.commit();
+                ADD_FAILURE() << "written";
+            } catch (const ErroBanco& e) {
+                EXPECT_EQ(CausaErroBanco::TempoBloqueio, e.causa()) << e.mensagem().toStdString();
+                EXPECT_TRUE(e.mensagem().contains("update conflicts with concurrent update")) << e.mensagem().toStdString();
+            }
+            EXPECT_FALSE(db.emTransacao());
+        }
+        dela.rollback();
+    }
+    EXPECT_EQ("um", teste::valor(db, "SELECT NOME FROM T WHERE ID = 1").toString());
+}
+
 TEST_F(FirebirdTest, ErrorsCarryTheEngineText)
 {
     struct Caso {

@@ -1,7 +1,8 @@
 // A registration form whose save meets a connection the server lost: the
 // save says so, nothing is written, the typed record stays in edit mode and
 // "&Ok" pressed again saves it through a new connection; the same for a list
-// saved whole. Through the test server only.
+// saved whole. Through the test server only. And a save whose record cannot
+// be read back after the commit, on either engine.
 #include "CadastroTeste.h"
 
 #include "common/DerrubaConexoes.h"
@@ -12,6 +13,12 @@ using namespace vivez;
 using namespace vivez::teste;
 
 namespace {
+
+// A technical person as typed into the form.
+const QList<QPair<QString, QString>> Campos = {
+    {"edCPF", "52998224725"}, {"edNOME", "MARIA CONTADORA"}, {"edEMAIL", "maria@contab.com.br"},
+    {"edMUNICIPIO", "OLINDA"}, {"edESTADO", "PE"},         {"cbTIPO", "Contador"},
+};
 
 class CadastroConexaoPerdida : public CadastroTeste {
 protected:
@@ -65,10 +72,6 @@ protected:
                   linhas("SELECT CPF, NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));
     }
 
-    inline static const QList<QPair<QString, QString>> Campos = {
-        {"edCPF", "52998224725"}, {"edNOME", "MARIA CONTADORA"}, {"edEMAIL", "maria@contab.com.br"},
-        {"edMUNICIPIO", "OLINDA"}, {"edESTADO", "PE"},         {"cbTIPO", "Contador"},
-    };
     std::unique_ptr<TFrmTecnicoResponsavel> form;
 };
 
@@ -104,6 +107,32 @@ TEST_F(CadastroConexaoPerdida, ACommitTheLossCutIsNotSavedAndTheSecondOkSaves)
     EXPECT_TRUE(derrubado);
     r.RemoveObservador(observador);
     r.Provider()->AoPreparar = nullptr;
+}
+
+// The connection fails right after the commit and cannot be made again, so
+// the record cannot be read back: one message that it was saved and the
+// screen not refreshed, one row, and the form leaves edit mode with the list
+// showing the row ("&Ok" cannot write it a second time).
+TEST_F(CadastroTeste, ARecordSavedButNotReadBackIsSaidToBeSavedAndTheFormLeavesEditMode)
+{
+    abreModulo();
+    TFrmTecnicoResponsavel f(sessaoDoModulo());
+    f.show();
+    clica(&f, "btnInserir");
+    for (const auto& [campo, valor] : Campos)
+        preenche(&f, campo, valor);
+    bool falha = false;
+    FalhaNaProximaAbertura(f.registro(), falha);
+    clica(&f, "btnOk");
+    EXPECT_FALSE(falha);
+    EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoGravadoSemReler + "\n\n" + TextoLeituraPerdida},
+              gravador.textos());
+    EXPECT_EQ(QStringList{"52998224725|MARIA CONTADORA|OLINDA"},
+              linhas("SELECT CPF, NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL"));
+    EXPECT_FALSE(f.emEdicao());
+    EXPECT_FALSE(filho<QPushButton>(&f, "btnOk")->isEnabled());
+    EXPECT_EQ(1, f.lista().RecordCount());
+    EXPECT_FALSE(dm->Conexao->InTransaction());
 }
 
 // A list saved whole whose rows meet the loss: one message that says so (no

@@ -63,32 +63,44 @@ TEST_F(CadastroConflito, TheSecondSaveOfTheSameRowSaysSoKeepsWhatWasTypedAndTheN
 
 namespace {
 
+// A list of two rows, both changed and not saved yet, on a database of its own.
+class SalvaListaConcorrente : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
+        executa(con, {"CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), OBS VARCHAR(20))",
+                      "INSERT INTO L VALUES (1, 'um', NULL)", "INSERT INTO L VALUES (2, 'dois', NULL)"});
+        dsp.SetCommandText("SELECT ID, NOME, OBS FROM L ORDER BY ID");
+        dsp.SetUpdateMode(UpdateMode::WhereChanged);
+        cds.SetProvider(&dsp);
+        cds.AddField("ID", FieldType::Integer, 0, true).SetProviderFlags(pfInKey | pfInWhere | pfInUpdate);
+        cds.Open();
+        for (const char* nome : {"UM", "DOIS"}) {
+            cds.Edit();
+            cds.FieldByName("NOME").SetAsString(nome);
+            cds.Post();
+            cds.Next();
+        }
+        defineEncerramento([this] { ++encerramentos; });
+    }
+    void TearDown() override { defineEncerramento({}); }
+
+    QStringList tabela() { return linhas(con, "SELECT ID, NOME, OBS FROM L ORDER BY ID"); }
+
+    BancoTeste banco;
+    Conexao con{QStringLiteral("lista")};
+    DataSetProvider dsp{con.banco()};
+    ClientDataSet cds;
+    GravadorMensagens gravador;
+    int encerramentos = 0;
+};
+
 // A list saved whole whose row another workstation changes at the same moment:
 // the one sentence, nothing written, every change pending, and the next save
 // writes them.
-TEST(SalvaListaConflito, TheConflictIsSaidOnceAndTheNextSaveWritesEveryChange)
+TEST_F(SalvaListaConcorrente, TheConflictIsSaidOnceAndTheNextSaveWritesEveryChange)
 {
-    BancoTeste banco;
-    Conexao con(QStringLiteral("lista"));
-    con.setDatabaseName(BancoTeste::conexao(banco.caminhoContabil()));
-    executa(con, {"CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), OBS VARCHAR(20))",
-                  "INSERT INTO L VALUES (1, 'um', NULL)", "INSERT INTO L VALUES (2, 'dois', NULL)"});
-    DataSetProvider dsp(con.banco());
-    dsp.SetCommandText("SELECT ID, NOME, OBS FROM L ORDER BY ID");
-    dsp.SetUpdateMode(UpdateMode::WhereChanged);
-    ClientDataSet cds;
-    cds.SetProvider(&dsp);
-    cds.AddField("ID", FieldType::Integer, 0, true).SetProviderFlags(pfInKey | pfInWhere | pfInUpdate);
-    cds.Open();
-    for (const char* nome : {"UM", "DOIS"}) {
-        cds.Edit();
-        cds.FieldByName("NOME").SetAsString(nome);
-        cds.Post();
-        cds.Next();
-    }
-    GravadorMensagens gravador;
-    int encerramentos = 0;
-    defineEncerramento([&] { ++encerramentos; });
     {
         OutraEstacao outra(banco.caminhoContabil(), "UPDATE L SET OBS = 'de B' WHERE ID = 2");
         EXPECT_FALSE(SalvaAlteracoes(cds, con, "ID").salvo);
@@ -97,13 +109,35 @@ TEST(SalvaListaConflito, TheConflictIsSaidOnceAndTheNextSaveWritesEveryChange)
     EXPECT_EQ(0, encerramentos);
     EXPECT_EQ(2, cds.ChangeCount());
     EXPECT_FALSE(con.InTransaction());
-    EXPECT_EQ((QStringList{"1|um|<null>", "2|dois|de B"}), linhas(con, "SELECT ID, NOME, OBS FROM L ORDER BY ID"));
+    EXPECT_EQ((QStringList{"1|um|<null>", "2|dois|de B"}), tabela());
 
     gravador.limpa();
     EXPECT_TRUE(SalvaAlteracoes(cds, con, "ID").salvo);
     EXPECT_TRUE(gravador.textos().isEmpty()) << gravador.textos().join('\n').toStdString();
-    EXPECT_EQ((QStringList{"1|UM|<null>", "2|DOIS|de B"}), linhas(con, "SELECT ID, NOME, OBS FROM L ORDER BY ID"));
-    defineEncerramento({});
+    EXPECT_EQ((QStringList{"1|UM|<null>", "2|DOIS|de B"}), tabela());
+}
+
+// A list saved whole one of whose rows another workstation or task holds and
+// goes on holding: after the set wait, the one sentence that the record is in
+// use, nothing written (not even the row before it), every change pending;
+// once the row is let go, the next save writes them.
+TEST_F(SalvaListaConcorrente, ARowHeldByAnotherTaskIsSaidInUseAndEveryChangeStaysPending)
+{
+    con.banco().setEsperaGravacao(1);
+    {
+        RetemRegistros outra(banco.caminhoContabil(), "UPDATE L SET OBS = 'de B' WHERE ID = 2");
+        EXPECT_FALSE(SalvaAlteracoes(cds, con, "ID").salvo);
+        EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoRegistroEmUso}, gravador.textos());
+        EXPECT_EQ(2, cds.ChangeCount());
+        EXPECT_FALSE(con.InTransaction());
+        EXPECT_EQ((QStringList{"1|um|<null>", "2|dois|<null>"}), tabela());
+    }
+    EXPECT_EQ(0, encerramentos);
+
+    gravador.limpa();
+    EXPECT_TRUE(SalvaAlteracoes(cds, con, "ID").salvo);
+    EXPECT_TRUE(gravador.textos().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ((QStringList{"1|UM|<null>", "2|DOIS|de B"}), tabela());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace vivez::teste {
 
@@ -89,6 +90,22 @@ inline void preenche(QWidget* form, const QString& nome, const QString& valor)
         emit e->textEdited(valor);
         emit e->editingFinished();
     }
+}
+
+// The next opening of `ds` fails as a connection lost right then makes it
+// fail, with the engine's text TextoLeituraPerdida; `armada` stays true until
+// then.
+inline const QString TextoLeituraPerdida = QStringLiteral("Error reading data from the connection.");
+inline void FalhaNaProximaAbertura(ClientDataSet& ds, bool& armada)
+{
+    armada = true;
+    const auto abre = ds.BeforeOpen;
+    ds.BeforeOpen = [&armada, abre](ClientDataSet& d) {
+        if (std::exchange(armada, false))
+            throw ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida, TextoLeituraPerdida);
+        if (abre)
+            abre(d);
+    };
 }
 
 inline void tecla(QWidget* w, int codigo)

@@ -151,4 +151,100 @@ TEST_F(GravacaoRegistroTest, AnUpdateConflictLeavesWhatWasTypedOverTheRowAsNowSt
     EXPECT_EQ(0, encerramentos);
 }
 
+// Another workstation or task holds the row and goes on holding it: the save
+// waits its set time, then says the record is in use and nothing was saved.
+// What was typed stays as typed, in edit mode (there is no newer row to put
+// it over), and once the row is let go the next save writes it.
+TEST_F(GravacaoRegistroTest, ARowAnotherTransactionHoldsIsSaidInUseAndWhatWasTypedStays)
+{
+    executa({"INSERT INTO TCEPI_RESPOSANVEL (CODIGO, NOME, MUNICIPIO, ESTADO) VALUES (1, 'ANA', 'OLINDA', 'PE')"});
+    abreModulo();
+    dm->Conexao->banco().setEsperaGravacao(1);
+    ReabreRegistro(R(), 1);
+    R().Edit();
+    R().FieldByName("NOME").SetAsString("ANA MARIA");
+    {
+        RetemRegistros outra(programa.atual(), "UPDATE TCEPI_RESPOSANVEL SET MUNICIPIO = 'RECIFE'");
+        EXPECT_FALSE(salva());
+        EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoRegistroEmUso}, gravador.textos());
+        ASSERT_EQ(1, gravador.mostradas().size());
+        EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[0].icone);
+        EXPECT_EQ(QStringList{"1|ANA|OLINDA|PE"}, tabela());
+        EXPECT_FALSE(dm->Conexao->InTransaction());
+        EXPECT_EQ(DataSetState::Edit, R().State());
+        EXPECT_EQ("1|ANA MARIA|OLINDA|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+        EXPECT_EQ(0, relidos);
+    }
+    EXPECT_EQ(0, encerramentos);
+
+    gravador.limpa();
+    EXPECT_TRUE(salva());
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
+}
+
+// The record cannot be read back after the commit (the read-back fails as a
+// connection lost at that moment makes it fail): the save is done and said to
+// be, with the screen not refreshed; saving again writes no second row.
+TEST_F(GravacaoRegistroTest, ARecordThatCannotBeReadBackAfterTheCommitIsSavedAndSaidToBe)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> digita;
+        bool todos;   // all new rows at once (salvaTodos)
+        QStringList gravadas;
+    };
+    const Caso casos[] = {
+        {"a new record", [this] { insere({{"NOME", "ANA"}, {"MUNICIPIO", "RECIFE"}, {"ESTADO", "PE"}}); }, false,
+         {"ANA|RECIFE"}},
+        {"a changed record",
+         [this] {
+             executa({"INSERT INTO TCEPI_RESPOSANVEL (CODIGO, NOME, MUNICIPIO) VALUES (0, 'ANA', 'OLINDA')"});
+             ReabreRegistro(R(), linhas("SELECT CODIGO FROM TCEPI_RESPOSANVEL").value(0));
+             R().Edit();
+             R().FieldByName("MUNICIPIO").SetAsString("RECIFE");
+         },
+         false, {"ANA|RECIFE"}},
+        {"new rows saved at once",
+         [this] {
+             insere({{"NOME", "ANA"}, {"MUNICIPIO", "RECIFE"}});
+             R().Post();
+             R().Append();
+             R().FieldByName("NOME").SetAsString("BIA");
+             R().FieldByName("MUNICIPIO").SetAsString("OLINDA");
+             R().Post();
+         },
+         true, {"ANA|RECIFE", "BIA|OLINDA"}},
+    };
+    abreModulo();
+    const auto gravadas = [this] { return linhas("SELECT NOME, MUNICIPIO FROM TCEPI_RESPOSANVEL ORDER BY NOME"); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({"DELETE FROM TCEPI_RESPOSANVEL"});
+        responsavel.reset();
+        c.digita();
+        bool falha = false;
+        FalhaNaProximaAbertura(R(), falha);
+        const auto grava = [&] {
+            if (!c.todos)
+                return salva();
+            GravacaoRegistro gravacao(R(), *dm->Conexao);
+            return gravacao.salvaTodos();
+        };
+        gravador.limpa();
+        EXPECT_TRUE(grava());
+        EXPECT_FALSE(falha);   // the read-back was tried, and failed
+        EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoGravadoSemReler + "\n\n" + TextoLeituraPerdida},
+                  gravador.textos());
+        EXPECT_EQ(c.gravadas, gravadas());
+        EXPECT_FALSE(dm->Conexao->InTransaction());
+
+        gravador.limpa();
+        EXPECT_TRUE(grava());
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+        EXPECT_EQ(c.gravadas, gravadas());
+    }
+    EXPECT_EQ(0, encerramentos);
+}
+
 } // namespace

@@ -6,13 +6,17 @@
 #include "app/Comandos.h"
 #include "app/PrincipalPE.h"
 #include "common/AoMostrar.h"
+#include "common/OutraEstacao.h"
 #include "data/Configuracao.h"
+#include "data/TrataErro.h"
 #include "registrations/UEnte.h"
 #include "registrations/UFonte.h"
 #include "registrations/ULFonte.h"
 #include "registrations/ULista.h"
 #include "registrations/UParamCaixa.h"
 #include "registrations/UPlanoContas.h"
+#include "sagres/ArquivosContabeis.h"
+#include "sagres/ContextoSagres.h"
 #include "ui/UFundo.h"
 #include "ui/UHelp.h"
 
@@ -144,6 +148,40 @@ TEST_F(CadastroTeste, TheCashAccountIsSavedInTheClientRecordAndARefusalCommitsNo
     EXPECT_EQ(QStringList{"31110101"}, linhas("SELECT TCEPICAIXA FROM CADCLI"));
     EXPECT_EQ(QStringList{"PREFEITURA MUNICIPAL DE TESTE"}, linhas("SELECT CLNT1 FROM CADCLI"));
     EXPECT_EQ(DataSetState::Edit, f.cdsCadCli.State()); // ready for the next change
+}
+
+// A SAGRES run holds the client record from its numbering until its files
+// are in the folder: the cash account saved meanwhile waits a set time, then
+// says the record is in use and nothing was saved, and keeps what was typed;
+// once the run has ended, saving again writes it.
+TEST_F(CadastroTeste, TheCashAccountSavedDuringASagresRunSaysTheRecordIsInUseAndKeepsWhatWasTyped)
+{
+    executa({"UPDATE CADCLI SET TCEPICAIXA = '11111010101'"});
+    abreModulo();
+    dm->Conexao->banco().setEsperaGravacao(1);
+    TFrmParamCaixa f(sessaoDoModulo());
+    f.show();
+    preenche(&f, "DBEdit1", "31110101");
+    {
+        RetemRegistros sagres(programa.atual(), [](Conexao& c) -> std::function<void()> {
+            auto ctx = std::make_shared<ContextoSagres>();
+            ctx->conexao = &c;
+            ctx->definePeriodo(3, QStringLiteral("2013"));
+            NumeracaoLancamentos::numera(*ctx);
+            return [ctx] { NumeracaoLancamentos::conclui(*ctx); };
+        });
+        clica(&f, "btnOK");
+        EXPECT_EQ(texto({QString::fromUtf8("Atenção | ") + TextoRegistroEmUso}), texto(gravador.textos()));
+        EXPECT_EQ(QStringList{"11111010101"}, linhas("SELECT TCEPICAIXA FROM CADCLI"));
+        EXPECT_FALSE(dm->Conexao->InTransaction());
+        EXPECT_EQ("31110101", f.DBEdit1->text().toStdString());
+        EXPECT_EQ(DataSetState::Edit, f.cdsCadCli.State());
+        EXPECT_EQ(1, f.cdsCadCli.ChangeCount());
+    }
+    gravador.limpa();
+    clica(&f, "btnOK");
+    EXPECT_EQ(texto({"Atenção | Alteração Salva Com Sucesso!"}), texto(gravador.textos()));
+    EXPECT_EQ(QStringList{"31110101"}, linhas("SELECT TCEPICAIXA FROM CADCLI"));
 }
 
 TEST_F(CadastroTeste, TheCashAccountHelpShowsThePictureOverTheDimmedBackground)

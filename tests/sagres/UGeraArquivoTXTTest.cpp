@@ -14,6 +14,7 @@
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
 #include "platform/report/Relatorio.h"
+#include "sagres/ArquivosContabeis.h"
 #include "sagres/CatalogoSagres.h"
 #include "sagres/ElementosDespesa.h"
 #include "sagres/ExecucaoSagres.h"
@@ -86,6 +87,29 @@ private:
 };
 
 const QString UltimaMensagemVazia;
+
+// A run of March for entity 1 and unit 123 into `pasta`, without a window,
+// the initial files left out and no element list asked for.
+struct ExecucaoDeMarco {
+    ExecucaoDeMarco(Conexao& con, const QString& pasta) : execucao(&con, ctx, elementos, subElementos, log, status)
+    {
+        ctx.AnoExercicio = QStringLiteral("2013");
+        escolhas.mes = 3;
+        escolhas.empresa = QStringLiteral("1");
+        escolhas.pasta = pasta;
+        escolhas.unidade = QStringLiteral("123");
+        escolhas.naoExportarIniciais = true;
+        escolhas.elenco = false;
+    }
+    ExecucaoSagres::Fim executa() { return execucao.executa(escolhas); }
+
+    ContextoSagres ctx;
+    ElementosDespesa elementos, subElementos;
+    LogErrosSagres log;
+    ListaStatusSagres status;
+    ExecucaoSagres execucao;
+    EscolhasSagres escolhas;
+};
 
 class TrabalhoSagres : public ::testing::Test {
 public:
@@ -668,21 +692,11 @@ TEST_F(TrabalhoSagres, ResultMessagesAndTheJanuaryReminder)
 TEST_F(TrabalhoSagres, TheRunWritesTheMonthWithoutAWindow)
 {
     ASSERT_EQ(nullptr, dm);
-    ContextoSagres ctx;
-    ctx.AnoExercicio = QStringLiteral("2013");
-    ElementosDespesa elementos, subElementos;
-    LogErrosSagres log;
-    ListaStatusSagres status;
-    ExecucaoSagres execucao(&con, ctx, elementos, subElementos, log, status);
-    EscolhasSagres e;
-    e.mes = 3;
-    e.empresa = QStringLiteral("1");
-    e.pasta = saida;
-    e.unidade = QStringLiteral("123");
-    e.naoExportarIniciais = true;
-    e.elenco = false;
+    ExecucaoDeMarco marco(con, saida);
+    const ExecucaoSagres& execucao = marco.execucao;
+    const ListaStatusSagres& status = marco.status;
     gravador.limpa();
-    EXPECT_EQ(ExecucaoSagres::Fim::Concluida, execucao.executa(e));
+    EXPECT_EQ(ExecucaoSagres::Fim::Concluida, marco.executa());
     EXPECT_EQ(QStringLiteral("2013"), execucao.ANO());
     EXPECT_EQ(ExecucaoSagres::Controle::Nenhum, execucao.foco());
 
@@ -706,7 +720,7 @@ TEST_F(TrabalhoSagres, TheRunWritesTheMonthWithoutAWindow)
                   l.estado)
             << item.arquivo.toStdString();
     }
-    EXPECT_FALSE(log.HouveErro());
+    EXPECT_FALSE(marco.log.HouveErro());
     const int faltam = TotalArquivosSagres - int(RegistroGeradoresSagres::todos().size());
     EXPECT_EQ(faltam, execucao.naoGerados());
     EXPECT_EQ(faltam > 0 ? QStringLiteral("Resultado... | ") + ExecucaoSagres::mensagemParcial(faltam)
@@ -752,6 +766,50 @@ TEST_F(TrabalhoSagres, AFailedRunSaysTheFolderWasLeftAsItWas)
         ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
         EXPECT_EQ(QByteArray("anterior"), arq.readAll()) << a.toStdString();
     }
+}
+
+// A run that fails after files 32 and 33 numbered the month's entries (here
+// the last file cannot take its place in the folder) takes the numbering
+// back with its files: the lines keep the numbers the files already in the
+// folder went with, though the numbering drew new ones, and the client record
+// is free again.
+TEST_F(TrabalhoSagres, AFailedRunKeepsTheNumbersTheEarlierFilesWentWith)
+{
+    executa(con, {
+        "INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('622110000', 'CREDITO DISPONIVEL')",
+        "INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('622130100', 'EMPENHADO A LIQUIDAR')",
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, CREDI, DEBIT, SEQ_SAGRES) VALUES "
+        "(1, 1, '2013-03-05', 1, '1.01', 'EMP1', '622110000', 0, 100, 5)",
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, CREDI, DEBIT, SEQ_SAGRES) VALUES "
+        "(2, 1, '2013-03-05', 1, '1.01', 'EMP1', '622130100', 100, 0, 5)",
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, CREDI, DEBIT, SEQ_SAGRES) VALUES "
+        "(3, 1, '2013-03-06', 1, '1.01', 'EMP2', '622110000', 0, 40, 6)",
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, CREDI, DEBIT, SEQ_SAGRES) VALUES "
+        "(4, 1, '2013-03-06', 1, '1.01', 'EMP2', '622130100', 40, 0, 6)",
+        "ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 100",
+    });
+    // The last file's name is taken by a folder of the user's.
+    const QString ultimo = saida + QStringLiteral("000123032013") + ItemCatalogo(TotalArquivosSagres).arquivo;
+    ASSERT_TRUE(QDir().mkpath(ultimo));
+    ExecucaoDeMarco marco(con, saida);
+    const ListaStatusSagres& status = marco.status;
+    gravador.limpa();
+    EXPECT_EQ(ExecucaoSagres::Fim::Falhou, marco.executa());
+    EXPECT_TRUE(gravador.textos().last().endsWith(
+        QStringLiteral("Nenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.").arg(saida)))
+        << gravador.textos().join('\n').toStdString();
+    // Files 32 and 33 were made: the numbering drew the month's two entries.
+    ASSERT_EQ(TotalArquivosSagres, status.linhas().size());
+    EXPECT_EQ(EstadoArquivoSagres::Sucesso, status.linhas().at(31).estado);
+    EXPECT_EQ(QStringList{"102"}, teste::linhas(con, "SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE"));
+    EXPECT_EQ((QStringList{"1|5", "2|5", "3|6", "4|6"}),
+              teste::linhas(banco.caminhoContabil(), "SELECT SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE ORDER BY SEQUENCIA"));
+    EXPECT_FALSE(NumeracaoLancamentos::aberta(marco.ctx));
+    con.banco().setEsperaGravacao(1);
+    GuardaTransacao gravacao(con.banco(), GuardaTransacao::Gravacao);
+    EXPECT_EQ(1, con.Executa("UPDATE CADCLI SET TCEPICAIXA = '31110101'"));
+    gravacao.commit();
+    EXPECT_TRUE(QFileInfo(ultimo).isDir());
 }
 
 // A relationship file held back for codes not related yet leaves what the run

@@ -378,13 +378,18 @@ QVariant Field::Converte(const QVariant& v) const
     case FieldType::Bcd: {
         if (origemTexto && texto.trimmed().isEmpty())
             return QVariant(destino);
-        const std::optional<Dinheiro> d = origemTexto ? leDinheiroTexto(texto) : Dinheiro::DeVariant(v);
+        int casas = 0;
+        const std::optional<Dinheiro> d = origemTexto ? leDinheiroTexto(texto, &casas) : Dinheiro::DeVariant(v);
         if (!d)
             return falha("'%1' não é um valor monetário válido");
-        if (origemTexto && m_casasDecimais >= 0 && d->arredondado(m_casasDecimais) != *d)
+        // a typed amount is never rounded: more decimals than the field holds are refused
+        const int aceitas = std::min(m_casasDecimais >= 0 ? m_casasDecimais
+                                                          : (t == FieldType::Bcd ? m_def.size : Dinheiro::Escala),
+                                     Dinheiro::Escala);
+        if (origemTexto && casas > aceitas)
             throw ErroDataSet(QStringLiteral("'%1' tem casas decimais demais: o valor aceita no máximo %2.")
                                   .arg(texto.trimmed())
-                                  .arg(m_casasDecimais));
+                                  .arg(aceitas));
         // a Bcd column keeps its declared decimals, a Currency one four
         return QVariant::fromValue(t == FieldType::Bcd ? d->arredondado(m_def.size) : *d);
     }

@@ -14,6 +14,7 @@ class DataSetPequeno : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        fixaSeparadorDecimal(u',');  // amounts are typed as in Brazil
         cds.AddField("CODIGO", FieldType::Integer, 0, true);
         cds.AddField("NOME", FieldType::String, 30);
         cds.AddField("VALOR", FieldType::Bcd, 2);
@@ -388,7 +389,11 @@ struct CasoConversao {
     QVariant esperado; // invalid: the conversion must fail
 };
 
-class Conversao : public ::testing::TestWithParam<CasoConversao> {};
+class Conversao : public ::testing::TestWithParam<CasoConversao> {
+protected:
+    void SetUp() override { fixaSeparadorDecimal(u','); }  // texts are typed as in Brazil
+    void TearDown() override { fixaSeparadorDecimal(QChar()); }
+};
 
 TEST_P(Conversao, ConvertsToTheFieldType)
 {
@@ -418,11 +423,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoConversao{"IntegerBadText", FieldType::Integer, 0, QString("4x"), QVariant()},
         CasoConversao{"BcdRounded", FieldType::Bcd, 2, 10.005, dinheiro("10.01")},
         CasoConversao{"BcdFromCommaText", FieldType::Bcd, 2, QString("1.234,56"), dinheiro("1234.56")},
-        CasoConversao{"BcdFromPointText", FieldType::Bcd, 2, QString(" 2.675 "), dinheiro("2.68")},
+        CasoConversao{"BcdFromGroupedText", FieldType::Bcd, 2, QString("12.345.678,9"), dinheiro("12345678.9")},
+        CasoConversao{"BcdPointGroupsThousands", FieldType::Bcd, 2, QString(" 2.675 "), dinheiro("2675")},
+        CasoConversao{"BcdPointGroupsOnlyThousands", FieldType::Bcd, 2, QString("2.67"), QVariant()},
+        CasoConversao{"BcdTextWithMoreDecimalsThanTheField", FieldType::Bcd, 2, QString("2,675"), QVariant()},
+        CasoConversao{"BcdTextWithTrailingZeros", FieldType::Bcd, 2, QString("2,6700"), dinheiro("2.67")},
+        CasoConversao{"BcdExponentText", FieldType::Bcd, 2, QString("1e5"), QVariant()},
         CasoConversao{"BcdFromWholeNumber", FieldType::Bcd, 2, qlonglong(123456789012LL), dinheiro("123456789012")},
         CasoConversao{"BcdFromAmount", FieldType::Bcd, 2, dinheiro("-0.005"), dinheiro("-0.01")},
         CasoConversao{"BcdBadText", FieldType::Bcd, 2, QString("1,2,3"), QVariant()},
         CasoConversao{"CurrencyFourDecimals", FieldType::Currency, 0, 1.234567, dinheiro("1.2346")},
+        CasoConversao{"CurrencyTextWithFourDecimals", FieldType::Currency, 0, QString("1,2345"), dinheiro("1.2345")},
+        CasoConversao{"CurrencyTextWithFiveDecimals", FieldType::Currency, 0, QString("1,23451"), QVariant()},
+        CasoConversao{"CurrencyInfinityText", FieldType::Currency, 0, QString("inf"), QVariant()},
+        CasoConversao{"CurrencyHexText", FieldType::Currency, 0, QString("0x10"), QVariant()},
+        CasoConversao{"FloatFromGroupedText", FieldType::Float, 0, QString("1.500,5"), 1500.5},
+        CasoConversao{"FloatPointGroupsOnlyThousands", FieldType::Float, 0, QString("1.5"), QVariant()},
+        CasoConversao{"FloatNanText", FieldType::Float, 0, QString("nan"), QVariant()},
+        CasoConversao{"FloatExponentText", FieldType::Float, 0, QString("1e5"), QVariant()},
         CasoConversao{"CurrencyEmptyTextIsNull", FieldType::Currency, 0, QString(" "),
                       QVariant(QMetaType::fromType<Dinheiro>())},
         CasoConversao{"IntegerFromAmount", FieldType::Integer, 0, dinheiro("2.5"), 3},

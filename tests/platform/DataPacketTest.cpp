@@ -103,7 +103,9 @@ TEST(DataPacket, AmountsAreWrittenAndReadAsExactDecimalText)
     };
     QByteArray linhas;
     for (const Caso& c : casos) {
-        cds.AppendRecord({QString::fromLatin1(c.m), QString::fromLatin1(c.b)});
+        // amounts, not texts: a typed text with more decimals than the field holds is refused
+        cds.AppendRecord({QVariant::fromValue(*Dinheiro::DeTexto(QString::fromLatin1(c.m))),
+                          QVariant::fromValue(*Dinheiro::DeTexto(QString::fromLatin1(c.b)))});
         linhas += QByteArray("<ROW M=\"") + c.escritoM + "\" B=\"" + c.escritoB + "\"/>";
     }
     const QByteArray xml = cds.XMLData();

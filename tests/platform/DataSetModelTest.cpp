@@ -139,8 +139,8 @@ TEST(ModeloValores, AnAmountIsShownAndEditedWithTheLocaleSeparator)
     DataSetModel modelo{&cds};
     struct Caso { QChar separador; const char* mostrado; const char* digitado; Dinheiro gravado; };
     const Caso casos[] = {
-        {u',', "1234,5", "1.234,565", Dinheiro::DeEscalado(123457, 2)},
-        {u'.', "1234.57", "-0.004", Dinheiro()},
+        {u',', "1234,5", "1.234,56", Dinheiro::DeEscalado(123456, 2)},
+        {u'.', "1234.56", "-1,000.5", Dinheiro::DeEscalado(-10005, 1)},
     };
     for (const Caso& c : casos) {
         fixaSeparadorDecimal(c.separador);
@@ -151,8 +151,13 @@ TEST(ModeloValores, AnAmountIsShownAndEditedWithTheLocaleSeparator)
         EXPECT_EQ(c.gravado, cds.FieldByName("VALOR").AsDinheiro());
     }
     EXPECT_TRUE(modelo.data(modelo.index(1, 0), Qt::EditRole).isNull());
+    // the amount is never rounded nor read with its separator misplaced
+    fixaSeparadorDecimal(u',');
     GravadorMensagens gravador;
-    EXPECT_FALSE(modelo.setData(modelo.index(0, 0), QStringLiteral("12a")));
-    EXPECT_EQ(1, gravador.mostradas().size());
+    for (const char* recusado : {"12a", "1.234,565", "1.5", "1e5"}) {
+        EXPECT_FALSE(modelo.setData(modelo.index(0, 0), QString::fromLatin1(recusado))) << recusado;
+        EXPECT_EQ(Dinheiro::DeEscalado(-10005, 1), cds.FieldByName("VALOR").AsDinheiro()) << recusado;
+    }
+    EXPECT_EQ(4, gravador.mostradas().size());
     fixaSeparadorDecimal(QChar());
 }

@@ -310,7 +310,7 @@ QString Field::DisplayText() const
     return AsString();
 }
 
-QVariant Field::Converte(const QVariant& v) const
+QVariant Field::Converte(const QVariant& v, TextoLongo longo) const
 {
     const FieldType t = m_def.type;
     const QMetaType destino = tipoValor(t);
@@ -330,8 +330,13 @@ QVariant Field::Converte(const QVariant& v) const
         QString s = v.metaType() == QMetaType::fromType<QByteArray>() ? QString::fromUtf8(v.toByteArray()) : v.toString();
         if (s.isEmpty())
             return QVariant(destino); // an empty text is a null field
-        if (m_def.size > 0 && !ehBlob(t) && s.size() > m_def.size)
+        if (m_def.size > 0 && !ehBlob(t) && s.size() > m_def.size) {
+            const qsizetype usado = semBrancosFinais(s).size();
+            if (longo == TextoLongo::Recusa && usado > m_def.size)
+                throw ErroDataSet(TextoMaiorQueCampo(QLatin1Char('"') + DisplayLabel() + QLatin1Char('"'), usado,
+                                                     m_def.size));
             s.truncate(m_def.size);
+        }
         return s;
     }
     case FieldType::SmallInt:
@@ -553,7 +558,8 @@ void ClientDataSet::defineValor(Field& f, const QVariant& v)
     if (m_estado == DataSetState::CalcFields) {
         if (!f.IsCalculated())
             throw ErroDataSet(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
-        (*m_calculando)[f.m_indice] = f.Converte(v);
+        // a calculated value is the program's own view of the row: cut to its size
+        (*m_calculando)[f.m_indice] = f.Converte(v, Field::TextoLongo::Corta);
         return;
     }
     if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
@@ -723,7 +729,7 @@ void ClientDataSet::carrega(const DataPacket& p, bool)
             if (o < 0 || o >= linha.size())
                 r->valores.append(QVariant(tipoValor(m_campos[i]->DataType())));
             else if (converter[i] || (dinheiro[i] && linha[o].metaType() != tipoDinheiro && !linha[o].isNull()))
-                r->valores.append(m_campos[i]->Converte(linha[o]));
+                r->valores.append(m_campos[i]->Converte(linha[o], Field::TextoLongo::Corta));
             else
                 r->valores.append(linha[o]);
         }
@@ -1250,7 +1256,7 @@ int ClientDataSet::buscaLinha(const QString& campos, const QVariantList& valores
         if (i == ultimo && ultimoParcial)
             sonda[chaves[i].campo] = valores[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valores[i].toString());
         else
-            sonda[chaves[i].campo] = f.Converte(valores[i]);
+            sonda[chaves[i].campo] = f.Converte(valores[i], Field::TextoLongo::Corta);
     }
     const auto confere = [&](const QVariantList& v) {
         for (int i = 0; i <= ultimo; ++i) {
@@ -1352,7 +1358,7 @@ void ClientDataSet::FindNearest(const QVariantList& values)
     QVariantList sonda;
     sonda.resize(qsizetype(m_campos.size()));
     for (size_t i = 0; i < indice.size(); ++i)
-        sonda[indice[i].campo] = m_campos[size_t(indice[i].campo)]->Converte(values[qsizetype(i)]);
+        sonda[indice[i].campo] = m_campos[size_t(indice[i].campo)]->Converte(values[qsizetype(i)], Field::TextoLongo::Corta);
     auto it = std::lower_bound(m_visao.begin(), m_visao.end(), sonda,
                                [&](const Registro* r, const QVariantList& s) { return compara(indice, r->valores, s) < 0; });
     if (m_visao.empty())

@@ -376,6 +376,46 @@ TEST(ClientDataSet, CalculatedFieldsFollowTheValues)
     EXPECT_THROW(log.FieldByName("CORRIGIR").SetAsString("x"), ErroDataSet);
 }
 
+TEST(ClientDataSet, ATextLongerThanItsFieldIsRefusedNamingTheFieldAndItsSize)
+{
+    ClientDataSet ds;
+    ds.AddField("MODALIDADE", FieldType::FixedChar, 256).SetDisplayLabel("Modalidade da Lic.");
+    ds.AddField("OBS", FieldType::String, 5);
+    ds.CreateDataSet();
+    ds.AppendRecord({"CONVITE", "A"});
+    ds.Edit();
+    try {
+        ds.FieldByName("MODALIDADE").SetAsString(QString(10000, u'x'));
+        ADD_FAILURE() << "the text was taken";
+    } catch (const ErroDataSet& e) {
+        EXPECT_EQ("O texto do campo \"Modalidade da Lic.\" tem 10000 caracteres; o campo aceita no máximo 256.",
+                  e.texto());
+    }
+    // blanks past the size are no text: they only count up to the last other character
+    EXPECT_THROW(ds.FieldByName("OBS").SetAsString("ABCDEF   "), ErroDataSet);
+    ds.Post();
+    EXPECT_EQ("CONVITE", ds.FieldByName("MODALIDADE").AsString());
+    EXPECT_EQ("A", ds.FieldByName("OBS").AsString());
+}
+
+// Rows a query or packet gives and calculated values are the program's own:
+// they are cut to a narrower field declared here, as before.
+TEST(ClientDataSet, RowsAndCalculatedValuesAreCutToADeclaredField)
+{
+    ClientDataSet ds;
+    ds.AddField("CONTA", FieldType::String, 4);
+    ds.AddField("CONTAEMP", FieldType::String, 5, false, FieldKind::Calculated);
+    ds.OnCalcFields = [](ClientDataSet& d) {
+        d.FieldByName("CONTAEMP").SetAsString(d.FieldByName("CONTA").AsString() + "01");
+    };
+    DataPacket p;
+    p.fields.append(FieldDef{"CONTA", FieldType::String, 10});
+    p.rows.append({QString("1234567")});
+    ds.SetData(p);
+    EXPECT_EQ("1234", ds.FieldByName("CONTA").AsString());
+    EXPECT_EQ("12340", ds.FieldByName("CONTAEMP").AsString());
+}
+
 static QVariant dinheiro(const char* texto)
 {
     return QVariant::fromValue(Dinheiro::DeTexto(QString::fromLatin1(texto)).value());
@@ -418,7 +458,11 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Conversao,
     ::testing::Values(
         CasoConversao{"EmptyTextIsNull", FieldType::String, 10, QString(""), QVariant(QMetaType::fromType<QString>())},
-        CasoConversao{"TextCutToSize", FieldType::String, 3, QString("abcdef"), QString("abc")},
+        CasoConversao{"TextLongerThanTheFieldIsRefused", FieldType::String, 3, QString("abcd"), QVariant()},
+        CasoConversao{"FixedTextLongerThanTheFieldIsRefused", FieldType::FixedChar, 3, QString("abcd"), QVariant()},
+        CasoConversao{"TextAsLongAsTheField", FieldType::String, 3, QString("abc"), QString("abc")},
+        CasoConversao{"BlanksPastTheSizeAreCut", FieldType::String, 3, QString("abc   "), QString("abc")},
+        CasoConversao{"MemoHasNoSize", FieldType::Memo, 0, QString(5000, u'x'), QString(5000, u'x')},
         CasoConversao{"IntegerFromText", FieldType::Integer, 0, QString(" 42 "), 42},
         CasoConversao{"IntegerBadText", FieldType::Integer, 0, QString("4x"), QVariant()},
         CasoConversao{"BcdRounded", FieldType::Bcd, 2, 10.005, dinheiro("10.01")},

@@ -194,4 +194,50 @@ TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
     }
 }
 
+// Table III's "Modalidade" holds 256 characters: a longer text, or one with a
+// control character, is refused with its message and the saved list never
+// holds it cut or changed; the cell's editor stops at 256.
+TEST_F(ListaTabelaIII, ATextTheListCannotKeepIsRefusedAndNothingCutIsSaved)
+{
+    TTabela_III f(m_sessao);
+    f.show();
+    digita(f, "001/2013", "100");
+    QAbstractItemModel* modelo = f.DBGrid1->model();
+    const QModelIndex modalidade = modelo->index(0, coluna(f, "Modalidade da Lic."));
+    ASSERT_TRUE(modalidade.isValid());
+
+    gravador.limpa();
+    EXPECT_FALSE(modelo->setData(modalidade, QString(10000, u'C')));
+    EXPECT_FALSE(modelo->setData(modalidade, QStringLiteral("CONV\x01ITE")));
+    ASSERT_EQ(2, gravador.mostradas().size());
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_EQ("O texto do campo \"Modalidade da Lic.\" tem 10000 caracteres; o campo aceita no máximo 256.",
+              gravador.mostradas()[0].texto);
+    EXPECT_EQ("Atenção | O campo \"Modalidade da Lic.\" contém um caractere que não pode ser gravado: código 1 "
+              "(caractere de controle).\nRetire-o e tente novamente.",
+              gravador.textos()[1]);
+    EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[1].icone);
+
+    gravador.limpa();
+    f.btnOK->click();
+    EXPECT_EQ((QStringList{"VIV-EZ | Dados Salvos !"}), gravador.textos());
+    ClientDataSet salvo;
+    salvo.LoadFromFile(arquivo());
+    ASSERT_EQ(1, salvo.RecordCount());
+    EXPECT_TRUE(salvo.FieldByName("MODALIDADE").IsNull());
+
+    // what fits is taken and saved as typed
+    const QString cheio = QString(255, u'C') + QStringLiteral("Ç");
+    EXPECT_TRUE(modelo->setData(modalidade, cheio));
+    f.btnOK->click();
+    salvo.LoadFromFile(arquivo());
+    EXPECT_EQ(cheio, salvo.FieldByName("MODALIDADE").AsString());
+
+    std::unique_ptr<QWidget> editor(
+        f.DBGrid1->itemDelegate()->createEditor(f.DBGrid1->viewport(), QStyleOptionViewItem(), modalidade));
+    auto* linha = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(nullptr, linha);
+    EXPECT_EQ(256, linha->maxLength());
+}
+
 } // namespace

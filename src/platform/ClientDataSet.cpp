@@ -310,7 +310,7 @@ QString Field::DisplayText() const
     return AsString();
 }
 
-QVariant Field::Converte(const QVariant& v) const
+QVariant Field::Converte(const QVariant& v, TextoLongo longo) const
 {
     const FieldType t = m_def.type;
     const QMetaType destino = tipoValor(t);
@@ -330,8 +330,13 @@ QVariant Field::Converte(const QVariant& v) const
         QString s = v.metaType() == QMetaType::fromType<QByteArray>() ? QString::fromUtf8(v.toByteArray()) : v.toString();
         if (s.isEmpty())
             return QVariant(destino); // an empty text is a null field
-        if (m_def.size > 0 && !ehBlob(t) && s.size() > m_def.size)
+        if (m_def.size > 0 && !ehBlob(t) && s.size() > m_def.size) {
+            const qsizetype usado = semBrancosFinais(s).size();
+            if (longo == TextoLongo::Recusa && usado > m_def.size)
+                throw ErroDataSet(TextoMaiorQueCampo(QLatin1Char('"') + DisplayLabel() + QLatin1Char('"'), usado,
+                                                     m_def.size));
             s.truncate(m_def.size);
+        }
         return s;
     }
     case FieldType::SmallInt:
@@ -378,13 +383,18 @@ QVariant Field::Converte(const QVariant& v) const
     case FieldType::Bcd: {
         if (origemTexto && texto.trimmed().isEmpty())
             return QVariant(destino);
-        const std::optional<Dinheiro> d = origemTexto ? leDinheiroTexto(texto) : Dinheiro::DeVariant(v);
+        int casas = 0;
+        const std::optional<Dinheiro> d = origemTexto ? leDinheiroTexto(texto, &casas) : Dinheiro::DeVariant(v);
         if (!d)
             return falha("'%1' não é um valor monetário válido");
-        if (origemTexto && m_casasDecimais >= 0 && d->arredondado(m_casasDecimais) != *d)
+        // a typed amount is never rounded: more decimals than the field holds are refused
+        const int aceitas = std::min(m_casasDecimais >= 0 ? m_casasDecimais
+                                                          : (t == FieldType::Bcd ? m_def.size : Dinheiro::Escala),
+                                     Dinheiro::Escala);
+        if (origemTexto && casas > aceitas)
             throw ErroDataSet(QStringLiteral("'%1' tem casas decimais demais: o valor aceita no máximo %2.")
                                   .arg(texto.trimmed())
-                                  .arg(m_casasDecimais));
+                                  .arg(aceitas));
         // a Bcd column keeps its declared decimals, a Currency one four
         return QVariant::fromValue(t == FieldType::Bcd ? d->arredondado(m_def.size) : *d);
     }
@@ -548,7 +558,8 @@ void ClientDataSet::defineValor(Field& f, const QVariant& v)
     if (m_estado == DataSetState::CalcFields) {
         if (!f.IsCalculated())
             throw ErroDataSet(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
-        (*m_calculando)[f.m_indice] = f.Converte(v);
+        // a calculated value is the program's own view of the row: cut to its size
+        (*m_calculando)[f.m_indice] = f.Converte(v, Field::TextoLongo::Corta);
         return;
     }
     if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
@@ -718,7 +729,7 @@ void ClientDataSet::carrega(const DataPacket& p, bool)
             if (o < 0 || o >= linha.size())
                 r->valores.append(QVariant(tipoValor(m_campos[i]->DataType())));
             else if (converter[i] || (dinheiro[i] && linha[o].metaType() != tipoDinheiro && !linha[o].isNull()))
-                r->valores.append(m_campos[i]->Converte(linha[o]));
+                r->valores.append(m_campos[i]->Converte(linha[o], Field::TextoLongo::Corta));
             else
                 r->valores.append(linha[o]);
         }
@@ -1245,7 +1256,7 @@ int ClientDataSet::buscaLinha(const QString& campos, const QVariantList& valores
         if (i == ultimo && ultimoParcial)
             sonda[chaves[i].campo] = valores[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valores[i].toString());
         else
-            sonda[chaves[i].campo] = f.Converte(valores[i]);
+            sonda[chaves[i].campo] = f.Converte(valores[i], Field::TextoLongo::Corta);
     }
     const auto confere = [&](const QVariantList& v) {
         for (int i = 0; i <= ultimo; ++i) {
@@ -1347,7 +1358,7 @@ void ClientDataSet::FindNearest(const QVariantList& values)
     QVariantList sonda;
     sonda.resize(qsizetype(m_campos.size()));
     for (size_t i = 0; i < indice.size(); ++i)
-        sonda[indice[i].campo] = m_campos[size_t(indice[i].campo)]->Converte(values[qsizetype(i)]);
+        sonda[indice[i].campo] = m_campos[size_t(indice[i].campo)]->Converte(values[qsizetype(i)], Field::TextoLongo::Corta);
     auto it = std::lower_bound(m_visao.begin(), m_visao.end(), sonda,
                                [&](const Registro* r, const QVariantList& s) { return compara(indice, r->valores, s) < 0; });
     if (m_visao.empty())

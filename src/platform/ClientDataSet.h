@@ -201,9 +201,15 @@ public:
     QString DisplayText() const;
     std::function<QString(const Field&)> OnGetText;
 
+    // What Converte does with a text longer than a sized text field: a value
+    // set into the field is refused (blanks past the size aside, which are
+    // cut); rows loaded from a query or packet into a narrower field declared
+    // here, and values searched for, are cut to the size.
+    enum class TextoLongo { Recusa, Corta };
     // Converts a value to the type of this field; raises ErroDataSet when it
-    // does not fit (such as a text that is not a number).
-    QVariant Converte(const QVariant& v) const;
+    // does not fit (a text that is not a number, an amount typed with more
+    // decimals than the field holds, a text longer than the field).
+    QVariant Converte(const QVariant& v, TextoLongo longo = TextoLongo::Recusa) const;
 
 private:
     friend class ClientDataSet;

@@ -78,6 +78,14 @@ bool ehBlob(FieldType t)
     return t == FieldType::Memo || t == FieldType::WideMemo || t == FieldType::Blob;
 }
 
+QString TextoMaiorQueCampo(const QString& campo, qsizetype caracteres, int tamanho)
+{
+    return QStringLiteral("O texto do campo %1 tem %2 caracteres; o campo aceita no máximo %3.")
+        .arg(campo)
+        .arg(caracteres)
+        .arg(tamanho);
+}
+
 int DataPacket::indexOf(const QString& fieldName) const
 {
     for (int i = 0; i < fields.size(); ++i)
@@ -266,9 +274,11 @@ QVariant leValor(const FieldDef& f, const QString& bruto)
 {
     if (ehTexto(f.type) && !ehBlob(f.type)) {
         // blank-padded values of fixed-width columns lose their padding
-        int n = bruto.size();
+        qsizetype n = bruto.size();
         while (n > 0 && bruto.at(n - 1) == u' ')
             --n;
+        if (f.size > 0 && n > f.size)
+            throw ErroDataSet(TextoMaiorQueCampo(f.name, n, f.size));
         return bruto.left(n);
     }
     const QString t = bruto.trimmed();

@@ -15,7 +15,8 @@
 // values (trimmed), FIELD elements without WIDTH or SUBTYPE. What cannot be
 // read is refused, never guessed: bytes that are not in the encoding the
 // packet declares (UTF-8 by its mark or declaration), a memo whose bytes are
-// not text in UTF-8 (as the writer writes memos), a value not of its type.
+// not text in UTF-8 (as the writer writes memos), a value not of its type, a
+// text longer than the WIDTH its FIELD declares.
 //
 // Binary packets are not supported: a packet asked for in the binary format
 // is written and read as XML.
@@ -75,6 +76,10 @@ bool ehDinheiro(FieldType type);  // Currency, Bcd: amounts held exactly
 bool ehTexto(FieldType type);     // String, FixedChar, WideString, Memo, WideMemo
 bool ehNumero(FieldType type);
 bool ehBlob(FieldType type);      // Memo, WideMemo, Blob
+
+// The refusal of a text longer than its field (`campo` as the message names
+// it): "O texto do campo X tem N caracteres; o campo aceita no máximo M."
+QString TextoMaiorQueCampo(const QString& campo, qsizetype caracteres, int tamanho);
 
 enum class DataPacketFormat { Binary, XML, XMLUTF8 };
 

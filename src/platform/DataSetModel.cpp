@@ -2,9 +2,11 @@
 
 #include "platform/Locale.h"
 #include "platform/Mensagens.h"
+#include "platform/TextoAnsi.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace vivez {
@@ -73,6 +75,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
             return Dinheiro::DeVariant(v).value_or(Dinheiro()).textoCurto(separadorDecimal());
         return v;
     }
+    case PapelTamanho:
+        if (ehTexto(f->DataType()) && !ehBlob(f->DataType()) && f->Size() > 0)
+            return f->Size();
+        return {};
     case Qt::TextAlignmentRole:
         if (ehNumero(f->DataType()))
             return QVariant::fromValue<int>(Qt::AlignRight | Qt::AlignVCenter);
@@ -112,6 +118,10 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 {
     Field* f = campoDaColuna(index.column());
     if (role != Qt::EditRole || !f || !(flags(index) & Qt::ItemIsEditable) || index.row() >= m_ds->RecordCount())
+        return false;
+    // A control character cannot be kept in a saved text: refused as the forms refuse it.
+    if (ehTexto(f->DataType()) && value.typeId() == QMetaType::QString
+        && !AvisaCaractereNaoGravavel(f->DisplayLabel(), CaractereDeControle(value.toString(), ehBlob(f->DataType()))))
         return false;
     try {
         if (m_ds->LinhaAtual() != index.row())
@@ -174,6 +184,9 @@ void DataSetModel::acompanha(QTableView* view)
 {
     if (view->model() != this)
         view->setModel(this);
+    // the view's own delegate is a plain QStyledItemDelegate; one a form chose stays
+    if (view->itemDelegate() && view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        view->setItemDelegate(new EditorCelulas(view));
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual, const QModelIndex&) {
                 if (!m_ds || m_sincronizando || !atual.isValid() || atual.row() == m_ds->LinhaAtual())
@@ -201,6 +214,16 @@ void DataSetModel::acompanha(QTableView* view)
     };
     connect(this, &DataSetModel::linhaAtualMudou, view, segue);
     segue(m_ds ? m_ds->LinhaAtual() : -1);
+}
+
+QWidget* EditorCelulas::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const QVariant tamanho = index.data(DataSetModel::PapelTamanho);
+    if (auto* linha = qobject_cast<QLineEdit*>(editor); linha && tamanho.isValid())
+        linha->setMaxLength(tamanho.toInt());
+    return editor;
 }
 
 } // namespace vivez

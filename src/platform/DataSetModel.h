@@ -7,6 +7,7 @@
 #include "platform/ClientDataSet.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <vector>
 
 class QTableView;
@@ -16,6 +17,10 @@ namespace vivez {
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The characters a cell's text field holds (its size), for the cell's
+    // editor; nothing for other fields and texts of any length.
+    static constexpr int PapelTamanho = Qt::UserRole + 1;
+
     explicit DataSetModel(ClientDataSet* dataSet, QObject* parent = nullptr);
     ~DataSetModel() override;
 
@@ -33,7 +38,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // Shows the dataset in the view and keeps the view's current row and the
-    // dataset's current record together, both ways.
+    // dataset's current record together, both ways. A view with its default
+    // delegate is given an EditorCelulas.
     void acompanha(QTableView* view);
 
 signals:
@@ -49,6 +55,18 @@ private:
     std::vector<int> m_colunas; // field index of each column
     int m_resetando = 0;
     bool m_sincronizando = false;
+};
+
+// The delegate of a grid over a dataset: a cell of a text field is edited in
+// a line that takes no more characters than the field holds (PapelTamanho),
+// as the forms' edit fields do. Cells look as the default delegate draws them;
+// a delegate that draws cells its own way derives from this one.
+class EditorCelulas : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 };
 
 } // namespace vivez

@@ -3,6 +3,7 @@
 #include "platform/ClientDataSetErro.h"
 #include "platform/Locale.h"
 
+#include <climits>
 #include <cmath>
 
 namespace vivez {
@@ -28,32 +29,88 @@ QString textoNumero(double v)
     return t;
 }
 
-QString textoNumeroDigitado(const QString& original)
+// A number as a user types it, written as "-1234.56" (sign, digits, a full
+// stop before the decimals), or nothing when it is no such number. Blanks
+// anywhere are left out; the locale's decimal separator separates the
+// decimals, and the other one of comma and full stop may only group
+// thousands: 1 to 3 digits, then groups of exactly 3 ("1.500", "12.345,6"
+// with the comma). No exponent, no hexadecimal, no infinity.
+std::optional<QString> textoNumeroDigitado(const QString& original, int* casas)
 {
     QString t = original.trimmed();
     t.remove(u' ');
-    if (t.contains(u',')) {
-        t.remove(u'.');
-        t.replace(u',', u'.');
+    const QChar decimal = separadorDecimal();
+    const QChar milhar = decimal == u',' ? u'.' : u',';
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    QString r;
+    r.reserve(n + 1);
+    if (i < n && (t.at(i) == u'-' || t.at(i) == u'+')) {
+        if (t.at(i) == u'-')
+            r += u'-';
+        ++i;
     }
-    return t;
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype inteiros = 0;
+    qsizetype noGrupo = 0; // digits since the last thousands separator
+    bool agrupado = false;
+    for (; i < n && t.at(i) != decimal; ++i) {
+        const QChar c = t.at(i);
+        if (c == milhar) {
+            if (noGrupo == 0 || noGrupo > 3 || (agrupado && noGrupo != 3))
+                return std::nullopt;
+            agrupado = true;
+            noGrupo = 0;
+            continue;
+        }
+        if (!digito(c))
+            return std::nullopt;
+        r += c;
+        ++inteiros;
+        ++noGrupo;
+    }
+    if (agrupado && noGrupo != 3)
+        return std::nullopt;
+    qsizetype decimais = 0;
+    qsizetype significativos = 0; // decimals up to the last one that is not zero
+    if (i < n) {
+        r += u'.';
+        for (++i; i < n; ++i) {
+            const QChar c = t.at(i);
+            if (!digito(c))
+                return std::nullopt;
+            r += c;
+            ++decimais;
+            if (c != u'0')
+                significativos = decimais;
+        }
+    }
+    if (inteiros + decimais == 0)
+        return std::nullopt;
+    if (decimais == 0 && r.endsWith(u'.'))
+        r.chop(1);
+    if (casas)
+        *casas = int(qMin<qsizetype>(significativos, INT_MAX));
+    return r;
 }
 
 } // namespace
 
 double leNumeroTexto(const QString& texto, bool* ok)
 {
-    return textoNumeroDigitado(texto).toDouble(ok);
+    const std::optional<QString> t = textoNumeroDigitado(texto, nullptr);
+    if (!t) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
+    return t->toDouble(ok);
 }
 
-std::optional<Dinheiro> leDinheiroTexto(const QString& texto)
+std::optional<Dinheiro> leDinheiroTexto(const QString& texto, int* casas)
 {
-    const QString t = textoNumeroDigitado(texto);
-    if (std::optional<Dinheiro> d = Dinheiro::DeTexto(t))
-        return d;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? Dinheiro::DeDouble(v) : std::nullopt;
+    const std::optional<QString> t = textoNumeroDigitado(texto, casas);
+    return t ? Dinheiro::DeTexto(*t) : std::nullopt;
 }
 
 QString textoDoValor(const QVariant& v, QMetaType tipo, OrigemValor origem)

@@ -11,9 +11,10 @@
 //           kind is read through its text; what is no number or date raises
 //           ErroConversao.
 //   DataSet a value a client dataset holds, which a user may have typed: a
-//           number in a text may group thousands ("1.234,56") and hold blanks;
-//           a value of another kind converts as QVariant converts it; what is
-//           no number raises ErroDataSet.
+//           number in a text is read as leNumeroTexto reads it (thousands
+//           grouped as the locale's separator allows, blanks); a value of
+//           another kind converts as QVariant converts it; what is no number
+//           raises ErroDataSet.
 #include "platform/Dinheiro.h"
 
 #include <QDateTime>
@@ -35,10 +36,16 @@ double numeroDoValor(const QVariant& v, QMetaType tipo, OrigemValor origem);
 Dinheiro dinheiroDoValor(const QVariant& v, QMetaType tipo, OrigemValor origem);
 QDateTime dataHoraDoValor(const QVariant& v, QMetaType tipo, OrigemValor origem);
 
-// A number as a user types it: "1.234,56" (full stops group thousands when a
-// comma separates decimals), "1234.56", blanks anywhere.
+// A number as a user types it, with the locale's decimal separator. The
+// other one of comma and full stop only groups thousands, in groups of three
+// digits after a first group of one to three ("1.500", "1.500,25" and
+// "12.345.678,9" with the comma; "1.5" and "12.34,5" are no number); blanks
+// anywhere are left out; a sign may lead. No exponent, hexadecimal, infinity
+// or NaN. `ok` tells whether the text was such a number.
 double leNumeroTexto(const QString& texto, bool* ok);
-// A typed amount read exactly; an exponent ("1e3") goes through double.
-std::optional<Dinheiro> leDinheiroTexto(const QString& texto);
+// The same reading of a typed amount, exact. `casas` receives the decimals it
+// was typed with, trailing zeros left out ("1,50" has one), so a caller can
+// refuse more than its field holds: past Dinheiro::Escala they are rounded.
+std::optional<Dinheiro> leDinheiroTexto(const QString& texto, int* casas = nullptr);
 
 } // namespace vivez

@@ -1,5 +1,7 @@
 #include "platform/TextoAnsi.h"
 
+#include "platform/Mensagens.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -80,6 +82,30 @@ QString CaractereNaoAnsi(const QString& texto)
             return texto.mid(i, 1);
     }
     return QString();
+}
+
+QString CaractereDeControle(const QString& texto, bool quebras)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c < 0x20 && !(quebras && (c == u'\t' || c == u'\n' || c == u'\r')))
+            return texto.mid(i, 1);
+    }
+    return QString();
+}
+
+bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere)
+{
+    if (caractere.isEmpty())
+        return true;
+    const char16_t c = caractere.at(0).unicode();
+    const QString mostrado = c < 0x20 || (c >= 0x7F && c < 0xA0)
+        ? QStringLiteral("código %1 (caractere de controle)").arg(int(c))
+        : QStringLiteral("\"%1\"").arg(caractere);
+    Mensagens::aviso(QStringLiteral("Atenção"),
+                     QStringLiteral("O campo \"%1\" contém um caractere que não pode ser gravado: %2.\n"
+                                    "Retire-o e tente novamente.").arg(rotulo, mostrado));
+    return false;
 }
 
 QString deAnsi(const QByteArray& bytes)

@@ -20,6 +20,15 @@ QByteArray paraAnsi(const QString& texto);
 // hold as typed: one with no Windows-1252 byte (an emoji, CJK) or a control
 // character (below a blank, DEL, C1). Empty when there is none.
 QString CaractereNaoAnsi(const QString& texto);
+// The first control character of the text (below a blank), or an empty text.
+// With `quebras`, tabs and line breaks pass: the text of a memo holds them.
+QString CaractereDeControle(const QString& texto, bool quebras);
+// Tells the user that the text of the field `rotulo` (its label as the user
+// sees it) holds `caractere`, a character that cannot be saved (as the two
+// routines above give it): a warning naming the field and the character, a
+// control character by its code. The warning of the forms and the grids.
+// Shows nothing and returns true when `caractere` is empty.
+bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere);
 // Windows-1252 bytes to text.
 QString deAnsi(const QByteArray& bytes);
 

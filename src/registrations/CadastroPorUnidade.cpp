@@ -147,8 +147,12 @@ bool TFrmCadastroPorUnidade::editando() const
 
 void TFrmCadastroPorUnidade::defineCampos(const QStringList& campos, const QVariantList& valores)
 {
-    for (int i = 0; i < campos.size(); ++i)
-        R.FieldByName(campos[i]).SetValue(valores.value(i));
+    // Values of the database's rows: a name longer than the form's column is
+    // shown as far as the column goes, as the list shows it.
+    for (int i = 0; i < campos.size(); ++i) {
+        Field& f = R.FieldByName(campos[i]);
+        f.SetValue(f.Converte(valores.value(i), Field::TextoLongo::Corta));
+    }
 }
 
 void TFrmCadastroPorUnidade::SaiCodigoAgente()

@@ -1,6 +1,5 @@
 #include "text/UFuncoesGerais.h"
 
-#include "platform/Mensagens.h"
 #include "platform/Processos.h"
 #include "platform/TextoAnsi.h"
 #include "text/UFuncoesTexto.h"
@@ -99,16 +98,7 @@ bool ExecutaPrograma(const QString& programa, const QStringList& argumentos)
 
 bool TextoGravavel(const QString& texto, const QString& rotulo)
 {
-    const QString c = CaractereNaoAnsi(texto);
-    if (c.isEmpty())
-        return true;
-    const QString mostrado = c.at(0).unicode() < 0x20 || (c.at(0).unicode() >= 0x7F && c.at(0).unicode() < 0xA0)
-        ? QStringLiteral("código %1 (caractere de controle)").arg(int(c.at(0).unicode()))
-        : QStringLiteral("\"%1\"").arg(c);
-    Mensagens::aviso(QStringLiteral("Atenção"),
-                     QStringLiteral("O campo \"%1\" contém um caractere que não pode ser gravado: %2.\n"
-                                    "Retire-o e tente novamente.").arg(rotulo, mostrado));
-    return false;
+    return AvisaCaractereNaoGravavel(rotulo, CaractereNaoAnsi(texto));
 }
 
 } // namespace vivez

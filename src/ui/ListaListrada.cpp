@@ -15,7 +15,7 @@ QColor corBgr(int bgr)
 }
 
 DesenhoListrado::DesenhoListrado(CoresListra cores, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : EditorCelulas(parent)
     , m_cores(cores)
 {
 }

@@ -3,9 +3,10 @@
 // their record number (odd and even colours), the selected or focused cell in
 // the selection colour. Colours are kept as the integers the forms were
 // designed with (blue in the high byte) and converted by corBgr.
+#include "platform/DataSetModel.h"
+
 #include <QColor>
 #include <QFont>
-#include <QStyledItemDelegate>
 #include <functional>
 
 class QTableView;
@@ -26,7 +27,8 @@ inline constexpr CoresListra ListraPadrao{12966618, 16251385, 7124735};
 // The older lookups and pickers.
 inline constexpr CoresListra ListraAntiga{15134703, 15726583, 10280695};
 
-class DesenhoListrado : public QStyledItemDelegate {
+// Its cells are edited as any grid's over a dataset (EditorCelulas).
+class DesenhoListrado : public EditorCelulas {
     Q_OBJECT
 public:
     explicit DesenhoListrado(CoresListra cores = ListraPadrao, QObject* parent = nullptr);

@@ -14,6 +14,7 @@ class DataSetPequeno : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        fixaSeparadorDecimal(u',');  // amounts are typed as in Brazil
         cds.AddField("CODIGO", FieldType::Integer, 0, true);
         cds.AddField("NOME", FieldType::String, 30);
         cds.AddField("VALOR", FieldType::Bcd, 2);
@@ -375,6 +376,46 @@ TEST(ClientDataSet, CalculatedFieldsFollowTheValues)
     EXPECT_THROW(log.FieldByName("CORRIGIR").SetAsString("x"), ErroDataSet);
 }
 
+TEST(ClientDataSet, ATextLongerThanItsFieldIsRefusedNamingTheFieldAndItsSize)
+{
+    ClientDataSet ds;
+    ds.AddField("MODALIDADE", FieldType::FixedChar, 256).SetDisplayLabel("Modalidade da Lic.");
+    ds.AddField("OBS", FieldType::String, 5);
+    ds.CreateDataSet();
+    ds.AppendRecord({"CONVITE", "A"});
+    ds.Edit();
+    try {
+        ds.FieldByName("MODALIDADE").SetAsString(QString(10000, u'x'));
+        ADD_FAILURE() << "the text was taken";
+    } catch (const ErroDataSet& e) {
+        EXPECT_EQ("O texto do campo \"Modalidade da Lic.\" tem 10000 caracteres; o campo aceita no máximo 256.",
+                  e.texto());
+    }
+    // blanks past the size are no text: they only count up to the last other character
+    EXPECT_THROW(ds.FieldByName("OBS").SetAsString("ABCDEF   "), ErroDataSet);
+    ds.Post();
+    EXPECT_EQ("CONVITE", ds.FieldByName("MODALIDADE").AsString());
+    EXPECT_EQ("A", ds.FieldByName("OBS").AsString());
+}
+
+// Rows a query or packet gives and calculated values are the program's own:
+// they are cut to a narrower field declared here, as before.
+TEST(ClientDataSet, RowsAndCalculatedValuesAreCutToADeclaredField)
+{
+    ClientDataSet ds;
+    ds.AddField("CONTA", FieldType::String, 4);
+    ds.AddField("CONTAEMP", FieldType::String, 5, false, FieldKind::Calculated);
+    ds.OnCalcFields = [](ClientDataSet& d) {
+        d.FieldByName("CONTAEMP").SetAsString(d.FieldByName("CONTA").AsString() + "01");
+    };
+    DataPacket p;
+    p.fields.append(FieldDef{"CONTA", FieldType::String, 10});
+    p.rows.append({QString("1234567")});
+    ds.SetData(p);
+    EXPECT_EQ("1234", ds.FieldByName("CONTA").AsString());
+    EXPECT_EQ("12340", ds.FieldByName("CONTAEMP").AsString());
+}
+
 static QVariant dinheiro(const char* texto)
 {
     return QVariant::fromValue(Dinheiro::DeTexto(QString::fromLatin1(texto)).value());
@@ -388,7 +429,11 @@ struct CasoConversao {
     QVariant esperado; // invalid: the conversion must fail
 };
 
-class Conversao : public ::testing::TestWithParam<CasoConversao> {};
+class Conversao : public ::testing::TestWithParam<CasoConversao> {
+protected:
+    void SetUp() override { fixaSeparadorDecimal(u','); }  // texts are typed as in Brazil
+    void TearDown() override { fixaSeparadorDecimal(QChar()); }
+};
 
 TEST_P(Conversao, ConvertsToTheFieldType)
 {
@@ -413,16 +458,33 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Conversao,
     ::testing::Values(
         CasoConversao{"EmptyTextIsNull", FieldType::String, 10, QString(""), QVariant(QMetaType::fromType<QString>())},
-        CasoConversao{"TextCutToSize", FieldType::String, 3, QString("abcdef"), QString("abc")},
+        CasoConversao{"TextLongerThanTheFieldIsRefused", FieldType::String, 3, QString("abcd"), QVariant()},
+        CasoConversao{"FixedTextLongerThanTheFieldIsRefused", FieldType::FixedChar, 3, QString("abcd"), QVariant()},
+        CasoConversao{"TextAsLongAsTheField", FieldType::String, 3, QString("abc"), QString("abc")},
+        CasoConversao{"BlanksPastTheSizeAreCut", FieldType::String, 3, QString("abc   "), QString("abc")},
+        CasoConversao{"MemoHasNoSize", FieldType::Memo, 0, QString(5000, u'x'), QString(5000, u'x')},
         CasoConversao{"IntegerFromText", FieldType::Integer, 0, QString(" 42 "), 42},
         CasoConversao{"IntegerBadText", FieldType::Integer, 0, QString("4x"), QVariant()},
         CasoConversao{"BcdRounded", FieldType::Bcd, 2, 10.005, dinheiro("10.01")},
         CasoConversao{"BcdFromCommaText", FieldType::Bcd, 2, QString("1.234,56"), dinheiro("1234.56")},
-        CasoConversao{"BcdFromPointText", FieldType::Bcd, 2, QString(" 2.675 "), dinheiro("2.68")},
+        CasoConversao{"BcdFromGroupedText", FieldType::Bcd, 2, QString("12.345.678,9"), dinheiro("12345678.9")},
+        CasoConversao{"BcdPointGroupsThousands", FieldType::Bcd, 2, QString(" 2.675 "), dinheiro("2675")},
+        CasoConversao{"BcdPointGroupsOnlyThousands", FieldType::Bcd, 2, QString("2.67"), QVariant()},
+        CasoConversao{"BcdTextWithMoreDecimalsThanTheField", FieldType::Bcd, 2, QString("2,675"), QVariant()},
+        CasoConversao{"BcdTextWithTrailingZeros", FieldType::Bcd, 2, QString("2,6700"), dinheiro("2.67")},
+        CasoConversao{"BcdExponentText", FieldType::Bcd, 2, QString("1e5"), QVariant()},
         CasoConversao{"BcdFromWholeNumber", FieldType::Bcd, 2, qlonglong(123456789012LL), dinheiro("123456789012")},
         CasoConversao{"BcdFromAmount", FieldType::Bcd, 2, dinheiro("-0.005"), dinheiro("-0.01")},
         CasoConversao{"BcdBadText", FieldType::Bcd, 2, QString("1,2,3"), QVariant()},
         CasoConversao{"CurrencyFourDecimals", FieldType::Currency, 0, 1.234567, dinheiro("1.2346")},
+        CasoConversao{"CurrencyTextWithFourDecimals", FieldType::Currency, 0, QString("1,2345"), dinheiro("1.2345")},
+        CasoConversao{"CurrencyTextWithFiveDecimals", FieldType::Currency, 0, QString("1,23451"), QVariant()},
+        CasoConversao{"CurrencyInfinityText", FieldType::Currency, 0, QString("inf"), QVariant()},
+        CasoConversao{"CurrencyHexText", FieldType::Currency, 0, QString("0x10"), QVariant()},
+        CasoConversao{"FloatFromGroupedText", FieldType::Float, 0, QString("1.500,5"), 1500.5},
+        CasoConversao{"FloatPointGroupsOnlyThousands", FieldType::Float, 0, QString("1.5"), QVariant()},
+        CasoConversao{"FloatNanText", FieldType::Float, 0, QString("nan"), QVariant()},
+        CasoConversao{"FloatExponentText", FieldType::Float, 0, QString("1e5"), QVariant()},
         CasoConversao{"CurrencyEmptyTextIsNull", FieldType::Currency, 0, QString(" "),
                       QVariant(QMetaType::fromType<Dinheiro>())},
         CasoConversao{"IntegerFromAmount", FieldType::Integer, 0, dinheiro("2.5"), 3},

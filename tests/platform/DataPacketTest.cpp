@@ -108,7 +108,9 @@ TEST(DataPacket, AmountsAreWrittenAndReadAsExactDecimalText)
     };
     QByteArray linhas;
     for (const Caso& c : casos) {
-        cds.AppendRecord({QString::fromLatin1(c.m), QString::fromLatin1(c.b)});
+        // amounts, not texts: a typed text with more decimals than the field holds is refused
+        cds.AppendRecord({QVariant::fromValue(*Dinheiro::DeTexto(QString::fromLatin1(c.m))),
+                          QVariant::fromValue(*Dinheiro::DeTexto(QString::fromLatin1(c.b)))});
         linhas += QByteArray("<ROW M=\"") + c.escritoM + "\" B=\"" + c.escritoB + "\"/>";
     }
     const QByteArray xml = cds.XMLData();
@@ -307,6 +309,16 @@ struct CasoIlegivel {
 
 const QByteArray kDeclaraUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  ";
 
+// A packet with one text column declared by `campo` (its FIELD's attributes
+// after the name) whose second row holds `texto`.
+QByteArray pacoteComTexto(const QByteArray& campo, const QByteArray& texto)
+{
+    return kDeclaraUtf8
+        + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"MODALIDADE\" " + campo
+        + "/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW MODALIDADE=\"CONVITE\"/><ROW MODALIDADE=\"" + texto
+        + "\"/></ROWDATA></DATAPACKET>";
+}
+
 } // namespace
 
 class PacoteIlegivel : public ::testing::TestWithParam<CasoIlegivel> {};
@@ -355,8 +367,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "attrname=\"D\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
                      "<ROW D=\"A\xE7\xE3o\"/></ROWDATA></DATAPACKET>",
                      "O conteúdo não está na codificação UTF-8 que o arquivo declara."},
-        CasoIlegivel{"NotAPacket", "<html/>", "O conteúdo não é um pacote de dados válido."}),
+        CasoIlegivel{"NotAPacket", "<html/>", "O conteúdo não é um pacote de dados válido."},
+        // a text longer than its column is never cut to it
+        CasoIlegivel{"TextLongerThanItsWidth",
+                     pacoteComTexto(R"(fieldtype="string" SUBTYPE="FixedChar" WIDTH="256")", QByteArray(257, 'A')),
+                     "Linha 2: O texto do campo MODALIDADE tem 257 caracteres; o campo aceita no máximo 256."},
+        CasoIlegivel{"WideTextLongerThanItsWidth", pacoteComTexto(R"(fieldtype="string.uni" WIDTH="14")", "AÇÃO LTDA"),
+                     "Linha 2: O texto do campo MODALIDADE tem 9 caracteres; o campo aceita no máximo 7."},
+        CasoIlegivel{"HugeText", pacoteComTexto(R"(fieldtype="string" WIDTH="256")", QByteArray(5'000'000, 'A')),
+                     "Linha 2: O texto do campo MODALIDADE tem 5000000 caracteres; o campo aceita no máximo 256."}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(DataPacket, TextsAsLongAsTheirColumnAreReadTheirBlankPaddingAside)
+{
+    const QString texto = QString(255, u'A') + QStringLiteral("Ç");
+    const DataPacket p = DataPacket::fromXml(
+        pacoteComTexto(R"(fieldtype="string" SUBTYPE="FixedChar" WIDTH="256")", texto.toUtf8() + "      "));
+    ASSERT_EQ(2, p.rows.size());
+    EXPECT_EQ(texto, p.rows[1][0].toString());
+    // a column without a WIDTH has no size to keep to
+    EXPECT_EQ(QString(300, u'A'),
+              DataPacket::fromXml(pacoteComTexto(R"(fieldtype="string")", QByteArray(300, 'A'))).rows[1][0].toString());
+}
 
 TEST(DataPacket, MemosInUtf8WithLineBreaksAndTabsAreRead)
 {

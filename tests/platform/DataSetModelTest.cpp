@@ -3,8 +3,10 @@
 #include "platform/Locale.h"
 #include "platform/Mensagens.h"
 
+#include <QLineEdit>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vivez;
 
@@ -86,6 +88,87 @@ TEST_F(ModeloTest, EditingACellPostsTheRecord)
     EXPECT_FALSE(modelo.flags(modelo.index(0, 1)) & Qt::ItemIsEditable);
 }
 
+// What cannot be kept as typed is refused before the record is touched: a
+// control character with the forms' warning, a text longer than its field
+// with the dataset's error.
+TEST_F(ModeloTest, ACellTakesNoTextItCannotKeep)
+{
+    cds.Close();
+    cds.AddField("OBS", FieldType::Memo).SetDisplayLabel("Observação");
+    cds.FieldByName("NOME").SetDisplayLabel("Nome");
+    cds.CreateDataSet();
+    cds.AppendRecord({1, "Ana", 9, QVariant(), "linha 1"});
+    cds.MergeChangeLog();
+    const QModelIndex nome = modelo.index(0, modelo.colunaDoCampo("NOME"));
+    const QModelIndex obs = modelo.index(0, modelo.colunaDoCampo("OBS"));
+    struct Caso {
+        QModelIndex celula;
+        QString digitado;
+        const char* mensagem;  // "" when taken
+    };
+    const Caso casos[] = {
+        {nome, QStringLiteral("CONV\x01ITE"),
+         "Atenção | O campo \"Nome\" contém um caractere que não pode ser gravado: código 1 (caractere de controle).\n"
+         "Retire-o e tente novamente."},
+        {nome, QStringLiteral("A\tB"),
+         "Atenção | O campo \"Nome\" contém um caractere que não pode ser gravado: código 9 (caractere de controle).\n"
+         "Retire-o e tente novamente."},
+        {obs, QStringLiteral("linha 1\x1Flinha 2"),
+         "Atenção | O campo \"Observação\" contém um caractere que não pode ser gravado: código 31 (caractere de "
+         "controle).\nRetire-o e tente novamente."},
+        {nome, QString(21, u'x'), "O texto do campo \"Nome\" tem 21 caracteres; o campo aceita no máximo 20."},
+        // a memo keeps its line breaks and tabs
+        {obs, QStringLiteral("linha 1\r\n\tlinha 2"), ""},
+        {nome, QString(20, u'x'), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado.left(30).toStdString());
+        GravadorMensagens gravador;
+        const QVariant antes = c.celula.data(Qt::EditRole);
+        const bool aceito = QString::fromUtf8(c.mensagem).isEmpty();
+        EXPECT_EQ(aceito, modelo.setData(c.celula, c.digitado));
+        EXPECT_EQ(DataSetState::Browse, cds.State());
+        if (aceito) {
+            EXPECT_TRUE(gravador.mostradas().isEmpty());
+            EXPECT_EQ(c.digitado, c.celula.data(Qt::EditRole).toString());
+            continue;
+        }
+        EXPECT_EQ(antes, c.celula.data(Qt::EditRole));
+        ASSERT_EQ(1, gravador.mostradas().size());
+        const Mensagem& m = gravador.mostradas()[0];
+        if (m.icone == IconeMensagem::Aviso)
+            EXPECT_EQ(QString::fromUtf8(c.mensagem), m.titulo + " | " + m.texto);
+        else
+            EXPECT_EQ(QString::fromUtf8(c.mensagem), m.texto);
+    }
+    EXPECT_EQ(1, cds.ChangeCount());  // the one record, by the edits taken
+}
+
+// The cell's editor stops at the field's size, as the forms' edit fields do,
+// through the grid's own delegate or one that draws the cells its own way.
+TEST_F(ModeloTest, ACellEditorStopsAtItsFieldsSize)
+{
+    QTableView grade;
+    modelo.acompanha(&grade);
+    auto* editor = qobject_cast<EditorCelulas*>(grade.itemDelegate());
+    ASSERT_NE(nullptr, editor);
+    const auto maximo = [&](QAbstractItemDelegate* d, int coluna) {
+        std::unique_ptr<QWidget> w(d->createEditor(grade.viewport(), QStyleOptionViewItem(), modelo.index(0, coluna)));
+        auto* linha = qobject_cast<QLineEdit*>(w.get());
+        return linha ? linha->maxLength() : -1;
+    };
+    EXPECT_EQ(20, maximo(editor, modelo.colunaDoCampo("NOME")));
+    EXPECT_EQ(-1, maximo(editor, modelo.colunaDoCampo("CODIGO")));  // a number is no line of text
+
+    class Desenho : public EditorCelulas {};
+    Desenho desenho;
+    grade.setItemDelegate(&desenho);
+    modelo.acompanha(&grade);  // a delegate a form chose stays
+    EXPECT_EQ(&desenho, grade.itemDelegate());
+    EXPECT_EQ(20, maximo(&desenho, modelo.colunaDoCampo("NOME")));
+    grade.setItemDelegate(nullptr);
+}
+
 TEST_F(ModeloTest, GridAndDatasetShareTheCurrentRow)
 {
     QTableView grade;
@@ -139,8 +222,8 @@ TEST(ModeloValores, AnAmountIsShownAndEditedWithTheLocaleSeparator)
     DataSetModel modelo{&cds};
     struct Caso { QChar separador; const char* mostrado; const char* digitado; Dinheiro gravado; };
     const Caso casos[] = {
-        {u',', "1234,5", "1.234,565", Dinheiro::DeEscalado(123457, 2)},
-        {u'.', "1234.57", "-0.004", Dinheiro()},
+        {u',', "1234,5", "1.234,56", Dinheiro::DeEscalado(123456, 2)},
+        {u'.', "1234.56", "-1,000.5", Dinheiro::DeEscalado(-10005, 1)},
     };
     for (const Caso& c : casos) {
         fixaSeparadorDecimal(c.separador);
@@ -151,8 +234,13 @@ TEST(ModeloValores, AnAmountIsShownAndEditedWithTheLocaleSeparator)
         EXPECT_EQ(c.gravado, cds.FieldByName("VALOR").AsDinheiro());
     }
     EXPECT_TRUE(modelo.data(modelo.index(1, 0), Qt::EditRole).isNull());
+    // the amount is never rounded nor read with its separator misplaced
+    fixaSeparadorDecimal(u',');
     GravadorMensagens gravador;
-    EXPECT_FALSE(modelo.setData(modelo.index(0, 0), QStringLiteral("12a")));
-    EXPECT_EQ(1, gravador.mostradas().size());
+    for (const char* recusado : {"12a", "1.234,565", "1.5", "1e5"}) {
+        EXPECT_FALSE(modelo.setData(modelo.index(0, 0), QString::fromLatin1(recusado))) << recusado;
+        EXPECT_EQ(Dinheiro::DeEscalado(-10005, 1), cds.FieldByName("VALOR").AsDinheiro()) << recusado;
+    }
+    EXPECT_EQ(4, gravador.mostradas().size());
     fixaSeparadorDecimal(QChar());
 }

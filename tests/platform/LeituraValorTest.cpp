@@ -77,8 +77,9 @@ TEST_F(LeituraValor, ADatasetReadsNumbersAsTypedTheDatabaseStrictly)
         {"1234,56", 1234.56, 1234.56, d1234, d1234},
         {"1.234,56", 1234.56, std::nullopt, d1234, std::nullopt},
         {" 1 234,56 ", 1234.56, std::nullopt, d1234, std::nullopt},
-        {"1234.56", 1234.56, 1234.56, d1234, d1234},
-        {"1e3", 1000.0, 1000.0, Dinheiro::DeInteiro(1000), std::nullopt},
+        // a full stop that groups no thousands is no number as typed
+        {"1234.56", std::nullopt, 1234.56, std::nullopt, d1234},
+        {"1e3", std::nullopt, 1000.0, std::nullopt, std::nullopt},
     };
     for (const Caso& c : casos) {
         const QString t = QString::fromUtf8(c.texto);
@@ -99,6 +100,72 @@ TEST_F(LeituraValor, ADatasetReadsNumbersAsTypedTheDatabaseStrictly)
         EXPECT_EQ(c.dinheiroDataSet, dinheiro(dataSet)) << c.texto;
         EXPECT_EQ(c.dinheiroBanco, dinheiro(banco)) << c.texto;
     }
+}
+
+TEST(NumeroDigitado, TheSeparatorThatIsNotTheDecimalOneOnlyGroupsThousandsInThrees)
+{
+    struct Caso {
+        char16_t separador;
+        const char* texto;
+        const char* valor; // the amount read, as Dinheiro::DeTexto reads it; nullptr: no number
+        int casas;         // decimals typed, trailing zeros left out
+    };
+    const Caso casos[] = {
+        {u',', "1.500", "1500", 0},
+        {u',', "1.500,25", "1500.25", 2},
+        {u',', "12.345.678,9", "12345678.9", 1},
+        {u',', "1500", "1500", 0},
+        {u',', "1500,25", "1500.25", 2},
+        {u',', " 1 500,50 ", "1500.5", 1},
+        {u',', "-1.500,5", "-1500.5", 1},
+        {u',', "+7", "7", 0},
+        {u',', ",5", "0.5", 1},
+        {u',', "0,12340", "0.1234", 4},
+        {u',', "999.999", "999999", 0},
+        {u',', "1.5", nullptr, 0},
+        {u',', "1.50", nullptr, 0},
+        {u',', "1.5000", nullptr, 0},
+        {u',', ".5", nullptr, 0},
+        {u',', "12.34,5", nullptr, 0},
+        {u',', "1234.567", nullptr, 0},
+        {u',', "1.500.00", nullptr, 0},
+        {u',', "1,2,3", nullptr, 0},
+        {u',', "1e5", nullptr, 0},
+        {u',', "inf", nullptr, 0},
+        {u',', "nan", nullptr, 0},
+        {u',', "0x10", nullptr, 0},
+        {u',', "--1", nullptr, 0},
+        {u',', "-", nullptr, 0},
+        {u',', ",", nullptr, 0},
+        {u',', "", nullptr, 0},
+        {u'.', "1,500", "1500", 0},
+        {u'.', "1,500.25", "1500.25", 2},
+        {u'.', "12,345,678.9", "12345678.9", 1},
+        {u'.', "1.5", "1.5", 1},
+        {u'.', "1,5", nullptr, 0},
+        {u'.', "1.500,25", nullptr, 0},
+        {u'.', "1e5", nullptr, 0},
+    };
+    for (const Caso& c : casos) {
+        fixaSeparadorDecimal(QChar(c.separador));
+        const QString t = QString::fromUtf8(c.texto);
+        SCOPED_TRACE(QStringLiteral("%1 with '%2'").arg(t).arg(QChar(c.separador)).toStdString());
+        int casas = -1;
+        const std::optional<Dinheiro> d = leDinheiroTexto(t, &casas);
+        bool ok = true;
+        const double n = leNumeroTexto(t, &ok);
+        if (!c.valor) {
+            EXPECT_FALSE(d.has_value());
+            EXPECT_FALSE(ok);  // the two readers of typed numbers agree
+            continue;
+        }
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(*Dinheiro::DeTexto(QString::fromLatin1(c.valor)), *d);
+        EXPECT_EQ(c.casas, casas);
+        ASSERT_TRUE(ok);
+        EXPECT_DOUBLE_EQ(QString::fromLatin1(c.valor).toDouble(), n);
+    }
+    fixaSeparadorDecimal(QChar());
 }
 
 TEST_F(LeituraValor, EachSideRaisesItsOwnErrorWithItsOwnText)

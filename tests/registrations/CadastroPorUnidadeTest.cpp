@@ -16,7 +16,8 @@ namespace {
 
 // Units 02001, 02002 and 03001 have budget allocations; 02001 is also the
 // former unit of a commitment; 09001 has only an extra-budget one; 99001 is
-// no real unit (power 99).
+// no real unit (power 99); 04001 has a name longer than the 60 characters
+// the forms show of it.
 class CadastroPorUnidadeTest : public CadastroTeste {
 protected:
     void SetUp() override
@@ -27,6 +28,8 @@ protected:
                  "INSERT INTO TABUNIDADE (CODLO, NOME, PODER, EMPRESA) VALUES ('03001', 'CAMARA MUNICIPAL', 1, 1)",
                  "INSERT INTO TABUNIDADE (CODLO, NOME, PODER, EMPRESA) VALUES ('09001', 'FUNDO SEM DOTACAO', 2, 1)",
                  "INSERT INTO TABUNIDADE (CODLO, NOME, PODER, EMPRESA) VALUES ('99001', 'UNIDADE TECNICA', 99, 1)",
+                 "INSERT INTO TABUNIDADE (CODLO, NOME, PODER, EMPRESA) VALUES ('04001', 'SECRETARIA MUNICIPAL DE "
+                 "DESENVOLVIMENTO ECONOMICO, TURISMO E MEIO AMBIENTE', 2, 1)",
                  "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (1, 1, '02001', 'N')",
                  "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (2, 1, '02002', 'N')",
                  "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (3, 1, '03001', 'N')",
@@ -175,6 +178,8 @@ TEST_F(CadastroPorUnidadeTest, CodesAreLookedUpWhenTheirFieldIsLeft)
         {"edCODIGO_AG", "99", {"", ""}, "Código do Agente Político não Encontrada!"},
         {"edCODIGO_AG", "1;DELETE FROM TCEPI_GESTOR", {"11144477735", "JOSE SECRETARIO"}, {}}, // no number: not taken
         {"edUNIDADE", "02001", {"SECRETARIA DE SAUDE"}, {}},
+        // a name longer than the form's column is shown as far as it goes
+        {"edUNIDADE", "04001", {"SECRETARIA MUNICIPAL DE DESENVOLVIMENTO ECONOMICO, TURISMO E"}, {}},
         {"edUNIDADE", "020", {""}, "Unidade Orçamentária não Encontrada!"},
         {"edUNIDADE", "99001", {""}, "Unidade Orçamentária não Encontrada!"},
         {"edUNIDADE", "02001' OR ''='", {""}, "Unidade Orçamentária não Encontrada!"},

@@ -87,7 +87,7 @@ inline void preenche(QWidget* form, const QString& nome, const QString& valor)
         emit c->activated(i);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(valor);
-        emit e->textEdited(valor);
+        emit e->textEdited(e->text());  // what the edit took: no more than its length
         emit e->editingFinished();
     }
 }

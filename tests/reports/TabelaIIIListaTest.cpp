@@ -5,16 +5,19 @@
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/DataSetModel.h"
+#include "platform/Locale.h"
 #include "platform/Mensagens.h"
 #include "reports/Tabelas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vivez;
 
@@ -32,8 +35,23 @@ protected:
         ini.escreveTexto("VURN", "Ano", "2013");
         ini.escreveTexto("VURN", "Caminho_Base_Dados", m_dir.path() + '/');
         FixaPastaPrograma(m_dir.path() + '/');
+        fixaSeparadorDecimal(u',');  // amounts are typed as in Brazil
     }
-    void TearDown() override { FixaPastaPrograma(QString()); }
+    void TearDown() override
+    {
+        FixaPastaPrograma(QString());
+        fixaSeparadorDecimal(QChar());
+    }
+
+    // The grid's column under a title.
+    static int coluna(const TTabela_III& f, const QString& titulo)
+    {
+        const QAbstractItemModel* m = f.DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    }
 
     QString arquivo() const { return m_dir.filePath("ARQ2013/TCEPELICITPROCESSO.XML"); }
 
@@ -136,11 +154,8 @@ TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
     f.show();
     digita(f, "001/2013", "0");
     auto* modelo = f.DBGrid1->model();
-    int coluna = -1;
-    for (int c = 0; c < modelo->columnCount(); ++c)
-        if (modelo->headerData(c, Qt::Horizontal).toString() == "Valor Contrato Inicial")
-            coluna = c;
-    ASSERT_GE(coluna, 0);
+    const int inicial = coluna(f, "Valor Contrato Inicial");
+    ASSERT_GE(inicial, 0);
     struct Caso {
         const char* digitado;
         bool aceito;
@@ -149,6 +164,17 @@ TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
     };
     const Caso casos[] = {
         {"1.234,56", true, "1234.56", ""},
+        // the full stop groups thousands, in threes
+        {"1.500", true, "1500", ""},
+        {"1.500,25", true, "1500.25", ""},
+        {"12.345.678,9", true, "12345678.9", ""},
+        {"1.5", false, "12345678.9", "'1.5' não é um valor monetário válido"},
+        {"1.50", false, "12345678.9", "'1.50' não é um valor monetário válido"},
+        {"12.34,5", false, "12345678.9", "'12.34,5' não é um valor monetário válido"},
+        {"1e5", false, "12345678.9", "'1e5' não é um valor monetário válido"},
+        {"inf", false, "12345678.9", "'inf' não é um valor monetário válido"},
+        {"nan", false, "12345678.9", "'nan' não é um valor monetário válido"},
+        {"0x10", false, "12345678.9", "'0x10' não é um valor monetário válido"},
         {"7,5", true, "7.5", ""},
         {"1,234", false, "7.5", "'1,234' tem casas decimais demais: o valor aceita no máximo 2."},
         {"12,3456", false, "7.5", "'12,3456' tem casas decimais demais: o valor aceita no máximo 2."},
@@ -157,7 +183,7 @@ TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
         gravador.limpa();
-        EXPECT_EQ(c.aceito, modelo->setData(modelo->index(0, coluna), QString::fromUtf8(c.digitado)));
+        EXPECT_EQ(c.aceito, modelo->setData(modelo->index(0, inicial), QString::fromUtf8(c.digitado)));
         EXPECT_EQ(d(c.valor), f.cdsLicit.FieldByName("INICIAL").AsDinheiro());
         if (c.aceito) {
             EXPECT_TRUE(gravador.mostradas().isEmpty());
@@ -166,6 +192,52 @@ TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
             EXPECT_EQ(QString::fromUtf8(c.mensagem), gravador.mostradas()[0].texto);
         }
     }
+}
+
+// Table III's "Modalidade" holds 256 characters: a longer text, or one with a
+// control character, is refused with its message and the saved list never
+// holds it cut or changed; the cell's editor stops at 256.
+TEST_F(ListaTabelaIII, ATextTheListCannotKeepIsRefusedAndNothingCutIsSaved)
+{
+    TTabela_III f(m_sessao);
+    f.show();
+    digita(f, "001/2013", "100");
+    QAbstractItemModel* modelo = f.DBGrid1->model();
+    const QModelIndex modalidade = modelo->index(0, coluna(f, "Modalidade da Lic."));
+    ASSERT_TRUE(modalidade.isValid());
+
+    gravador.limpa();
+    EXPECT_FALSE(modelo->setData(modalidade, QString(10000, u'C')));
+    EXPECT_FALSE(modelo->setData(modalidade, QStringLiteral("CONV\x01ITE")));
+    ASSERT_EQ(2, gravador.mostradas().size());
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_EQ("O texto do campo \"Modalidade da Lic.\" tem 10000 caracteres; o campo aceita no máximo 256.",
+              gravador.mostradas()[0].texto);
+    EXPECT_EQ("Atenção | O campo \"Modalidade da Lic.\" contém um caractere que não pode ser gravado: código 1 "
+              "(caractere de controle).\nRetire-o e tente novamente.",
+              gravador.textos()[1]);
+    EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[1].icone);
+
+    gravador.limpa();
+    f.btnOK->click();
+    EXPECT_EQ((QStringList{"VIV-EZ | Dados Salvos !"}), gravador.textos());
+    ClientDataSet salvo;
+    salvo.LoadFromFile(arquivo());
+    ASSERT_EQ(1, salvo.RecordCount());
+    EXPECT_TRUE(salvo.FieldByName("MODALIDADE").IsNull());
+
+    // what fits is taken and saved as typed
+    const QString cheio = QString(255, u'C') + QStringLiteral("Ç");
+    EXPECT_TRUE(modelo->setData(modalidade, cheio));
+    f.btnOK->click();
+    salvo.LoadFromFile(arquivo());
+    EXPECT_EQ(cheio, salvo.FieldByName("MODALIDADE").AsString());
+
+    std::unique_ptr<QWidget> editor(
+        f.DBGrid1->itemDelegate()->createEditor(f.DBGrid1->viewport(), QStyleOptionViewItem(), modalidade));
+    auto* linha = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(nullptr, linha);
+    EXPECT_EQ(256, linha->maxLength());
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 //   `row GRID TEXT`: makes current the first row of a grid with a cell that
 //   reads TEXT;
 //   `cell GRID TITLE VALUE`: types VALUE into the current row's cell under the
-//   column titled TITLE (title compared without surrounding blanks);
+//   column titled TITLE (title compared without surrounding blanks); a value
+//   the program refuses shows its message and the script goes on;
 //   `key NAME KEY`: presses a key (F1..F12, Enter, Esc, Down, Up) in a widget.
 #include "Driver.h"
 
@@ -70,7 +71,9 @@ const bool passoCell = registraPasso(QStringLiteral("cell"), [](const QString& a
     const QModelIndex i = m->index(grade->currentIndex().row(), coluna);
     if (!(m->flags(i) & Qt::ItemIsEditable))
         return Resultado::Falhou;
-    return m->setData(i, valor, Qt::EditRole) ? Resultado::Feito : Resultado::Falhou;
+    // A value the program refuses is told in its message box, as the user sees it, and the script goes on.
+    m->setData(i, valor, Qt::EditRole);
+    return Resultado::Feito;
 });
 
 const bool passoKey = registraPasso(QStringLiteral("key"), [](const QString& argumento) {

@@ -100,22 +100,79 @@ double MedidorTexto::alturaLinha(const FonteTexto& fonte)
     return metricas(fonte).lineSpacing() * kMmPorPonto;
 }
 
+namespace {
+
+// How many characters from the start of `texto` fit `larg`: all of them, or
+// the most whose width does not pass it. A longer start is never narrower,
+// so the search probes lengths from `palpite` outwards, doubling its step,
+// then halves the range between a length that fits and one that does not:
+// it measures about as much as fits, however long the text. A text no longer
+// than `palpite` is measured first, whole.
+qsizetype cabemNoInicio(QStringView texto, double larg, qsizetype palpite, const MedeTexto& mede)
+{
+    const qsizetype n = texto.size();
+    if (n == 0)
+        return 0;
+    auto cabe = [&](qsizetype m) { return mede(texto.left(m).toString()) <= larg + kFolga; };
+    qsizetype sim = 0;       // a length that fits (nothing always does)
+    qsizetype nao = n + 1;   // one that does not
+    const qsizetype p = std::clamp<qsizetype>(palpite, 1, n);
+    if (cabe(p)) {
+        sim = p;
+        for (qsizetype passo = 1; sim < n; passo *= 2) {
+            const qsizetype q = std::min(n, sim + passo);
+            if (!cabe(q)) {
+                nao = q;
+                break;
+            }
+            sim = q;
+        }
+    } else {
+        nao = p;
+        for (qsizetype passo = 1; nao - sim > 1; passo *= 2) {
+            const qsizetype q = nao - passo;
+            if (q <= 0)
+                break;
+            if (cabe(q)) {
+                sim = q;
+                break;
+            }
+            nao = q;
+        }
+    }
+    while (nao - sim > 1) {
+        const qsizetype m = sim + (nao - sim) / 2;
+        if (cabe(m))
+            sim = m;
+        else
+            nao = m;
+    }
+    return sim;
+}
+
+} // namespace
+
+qsizetype MedidorTexto::palpite(const FonteTexto& fonte, double larg)
+{
+    // Twice as many characters of the font's average width as the width holds.
+    const double media = metricas(fonte).averageCharWidth() * kMmPorPonto;
+    return media > 0 ? qsizetype(std::ceil(2 * std::max(larg, 0.0) / media)) + 1 : 256;
+}
+
 QString MedidorTexto::recorta(const FonteTexto& fonte, const QString& texto, double larg)
 {
-    if (largura(fonte, texto) <= larg + kFolga)
-        return texto;
-    int lo = 0, hi = int(texto.size());
-    while (lo < hi) {
-        const int m = (lo + hi + 1) / 2;
-        if (largura(fonte, texto.left(m)) <= larg + kFolga)
-            lo = m;
-        else
-            hi = m - 1;
-    }
-    return texto.left(lo);
+    const MedeTexto mede = [&](const QString& t) { return largura(fonte, t); };
+    return texto.left(cabemNoInicio(texto, larg, palpite(fonte, larg), mede));
 }
 
 QStringList MedidorTexto::quebra(const FonteTexto& fonte, const QString& texto, double larg, std::vector<double>* recuos)
+{
+    const MedeTexto mede = [&](const QString& t) { return largura(fonte, t); };
+    return QuebraTexto(texto, larg, mede, palpite(fonte, larg), recuos);
+}
+
+QStringList QuebraTexto(const QString& texto, double larg, const MedeTexto& mede, qsizetype palpite,
+                        std::vector<double>* recuos)
 {
     QString t = texto;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -130,7 +187,7 @@ QStringList MedidorTexto::quebra(const FonteTexto& fonte, const QString& texto, 
             ++n;
         // Its later lines hang under the first word, unless that leaves them
         // less than half the width.
-        double recuo = recuos && n > 0 ? largura(fonte, paragrafo.left(n)) : 0;
+        double recuo = recuos && n > 0 ? mede(paragrafo.left(n)) : 0;
         if (recuo > larg / 2)
             recuo = 0;
         bool primeira = true;
@@ -150,9 +207,9 @@ QStringList MedidorTexto::quebra(const FonteTexto& fonte, const QString& texto, 
         if (!palavras.isEmpty())
             palavras[0].prepend(QString(n, ' '));
         QString linha;
-        for (QString palavra : palavras) {
+        for (const QString& palavra : palavras) {
             const QString tentativa = linha.isEmpty() ? palavra : linha + ' ' + palavra;
-            if (largura(fonte, tentativa) <= cabe + kFolga) {
+            if (cabemNoInicio(tentativa, cabe, palpite, mede) == tentativa.size()) {
                 linha = tentativa;
                 continue;
             }
@@ -160,15 +217,19 @@ QStringList MedidorTexto::quebra(const FonteTexto& fonte, const QString& texto, 
                 fecha(linha);
                 linha.clear();
             }
-            // A word wider than the line is cut wherever it must be.
-            while (!palavra.isEmpty() && largura(fonte, palavra) > cabe + kFolga) {
-                QString pedaco = recorta(fonte, palavra, cabe);
-                if (pedaco.isEmpty())
-                    pedaco = palavra.left(1);
-                fecha(pedaco);
-                palavra = palavra.mid(pedaco.size());
+            // A word wider than the line is cut wherever it must be, each
+            // search starting from the length of the piece before.
+            QStringView resto = palavra;
+            qsizetype pedaco = palpite;
+            for (;;) {
+                const qsizetype cabem = cabemNoInicio(resto, cabe, pedaco, mede);
+                if (cabem == resto.size())
+                    break;
+                pedaco = std::max<qsizetype>(cabem, 1);
+                fecha(resto.left(pedaco).toString());
+                resto = resto.mid(pedaco);
             }
-            linha = palavra;
+            linha = resto.toString();
         }
         fecha(linha);
     }

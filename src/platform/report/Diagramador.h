@@ -8,10 +8,14 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 namespace vivez {
+
+// The width of a text in millimetres.
+using MedeTexto = std::function<double(const QString&)>;
 
 // Text sizes in millimetres, measured at the resolution of the PDF export.
 class MedidorTexto {
@@ -31,6 +35,8 @@ public:
 
 private:
     MedidorTexto();
+    // Where a search for the characters a line of `largura` holds starts.
+    qsizetype palpite(const FonteTexto& fonte, double largura);
     const QFontMetricsF& metricas(const FonteTexto& fonte);
     QImage m_dispositivo;
     QHash<QString, QFontMetricsF*> m_cache;
@@ -38,6 +44,13 @@ private:
     FonteTexto m_ultimaFonte;
     const QFontMetricsF* m_ultimasMetricas = nullptr;
 };
+
+// MedidorTexto::quebra with the widths that `mede` gives. A line's search for
+// where a word is cut starts from `palpite` characters: a text that long or
+// shorter is measured once, whole; a word of any length costs about what the
+// lines it fills cost.
+QStringList QuebraTexto(const QString& texto, double largura, const MedeTexto& mede, qsizetype palpite,
+                        std::vector<double>* recuos = nullptr);
 
 // Items that move to another page together, y relative to the band top.
 struct Bloco {

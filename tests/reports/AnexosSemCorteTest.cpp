@@ -3,7 +3,7 @@
 // of millions and negative ones. Nothing may be cut or run over its
 // neighbour.
 #include "common/TextoInteiro.h"
-#include "platform/report/Diagramador.h"
+#include "platform/report/MedidorTexto.h"
 #include "reports/Anexo_I.h"
 #include "reports/Anexo_II.h"
 #include "reports/Anexo_IV.h"

@@ -5,7 +5,7 @@
 #include "common/ComandosBanco.h"
 #include "common/TextoInteiro.h"
 #include "data/Conexao.h"
-#include "platform/report/Diagramador.h"
+#include "platform/report/MedidorTexto.h"
 #include "reports/Anexo_EXTRA.h"
 #include "reports/Tabelas.h"
 #include "reports/UBancos.h"

@@ -1,26 +1,10 @@
 #include "platform/report/Documento.h"
 
-#include "platform/report/Diagramador.h"
+#include "platform/report/MedidorTexto.h"
 
 #include <algorithm>
 
 namespace vivez {
-
-QFont FonteTexto::qfont() const
-{
-    QFont f(familia);
-    f.setPointSizeF(tamanho);
-    f.setBold(negrito);
-    f.setItalic(italico);
-    f.setUnderline(sublinhado);
-    return f;
-}
-
-bool FonteTexto::operator==(const FonteTexto& o) const
-{
-    return familia == o.familia && tamanho == o.tamanho && negrito == o.negrito && italico == o.italico
-        && sublinhado == o.sublinhado && cor == o.cor;
-}
 
 std::vector<Achado> Documento::procura(const QString& componente) const
 {

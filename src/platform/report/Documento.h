@@ -1,8 +1,9 @@
 #pragma once
 // The result of laying a report out: pages of placed items. Painting to the
 // screen, the printer or a PDF works only from this, and so do tests.
+#include "platform/report/MedidorTexto.h"
+
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace vivez {
-
-struct FonteTexto {
-    QString familia = QStringLiteral("Arial");
-    double tamanho = 8;          // points
-    bool negrito = false;
-    bool italico = false;
-    bool sublinhado = false;
-    QColor cor = Qt::black;
-
-    QFont qfont() const;         // the font at `tamanho` points
-    bool operator==(const FonteTexto& o) const;
-};
 
 enum class Alinhamento { Esquerda, Centro, Direita };
 

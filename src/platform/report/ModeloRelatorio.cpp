@@ -163,4 +163,12 @@ bool AplicaModeloTexto(Relatorio& relatorio, const QString& texto, QStringList* 
     return true;
 }
 
+bool Relatorio::aplicaModelo(const QString& pasta, const QString& nomeForm)
+{
+    const QString arquivo = LocalizaModelo(pasta, nomeForm);
+    if (arquivo.isEmpty())
+        return false;
+    return AplicaModelo(*this, arquivo);
+}
+
 } // namespace vivez

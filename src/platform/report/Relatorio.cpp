@@ -1,13 +1,6 @@
 #include "platform/report/Relatorio.h"
 
-#include "platform/report/Diagramador.h"
 #include "platform/report/FonteClientDataSet.h"
-#include "platform/report/ModeloRelatorio.h"
-#include "platform/report/PintorRelatorio.h"
-#include "platform/report/TelaVisualizacao.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace vivez {
 
@@ -179,12 +172,6 @@ Grupo::Grupo(const QString& n)
 
 // ------------------------------------------------------------------ Relatorio
 
-namespace {
-QString g_destinoPasta;
-AvisoDocumento g_destinoAviso;
-int g_destinoSequencia = 0;
-} // namespace
-
 QSizeF TamanhoPapel(Papel papel, Orientacao orientacao)
 {
     const QSizeF retrato = papel == Papel::A4 ? QSizeF(210.0, 297.0) : QSizeF(215.9, 279.4);
@@ -284,77 +271,6 @@ QSizeF Relatorio::tamanhoPapel() const
 double Relatorio::larguraUtil() const
 {
     return tamanhoPapel().width() - margens.esquerda - margens.direita;
-}
-
-bool Relatorio::aplicaModelo(const QString& pasta, const QString& nomeForm)
-{
-    const QString arquivo = LocalizaModelo(pasta, nomeForm);
-    if (arquivo.isEmpty())
-        return false;
-    return AplicaModelo(*this, arquivo);
-}
-
-Documento Relatorio::prepara()
-{
-    Diagramador d(*this, margens.esquerda, larguraUtil());
-    return d.paginado();
-}
-
-void Relatorio::visualiza(QWidget* pai)
-{
-    Documento doc = prepara();
-    if (!g_destinoPasta.isEmpty()) {
-        QDir().mkpath(g_destinoPasta);
-        QString base = nome;
-        for (QChar& c : base)
-            if (!c.isLetterOrNumber() && c != '_' && c != '-')
-                c = '_';
-        if (base.isEmpty())
-            base = QStringLiteral("relatorio");
-        QString arquivo;
-        do {
-            arquivo = QDir(g_destinoPasta)
-                          .filePath(QStringLiteral("%1_%2.pdf").arg(++g_destinoSequencia, 3, 10, QChar('0')).arg(base));
-        } while (QFileInfo::exists(arquivo));
-        QString erro;
-        if (!ExportaPdf(doc, arquivo, &erro))
-            qWarning("Visualização não gravada em %s: %s", qPrintable(arquivo), qPrintable(erro));
-        if (g_destinoAviso)
-            g_destinoAviso(arquivo, doc);
-        return;
-    }
-    TelaVisualizacao tela(std::move(doc), pai);
-    tela.setWindowState(tela.windowState() | Qt::WindowMaximized);
-    tela.exec();
-}
-
-bool Relatorio::imprime(QPrinter& impressora)
-{
-    return ImprimeDocumento(prepara(), impressora);
-}
-
-bool Relatorio::exportaPdf(const QString& arquivo)
-{
-    return ExportaPdf(prepara(), arquivo);
-}
-
-void Relatorio::defineDestinoVisualizacao(const QString& pasta, AvisoVisualizacao aviso)
-{
-    AvisoDocumento comDocumento;
-    if (aviso)
-        comDocumento = [aviso = std::move(aviso)](const QString& arquivo, const Documento&) { aviso(arquivo); };
-    defineDestinoVisualizacao(pasta, std::move(comDocumento));
-}
-
-void Relatorio::defineDestinoVisualizacao(const QString& pasta, AvisoDocumento aviso)
-{
-    g_destinoPasta = pasta;
-    g_destinoAviso = std::move(aviso);
-}
-
-QString Relatorio::destinoVisualizacao()
-{
-    return g_destinoPasta;
 }
 
 } // namespace vivez

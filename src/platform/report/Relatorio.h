@@ -266,9 +266,12 @@ public:
     // Looks in `pasta` for "VIVEZ_" + nomeForm + ".RTM" in any letter case and,
     // when there is one, applies it over the built-in layout. No file: the
     // built-in layout, silently. Returns true when a template was applied.
+    // Defined with the templates (ModeloRelatorio.cpp).
     bool aplicaModelo(const QString& pasta, const QString& nomeForm);
 
-    // Band events and variables run during these, so they are not const.
+    // What the report turns into, defined over the layout and the painting
+    // (SaidaRelatorio.cpp), which the model does not depend on. Band events
+    // and variables run during these, so they are not const.
     Documento prepara();               // lays the report out without showing it
     void visualiza(QWidget* pai = nullptr);   // modal, maximized, 100 %
     bool imprime(QPrinter& impressora);

@@ -1,7 +1,7 @@
 // Word wrap of the report layer: where a line is cut, whatever the length of
 // a word, and what it costs to find.
 #include "common/NomeCaso.h"
-#include "platform/report/Diagramador.h"
+#include "platform/report/MedidorTexto.h"
 
 #include <gtest/gtest.h>
 

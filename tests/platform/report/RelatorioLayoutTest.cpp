@@ -1,7 +1,7 @@
 #include "platform/ClientDataSet.h"
 #include "common/NomeCaso.h"
 #include "common/ValoresLegiveis.h"
-#include "platform/report/Diagramador.h"
+#include "platform/report/MedidorTexto.h"
 #include "platform/report/Relatorio.h"
 
 #include <gtest/gtest.h>

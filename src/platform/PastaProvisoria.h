@@ -12,12 +12,23 @@
 //
 // A folder left by a run that was killed is not output: its name is ".vivez-"
 // and the target's name, or ".vivez-" alone inside the target, followed by six
-// letters or digits, and the next run for the same target removes it
-// (limpaSobras), first putting the target back as it was when the run was
-// killed while it moved its files in. A folder whose run is alive is never
-// removed: each run holds a lock file in its folder from the start until all
-// else in it is gone. A folder that holds files of the target which could
-// not be put back is never removed either: the next run tries again.
+// letters or digits, and it holds the mark that a run writes in it first,
+// which names the files the run writes there. The next run for the same
+// target removes it (limpaSobras), first putting the target back as it was
+// when the run was killed while it moved its files in; it removes only what a
+// run writes there, by name, and leaves the folder where anything else is in
+// it. A folder under such a name without the mark is not a run's and is never
+// touched, unless it is empty (a run killed right after making it). A folder
+// whose run is alive is never removed: each run holds a lock file in its
+// folder from the start until all else in it is gone. A folder that holds
+// files of the target which could not be put back is never removed either:
+// the next run tries again.
+//
+// An earlier file goes back only over the file its own run moved in (the
+// list of moves records what identifies each one): where a later run has
+// replaced it, the later file stays and the earlier copy goes. The moves in,
+// and the moves back, of any run hold a lock in the target folder: another
+// run waits a while for it, then gives up with a message.
 #include <QString>
 #include <QStringList>
 
@@ -29,9 +40,9 @@ namespace vivez {
 
 class PastaProvisoria {
 public:
-    // A new folder for files of `destino` (an existing folder; with or
-    // without the final "/"). ok() tells whether it could be made.
-    explicit PastaProvisoria(const QString& destino);
+    // A new folder for the files `nomes` of `destino` (an existing folder;
+    // with or without the final "/"). ok() tells whether it could be made.
+    PastaProvisoria(const QString& destino, const QStringList& nomes);
     ~PastaProvisoria();
     PastaProvisoria(const PastaProvisoria&) = delete;
     PastaProvisoria& operator=(const PastaProvisoria&) = delete;
@@ -44,18 +55,19 @@ public:
     // The target folder, ending with "/".
     QString destino() const { return m_destino; }
 
-    // Moves the files `nomes` of the folder into the target, replacing those
-    // of the same names. False, with erro(), when one could not be moved:
-    // then the target holds exactly what it held before, unless putting it
-    // back failed too (anterioresGuardados() says where its files wait).
-    bool confirma(const QStringList& nomes);
-    // After a failed confirma(): the folder that keeps the target's earlier
-    // files that could not go back, and stays when the object goes; empty
-    // when the target was put back as it was.
-    QString anterioresGuardados() const { return m_anterioresGuardados; }
+    // Moves the files of the folder into the target, replacing those of the
+    // same names. False, with erro(), when one could not be moved: then the
+    // target holds exactly what it held before, unless putting it back
+    // failed too (destinoComoEra() is false, and erro() says what stayed
+    // where; the folder stays when the object goes, for the next run).
+    bool confirma();
+    // False after a confirma() that could not put the target back as it was.
+    bool destinoComoEra() const { return m_destinoComoEra; }
 
     // Removes the folders of runs for `destino` that are no longer alive.
-    static void limpaSobras(const QString& destino);
+    // Empty when it did, or found none; else what it could not do, with each
+    // folder and why.
+    static QString limpaSobras(const QString& destino);
 
 private:
     bool cria(const QString& modelo);
@@ -63,8 +75,9 @@ private:
 
     QString m_destino;
     QString m_caminho;
+    QStringList m_nomes;
     QString m_erro;
-    QString m_anterioresGuardados;
+    bool m_destinoComoEra = true;
     std::unique_ptr<QLockFile> m_trava;
 };
 

@@ -2,6 +2,7 @@
 
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
+#include "platform/Mensagens.h"
 #include "platform/PastaProvisoria.h"
 #include "text/UFuncoesTexto.h"
 
@@ -156,9 +157,17 @@ ResultadoGeracao GeradorSagres::executa()
     m_mensagemErro.clear();
     m_naoGerados = 0;
     // The files wait in a folder of the run's own until the last one is
-    // complete; folders left by runs that were killed go first.
-    PastaProvisoria::limpaSobras(m_ctx.pasta);
-    PastaProvisoria pasta(m_ctx.pasta);
+    // complete; folders left by runs that were killed go first. What of them
+    // could not be undone is said, and the run goes on: its own move-in
+    // takes the place of what stayed.
+    const QString sobras = PastaProvisoria::limpaSobras(m_ctx.pasta);
+    if (!sobras.isEmpty())
+        Mensagens::aviso(QStringLiteral("Atenção"), sobras);
+    QStringList nomes;
+    for (const ItemCatalogoSagres& item : CatalogoSagres())
+        if (gerador(item.numero))
+            nomes << m_ctx.PREFIXO + item.arquivo;
+    PastaProvisoria pasta(m_ctx.pasta, nomes);
     if (!pasta.ok()) {
         m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
@@ -173,8 +182,8 @@ ResultadoGeracao GeradorSagres::executa()
         if (r != ResultadoGeracao::Concluida)
             m_ctx.status->esqueceCaminhos();   // their files were not kept
     }
-    // Unless its earlier files could not go back, which the message says.
-    if (r == ResultadoGeracao::Falhou && pasta.anterioresGuardados().isEmpty())
+    // Unless it could not be put back as it was, which the message says.
+    if (r == ResultadoGeracao::Falhou && pasta.destinoComoEra())
         m_mensagemErro += QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.")
                               .arg(m_ctx.pasta);
     return r;
@@ -182,12 +191,10 @@ ResultadoGeracao GeradorSagres::executa()
 
 ResultadoGeracao GeradorSagres::geraTodos(PastaProvisoria& pasta)
 {
-    QStringList gerados;
     try {
         for (const ItemCatalogoSagres& item : CatalogoSagres()) {
             if (gerador(item.numero)) {
                 geraArquivo(item.numero);
-                gerados << m_ctx.PREFIXO + item.arquivo;
                 continue;
             }
             ++m_naoGerados;
@@ -205,7 +212,7 @@ ResultadoGeracao GeradorSagres::geraTodos(PastaProvisoria& pasta)
         m_mensagemErro = QString::fromUtf8(e.what());
         return ResultadoGeracao::Falhou;
     }
-    if (!pasta.confirma(gerados)) {
+    if (!pasta.confirma()) {
         m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vivez::teste {
@@ -33,19 +34,36 @@ bool falhou(std::string_view nome, const QString& de, const QString& para = QStr
     return true;
 }
 
-QString caminho(const char* c)
+// What a symbolic link points to; empty when it is not one.
+QString ligacao(const std::string& c)
 {
-    return QFile::decodeName(c);
+    t_noGancho = true;
+    char alvo[PATH_MAX];
+    const ssize_t n = ::readlink(c.c_str(), alvo, sizeof alvo);
+    t_noGancho = false;
+    return n > 0 ? QFile::decodeName(QByteArray(alvo, int(n))) : QString();
 }
 
 // The file an open descriptor is on.
 QString caminho(int fd)
 {
-    t_noGancho = true;
-    char alvo[PATH_MAX];
-    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), alvo, sizeof alvo);
-    t_noGancho = false;
-    return n > 0 ? QFile::decodeName(QByteArray(alvo, int(n))) : QString();
+    return ligacao("/proc/self/fd/" + std::to_string(fd));
+}
+
+// A path as given; an open file named through /proc/self/fd (as Qt links a
+// file made without a name) by the file it is.
+QString caminho(const char* c)
+{
+    constexpr std::string_view Descritor = "/proc/self/fd/";
+    return std::string_view(c).starts_with(Descritor) ? ligacao(c) : QFile::decodeName(c);
+}
+
+// A path of the *at calls: relative to the folder `dirfd` is open on.
+QString caminho(int dirfd, const char* c)
+{
+    if (dirfd == AT_FDCWD || c[0] == '/')
+        return caminho(c);
+    return c[0] ? caminho(dirfd) + QLatin1Char('/') + QFile::decodeName(c) : caminho(dirfd);
 }
 
 // The C library's own function.
@@ -57,14 +75,13 @@ F original(const char* nome)
 
 } // namespace
 
-FalhaSistema::FalhaSistema(Gancho gancho) : m_gancho(std::move(gancho))
+FalhaSistema::FalhaSistema(Gancho gancho) : m_gancho(std::move(gancho)), m_anterior(s_gancho.exchange(&m_gancho))
 {
-    s_gancho.store(&m_gancho);
 }
 
 FalhaSistema::~FalhaSistema()
 {
-    s_gancho.store(nullptr);
+    s_gancho.store(m_anterior);
 }
 
 } // namespace vivez::teste
@@ -94,10 +111,26 @@ int rename(const char* de, const char* para)
     return comGancho() && falhou("rename", caminho(de), caminho(para)) ? -1 : real(de, para);
 }
 
+// QFile::rename's call.
+int renameat2(int dirDe, const char* de, int dirPara, const char* para, unsigned int modo)
+{
+    static const auto real = original<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return comGancho() && falhou("rename", caminho(dirDe, de), caminho(dirPara, para)) ? -1
+                                                                                     : real(dirDe, de, dirPara, para, modo);
+}
+
 int link(const char* de, const char* para)
 {
     static const auto real = original<int (*)(const char*, const char*)>("link");
     return comGancho() && falhou("link", caminho(de), caminho(para)) ? -1 : real(de, para);
+}
+
+// QSaveFile::commit's call, which names its file made without a name.
+int linkat(int dirDe, const char* de, int dirPara, const char* para, int modo)
+{
+    static const auto real = original<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return comGancho() && falhou("link", caminho(dirDe, de), caminho(dirPara, para)) ? -1
+                                                                                   : real(dirDe, de, dirPara, para, modo);
 }
 
 int unlink(const char* c)

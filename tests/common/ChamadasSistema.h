@@ -1,10 +1,22 @@
 #pragma once
-// The file calls of the C library that the program's writers make (write,
-// fsync, rename, link, unlink, rmdir), seen or made to fail by a test. The test
-// executable defines them in front of the C library's own, so every call of
-// the process reaches them: while a `FalhaSistema` lives, each call goes
-// first to its hook, which returns the error number the call fails with, or
-// 0 to let it run. Without one, every call runs as usual.
+// File calls of the C library, seen or made to fail by a test. The test
+// executable defines them in front of the C library's own, so that the calls
+// of the program and of Qt reach them: while a `FalhaSistema` lives, each
+// call goes first to its hook, which returns the error number the call fails
+// with, or 0 to let it run. Without one, every call runs as usual. A hook
+// made while another lives takes its place until it goes, then the other
+// one is back.
+//
+// The calls covered, under the name the hook sees:
+//   "write"   write
+//   "fsync"   fsync (not fdatasync)
+//   "rename"  rename, and renameat2 (QFile::rename)
+//   "link"    link, and linkat (QSaveFile::commit links its file there)
+//   "unlink"  unlink (QFile::remove)
+//   "rmdir"   rmdir (QDir::rmdir)
+// Any other call (open, mkdir, renameat, unlinkat, fdatasync, ...) runs as
+// usual. So do the calls the C library makes inside itself, and those of the
+// hook itself.
 //
 //     teste::FalhaSistema f([](const teste::ChamadaSistema& c) { return c.nome == "fsync" ? EIO : 0; });
 #include <QString>
@@ -16,7 +28,10 @@ namespace vivez::teste {
 
 struct ChamadaSistema {
     std::string_view nome;   // "write", "fsync", "rename", "link", "unlink" or "rmdir"
-    QString de;              // the path (the first one of rename and link; the open file's for write and fsync)
+    // The path: the first one of rename and link; the open file's for write
+    // and fsync, and for a link of an open file (for one made without a
+    // name, its folder followed by the name the system gives it).
+    QString de;
     QString para;            // the second path of rename and link
 };
 
@@ -30,6 +45,7 @@ public:
 
 private:
     Gancho m_gancho;
+    const Gancho* m_anterior;
 };
 
 } // namespace vivez::teste

@@ -3,15 +3,23 @@
 #include "common/ChamadasSistema.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSaveFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vivez;
@@ -42,6 +50,29 @@ QMap<QString, QByteArray> retrato(const QString& pasta)
     return r;
 }
 
+// The mark a run writes first in its folder `pasta`: the names of its files.
+void marca(const QString& pasta, const QStringList& nomes)
+{
+    grava(pasta + QStringLiteral(".geracao"), nomes.join(QLatin1Char('\n')).toUtf8());
+}
+
+// The list of moves of a run into `destino`, as the run writes it: each name
+// with the device, inode and time of change of the run's file, now at `arquivos` (same order).
+QByteArray listaMovimentos(const QString& destino, const QStringList& nomes, const QStringList& arquivos)
+{
+    QStringList linhas{destino};
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        struct stat s {};
+        EXPECT_EQ(0, ::lstat(QFile::encodeName(arquivos.at(i)).constData(), &s)) << arquivos.at(i).toStdString();
+        linhas << QStringLiteral("%1\t%2\t%3\t%4")
+                      .arg(nomes.at(i))
+                      .arg(quint64(s.st_dev))
+                      .arg(quint64(s.st_ino))
+                      .arg(qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec);
+    }
+    return linhas.join(QLatin1Char('\n')).toUtf8();
+}
+
 // The target "saida" inside a folder of the test's own, holding two files.
 class PastaProvisoriaTeste : public ::testing::Test {
 protected:
@@ -67,7 +98,7 @@ protected:
 TEST_F(PastaProvisoriaTeste, FilesWaitBesideTheTargetAndGoInTogether)
 {
     {
-        PastaProvisoria p(saida());
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
         ASSERT_TRUE(p.ok()) << p.erro().toStdString();
         EXPECT_EQ(saida(), p.destino());
         // Beside the target, hidden, on the same disk.
@@ -76,7 +107,7 @@ TEST_F(PastaProvisoriaTeste, FilesWaitBesideTheTargetAndGoInTogether)
         grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
         grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
         EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
-        ASSERT_TRUE(p.confirma({QStringLiteral("A.txt"), QStringLiteral("C.txt")})) << p.erro().toStdString();
+        ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
         EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}, {"C.txt", "C novo"}}),
                   retrato(saida()));
     }
@@ -87,7 +118,7 @@ TEST_F(PastaProvisoriaTeste, NotConfirmedOrFailingTheTargetStaysAsItWas)
 {
     const QMap<QString, QByteArray> antes = retrato(saida());
     {   // the run stopped: nothing goes in
-        PastaProvisoria p(saida());
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
         grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
     }
     EXPECT_EQ(antes, retrato(saida()));
@@ -98,10 +129,10 @@ TEST_F(PastaProvisoriaTeste, NotConfirmedOrFailingTheTargetStaysAsItWas)
     ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("C.txt")));
     const QMap<QString, QByteArray> comPasta = retrato(saida());
     {
-        PastaProvisoria p(saida());
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
         grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
         grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
-        EXPECT_FALSE(p.confirma({QStringLiteral("A.txt"), QStringLiteral("C.txt")}));
+        EXPECT_FALSE(p.confirma());
         EXPECT_EQ(QStringLiteral("Não foi possível gravar o arquivo %1C.txt: existe uma pasta com esse nome.").arg(saida()),
                   p.erro());
     }
@@ -119,12 +150,12 @@ TEST(PastaProvisoria, AtTheRootOfADiskTheFilesWaitHiddenInsideIt)
     const QString nome = QStringLiteral("vivez-teste-%1.txt").arg(QCoreApplication::applicationPid());
     QString propria;
     {
-        PastaProvisoria p(shm);
+        PastaProvisoria p(shm, {nome});
         propria = p.caminho();
         ASSERT_TRUE(p.ok()) << p.erro().toStdString();
         EXPECT_TRUE(p.caminho().startsWith(shm + QStringLiteral("/.vivez-"))) << p.caminho().toStdString();
         grava(p.caminho() + nome, "x");
-        ASSERT_TRUE(p.confirma({nome}));
+        ASSERT_TRUE(p.confirma());
     }
     QFile f(shm + QLatin1Char('/') + nome);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -138,6 +169,7 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     const auto pasta = [this](const QString& nome, const QByteArray& trava) {
         const QString p = base.path() + QLatin1Char('/') + nome;
         EXPECT_TRUE(QDir().mkpath(p));
+        marca(p + QLatin1Char('/'), {QStringLiteral("000123032013Empenhos.txt")});
         if (!trava.isNull())
             grava(p + QStringLiteral("/.trava"), trava);
         grava(p + QStringLiteral("/000123032013Empenhos.txt"), "meio arquivo");
@@ -149,8 +181,12 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     // move-in are left (there is no list of moves to put back).
     const QString semTrava = pasta(QStringLiteral(".vivez-saida-fim0k1"), QByteArray());
     ASSERT_TRUE(QDir().mkpath(semTrava + QStringLiteral("/.anteriores")));
-    for (int i = 1; i <= 34; ++i)
-        grava(semTrava + QStringLiteral("/.anteriores/000123032013Arquivo%1.txt").arg(i), "anterior");
+    QStringList nomes{QStringLiteral("000123032013Empenhos.txt")};
+    for (int i = 1; i <= 34; ++i) {
+        nomes << QStringLiteral("000123032013Arquivo%1.txt").arg(i);
+        grava(semTrava + QStringLiteral("/.anteriores/") + nomes.last(), "anterior");
+    }
+    marca(semTrava + QLatin1Char('/'), nomes);
     // Killed as it began, before its lock was made.
     ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/.vivez-saida-Inic10")));
     // Another folder's leftover, a folder of the user's (not a name the
@@ -158,9 +194,10 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     pasta(QStringLiteral(".vivez-outra-morta2"), "2147483000\nvivez\n\n");
     pasta(QStringLiteral(".vivez-saida-dousuario"), QByteArray());
     ASSERT_TRUE(QDir().mkpath(saida() + QStringLiteral(".vivez-morta3")));
+    marca(saida() + QStringLiteral(".vivez-morta3/"), {});
     grava(saida() + QStringLiteral(".vivez-morta3/.trava"), "2147483000\nvivez\n\n");
 
-    PastaProvisoria viva(saida());   // a run alive now
+    PastaProvisoria viva(saida(), {QStringLiteral("A.txt")});   // a run alive now
     ASSERT_TRUE(viva.ok());
     PastaProvisoria::limpaSobras(saida());
     QStringList restam = sobras();
@@ -171,33 +208,141 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     EXPECT_EQ(esperadas, restam);
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
     // The live run's folder is whole.
-    EXPECT_EQ((QMap<QString, QByteArray>{{".trava", le(viva.caminho() + QStringLiteral(".trava"))}}), retrato(viva.caminho()));
+    EXPECT_EQ((QMap<QString, QByteArray>{{".geracao", "A.txt"}, {".trava", le(viva.caminho() + QStringLiteral(".trava"))}}),
+              retrato(viva.caminho()));
+}
+
+// A folder that a run did not make is never emptied, moved or removed,
+// whatever its name; in a run's folder only what a run writes there goes,
+// and the folder stays when anything else is in it.
+TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverTouched)
+{
+    const QByteArray morto = "2147483000\nvivez\n\n";   // the lock of a process that is gone
+    struct Caso {
+        const char* nome;
+        QString pasta;                        // under the test's folder
+        QMap<QString, QByteArray> antes;      // its files
+        QMap<QString, QByteArray> depois;     // empty: as before
+    };
+    const QMap<QString, QByteArray> doUsuario{{"copia.txt", "do usuário"}, {"000123032013Empenhos.txt", "de março"}};
+    const Caso casos[] = {
+        {"the user's folder inside the target", QStringLiteral("saida/.vivez-backup"), doUsuario, {}},
+        {"the user's folder beside the target", QStringLiteral(".vivez-saida-backup"), doUsuario, {}},
+        {"the user's folder beside the target with a lock file in it", QStringLiteral(".vivez-saida-backup"),
+         {{"copia.txt", "do usuário"}, {".trava", morto}}, {}},
+        {"a killed run's folder with a file of the user's in it", QStringLiteral(".vivez-saida-morta5"),
+         {{".geracao", "000123032013Empenhos.txt"}, {".trava", morto}, {"000123032013Empenhos.txt", "meio arquivo"},
+          {"000123032013Empenhos.txt.AbCdEf", "meio arquivo"}, {"nota.txt", "do usuário"}},
+         {{".geracao", "000123032013Empenhos.txt"}, {"nota.txt", "do usuário"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = base.path() + QLatin1Char('/') + c.pasta + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        for (auto it = c.antes.cbegin(); it != c.antes.cend(); ++it)
+            grava(pasta + it.key(), it.value());
+        const QMap<QString, QByteArray> saidaAntes = retrato(saida());
+
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(c.depois.isEmpty() ? c.antes : c.depois, retrato(pasta));
+        EXPECT_EQ(saidaAntes, retrato(saida()));
+        ASSERT_TRUE(QDir(pasta).removeRecursively());
+    }
 }
 
 // A run killed while it moved its files in, with its lock or after its lock
 // went: the next run puts the target back as it was before (what it replaced
-// returns, what it added goes), then removes the folder.
-TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRun)
+// returns, what it added goes), then removes the folder; but only where the
+// target still holds the file the killed run moved in: a file a later run
+// put there stays, and the earlier copy goes.
+TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFiles)
 {
+    struct Caso {
+        const char* nome;
+        QByteArray trava;        // null: none
+        bool substituidos;       // a later run has replaced A.txt and C.txt since
+    };
+    const Caso casos[] = {
+        {"without its lock", QByteArray(), false},
+        {"with a lock of a process that is gone", "2147483000\nvivez\n\n", false},
+        {"files replaced by a later run since", "2147483000\nvivez\n\n", true},
+    };
     const QMap<QString, QByteArray> antes = retrato(saida());
-    for (const QByteArray trava : {QByteArray("2147483000\nvivez\n\n"), QByteArray()}) {
-        SCOPED_TRACE(trava.isNull() ? "without its lock" : "with a lock of a process that is gone");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
         const QString morta = sobra(QStringLiteral("morta4"));
         ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
-        if (!trava.isNull())
-            grava(morta + QStringLiteral(".trava"), trava);
-        grava(morta + QStringLiteral(".anteriores/.lista"), (saida() + QStringLiteral("\nC.txt\nA.txt\nB.txt")).toUtf8());
+        const QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")};
+        marca(morta, nomes);
+        if (!c.trava.isNull())
+            grava(morta + QStringLiteral(".trava"), c.trava);
         // C.txt (new) and A.txt were moved in, A.txt's earlier file set aside;
         // B.txt was not reached.
         grava(saida() + QStringLiteral("C.txt"), "C novo");
         ASSERT_TRUE(QFile::rename(saida() + QStringLiteral("A.txt"), morta + QStringLiteral(".anteriores/A.txt")));
         grava(saida() + QStringLiteral("A.txt"), "A novo");
         grava(morta + QStringLiteral("B.txt"), "B novo");
+        grava(morta + QStringLiteral(".anteriores/.lista"),
+              listaMovimentos(saida(), nomes,
+                              {saida() + QStringLiteral("C.txt"), saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt")}));
+        QMap<QString, QByteArray> depois = antes;
+        if (c.substituidos) {
+            for (const char* nome : {"A.txt", "C.txt"}) {
+                const QString alvo = saida() + QLatin1String(nome);
+                grava(alvo + QStringLiteral(".posterior"), "posterior");
+                ASSERT_TRUE(QFile::remove(alvo));
+                ASSERT_TRUE(QFile::rename(alvo + QStringLiteral(".posterior"), alvo));
+                depois.insert(QLatin1String(nome), "posterior");
+            }
+        }
 
-        PastaProvisoria::limpaSobras(saida());
-        EXPECT_EQ(antes, retrato(saida()));
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(depois, retrato(saida()));
         EXPECT_EQ(QStringList(), sobras());
+        QFile::remove(saida() + QStringLiteral("C.txt"));
+        grava(saida() + QStringLiteral("A.txt"), "A antigo");
     }
+}
+
+// A run killed on another workstation while it moved its files in counts as
+// alive for a day (its lock names the other machine); a run meanwhile writes
+// the month whole; a run days later, for another month, removes the killed
+// run's folder: the files of the run in between stay, not the earlier ones.
+TEST_F(PastaProvisoriaTeste, AKilledRunOnAnotherWorkstationNeverPutsItsEarlierFilesOverALaterRun)
+{
+    const QStringList marco{QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt")};
+    const QString morta = sobra(QStringLiteral("outra1"));
+    ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
+    marca(morta, marco);
+    grava(morta + QStringLiteral(".trava"), "4242\nvivez\noutra-estacao\n");
+    // Killed after A.txt went in over its earlier file, and C.txt (new).
+    ASSERT_TRUE(QFile::rename(saida() + QStringLiteral("A.txt"), morta + QStringLiteral(".anteriores/A.txt")));
+    grava(saida() + QStringLiteral("A.txt"), "A da interrompida");
+    grava(saida() + QStringLiteral("C.txt"), "C da interrompida");
+    grava(morta + QStringLiteral("B.txt"), "B da interrompida");
+    grava(morta + QStringLiteral(".anteriores/.lista"),
+          listaMovimentos(saida(), marco, {saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt"), saida() + QStringLiteral("C.txt")}));
+
+    // The run that writes the month whole, while the other counts as alive.
+    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+    EXPECT_EQ(QStringList{QStringLiteral(".vivez-saida-outra1")}, sobras());
+    {
+        PastaProvisoria inteira(saida(), marco);
+        for (const QString& nome : marco)
+            grava(inteira.caminho() + nome, nome.left(1).toLatin1() + " da inteira");
+        ASSERT_TRUE(inteira.confirma()) << inteira.erro().toStdString();
+    }
+    const QMap<QString, QByteArray> inteira{{"A.txt", "A da inteira"}, {"B.txt", "B da inteira"}, {"C.txt", "C da inteira"}};
+    EXPECT_EQ(inteira, retrato(saida()));
+
+    // Days later, another month.
+    QFile trava(morta + QStringLiteral(".trava"));
+    ASSERT_TRUE(trava.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(trava.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    trava.close();
+    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+    EXPECT_EQ(inteira, retrato(saida()));
+    EXPECT_EQ(QStringList(), sobras());
 }
 
 namespace {
@@ -228,14 +373,14 @@ TEST_F(PastaProvisoriaTeste, AFailedMoveLeavesTheTargetAsItWasOnEitherDisk)
         SCOPED_TRACE(modo.nome);
         teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) { return semLinks(c, modo); });
         {
-            PastaProvisoria p(saida());
+            PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt"),
+                                        QStringLiteral("C.txt")});
             for (const char* nome : {"A.txt", "B.txt", "C.txt", "D.txt"})
                 grava(p.caminho() + QLatin1String(nome), QByteArray(nome) + " novo");
-            EXPECT_FALSE(p.confirma({QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt"),
-                                     QStringLiteral("C.txt")}));
+            EXPECT_FALSE(p.confirma());
             EXPECT_EQ(QStringLiteral("Não foi possível gravar o arquivo %1C.txt: existe uma pasta com esse nome.").arg(saida()),
                       p.erro());
-            EXPECT_EQ(QString(), p.anterioresGuardados());
+            EXPECT_TRUE(p.destinoComoEra());
             EXPECT_EQ(antes, retrato(saida()));
         }
         EXPECT_EQ(QStringList(), sobras());
@@ -276,7 +421,9 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                     int n = 0;
                     bool armado = false;   // from the run's start, its folder and lock made
                     teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
-                        if (!armado || !c.de.startsWith(base.path()))
+                        // A lock file killed before its first bytes is taken
+                        // as held until it is old: Qt's, not a step of the run.
+                        if (!armado || !c.de.startsWith(base.path()) || (c.nome == "write" && c.de.endsWith(QStringLiteral(".vivez-trava"))))
                             return 0;
                         if (++n == passo)
                             ::_exit(Morta);
@@ -284,11 +431,11 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                     });
                     bool ok = false;
                     {
-                        PastaProvisoria p(saida());
+                        PastaProvisoria p(saida(), nomes);
                         armado = true;
                         for (const QString& nome : std::as_const(nomes))
                             grava(p.caminho() + nome, nome.left(1).toLatin1() + " novo");
-                        ok = p.confirma(nomes);
+                        ok = p.confirma();
                     }
                     ::_exit(ok ? 0 : 1);
                 }
@@ -302,7 +449,8 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                 for (const QString& s : sobras())
                     if (QFileInfo::exists(base.path() + QLatin1Char('/') + s + QStringLiteral("/.anteriores/.lista")))
                         listas << s;
-                const QMap<QString, QByteArray> agora = retrato(saida());
+                QMap<QString, QByteArray> agora = retrato(saida());
+                agora.remove(QStringLiteral(".vivez-trava"));   // the lock of its moves, if it was killed holding it
                 for (auto it = antes.cbegin(); it != antes.cend(); ++it)
                     EXPECT_TRUE(agora.contains(it.key()) || (modo.semLinks && !listas.isEmpty())) << it.key().toStdString();
 
@@ -328,48 +476,194 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
 }
 
 // The target cannot be put back after a failed move (its earlier files cannot
-// return): the run's folder stays with them, the message says where, and the
-// next runs try again, removing the folder only once they are back.
-TEST_F(PastaProvisoriaTeste, EarlierFilesThatCannotGoBackStayWhereTheMessageSays)
+// return, or a new file cannot leave it): the run's folder stays, the message
+// says what stayed where, and the next runs try again, removing the folder
+// only once all is back. A put-back that brought every file back is told as
+// such, even when its list cannot go afterwards.
+TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
 {
-    ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("C.txt")));   // the last file cannot go in
+    ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("D.txt")));   // the last file cannot go in
     const QMap<QString, QByteArray> antes = retrato(saida());
-    const auto naoVoltam = [](const teste::ChamadaSistema& c) {
-        return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
+    struct Caso {
+        const char* nome;
+        std::function<int(const teste::ChamadaSistema&)> falha;
+        QString naoVoltou;   // "%1" the target, "%2" the run's folder; empty: all went back
     };
-    QString pasta;
-    {
-        PastaProvisoria p(saida());
-        pasta = p.caminho();
-        for (const char* nome : {"A.txt", "B.txt", "C.txt"})
-            grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
-        teste::FalhaSistema falha(naoVoltam);
-        EXPECT_FALSE(p.confirma({QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt")}));
-        EXPECT_EQ(QStringLiteral("Não foi possível gravar o arquivo %1C.txt: existe uma pasta com esse nome.\n\n"
-                                 "A pasta %1 não pôde voltar a ser como era (B.txt: o arquivo está em uso; A.txt: o "
-                                 "arquivo está em uso). Os arquivos que estavam nela e não voltaram estão guardados "
-                                 "em %2.anteriores/.")
-                      .arg(saida(), pasta),
-                  p.erro());
-        EXPECT_EQ(pasta + QStringLiteral(".anteriores/"), p.anterioresGuardados());
-    }
-    // Kept, without its lock, with the earlier files.
-    const auto guardados = [&] {
-        return QMap<QString, QByteArray>{{"A.txt", le(pasta + QStringLiteral(".anteriores/A.txt"))},
-                                         {"B.txt", le(pasta + QStringLiteral(".anteriores/B.txt"))}};
+    const Caso casos[] = {
+        {"earlier files cannot return",
+         [](const teste::ChamadaSistema& c) {
+             return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
+         },
+         QStringLiteral("A pasta %1 não pôde voltar a ser como era (B.txt: o arquivo está em uso; A.txt: o arquivo está "
+                        "em uso). Os arquivos que estavam nela e não voltaram estão guardados em %2.anteriores/.")},
+        {"a new file cannot leave the target",
+         [this](const teste::ChamadaSistema& c) {
+             return c.nome == "rename" && c.de == saida() + QStringLiteral("C.txt") ? EBUSY : 0;
+         },
+         QStringLiteral("A pasta %1 não pôde voltar a ser como era (C.txt: o arquivo está em uso). A próxima geração "
+                        "para esta pasta tentará de novo.")},
+        {"the list cannot go after all went back",
+         [](const teste::ChamadaSistema& c) { return c.nome == "unlink" && c.de.endsWith(QStringLiteral("/.lista")) ? EBUSY : 0; },
+         QString()},
     };
-    const QMap<QString, QByteArray> anteriores{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}};
-    EXPECT_EQ(anteriores, guardados());
-    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral(".trava")));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString pasta;
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt"),
+                                        QStringLiteral("D.txt")});
+            pasta = p.caminho();
+            for (const char* nome : {"A.txt", "B.txt", "C.txt", "D.txt"})
+                grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+            teste::FalhaSistema falha(c.falha);
+            EXPECT_FALSE(p.confirma());
+            const QString erro = QStringLiteral("Não foi possível gravar o arquivo %1D.txt: existe uma pasta com esse nome.").arg(saida());
+            EXPECT_EQ(c.naoVoltou.isEmpty() ? erro : erro + QStringLiteral("\n\n") + c.naoVoltou.arg(saida(), pasta), p.erro());
+            EXPECT_EQ(c.naoVoltou.isEmpty(), p.destinoComoEra());
+            if (c.naoVoltou.isEmpty())
+                EXPECT_EQ(antes, retrato(saida()));
+        }
+        // Kept, without its lock.
+        EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral(".anteriores/.lista")));
+        EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral(".trava")));
+        const QMap<QString, QByteArray> ficou = retrato(saida());
 
-    {   // still they cannot go back: the folder stays
-        teste::FalhaSistema falha(naoVoltam);
-        PastaProvisoria::limpaSobras(saida());
+        {   // still it cannot be done: all stays, and the clean-up says so
+            teste::FalhaSistema falha(c.falha);
+            EXPECT_EQ(c.naoVoltou.isEmpty() ? QString()
+                                            : QStringLiteral("Não foi possível desfazer o que uma geração interrompida "
+                                                             "deixou em %1: ")
+                                                      .arg(pasta)
+                                                  + c.naoVoltou.arg(saida(), pasta),
+                      PastaProvisoria::limpaSobras(saida()));
+        }
+        EXPECT_EQ(ficou, retrato(saida()));
+        EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral(".anteriores/.lista")));
+
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(antes, retrato(saida()));
+        EXPECT_EQ(QStringList(), sobras());
     }
-    EXPECT_EQ(anteriores, guardados());
-    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral(".trava")));
+}
 
-    PastaProvisoria::limpaSobras(saida());
+// The list of moves, and the folders it is in, reach the disk before the
+// first move; the folders the moves changed, before the list goes. A sync
+// that fails stops the move-in: before the first move nothing moves; after
+// the moves, they are put back.
+TEST_F(PastaProvisoriaTeste, AMoveInWhoseListOrFoldersDoNotReachTheDiskStops)
+{
+    struct Caso {
+        const char* nome;
+        QString falha;   // the file or folder whose sync fails, under the run's folder ("%1") or the target ("%2")
+        QString erro;    // "%1" the run's folder, "%2" the target
+        bool moveu;
+    };
+    const QString naoGravou = QStringLiteral("Não foi possível gravar o arquivo %1.anteriores/.lista: erro de leitura ou "
+                                             "gravação no disco.");
+    const Caso casos[] = {
+        {"the list", QStringLiteral("%1.anteriores/.lista"), naoGravou, false},
+        {"the list's folder", QStringLiteral("%1.anteriores"), naoGravou, false},
+        {"the run's folder", QStringLiteral("%1"), naoGravou, false},
+        {"the target after the moves", QStringLiteral("%2"),
+         QStringLiteral("Não foi possível gravar no disco a pasta %2: erro de leitura ou gravação no disco."), true},
+    };
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
+        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+        grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
+        const auto nomeia = [&](QString texto) {
+            return texto.replace(QStringLiteral("%1"), p.caminho()).replace(QStringLiteral("%2"), saida());
+        };
+        const QString falha = QDir::cleanPath(nomeia(c.falha));
+        bool moveu = false;
+        teste::FalhaSistema disco([&](const teste::ChamadaSistema& ch) {
+            moveu = moveu || ((ch.nome == "rename" || ch.nome == "link") && ch.para.startsWith(saida()));
+            return ch.nome == "fsync" && ch.de == falha ? EIO : 0;
+        });
+        EXPECT_FALSE(p.confirma());
+        EXPECT_EQ(nomeia(c.erro), p.erro());
+        EXPECT_EQ(c.moveu, moveu);
+        EXPECT_TRUE(p.destinoComoEra());
+        EXPECT_EQ(antes, retrato(saida()));
+    }
+}
+
+// Two runs into one folder at once: the one that fails while it moves its
+// files in puts the folder back before the other moves its own in, never
+// over them. A run that finds the folder's moves held longer than a while
+// gives up, saying so, and leaves the folder as it was.
+TEST_F(PastaProvisoriaTeste, TwoRunsIntoOneFolderNeverUndoEachOther)
+{
+    const QStringList nomes{QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("D.txt")};
+    PastaProvisoria falha(saida(), nomes);
+    PastaProvisoria boa(saida(), nomes);
+    for (const QString& nome : nomes) {
+        grava(falha.caminho() + nome, nome.left(1).toLatin1() + " da que falha");
+        grava(boa.caminho() + nome, nome.left(1).toLatin1() + " da boa");
+    }
+    QSemaphore movendo;
+    std::atomic<bool> pausou{false};
+    // The failing run stops a while at its first move in, and cannot move its
+    // last file.
+    teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
+        if (c.nome != "rename" || !c.de.startsWith(falha.caminho()))
+            return 0;
+        if (!pausou.exchange(true)) {
+            movendo.release();
+            QThread::msleep(500);
+        }
+        return c.de.endsWith(QStringLiteral("D.txt")) ? EIO : 0;
+    });
+    bool okFalha = true;
+    std::thread primeira([&] { okFalha = falha.confirma(); });
+    movendo.acquire();
+    const bool okBoa = boa.confirma();
+    primeira.join();
+    EXPECT_FALSE(okFalha);
+    EXPECT_TRUE(falha.destinoComoEra()) << falha.erro().toStdString();
+    EXPECT_TRUE(okBoa) << boa.erro().toStdString();
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A da boa"}, {"B.txt", "B da boa"}, {"D.txt", "D da boa"}}),
+              retrato(saida()));
+
+    // Held by another workstation's run.
+    grava(saida() + QStringLiteral(".vivez-trava"), "4242\nvivez\noutra-estacao\n");
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    PastaProvisoria tardia(saida(), nomes);
+    for (const QString& nome : nomes)
+        grava(tardia.caminho() + nome, "tardia");
+    EXPECT_FALSE(tardia.confirma());
+    EXPECT_EQ(QStringLiteral("A pasta %1 está sendo gravada por outra geração dos arquivos.").arg(saida()), tardia.erro());
+    EXPECT_TRUE(tardia.destinoComoEra());
     EXPECT_EQ(antes, retrato(saida()));
-    EXPECT_EQ(QStringList(), sobras());
+}
+
+// A hook made while another lives takes its place until it goes; the calls
+// of Qt's QFile::rename and QSaveFile::commit reach them.
+TEST(ChamadasSistema, ANestedHookGivesTheOuterOneBackAndQtsRenamesAndLinksReachThem)
+{
+    QTemporaryDir d;
+    const QString a = d.filePath(QStringLiteral("a")), b = d.filePath(QStringLiteral("b")), c = d.filePath(QStringLiteral("c"));
+    grava(a, "a");
+    QStringList fora, dentro;
+    const auto anota = [](QStringList& l) {
+        return [&l](const teste::ChamadaSistema& ch) {
+            if (ch.nome == "rename" || ch.nome == "link")
+                l << QStringLiteral("%1 %2").arg(QString::fromLatin1(ch.nome.data(), qsizetype(ch.nome.size())), ch.para);
+            return 0;
+        };
+    };
+    teste::FalhaSistema externo(anota(fora));
+    {
+        teste::FalhaSistema interno(anota(dentro));
+        EXPECT_TRUE(QFile::rename(a, b));
+    }
+    EXPECT_TRUE(QFile::rename(b, a));
+    QSaveFile s(c);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("c");
+    ASSERT_TRUE(s.commit());
+    EXPECT_EQ(QStringList{QStringLiteral("rename ") + b}, dentro);
+    EXPECT_EQ((QStringList{QStringLiteral("rename ") + a, QStringLiteral("link ") + c}), fora);
 }

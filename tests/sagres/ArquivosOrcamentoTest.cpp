@@ -3,6 +3,7 @@
 #include "ArquivosSagresTeste.h"
 #include "common/ChamadasSistema.h"
 #include "common/ComandosBanco.h"
+#include "platform/Mensagens.h"
 #include "platform/PastaProvisoria.h"
 
 #include <QDir>
@@ -470,6 +471,9 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
             QFile meio(morta + QLatin1Char('/') + ctx.PREFIXO + ItemCatalogo(9).arquivo);
             ASSERT_TRUE(meio.open(QIODevice::WriteOnly));
             meio.write("meio arquivo");
+            QFile marca(morta + QStringLiteral("/.geracao"));   // what makes it a run's folder
+            ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+            marca.write((ctx.PREFIXO + ItemCatalogo(9).arquivo).toUtf8());
         }
         const QMap<QString, QByteArray> antes = retrato(saida.path());
         ASSERT_EQ(TotalArquivosSagres, antes.size());
@@ -514,7 +518,9 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
 
 // A file cannot take its place and the earlier files it replaced cannot go
 // back either: the message names where they wait instead of saying that the
-// folder is as it was, and the next run puts them back.
+// folder is as it was. The next run that cannot put them back either says so
+// (the folder and why) and goes on; its files stay in the folder, and the
+// earlier copies go once they can.
 TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
 {
     carregaOrcamento(con);
@@ -543,9 +549,36 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
     EXPECT_TRUE(g.mensagemErro().contains(QStringLiteral("o arquivo está em uso"))) << g.mensagemErro().toStdString();
     EXPECT_FALSE(g.mensagemErro().contains(QStringLiteral("ficou como estava"))) << g.mensagemErro().toStdString();
     EXPECT_NE(antes, retrato(saida.path()));
+    const QString base = QFileInfo(QDir::cleanPath(saida.path())).absolutePath();
+    const QStringList sobras = QDir(base).entryList({QStringLiteral(".vivez-") + QFileInfo(saida.path()).fileName() + QLatin1Char('*')},
+                                                    QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(1, sobras.size());
+    const QString sobra = base + QLatin1Char('/') + sobras.first() + QLatin1Char('/');
 
-    PastaProvisoria::limpaSobras(ctx.pasta);
-    EXPECT_EQ(antes, retrato(saida.path()));
+    ASSERT_TRUE(QDir().rmdir(caminho(7)));
+    GravadorMensagens mensagens;
+    GeradorSagres seguinte(ctx);
+    {
+        teste::FalhaSistema naoVoltam([](const teste::ChamadaSistema& c) {
+            return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
+        });
+        EXPECT_EQ(ResultadoGeracao::Concluida, seguinte.executa()) << seguinte.mensagemErro().toStdString();
+    }
+    ASSERT_EQ(1, mensagens.mostradas().size());
+    EXPECT_EQ(QStringLiteral("Atenção"), mensagens.mostradas().first().titulo);
+    const QString aviso = mensagens.mostradas().first().texto;
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: "
+                                                "A pasta %2 não pôde voltar a ser como era (")
+                                     .arg(sobra, ctx.pasta)))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("o arquivo está em uso"))) << aviso.toStdString();
+    const QMap<QString, QByteArray> depois = retrato(saida.path());
+    EXPECT_EQ(TotalArquivosSagres, depois.size());
+    EXPECT_EQ(QByteArray(), depois.value(QFileInfo(caminho(43)).fileName()));
+
+    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(ctx.pasta));
+    EXPECT_EQ(depois, retrato(saida.path()));
+    EXPECT_FALSE(QFileInfo::exists(sobra));
 }
 
 // A run that ends well puts its whole set in the folder, in place of the

@@ -1,6 +1,7 @@
 #include "platform/ClientDataSet.h"
 
 #include "platform/LeituraValor.h"
+#include "platform/Locale.h"
 #include "platform/Provider.h"
 
 #include <QFile>
@@ -52,14 +53,6 @@ bool contemCampo(const QString& lista, const QString& campo)
         if (c.compare(campo, Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-QStringView semBrancosFinais(QStringView s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
 }
 
 template <typename T>
@@ -385,15 +378,22 @@ QVariant Field::Converte(const QVariant& v, TextoLongo longo) const
             return QVariant(destino);
         int casas = 0;
         const std::optional<Dinheiro> d = origemTexto ? leDinheiroTexto(texto, &casas) : Dinheiro::DeVariant(v);
+        // a refusal names the field as the user sees it and the form an amount is typed in
+        const QString campo = QLatin1Char('"') + DisplayLabel() + QLatin1Char('"');
         if (!d)
-            return falha("'%1' não é um valor monetário válido");
+            throw ErroDataSet(QStringLiteral("'%1' não é um valor monetário válido para o campo %2: digite-o como "
+                                             "em %3.")
+                                  .arg(v.toString(), campo,
+                                       separadorDecimal() == u'.' ? QStringLiteral("1,500.00")
+                                                                  : QStringLiteral("1.500,00")));
         // a typed amount is never rounded: more decimals than the field holds are refused
         const int aceitas = std::min(m_casasDecimais >= 0 ? m_casasDecimais
                                                           : (t == FieldType::Bcd ? m_def.size : Dinheiro::Escala),
                                      Dinheiro::Escala);
         if (origemTexto && casas > aceitas)
-            throw ErroDataSet(QStringLiteral("'%1' tem casas decimais demais: o valor aceita no máximo %2.")
-                                  .arg(texto.trimmed())
+            throw ErroDataSet(QStringLiteral("'%1' tem casas decimais demais para o campo %2: o campo aceita no "
+                                             "máximo %3.")
+                                  .arg(texto.trimmed(), campo)
                                   .arg(aceitas));
         // a Bcd column keeps its declared decimals, a Currency one four
         return QVariant::fromValue(t == FieldType::Bcd ? d->arredondado(m_def.size) : *d);
@@ -774,7 +774,7 @@ void ClientDataSet::Open()
     if (m_provider) {
         p = m_provider->Busca(m_comando, m_params);
     } else if (!m_arquivo.isEmpty() && QFile::exists(m_arquivo)) {
-        p = DataPacket::loadFromFile(m_arquivo);
+        p = DataPacket::loadFromFile(m_arquivo, nullptr, camposDeclarados());
     } else {
         throw ErroDataSet(QStringLiteral("%1: Missing data provider or data packet")
                               .arg(m_nome.isEmpty() ? QStringLiteral("ClientDataSet") : m_nome));
@@ -885,10 +885,19 @@ DataPacket ClientDataSet::Data() const
     return p;
 }
 
+QList<FieldDef> ClientDataSet::camposDeclarados() const
+{
+    QList<FieldDef> r;
+    for (const auto& f : m_campos)
+        if (f->m_persistente && f->Kind() == FieldKind::Data)
+            r.append(f->Def());
+    return r;
+}
+
 void ClientDataSet::LoadFromFile(const QString& path)
 {
     MarcaArquivo marca;
-    SetData(DataPacket::loadFromFile(path, &marca));
+    SetData(DataPacket::loadFromFile(path, &marca, camposDeclarados()));
     m_arquivoMarcado = QFileInfo(path).absoluteFilePath();
     m_marcaArquivo = marca;
 }

@@ -203,8 +203,9 @@ public:
 
     // What Converte does with a text longer than a sized text field: a value
     // set into the field is refused (blanks past the size aside, which are
-    // cut); rows loaded from a query or packet into a narrower field declared
-    // here, and values searched for, are cut to the size.
+    // cut); rows loaded from a query into a narrower field declared here, and
+    // values searched for, are cut to the size. A file's rows never are: a
+    // text longer than its field declared here refuses the file.
     enum class TextoLongo { Recusa, Corta };
     // Converts a value to the type of this field; raises ErroDataSet when it
     // does not fit (a text that is not a number, an amount typed with more
@@ -285,6 +286,9 @@ public:
     void SetData(const DataPacket& p);
     QByteArray XMLData() const { return Data().toXml(); }
     void SetXMLData(const QByteArray& xml) { SetData(DataPacket::fromXml(xml)); }
+    // Loads a file's packet; a file that cannot be read whole (a text longer
+    // than a field declared here among them) raises ErroDataSet naming the
+    // file, the row and the field, and nothing of it is loaded.
     void LoadFromFile(const QString& path);
     void SaveToFile(const QString& path, DataPacketFormat format = DataPacketFormat::Binary);
     // Saves to `path` only when the file still holds what this dataset last
@@ -418,6 +422,8 @@ private:
     void exigeAtivo() const;
     void exigeNavegacao() const;
     void carrega(const DataPacket& p, bool abrindo);
+    // The data fields declared here (AddField), which a file's rows are read into.
+    QList<FieldDef> camposDeclarados() const;
     void montaCampos(const QList<FieldDef>& defs, std::vector<int>* origem);
     void limpaDados();
     void calcula(QVariantList& valores);

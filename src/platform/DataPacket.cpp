@@ -78,6 +78,14 @@ bool ehBlob(FieldType t)
     return t == FieldType::Memo || t == FieldType::WideMemo || t == FieldType::Blob;
 }
 
+QStringView semBrancosFinais(QStringView texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == u' ')
+        --n;
+    return texto.left(n);
+}
+
 QString TextoMaiorQueCampo(const QString& campo, qsizetype caracteres, int tamanho)
 {
     return QStringLiteral("O texto do campo %1 tem %2 caracteres; o campo aceita no máximo %3.")
@@ -274,9 +282,7 @@ QVariant leValor(const FieldDef& f, const QString& bruto)
 {
     if (ehTexto(f.type) && !ehBlob(f.type)) {
         // blank-padded values of fixed-width columns lose their padding
-        qsizetype n = bruto.size();
-        while (n > 0 && bruto.at(n - 1) == u' ')
-            --n;
+        const qsizetype n = semBrancosFinais(bruto).size();
         if (f.size > 0 && n > f.size)
             throw ErroDataSet(TextoMaiorQueCampo(f.name, n, f.size));
         return bruto.left(n);
@@ -508,13 +514,30 @@ QString escreveValor(const FieldDef& f, const QVariant& v)
 
 } // namespace
 
-DataPacket DataPacket::fromXml(const QByteArray& xml)
+namespace {
+// The size of the text field `definidos` holds for each column where it is
+// smaller than the column's own WIDTH (0 elsewhere): what the program will
+// keep of the column, whatever the file declares.
+QList<int> limitesDefinidos(const QList<FieldDef>& colunas, const QList<FieldDef>& definidos)
+{
+    QList<int> r(colunas.size(), 0);
+    for (int i = 0; i < colunas.size(); ++i)
+        for (const FieldDef& d : definidos)
+            if (d.name.compare(colunas[i].name, Qt::CaseInsensitive) == 0 && ehTexto(d.type) && !ehBlob(d.type)
+                && d.size > 0 && ehTexto(colunas[i].type) && (colunas[i].size == 0 || d.size < colunas[i].size))
+                r[i] = d.size;
+    return r;
+}
+} // namespace
+
+DataPacket DataPacket::fromXml(const QByteArray& xml, const QList<FieldDef>& definidos)
 {
     const QString texto = decodificaPacote(xml);
     // Read from text, so the declaration's encoding is not applied twice.
     QXmlStreamReader r(texto);
     DataPacket p;
     QStringList atributos; // row attribute name of each field
+    QList<int> limites;    // of each field, from `definidos`
     bool achouRaiz = false;
     bool achouCampos = false;
     int linhasLidas = 0;
@@ -543,6 +566,8 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                 p.params.append({a.name().toString(), a.value().toString()});
             r.skipCurrentElement();
         } else if (mesmoNome(nome, "ROW")) {
+            if (limites.size() != p.fields.size())
+                limites = limitesDefinidos(p.fields, definidos);
             const QXmlStreamAttributes a = r.attributes();
             const int estado = a.value(QLatin1String("RowState")).toInt();
             QVariantList linha;
@@ -556,6 +581,9 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                 }
                 try {
                     linha.append(leValor(p.fields[i], v.toString()));
+                    const qsizetype n = limites[i] > 0 ? semBrancosFinais(linha.last().toString()).size() : 0;
+                    if (n > limites[i])
+                        throw ErroDataSet(TextoMaiorQueCampo(p.fields[i].name, n, limites[i]));
                 } catch (const ErroDataSet& e) {
                     throw ErroDataSet(QStringLiteral("Linha %1: ").arg(linhasLidas) + e.texto());
                 }
@@ -616,7 +644,7 @@ QByteArray DataPacket::toXml() const
     return s.toUtf8();
 }
 
-DataPacket DataPacket::loadFromFile(const QString& path, MarcaArquivo* marca)
+DataPacket DataPacket::loadFromFile(const QString& path, MarcaArquivo* marca, const QList<FieldDef>& definidos)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -624,7 +652,7 @@ DataPacket DataPacket::loadFromFile(const QString& path, MarcaArquivo* marca)
     const QByteArray bytes = f.readAll();
     DataPacket p;
     try {
-        p = fromXml(bytes);
+        p = fromXml(bytes, definidos);
     } catch (const ErroDataSet& e) {
         throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser lido e nada foi tirado dele.\n%2").arg(path, e.texto()));
     }

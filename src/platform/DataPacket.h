@@ -16,7 +16,8 @@
 // read is refused, never guessed: bytes that are not in the encoding the
 // packet declares (UTF-8 by its mark or declaration), a memo whose bytes are
 // not text in UTF-8 (as the writer writes memos), a value not of its type, a
-// text longer than the WIDTH its FIELD declares.
+// text longer than the WIDTH its FIELD declares or than the field the program
+// keeps it in.
 //
 // Binary packets are not supported: a packet asked for in the binary format
 // is written and read as XML.
@@ -77,6 +78,9 @@ bool ehTexto(FieldType type);     // String, FixedChar, WideString, Memo, WideMe
 bool ehNumero(FieldType type);
 bool ehBlob(FieldType type);      // Memo, WideMemo, Blob
 
+// A text without its trailing blanks (the padding of a fixed-width value).
+QStringView semBrancosFinais(QStringView texto);
+
 // The refusal of a text longer than its field (`campo` as the message names
 // it): "O texto do campo X tem N caracteres; o campo aceita no máximo M."
 QString TextoMaiorQueCampo(const QString& campo, qsizetype caracteres, int tamanho);
@@ -90,15 +94,19 @@ struct DataPacket {
 
     int indexOf(const QString& fieldName) const; // case-insensitive; -1 when absent
 
-    // Raises ErroDataSet when the bytes are not a data packet.
-    static DataPacket fromXml(const QByteArray& xml);
+    // Raises ErroDataSet when the bytes are not a data packet. `definidos`
+    // are the fields the program keeps the columns in: a text longer than the
+    // field of its column's name is refused as one longer than its WIDTH,
+    // whatever WIDTH the packet declares.
+    static DataPacket fromXml(const QByteArray& xml, const QList<FieldDef>& definidos = {});
     QByteArray toXml() const;
 
     // Reading a file raises ErroDataSet naming the file and what is wrong
-    // (missing file, not a packet, a value that cannot be read); `marca`
-    // receives what the file held. Writing goes through the project's safe
-    // file writer and raises on failure.
-    static DataPacket loadFromFile(const QString& path, MarcaArquivo* marca = nullptr);
+    // (missing file, not a packet, a value that cannot be read, row and
+    // field named); `marca` receives what the file held. Writing goes through
+    // the project's safe file writer and raises on failure.
+    static DataPacket loadFromFile(const QString& path, MarcaArquivo* marca = nullptr,
+                                   const QList<FieldDef>& definidos = {});
     void saveToFile(const QString& path, DataPacketFormat format = DataPacketFormat::Binary) const;
 };
 

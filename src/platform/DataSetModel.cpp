@@ -1,5 +1,6 @@
 #include "platform/DataSetModel.h"
 
+#include "platform/CampoTexto.h"
 #include "platform/Locale.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoAnsi.h"
@@ -119,9 +120,9 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     Field* f = campoDaColuna(index.column());
     if (role != Qt::EditRole || !f || !(flags(index) & Qt::ItemIsEditable) || index.row() >= m_ds->RecordCount())
         return false;
-    // A control character cannot be kept in a saved text: refused as the forms refuse it.
+    // A character a saved text cannot keep is refused as the forms refuse it.
     if (ehTexto(f->DataType()) && value.typeId() == QMetaType::QString
-        && !AvisaCaractereNaoGravavel(f->DisplayLabel(), CaractereDeControle(value.toString(), ehBlob(f->DataType()))))
+        && !AvisaCaractereNaoGravavel(f->DisplayLabel(), CaractereNaoAnsi(value.toString(), ehBlob(f->DataType()))))
         return false;
     try {
         if (m_ds->LinhaAtual() != index.row())
@@ -222,7 +223,7 @@ QWidget* EditorCelulas::createEditor(QWidget* parent, const QStyleOptionViewItem
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     const QVariant tamanho = index.data(DataSetModel::PapelTamanho);
     if (auto* linha = qobject_cast<QLineEdit*>(editor); linha && tamanho.isValid())
-        linha->setMaxLength(tamanho.toInt());
+        LimitaTamanho(linha, tamanho.toInt(), index.model()->headerData(index.column(), Qt::Horizontal).toString());
     return editor;
 }
 

@@ -58,8 +58,8 @@ private:
 };
 
 // The delegate of a grid over a dataset: a cell of a text field is edited in
-// a line that takes no more characters than the field holds (PapelTamanho),
-// as the forms' edit fields do. Cells look as the default delegate draws them;
+// a line that takes no more characters than the field holds (PapelTamanho)
+// and refuses a longer paste whole, as the forms' edit fields do (LimitaTamanho). Cells look as the default delegate draws them;
 // a delegate that draws cells its own way derives from this one.
 class EditorCelulas : public QStyledItemDelegate {
     Q_OBJECT

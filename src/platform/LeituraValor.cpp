@@ -33,8 +33,8 @@ QString textoNumero(double v)
 // stop before the decimals), or nothing when it is no such number. Blanks
 // anywhere are left out; the locale's decimal separator separates the
 // decimals, and the other one of comma and full stop may only group
-// thousands: 1 to 3 digits, then groups of exactly 3 ("1.500", "12.345,6"
-// with the comma). No exponent, no hexadecimal, no infinity.
+// thousands: 1 to 3 digits not starting with 0, then groups of exactly 3
+// ("1.500", "12.345,6" with the comma). No exponent, no hexadecimal, no infinity.
 std::optional<QString> textoNumeroDigitado(const QString& original, int* casas)
 {
     QString t = original.trimmed();
@@ -58,6 +58,9 @@ std::optional<QString> textoNumeroDigitado(const QString& original, int* casas)
         const QChar c = t.at(i);
         if (c == milhar) {
             if (noGrupo == 0 || noGrupo > 3 || (agrupado && noGrupo != 3))
+                return std::nullopt;
+            // a number grouped in thousands does not start with 0 ("0.500" is no 500)
+            if (!agrupado && r.at(r.size() - noGrupo) == u'0')
                 return std::nullopt;
             agrupado = true;
             noGrupo = 0;

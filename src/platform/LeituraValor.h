@@ -38,8 +38,9 @@ QDateTime dataHoraDoValor(const QVariant& v, QMetaType tipo, OrigemValor origem)
 
 // A number as a user types it, with the locale's decimal separator. The
 // other one of comma and full stop only groups thousands, in groups of three
-// digits after a first group of one to three ("1.500", "1.500,25" and
-// "12.345.678,9" with the comma; "1.5" and "12.34,5" are no number); blanks
+// digits after a first group of one to three that does not start with 0
+// ("1.500", "1.500,25" and "12.345.678,9" with the comma; "1.5", "0.500" and
+// "12.34,5" are no number); blanks
 // anywhere are left out; a sign may lead. No exponent, hexadecimal, infinity
 // or NaN. `ok` tells whether the text was such a number.
 double leNumeroTexto(const QString& texto, bool* ok);

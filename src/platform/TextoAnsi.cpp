@@ -69,26 +69,16 @@ QByteArray paraAnsi(const QString& texto)
     return r;
 }
 
-QString CaractereNaoAnsi(const QString& texto)
+QString CaractereNaoAnsi(const QString& texto, bool quebras)
 {
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = texto.at(i).unicode();
-        if (c >= 0x20 && c < 0x7F)
+        if ((c >= 0x20 && c < 0x7F) || (quebras && (c == u'\t' || c == u'\n' || c == u'\r')))
             continue;
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(texto.at(i + 1).unicode()))
             return texto.mid(i, 2);
         if (c < 0x20 || (c >= 0x7F && c < 0xA0) || byteDe(c) == '?')
-            return texto.mid(i, 1);
-    }
-    return QString();
-}
-
-QString CaractereDeControle(const QString& texto, bool quebras)
-{
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto.at(i).unicode();
-        if (c < 0x20 && !(quebras && (c == u'\t' || c == u'\n' || c == u'\r')))
             return texto.mid(i, 1);
     }
     return QString();

@@ -18,11 +18,9 @@ namespace vivez {
 QByteArray paraAnsi(const QString& texto);
 // The first character of the text that a Windows-1252 database column cannot
 // hold as typed: one with no Windows-1252 byte (an emoji, CJK) or a control
-// character (below a blank, DEL, C1). Empty when there is none.
-QString CaractereNaoAnsi(const QString& texto);
-// The first control character of the text (below a blank), or an empty text.
-// With `quebras`, tabs and line breaks pass: the text of a memo holds them.
-QString CaractereDeControle(const QString& texto, bool quebras);
+// character (below a blank, DEL, C1). Empty when there is none. With
+// `quebras`, tabs and line breaks pass: the text of a memo holds them.
+QString CaractereNaoAnsi(const QString& texto, bool quebras = false);
 // Tells the user that the text of the field `rotulo` (its label as the user
 // sees it) holds `caractere`, a character that cannot be saved (as the two
 // routines above give it): a warning naming the field and the character, a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CampoTexto.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 #include "registrations/VinculoDados.h"
@@ -44,7 +45,7 @@ EditDados* novoEditDados(const QString& campo, int tamanho)
     auto* e = new EditDados;
     e->campo = campo;
     e->setObjectName(QStringLiteral("ed") + campo);
-    e->setMaxLength(tamanho);
+    LimitaTamanho(e, tamanho, campo);
     e->setMinimumWidth(std::min(60 + tamanho * 7, 420));
     return e;
 }

@@ -1,5 +1,6 @@
 #include "registrations/UAgPolitico.h"
 
+#include "platform/CampoTexto.h"
 #include "platform/Mensagens.h"
 #include "registrations/VinculoDados.h"
 
@@ -26,7 +27,7 @@ TFrmAgPolitico::TFrmAgPolitico(const Sessao& sessao, QWidget* parent)
     edDATA = new DataEditDados;
     edDATA->setObjectName(QStringLiteral("edDATA"));
     edDATA->campo = QStringLiteral("DATA");
-    edCPF->setMaxLength(15);
+    LimitaTamanho(edCPF, 15, QStringLiteral("CPF"));
     edCPF->setMinimumWidth(150);
     edRG = novoEditDados(QStringLiteral("RG"), 10);
     edORGAO = novoEditDados(QStringLiteral("ORGAO"), 10);

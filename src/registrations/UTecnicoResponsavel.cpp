@@ -1,5 +1,6 @@
 #include "registrations/UTecnicoResponsavel.h"
 
+#include "platform/CampoTexto.h"
 #include "platform/Mensagens.h"
 #include "registrations/VinculoDados.h"
 
@@ -18,7 +19,7 @@ TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(const Sessao& sessao, QWidget* pa
 {
     setObjectName(QStringLiteral("FrmTecnicoResponsavel"));
 
-    edCPF->setMaxLength(11);
+    LimitaTamanho(edCPF, 11, QStringLiteral("CPF"));
     edCPF->setMinimumWidth(140);
     edCRC = novoEditDados(QStringLiteral("CRC"), 10);
     edNOME = novoEditDados(QStringLiteral("NOME"), 60);

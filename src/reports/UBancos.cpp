@@ -1,6 +1,7 @@
 #include "reports/UBancos.h"
 
 #include "data/Conexao.h"
+#include "platform/CampoTexto.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
 
@@ -191,7 +192,7 @@ TFrmpesqconta::TFrmpesqconta(Conexao& conexao, QWidget* parent)
         col->addWidget(new QLabel(rotulo, this));
         auto* e = new QLineEdit(this);
         e->setObjectName(nome);
-        e->setMaxLength(tamanho);
+        LimitaTamanho(e, tamanho, rotulo);
         col->addWidget(e);
         barra->addLayout(col);
         connect(e, &QLineEdit::returnPressed, this, &TFrmpesqconta::btnprocuraClick);

@@ -1,6 +1,7 @@
 #include "reports/UExtrato.h"
 
 #include "data/Conexao.h"
+#include "platform/CampoTexto.h"
 #include "platform/Mensagens.h"
 #include "reports/UBancos.h"
 
@@ -258,7 +259,7 @@ TFrmextrato::TFrmextrato(const Sessao& sessao, QWidget* parent)
     lc->addWidget(new QLabel(QStringLiteral("Conta"), pnlConta));
     editconta = new QLineEdit(pnlConta);
     editconta->setObjectName(QStringLiteral("editconta"));
-    editconta->setMaxLength(12);
+    LimitaTamanho(editconta, 12, QStringLiteral("Conta"));
     lc->addWidget(editconta);
     btnconsulta = new QPushButton(QStringLiteral("..."), pnlConta);
     btnconsulta->setObjectName(QStringLiteral("btnconsulta"));
@@ -271,7 +272,7 @@ TFrmextrato::TFrmextrato(const Sessao& sessao, QWidget* parent)
     lb->addWidget(new QLabel(QStringLiteral("Banco"), pnlBanco));
     editbanco = new QLineEdit(pnlBanco);
     editbanco->setObjectName(QStringLiteral("editbanco"));
-    editbanco->setMaxLength(3);
+    LimitaTamanho(editbanco, 3, QStringLiteral("Banco"));
     lb->addWidget(editbanco);
     btnconsultabancos = new QPushButton(QStringLiteral("..."), pnlBanco);
     btnconsultabancos->setObjectName(QStringLiteral("btnconsultabancos"));

@@ -1,6 +1,7 @@
 #include "ui/RotinasTela.h"
 
 #include "data/Configuracao.h"
+#include "platform/CampoTexto.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
@@ -357,10 +358,6 @@ bool CamposGravaveis(QWidget* form)
 {
     if (!form)
         return true;
-    QHash<QWidget*, QString> rotulos;
-    for (QLabel* l : form->findChildren<QLabel*>())
-        if (l->buddy())
-            rotulos.insert(l->buddy(), l->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
     // The focus chain gives the order the user goes through the fields.
     QList<QLineEdit*> campos;
     QWidget* w = form;
@@ -375,7 +372,7 @@ bool CamposGravaveis(QWidget* form)
     for (QLineEdit* e : campos) {
         // The line edit of a spin box or date edit is named by its owner's label.
         QWidget* dono = e->parentWidget() && qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e;
-        const QString rotulo = rotulos.value(dono, dono->objectName());
+        const QString rotulo = RotuloDoCampo(dono, dono->objectName());
         if (!TextoGravavel(e->text(), rotulo, e))
             return false;
     }

@@ -378,6 +378,60 @@ INSTANTIATE_TEST_SUITE_P(
                      "Linha 2: O texto do campo MODALIDADE tem 5000000 caracteres; o campo aceita no máximo 256."}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A list whose column was declared wider by hand (or as a memo) than the
+// field the program keeps it in: a longer text refuses the file, named with
+// its row and field, and no row of it is loaded cut to the field.
+TEST(DataPacket, ATextLongerThanTheFieldTheProgramDeclaresRefusesTheFile)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray campo;   // the FIELD's attributes after the name
+        QByteArray texto;   // of the second row
+        const char* motivo; // "" when the list is read
+        QByteArray primeiro = "CONVITE";  // of the first row, as the column holds it
+    };
+    const Caso casos[] = {
+        {"WidthRaised", R"(fieldtype="string" SUBTYPE="FixedChar" WIDTH="60000000")", QByteArray(300, 'C'),
+         "Linha 2: O texto do campo MODALIDADE tem 300 caracteres; o campo aceita no máximo 256."},
+        {"HugeTextUnderWidthRaised", R"(fieldtype="string" WIDTH="60000000")", QByteArray(3'000'000, 'C'),
+         "Linha 2: O texto do campo MODALIDADE tem 3000000 caracteres; o campo aceita no máximo 256."},
+        {"NoWidth", R"(fieldtype="string")", QByteArray(257, 'C'),
+         "Linha 2: O texto do campo MODALIDADE tem 257 caracteres; o campo aceita no máximo 256."},
+        {"DeclaredAMemo", R"(fieldtype="bin.hex" SUBTYPE="Text")", QByteArray(257, 'C').toBase64(),
+         "Linha 2: O texto do campo MODALIDADE tem 257 caracteres; o campo aceita no máximo 256.",
+         QByteArray("CONVITE").toBase64()},
+        {"FitsItsFieldBlanksAside", R"(fieldtype="string" WIDTH="60000000")", QByteArray(256, 'C') + "    ", ""},
+    };
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("TCEPELICITPROCESSO.XML");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(pacoteComTexto(c.campo, c.texto).replace("\"CONVITE\"", '"' + c.primeiro + '"'));
+        f.close();
+        ClientDataSet cds;
+        cds.AddField("MODALIDADE", FieldType::FixedChar, 256);
+        QString erro;
+        try {
+            cds.LoadFromFile(caminho);
+        } catch (const ErroDataSet& e) {
+            erro = e.texto();
+        }
+        if (*c.motivo) {
+            EXPECT_EQ(QStringLiteral("O arquivo %1 não pôde ser lido e nada foi tirado dele.\n").arg(caminho)
+                          + QString::fromUtf8(c.motivo),
+                      erro);
+            EXPECT_FALSE(cds.Active());
+            continue;
+        }
+        EXPECT_EQ("", erro);
+        ASSERT_EQ(2, cds.RecordCount());
+        cds.Last();
+        EXPECT_EQ(QString(256, u'C'), cds.FieldByName("MODALIDADE").AsString());
+    }
+}
+
 TEST(DataPacket, TextsAsLongAsTheirColumnAreReadTheirBlankPaddingAside)
 {
     const QString texto = QString(255, u'A') + QStringLiteral("Ç");

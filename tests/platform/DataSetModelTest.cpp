@@ -117,6 +117,21 @@ TEST_F(ModeloTest, ACellTakesNoTextItCannotKeep)
          "Atenção | O campo \"Observação\" contém um caractere que não pode ser gravado: código 31 (caractere de "
          "controle).\nRetire-o e tente novamente."},
         {nome, QString(21, u'x'), "O texto do campo \"Nome\" tem 21 caracteres; o campo aceita no máximo 20."},
+        // what the forms refuse: DEL, the C1 controls, a character with no Windows-1252 byte
+        {nome, QStringLiteral("AB\u007F"),
+         "Atenção | O campo \"Nome\" contém um caractere que não pode ser gravado: código 127 (caractere de controle).\n"
+         "Retire-o e tente novamente."},
+        {obs, QStringLiteral("linha\u0085nova"),
+         "Atenção | O campo \"Observação\" contém um caractere que não pode ser gravado: código 133 (caractere de "
+         "controle).\nRetire-o e tente novamente."},
+        {nome, QStringLiteral("Ana ") + QString::fromUcs4(U"\U0001F600"),
+         "Atenção | O campo \"Nome\" contém um caractere que não pode ser gravado: \"\U0001F600\".\n"
+         "Retire-o e tente novamente."},
+        {obs, QStringLiteral("Ana \u4E2D"),
+         "Atenção | O campo \"Observação\" contém um caractere que não pode ser gravado: \"\u4E2D\".\n"
+         "Retire-o e tente novamente."},
+        // what Windows-1252 holds is taken
+        {nome, QStringLiteral("Ação – “€”"), ""},
         // a memo keeps its line breaks and tabs
         {obs, QStringLiteral("linha 1\r\n\tlinha 2"), ""},
         {nome, QString(20, u'x'), ""},

@@ -123,6 +123,13 @@ TEST(NumeroDigitado, TheSeparatorThatIsNotTheDecimalOneOnlyGroupsThousandsInThre
         {u',', "0,12340", "0.1234", 4},
         {u',', "999.999", "999999", 0},
         {u',', "1.5", nullptr, 0},
+        // a number grouped in thousands does not start with 0
+        {u',', "0.500", nullptr, 0},
+        {u',', "00.500", nullptr, 0},
+        {u',', "-0.500,5", nullptr, 0},
+        {u',', "0,500", "0.5", 1},
+        {u',', "10.500", "10500", 0},
+        {u',', "0500", "500", 0},
         {u',', "1.50", nullptr, 0},
         {u',', "1.5000", nullptr, 0},
         {u',', ".5", nullptr, 0},
@@ -143,6 +150,9 @@ TEST(NumeroDigitado, TheSeparatorThatIsNotTheDecimalOneOnlyGroupsThousandsInThre
         {u'.', "12,345,678.9", "12345678.9", 1},
         {u'.', "1.5", "1.5", 1},
         {u'.', "1,5", nullptr, 0},
+        {u'.', "0,500", nullptr, 0},
+        {u'.', "00,500", nullptr, 0},
+        {u'.', "0.500", "0.5", 1},
         {u'.', "1.500,25", nullptr, 0},
         {u'.', "1e5", nullptr, 0},
     };

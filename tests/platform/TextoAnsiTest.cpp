@@ -58,6 +58,23 @@ TEST_P(CaractereNaoAnsiTest, FindsTheFirstCharacterTheColumnCannotHold)
     EXPECT_EQ(GetParam().esperado, CaractereNaoAnsi(GetParam().texto));
 }
 
+// A memo's text holds tabs and line breaks; every other character is checked alike.
+TEST(CaractereNaoAnsi, AMemoKeepsItsLineBreaksAndTabsOnly)
+{
+    const struct {
+        QString texto;
+        QString esperado;
+    } casos[] = {
+        {QStringLiteral("linha 1\r\n\tlinha 2"), QString()},
+        {QStringLiteral("a\tb\u0001"), QStringLiteral("\u0001")},
+        {QStringLiteral("a\nb\u007F"), QStringLiteral("\u007F")},
+        {QStringLiteral("a\nb\u0085"), QStringLiteral("\u0085")},
+        {QStringLiteral("a\n") + QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001F600")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.esperado, CaractereNaoAnsi(c.texto, true)) << c.texto.toStdString();
+}
+
 namespace {
 const QString Emoji = QString::fromUcs4(U"\U0001F600");   // a surrogate pair
 const QChar AltoSozinho(0xD83D);                          // half of a pair

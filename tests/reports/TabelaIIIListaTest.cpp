@@ -9,9 +9,11 @@
 #include "platform/Mensagens.h"
 #include "reports/Tabelas.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -161,27 +163,42 @@ TEST_F(ListaTabelaIII, AmountsTakeTwoDecimalsAndAWrongNumberIsToldInPortuguese)
         bool aceito;
         const char* valor;     // the amount kept
         const char* mensagem;  // the box, when refused
+        char16_t separador = u',';
     };
+    // a refusal names the field and the form of an amount in the user's separator
+#define RECUSA(t) "'" t "' não é um valor monetário válido para o campo \"Valor Contrato Inicial\": digite-o como em 1.500,00."
+#define DECIMAIS(t) "'" t "' tem casas decimais demais para o campo \"Valor Contrato Inicial\": o campo aceita no máximo 2."
     const Caso casos[] = {
         {"1.234,56", true, "1234.56", ""},
         // the full stop groups thousands, in threes
         {"1.500", true, "1500", ""},
         {"1.500,25", true, "1500.25", ""},
         {"12.345.678,9", true, "12345678.9", ""},
-        {"1.5", false, "12345678.9", "'1.5' não é um valor monetário válido"},
-        {"1.50", false, "12345678.9", "'1.50' não é um valor monetário válido"},
-        {"12.34,5", false, "12345678.9", "'12.34,5' não é um valor monetário válido"},
-        {"1e5", false, "12345678.9", "'1e5' não é um valor monetário válido"},
-        {"inf", false, "12345678.9", "'inf' não é um valor monetário válido"},
-        {"nan", false, "12345678.9", "'nan' não é um valor monetário válido"},
-        {"0x10", false, "12345678.9", "'0x10' não é um valor monetário válido"},
+        {"1.5", false, "12345678.9", RECUSA("1.5")},
+        {"1.50", false, "12345678.9", RECUSA("1.50")},
+        {"12.34,5", false, "12345678.9", RECUSA("12.34,5")},
+        // a number grouped in thousands does not start with 0
+        {"0.500", false, "12345678.9", RECUSA("0.500")},
+        {"00.500", false, "12345678.9", RECUSA("00.500")},
+        {"1e5", false, "12345678.9", RECUSA("1e5")},
+        {"inf", false, "12345678.9", RECUSA("inf")},
+        {"nan", false, "12345678.9", RECUSA("nan")},
+        {"0x10", false, "12345678.9", RECUSA("0x10")},
         {"7,5", true, "7.5", ""},
-        {"1,234", false, "7.5", "'1,234' tem casas decimais demais: o valor aceita no máximo 2."},
-        {"12,3456", false, "7.5", "'12,3456' tem casas decimais demais: o valor aceita no máximo 2."},
-        {"abc", false, "7.5", "'abc' não é um valor monetário válido"},
+        {"1,234", false, "7.5", DECIMAIS("1,234")},
+        {"12,3456", false, "7.5", DECIMAIS("12,3456")},
+        {"abc", false, "7.5", RECUSA("abc")},
+        // under the full stop, the example follows it
+        {"1,500.25", true, "1500.25", "", u'.'},
+        {"0,500", false, "1500.25", "'0,500' não é um valor monetário válido para o campo \"Valor Contrato Inicial\": "
+                                    "digite-o como em 1,500.00.", u'.'},
+        {"1.5", true, "1.5", "", u'.'},
     };
+#undef RECUSA
+#undef DECIMAIS
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
+        fixaSeparadorDecimal(QChar(c.separador));
         gravador.limpa();
         EXPECT_EQ(c.aceito, modelo->setData(modelo->index(0, inicial), QString::fromUtf8(c.digitado)));
         EXPECT_EQ(d(c.valor), f.cdsLicit.FieldByName("INICIAL").AsDinheiro());
@@ -238,6 +255,43 @@ TEST_F(ListaTabelaIII, ATextTheListCannotKeepIsRefusedAndNothingCutIsSaved)
     auto* linha = qobject_cast<QLineEdit*>(editor.get());
     ASSERT_NE(nullptr, linha);
     EXPECT_EQ(256, linha->maxLength());
+}
+
+// 300 characters pasted into the cell of "Modalidade" (256) are refused
+// whole: the cell stays as it was, and OK never saves them cut.
+TEST_F(ListaTabelaIII, APasteLongerThanModalidadeIsRefusedAndNothingCutIsSaved)
+{
+    TTabela_III f(m_sessao);
+    f.show();
+    digita(f, "001/2013", "100");
+    const QModelIndex modalidade = f.DBGrid1->model()->index(0, coluna(f, "Modalidade da Lic."));
+    ASSERT_TRUE(modalidade.isValid());
+    f.DBGrid1->setCurrentIndex(modalidade);
+    f.DBGrid1->edit(modalidade);
+    auto* editor = qobject_cast<QLineEdit*>(f.DBGrid1->indexWidget(modalidade));
+    ASSERT_NE(nullptr, editor);
+    editor->setText(QStringLiteral("CONVITE"));
+    editor->selectAll();
+
+    gravador.limpa();
+    QGuiApplication::clipboard()->setText(QString(300, u'C'));
+    QKeyEvent colar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(editor, &colar);
+    EXPECT_EQ("CONVITE", editor->text());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents();  // the grid takes the cell's text
+    f.btnOK->click();
+
+    ASSERT_EQ(2, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_EQ("O texto do campo \"Modalidade da Lic.\" tem 300 caracteres; o campo aceita no máximo 256.",
+              gravador.mostradas()[0].texto);
+    EXPECT_EQ("VIV-EZ | Dados Salvos !", gravador.textos()[1]);
+    ClientDataSet salvo;
+    salvo.LoadFromFile(arquivo());
+    ASSERT_EQ(1, salvo.RecordCount());
+    EXPECT_EQ("CONVITE", salvo.FieldByName("MODALIDADE").AsString());
 }
 
 } // namespace

@@ -18,11 +18,11 @@ using vivez::teste::separa;
 
 // A list of one process with the row attributes `linha` (values of its
 // columns past PROCESSO), under the columns the program writes.
-QByteArray listaComUmProcesso(const QByteArray& linha)
+QByteArray listaComUmProcesso(const QByteArray& linha, const QByteArray& larguraModalidade = "256")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA>"
            "<FIELDS><FIELD attrname=\"PROCESSO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
-           "<FIELD attrname=\"MODALIDADE\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
+           "<FIELD attrname=\"MODALIDADE\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"" + larguraModalidade + "\"/>"
            "<FIELD attrname=\"PARTICIPANTES\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
            "<FIELD attrname=\"VENCEDORA\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
            "<FIELD attrname=\"INICIAL\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>"
@@ -34,6 +34,7 @@ struct ListaIlegivel {
     const char* nome;
     QByteArray linha;    // the row's attributes past PROCESSO
     const char* motivo;  // what the message says after the file's name
+    QByteArray larguraModalidade = "256";  // the WIDTH the list declares for MODALIDADE
 };
 
 // A demo program folder whose Table III list is written by the test.
@@ -63,7 +64,7 @@ class DriverTabelaIIIIlegivel : public DriverTabelaIII, public ::testing::WithPa
 
 TEST_P(DriverTabelaIIIIlegivel, IsRefusedAndNothingIsPrintedNorWrittenOverIt)
 {
-    const QByteArray bytes = listaComUmProcesso(GetParam().linha);
+    const QByteArray bytes = listaComUmProcesso(GetParam().linha, GetParam().larguraModalidade);
     escreveLista(bytes);
 
     const QString previews = dir.path() + QStringLiteral("/previews");
@@ -96,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         // a "Modalidade" longer than its column (a huge one made the print
         // pass measure it for minutes) never reaches the print
         ListaIlegivel{"TextLongerThanItsColumn", "MODALIDADE=\"" + QByteArray(2'000'000, 'C') + "\"",
-                      "O texto do campo MODALIDADE tem 2000000 caracteres; o campo aceita no máximo 256."}),
+                      "O texto do campo MODALIDADE tem 2000000 caracteres; o campo aceita no máximo 256."},
+        // its WIDTH raised by hand: the list still holds no more than the screen's field
+        ListaIlegivel{"WidthRaisedByHand", "MODALIDADE=\"" + QByteArray(300, 'C') + "\"",
+                      "O texto do campo MODALIDADE tem 300 caracteres; o campo aceita no máximo 256.", "60000000"}),
     vivez::teste::nomePorTexto([](const ListaIlegivel& c) { return c.nome; }));
 
 // Typed into the grid, a text too long for "Modalidade" or holding a control

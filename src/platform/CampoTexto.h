@@ -1,0 +1,23 @@
+#pragma once
+// What the edit fields of texts share, the grids' cell editors and the forms'
+// own: a field takes no more characters than its column holds and never keeps
+// a text cut to them.
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace vivez {
+
+// Makes `campo` take at most `tamanho` characters. Typing stops at the size;
+// a text pasted (by the keys, the context menu or the mouse's middle button)
+// or dropped that would make the field longer is refused whole: the field
+// stays as it was and an error box says the sentence of a text longer than
+// its field, naming the field by RotuloDoCampo(campo, rotulo).
+void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo);
+
+// The name the user reads for a field: the text of the label whose buddy it
+// is (without its accelerator and colon), else `alternativo`.
+QString RotuloDoCampo(const QWidget* campo, const QString& alternativo);
+
+} // namespace vivez

@@ -76,6 +76,27 @@ const QString TextoRegistroEmUso =
                    "SAGRES) e nada desta gravação foi salvo: o que você digitou continua na tela para gravar "
                    "novamente quando ele for liberado.");
 
+const QString TextoRegistroEmUsoOuAlterado =
+    QStringLiteral("Este registro está em uso ou foi alterado por outro usuário ou tarefa, e nada desta gravação foi "
+                   "salvo: o que você digitou continua na tela para conferir e gravar novamente.");
+
+namespace {
+
+// The sentence of a save that met another transaction on the same row.
+const QString& textoConcorrencia(CausaErroBanco causa)
+{
+    switch (causa) {
+    case CausaErroBanco::TempoBloqueio:
+        return TextoRegistroEmUso;
+    case CausaErroBanco::EmUsoOuAlterado:
+        return TextoRegistroEmUsoOuAlterado;
+    default:
+        return TextoConflitoGravacao;
+    }
+}
+
+} // namespace
+
 void TrataErroBanco(const QString& m, CausaErroBanco causa)
 {
     try {
@@ -86,8 +107,7 @@ void TrataErroBanco(const QString& m, CausaErroBanco causa)
         if (EhConflitoConcorrente(causa)) {
             // A retry solves it: the program goes on.
             QCoreApplication::processEvents();
-            Mensagens::aviso(QStringLiteral("Atenção"),
-                             causa == CausaErroBanco::TempoBloqueio ? TextoRegistroEmUso : TextoConflitoGravacao);
+            Mensagens::aviso(QStringLiteral("Atenção"), textoConcorrencia(causa));
         } else if (const int p = u.indexOf(QStringLiteral("VALOR_MENOR_ANULADO"));
                    causa == CausaErroBanco::Checagem && p >= 0) {
             caixaErro(Atencao3 + QStringLiteral("\n\nErro de checagem! Com essa alteração o valor poderá ficar "

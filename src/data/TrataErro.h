@@ -10,7 +10,7 @@ namespace vivez {
 
 // Shows the box of the failure's cause, as the engine's codes named it (the
 // boxes in a fixed order: a save that met another user's change of the same
-// row or a row another user or task holds, value check, foreign key, primary key or unique index, required field,
+// row, a row another user or task holds, or either of the two, value check, foreign key, primary key or unique index, required field,
 // unknown column, row changed or removed by another user since it was read),
 // then the maintenance box when the message is the database's own refusal
 // for a database blocked for maintenance, or the general box when nothing
@@ -29,6 +29,11 @@ extern const QString TextoConflitoGravacao;
 // holds (another user's save, a SAGRES run): nothing of it was written, and
 // what was typed stays.
 extern const QString TextoRegistroEmUso;
+// The sentence of a save that waited its time for a row when it cannot be
+// told whether the row is still held or was changed meanwhile (the holder is
+// another database user's transaction, which this user cannot see): true in
+// both cases.
+extern const QString TextoRegistroEmUsoOuAlterado;
 
 // A line feed, then the characters of `mensagem` from `posicao` (counted from 1)
 // up to and including the first double quote at or after it (or to the end).

@@ -4,8 +4,11 @@
 #include "platform/TextoAnsi.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include <cerrno>
 
@@ -14,6 +17,26 @@ namespace vivez {
 namespace {
 // How long a save waits for another program's save of the same file.
 constexpr int EsperaTravaMs = 10000;
+// How old the lock of a program of another machine (which this one cannot
+// ask whether it still runs) must be to count as left by a program that
+// ended: longer than any save takes.
+constexpr qint64 TravaAbandonadaMs = 5 * 60 * 1000;
+
+// Removes the lock file of a save of another machine when it is older than
+// any save. A lock of a program of this machine is never taken as left
+// behind while that program runs (the lock file itself removes one whose
+// program ended).
+void removeTravaAbandonada(QLockFile& trava, const QString& arquivo)
+{
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (!trava.getLockInfo(&pid, &maquina, &programa) || maquina.isEmpty()
+        || maquina == QSysInfo::machineHostName())
+        return;
+    const QDateTime alterada = QFileInfo(arquivo).lastModified();
+    if (alterada.isValid() && qAbs(alterada.msecsTo(QDateTime::currentDateTime())) > TravaAbandonadaMs)
+        trava.removeStaleLockFile();
+}
 } // namespace
 
 MarcaArquivo MarcaArquivo::deBytes(const QByteArray& bytes)
@@ -37,7 +60,10 @@ MarcaArquivo MarcaArquivo::atual(const QString& caminho)
 
 MarcaArquivo GravaSeInalterado(const QString& caminho, const QByteArray& dados, const MarcaArquivo& lida)
 {
-    QLockFile trava(caminho + QStringLiteral(".lock"));
+    const QString arquivoTrava = caminho + QStringLiteral(".lock");
+    QLockFile trava(arquivoTrava);
+    trava.setStaleLockTime(0);   // never by age alone: see removeTravaAbandonada
+    removeTravaAbandonada(trava, arquivoTrava);
     errno = 0;
     if (!trava.tryLock(EsperaTravaMs)) {
         switch (trava.error()) {

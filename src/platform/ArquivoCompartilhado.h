@@ -28,7 +28,9 @@ private:
 
 // Writes `dados` to `caminho` through the safe file writer only when the file
 // still holds what `lida` says. The check and the write are made under a lock
-// file beside it, so two programs cannot check and write at once. Raises
+// file beside it, so two programs cannot check and write at once; a lock is
+// taken as left behind only when its program, on this machine, has ended, or
+// when it is of another machine and older than any save. Raises
 // ErroArquivoAlterado (naming the file) and writes nothing when the file
 // changed; ErroDataSet when it cannot be written. Returns the mark of what it wrote.
 MarcaArquivo GravaSeInalterado(const QString& caminho, const QByteArray& dados, const MarcaArquivo& lida);

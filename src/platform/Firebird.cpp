@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -143,7 +144,7 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
 bool EhConflitoConcorrente(CausaErroBanco causa)
 {
     return causa == CausaErroBanco::ConflitoAtualizacao || causa == CausaErroBanco::Deadlock
-        || causa == CausaErroBanco::TempoBloqueio;
+        || causa == CausaErroBanco::TempoBloqueio || causa == CausaErroBanco::EmUsoOuAlterado;
 }
 
 QString ParaPosicional(const QString& sql, QStringList* nomes)
@@ -304,25 +305,55 @@ public:
         }
     }
 
+    // How long a failed call may have waited for a row another transaction
+    // holds: the lock time-out of the transaction it ran in (0: none), and
+    // when it began (unknown: it may have waited all that time).
+    struct Espera {
+        int segundos = 0;
+        std::optional<std::chrono::steady_clock::time_point> inicio;
+    };
+
     // A call on this attachment failed: a lost connection is noted (the next
     // statement outside a transaction connects again) and said plainly.
-    [[noreturn]] void falha(const ISC_STATUS* st)
+    // Unless told otherwise, the call ran in the owner's transaction.
+    [[noreturn]] void falha(const ISC_STATUS* st, const std::optional<Espera>& espera = std::nullopt)
     {
         ErroBanco e = erroDoStatus(st, true);
         if (e.causa() == CausaErroBanco::ConexaoPerdida)
             perdida = true;
-        // The engine words a row lock it did not grant in time (or at once)
-        // as the update conflict it gives when the other transaction
-        // committed while this one waited: only whether that transaction
-        // still runs tells the two apart.
-        if (e.causa() == CausaErroBanco::ConflitoAtualizacao && transacaoAtiva(transacaoConcorrente(st)))
-            throw ErroBanco(e.texto(), CausaErroBanco::TempoBloqueio, e.motor());
+        if (e.causa() == CausaErroBanco::ConflitoAtualizacao) {
+            const CausaErroBanco causa = causaDoConflito(st, espera ? *espera : Espera{tr ? esperaTr : 0, std::nullopt});
+            if (causa != e.causa())
+                throw ErroBanco(e.texto(), causa, e.motor());
+        }
         throw e;
     }
 
+    // The engine words a row lock it did not grant within the transaction's
+    // lock time-out as the update conflict it gives when the other
+    // transaction committed while this one waited. Without a time-out, or
+    // when the call failed before its time-out could run out, the other one
+    // ended: a conflict. Otherwise the monitoring tables are asked whether it
+    // still runs; they show only this user's transactions, so one not seen
+    // there (or not asked about, when they cannot be read) may be another
+    // user's that still holds the row as well as one that ended.
+    CausaErroBanco causaDoConflito(const ISC_STATUS* st, const Espera& espera)
+    {
+        using namespace std::chrono;
+        // The engine counts the time-out in whole seconds of its own clock.
+        constexpr auto folga = seconds(1);
+        if (espera.segundos <= 0
+            || (espera.inicio && steady_clock::now() - *espera.inicio < seconds(espera.segundos) - folga))
+            return CausaErroBanco::ConflitoAtualizacao;
+        return transacaoAtiva(transacaoConcorrente(st)) ? CausaErroBanco::TempoBloqueio
+                                                        : CausaErroBanco::EmUsoOuAlterado;
+    }
+
     // Whether the database's transaction `numero` still runs, as its
-    // monitoring tables show it to this user (every workstation of the
-    // program attaches as the same one); false when that cannot be told.
+    // monitoring tables show it to this user (another database user's
+    // transactions are not shown); false when that cannot be told. The
+    // question never waits: it is asked in a read-only transaction of its
+    // own that takes no lock and waits for none.
     bool transacaoAtiva(const QByteArray& numero)
     {
         bool numerico = false;
@@ -541,6 +572,7 @@ public:
 
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
+    int esperaTr = 0;               // the owner's transaction's lock time-out (0: none)
     bool perdida = false;           // the connection was lost; not yet made again
     quint64 geracao = 0;            // changes on every attach and detach
     quint64 geracaoTransacao = 0;   // changes when the owner's transaction ends
@@ -588,6 +620,7 @@ void BancoFirebird::iniciaTransacao(int segundosBloqueio)
         throw ErroBanco(QStringLiteral("Já existe uma transação ativa"));
     m_anexo->abreSobDemanda();
     m_anexo->iniciaOuRetoma(&m_anexo->tr, segundosBloqueio);
+    m_anexo->esperaTr = segundosBloqueio;
 }
 
 int BancoFirebird::esperaGravacao() const { return m_anexo->esperaGravacao; }
@@ -1312,15 +1345,17 @@ int Comando::executa()
         XSQLDA* in = d->entrada.p()->sqld > 0 ? d->entrada.p() : nullptr;
         const bool selecao = ehSelecao();
         const bool umaLinha = !selecao && d->saida.p()->sqld > 0;
+        // A statement of its own waits for a held row with no time-out.
+        const Anexo::Espera espera{d->tr == &d->anexo->tr ? d->anexo->esperaTr : 0, std::chrono::steady_clock::now()};
         if (umaLinha) {
             const ISC_STATUS r = isc_dsql_execute2(st, d->tr, &d->stmt, 1, in, d->saida.p());
             if (r && r != 100)
-                d->anexo->falha(st);
+                d->anexo->falha(st, espera);
             d->linhaUnica = true;
             d->temLinha = r == 0;
         } else {
             if (isc_dsql_execute(st, d->tr, &d->stmt, 1, in))
-                d->anexo->falha(st);
+                d->anexo->falha(st, espera);
         }
         if (selecao) {
             d->cursorAberto = true;
@@ -1383,10 +1418,12 @@ bool Comando::proxima()
         d->fechaCursor();
         return false;
     }
+    // A cursor of its own waits for a held row with no time-out.
+    const Anexo::Espera espera{d->tr == &d->anexo->tr ? d->anexo->esperaTr : 0, std::nullopt};
     d->cursorAberto = false;
     d->terminaPropria(false);
     d->tr = nullptr;
-    d->anexo->falha(st);
+    d->anexo->falha(st, espera);
 }
 
 void Comando::fecha() { d->fechaCursor(); }

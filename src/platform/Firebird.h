@@ -63,12 +63,17 @@ enum class CausaErroBanco {
     TempoBloqueio,         // a row held by a transaction that still runs: its lock not granted (at once or in time)
     ColunaDesconhecida,    // the statement names a column the table does not have
     AlteradoPorOutro,      // the row was changed or removed by another user since it was read
+    // A row a save waited for as long as it may: held all that time by a
+    // transaction this user cannot see (another database user's), or changed
+    // by one that ended just then; the engine's codes are the same.
+    EmUsoOuAlterado,
 };
 // Exceptions of the dataset layer declare the type without its values and
 // take the value-initialised one as "no particular cause".
 static_assert(int(CausaErroBanco::Outra) == 0);
 // Whether another transaction changed or holds the same row at the same
-// moment (update conflict, deadlock, lock not granted): trying again solves it.
+// moment (update conflict, deadlock, lock not granted, either of the two):
+// trying again solves it.
 bool EhConflitoConcorrente(CausaErroBanco causa);
 
 // How long an attach through a server waits for the server's first answer;

@@ -1,6 +1,7 @@
 #include "platform/Mensagens.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +26,29 @@ QMessageBox::Icon iconeQt(IconeMensagem i)
     }
 }
 
+// A box is answered under the ordinary cursor, even while a save shows the
+// busy one.
+class CursorComum {
+public:
+    CursorComum()
+        : m_ocupado(qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                    && QGuiApplication::overrideCursor())
+    {
+        if (m_ocupado)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~CursorComum()
+    {
+        if (m_ocupado)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CursorComum(const CursorComum&) = delete;
+    CursorComum& operator=(const CursorComum&) = delete;
+
+private:
+    bool m_ocupado;
+};
+
 void umBotao(const QString& titulo, const QString& texto, IconeMensagem icone)
 {
     Mensagem m;
@@ -40,6 +64,7 @@ int Mensagens::mostra(Mensagem& m)
 {
     if (m.botoes.isEmpty() && !m.entrada)
         m.botoes = {Botao::Ok};
+    const CursorComum cursor;
     if (respondedor())
         return respondedor()(m);
 

@@ -1,6 +1,8 @@
 #include "registrations/AcertoEnvio.h"
 
+#include "data/TrataErro.h"
 #include "platform/Mensagens.h"
+#include "ui/CursorEspera.h"
 
 namespace vivez {
 
@@ -73,10 +75,39 @@ bool ExecutaAcerto(Conexao& conexao, GrupoAcerto grupo, const QString& codigo, c
             Mensagens::informa(Atencao, g.naoEncontrado);
             return false;
         }
+        const CursorEspera espera;
+        GuardaTransacao transacao(conexao.banco(), GuardaTransacao::Gravacao);
         conexao.Executa(QStringLiteral("UPDATE %1 SET DT_INSERIR = :DATA WHERE %2 = :CODIGO").arg(g.tabela, g.chave),
                         {{QStringLiteral("DATA"), data}, {QStringLiteral("CODIGO"), chave}});
+        transacao.commit();
+    } catch (const ErroBanco& e) {
+        if (EhConflitoConcorrente(e.causa()))
+            TrataErroBanco(e);
+        else
+            Mensagens::informa(Atencao, QStringLiteral("Ocorreram Alguns Erros, Operação Cancelada"));
+        return false;
     } catch (const std::exception&) {
         Mensagens::informa(Atencao, QStringLiteral("Ocorreram Alguns Erros, Operação Cancelada"));
+        return false;
+    }
+    Mensagens::informa(Atencao, QStringLiteral("Operação Efetuada Com Sucesso!"));
+    return true;
+}
+
+bool AcertaMesContas(Conexao& conexao, const QDate& data)
+{
+    try {
+        const CursorEspera espera;
+        conexao.Open();
+        // Both tables get the month, or neither.
+        GuardaTransacao transacao(conexao.banco(), GuardaTransacao::Gravacao);
+        conexao.Executa(QStringLiteral("UPDATE DESCON SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+        conexao.Executa(QStringLiteral("UPDATE CONPLA SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+        transacao.commit();
+    } catch (const ErroBanco& e) {
+        if (!EhConflitoConcorrente(e.causa()))
+            throw;
+        TrataErroBanco(e);
         return false;
     }
     Mensagens::informa(Atencao, QStringLiteral("Operação Efetuada Com Sucesso!"));

@@ -32,6 +32,16 @@ const DadosGrupoAcerto& DadosGrupo(GrupoAcerto grupo);
 // the form. Returns true when the row was changed.
 bool ExecutaAcerto(Conexao& conexao, GrupoAcerto grupo, const QString& codigo, const QString& referencia);
 
+// The saves here wait for a row another transaction holds a set time at most
+// (GuardaTransacao::Gravacao), under the busy cursor; a row held or changed
+// by another transaction is said by the error translator, nothing written.
+
+// The hidden button of the general form: every bank account and every chart
+// account in the month of `data`, both tables or neither, then the form's
+// message. Returns true when written; any failure but another transaction's
+// row is thrown.
+bool AcertaMesContas(Conexao& conexao, const QDate& data);
+
 // "Corrigir Datas" of the chart of accounts: every send date up to 31 January
 // of the fiscal year becomes 1 January. Returns the rows changed.
 int CorrigeDatasElenco(Conexao& conexao, int ano);

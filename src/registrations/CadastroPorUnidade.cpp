@@ -9,6 +9,7 @@
 #include "registrations/UnidadesOrcamentarias.h"
 #include "registrations/VinculoDados.h"
 #include "text/UFuncoesTexto.h"
+#include "ui/CursorEspera.h"
 #include "ui/UFundo.h"
 
 #include <QDate>
@@ -238,9 +239,21 @@ void TFrmCadastroPorUnidade::ExcluirTodos()
 {
     if (!Mensagens::confirma(TituloCadastro, m_textos.perguntaExcluirTodos))
         return;
-    Consulta exclusao(&conexao());
-    exclusao.setSQL(QStringLiteral("DELETE FROM ") + m_textos.tabela);
-    exclusao.ExecSQL();
+    try {
+        const CursorEspera espera;
+        GuardaTransacao transacao(conexao().banco(), GuardaTransacao::Gravacao);
+        Consulta exclusao(&conexao());
+        exclusao.setSQL(QStringLiteral("DELETE FROM ") + m_textos.tabela);
+        exclusao.ExecSQL();
+        transacao.commit();
+    } catch (const ErroBanco& e) {
+        // A row another task holds or changed: nothing was removed, and the
+        // record being typed stays as it is.
+        if (!EhConflitoConcorrente(e.causa()))
+            throw;
+        TrataErroBanco(e);
+        return;
+    }
     abreLista(sqlLista());
     Mensagens::texto(TituloCadastro, QStringLiteral("Operação Realizada com Sucesso!"));
 }

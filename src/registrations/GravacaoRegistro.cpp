@@ -4,6 +4,7 @@
 
 #include "data/TrataErro.h"
 #include "platform/Mensagens.h"
+#include "ui/CursorEspera.h"
 
 namespace vivez {
 
@@ -119,6 +120,7 @@ bool GravacaoRegistro::salva()
     };
     AnotaRecusas recusas(R);
     try {
+        const CursorEspera espera;
         GuardaTransacao transacao(m_conexao.banco(), GuardaTransacao::Gravacao);
         const int alteracoes = R.Active() ? R.ChangeCount() : 0;
         const bool insercao = alteracoes == 1 && !R.IsEmpty() && R.GetUpdateStatus() == UpdateStatus::Inserted;
@@ -149,12 +151,13 @@ bool GravacaoRegistro::salva()
                 R.SetSavePoint(ponto);
             recusas.mostra();
             // Another user changed the row since it was read, or at the same
-            // moment: what was typed goes over the row as it is now. A row
-            // another transaction still holds has no newer state to show:
-            // what was typed stays as it is, to be saved again.
+            // moment (or may have: the holder could not be seen): what was
+            // typed goes over the row as it is now. A row another transaction
+            // still holds has no newer state to show: what was typed stays as
+            // it is, to be saved again.
             if (alteracoes == 1 && recusas.alguma([](CausaErroBanco c) {
                     return c == CausaErroBanco::AlteradoPorOutro || c == CausaErroBanco::ConflitoAtualizacao
-                        || c == CausaErroBanco::Deadlock;
+                        || c == CausaErroBanco::Deadlock || c == CausaErroBanco::EmUsoOuAlterado;
                 }))
                 ofereceSobreAtual();
         } else {
@@ -179,6 +182,7 @@ bool GravacaoRegistro::salva()
 bool GravacaoRegistro::salvaTodos()
 {
     AnotaRecusas recusas(R);
+    const CursorEspera espera;
     GuardaTransacao transacao(m_conexao.banco(), GuardaTransacao::Gravacao);
     if (R.Provider())
         R.Provider()->SetChaveGerada(QStringLiteral("CODIGO"));

@@ -8,9 +8,10 @@
 // refuses a change, the transaction is rolled back, the refusal is shown (the
 // error translator) and R stays in edit mode with the record as typed. A row
 // another transaction holds is waited for a set time at most
-// (GuardaTransacao::Gravacao). And a save that was committed is never
-// reported as failed: when the record cannot be read back afterwards, the
-// user is told it was saved and the screen could not be refreshed.
+// (GuardaTransacao::Gravacao), under the busy cursor. And a save that was
+// committed is never reported as failed: when the record cannot be read back
+// afterwards, the user is told it was saved and the screen could not be
+// refreshed.
 #include "data/Conexao.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Provider.h"

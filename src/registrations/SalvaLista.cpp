@@ -2,6 +2,7 @@
 
 #include "data/TrataErro.h"
 #include "platform/Mensagens.h"
+#include "ui/CursorEspera.h"
 
 namespace vivez {
 
@@ -66,6 +67,7 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QStri
             if (cds.ChangeCount() > 0)
                 ponto = cds.SavePoint();
         }
+        const CursorEspera espera;
         conexao.Open();
         GuardaTransacao transacao(conexao.banco(), GuardaTransacao::Gravacao);
         const int erros = ponto >= 0 ? cds.ApplyUpdates(-1) : 0;

@@ -30,7 +30,7 @@ struct ResultadoSalva {
 // Posts a pending edit, begins a transaction on `conexao` (or joins the
 // running one), applies every pending change of `cds` and commits. A row
 // another transaction holds is waited for a set time at most
-// (GuardaTransacao::Gravacao).
+// (GuardaTransacao::Gravacao), under the busy cursor.
 // When the database refuses any row, or anything else fails on the way, the
 // transaction is rolled back, every change stays pending exactly as it was,
 // and the failure is shown: a box naming the refused rows by `campoChave`,

@@ -174,14 +174,7 @@ void TfrmAcerto::BitBtn3Click()
         cboAno[0]->setFocus();
         return;
     }
-    Conexao& conexao = m_sessao.conexao();
-    conexao.Open();
-    // Both tables get the month, or neither.
-    GuardaTransacao transacao(conexao.banco());
-    conexao.Executa(QStringLiteral("UPDATE DESCON SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
-    conexao.Executa(QStringLiteral("UPDATE CONPLA SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
-    transacao.commit();
-    Mensagens::informa(Atencao, QStringLiteral("Operação Efetuada Com Sucesso!"));
+    AcertaMesContas(m_sessao.conexao(), data);
 }
 
 } // namespace vivez

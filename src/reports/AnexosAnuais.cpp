@@ -1,6 +1,7 @@
 #include "reports/AnexosAnuais.h"
 
 #include "platform/Mensagens.h"
+#include "ui/CursorEspera.h"
 
 namespace vivez {
 
@@ -360,6 +361,11 @@ QString TextoErroFlags(const QString& erro)
     return QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + erro + QStringLiteral("\n\nOperação Cancelada !!!");
 }
 
+const QString TextoFichaEmUso =
+    QStringLiteral("Esta ficha está em uso ou foi alterada por outro usuário ou tarefa (por exemplo, uma geração dos "
+                   "arquivos do SAGRES) e nada desta marcação foi salvo: a lista mostra o que está gravado agora; "
+                   "confira e marque novamente.");
+
 FlagsRetencao::FlagsRetencao(Conexao& con, bool despesa)
     : DspQ_FICHA_INSS(con.banco()), m_con(con), m_despesa(despesa)
 {
@@ -380,7 +386,10 @@ FlagsRetencao::FlagsRetencao(Conexao& con, bool despesa)
     Q_FICHA_INSS.BeforeOpen = [this](ClientDataSet&) { m_con.Open(); };
     Q_FICHA_INSS.OnReconcileError = [this](ClientDataSet&, ErroReconcile& e, UpdateKind, ReconcileAction& acao) {
         m_falhou = true;
-        Mensagens::texto(QStringLiteral("VIV-EZ"), TextoErroFlags(e.message));
+        if (EhConflitoConcorrente(e.causa))
+            Mensagens::aviso(QStringLiteral("Atenção"), TextoFichaEmUso);
+        else
+            Mensagens::texto(QStringLiteral("VIV-EZ"), TextoErroFlags(e.message));
         // Undone here; the list is read again after the save, so the row
         // shows what the database holds.
         acao = ReconcileAction::Cancel;
@@ -437,8 +446,9 @@ void FlagsRetencao::salva()
     m_falhou = false;
     const QVariant ficha = Q_FICHA_INSS.FieldByName(QStringLiteral("FICHA")).Value();
     try {
+        const CursorEspera espera;
         m_con.Open();
-        GuardaTransacao t(m_con.banco());
+        GuardaTransacao t(m_con.banco(), GuardaTransacao::Gravacao);
         Q_FICHA_INSS.ApplyUpdates(-1);
         t.commit();
     } catch (const Excecao& e) {

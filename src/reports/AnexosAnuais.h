@@ -129,7 +129,11 @@ QString DataListaAnual(const Campo& f);
 // INSS and PREV on the revenue list, also IRRF and ISSQN on the expense list.
 // At most one flag of an allocation is "S". Each change is written at once,
 // and only when the allocation's flags are still those that were read: a
-// change made meanwhile by someone else is reported, not overwritten.
+// change made meanwhile by someone else is reported, not overwritten. The
+// write waits for an allocation another transaction holds a set time at
+// most (GuardaTransacao::Gravacao), under the busy cursor; one held or
+// changed by another transaction is said (TextoFichaEmUso) and the list shows
+// what is stored.
 class FlagsRetencao {
 public:
     // `despesa`: the expense list's four flags; otherwise the revenue list's two.
@@ -159,5 +163,8 @@ private:
 
 // "Atenção: O seguinte erro ocorreu: " with the error text and "Operação Cancelada !!!".
 QString TextoErroFlags(const QString& erro);
+// What a flag's change says when another transaction held or changed its
+// allocation: nothing was written, and the list shows what is stored.
+extern const QString TextoFichaEmUso;
 
 } // namespace vivez

@@ -168,6 +168,14 @@ TEST_F(TrataErroTest, TheProgramsOwnCausesAndThoseAnExceptionCarries)
     gravador.limpa();
     TrataErroBanco(std::runtime_error("Field 'Nome' must have a value"));
     EXPECT_EQ(QStringList{Geral + "Field 'Nome' must have a value"}, gravador.textos());
+    // A row waited for its time whose holder this user cannot see: a
+    // warning true whether it is still held or was changed.
+    gravador.limpa();
+    TrataErroBanco(ErroBanco("deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 7",
+                             CausaErroBanco::EmUsoOuAlterado));
+    ASSERT_EQ(1, gravador.mostradas().size());
+    EXPECT_EQ(IconeMensagem::Aviso, gravador.mostradas()[0].icone);
+    EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoRegistroEmUsoOuAlterado}, gravador.textos());
 }
 
 TEST_F(TrataErroTest, TheConflictSentenceIsAWarningAndTheOthersErrors)

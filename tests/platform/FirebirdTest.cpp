@@ -2,6 +2,7 @@
 // named parameters, values as they come from the engine, transactions.
 #include "common/BancoTeste.h"
 #include "common/ComandosBanco.h"
+#include "common/OutraEstacao.h"
 #include "platform/Firebird.h"
 #include "platform/Locale.h"
 
@@ -294,21 +295,55 @@ TEST_F(FirebirdTest, TheGuardRollsBackUnlessCommitted)
 // A row another attachment holds, changed or only locked (as a SAGRES
 // numbering locks the client record), in a transaction that goes on: the
 // transaction of a user's save waits for it a set time at most, then fails
-// as a lock not granted, with the engine's text (which the engine words as
-// an update conflict); the row stays as it was.
-TEST_F(FirebirdTest, ASavesTransactionGivesUpOnARowStillHeldAsALockNotGranted)
+// with the engine's text (which words it as an update conflict); the row
+// stays as it was. The holder is asked of the monitoring tables, which show
+// this user only its own transactions: a row held by this database user is
+// said held, one held by another database user is said held or changed,
+// which is true either way. The row is held on a thread of its own, so that
+// a save that did not give up fails the test instead of hanging it.
+TEST_F(FirebirdTest, ASavesTransactionGivesUpOnARowStillHeldAndSaysWhatItCanTell)
 {
+    const QString outroUsuario = QStringLiteral("OUTRA_ESTACAO");
     teste::executa(db, "INSERT INTO T (ID, NOME) VALUES (1, 'um')");
+    teste::executa(db, "GRANT ALL ON T TO USER " + outroUsuario);
     db.setEsperaGravacao(1);
-    for (const char* prende : {"UPDATE T SET NOME = 'outro' WHERE ID = 1", "SELECT ID FROM T WITH LOCK"}) {
-        SCOPED_TRACE(prende);
-        BancoFirebird outra = banco.contabil();
-        GuardaTransacao dela(outra);
-        Comando c(outra);
-        c.prepara(prende, false);
-        c.executa();
-        while (c.proxima()) {
-        }
+    struct Caso {
+        const char* nome;
+        QString usuario;   // the database user who holds the row
+        const char* prende;
+        CausaErroBanco causa;
+    };
+    const Caso casos[] = {
+        {"changed by this user", "USRVURN8", "UPDATE T SET NOME = 'outro' WHERE ID = 1", CausaErroBanco::TempoBloqueio},
+        {"locked by this user", "USRVURN8", "SELECT ID FROM T WITH LOCK", CausaErroBanco::TempoBloqueio},
+        {"changed by another user", outroUsuario, "UPDATE T SET NOME = 'outro' WHERE ID = 1",
+         CausaErroBanco::EmUsoOuAlterado},
+        {"locked by another user", outroUsuario, "SELECT ID FROM T WITH LOCK", CausaErroBanco::EmUsoOuAlterado},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Only the embedded engine lets a test attach as a user the server does not know.
+        if (c.usuario == outroUsuario && !BancoTeste::servidor().isEmpty())
+            continue;
+        teste::RetemRegistros dela(
+            banco.caminhoContabil(),
+            [conexao = BancoTeste::conexao(banco.caminhoContabil()), c](Conexao&) -> std::function<void()> {
+                BancoFirebird outra;
+                outra.setDatabaseName(conexao);
+                outra.setUserName(c.usuario);
+                if (!BancoTeste::servidor().isEmpty())
+                    outra.setPassword(SenhaBanco());
+                auto t = std::make_shared<GuardaTransacao>(outra);
+                Comando prende(outra);
+                prende.prepara(c.prende, false);
+                prende.executa();
+                while (prende.proxima()) {
+                }
+                return [outra, t]() mutable {
+                    t->rollback();
+                    outra.close();
+                };
+            });
         for (const char* grava : {"UPDATE T SET NOME = 'meu' WHERE ID = 1", "DELETE FROM T WHERE ID = 1"}) {
             SCOPED_TRACE(grava);
             try {
@@ -317,14 +352,34 @@ TEST_F(FirebirdTest, ASavesTransactionGivesUpOnARowStillHeldAsALockNotGranted)
                 t.commit();
                 ADD_FAILURE() << "written";
             } catch (const ErroBanco& e) {
-                EXPECT_EQ(CausaErroBanco::TempoBloqueio, e.causa()) << e.mensagem().toStdString();
+                EXPECT_EQ(c.causa, e.causa()) << e.mensagem().toStdString();
                 EXPECT_TRUE(e.mensagem().contains("update conflicts with concurrent update")) << e.mensagem().toStdString();
             }
             EXPECT_FALSE(db.emTransacao());
         }
-        dela.rollback();
     }
     EXPECT_EQ("um", teste::valor(db, "SELECT NOME FROM T WHERE ID = 1").toString());
+    if (!BancoTeste::servidor().isEmpty())
+        GTEST_SKIP() << "a row held by another database user: the test server knows only the program's user";
+}
+
+// A row whose holder commits while the save waits for it was changed, and is
+// said so, whoever the holder is (the save failed before its time ran out,
+// so no holder can still be there).
+TEST_F(FirebirdTest, ARowChangedWhileTheSaveWaitedIsAConflict)
+{
+    teste::executa(db, "INSERT INTO T (ID, NOME) VALUES (1, 'um')");
+    try {
+        teste::OutraEstacao outra(banco.caminhoContabil(), "UPDATE T SET NOME = 'outro' WHERE ID = 1");
+        GuardaTransacao t(db, GuardaTransacao::Gravacao);
+        ExecutaFirebird(db, "UPDATE T SET NOME = 'meu' WHERE ID = 1");
+        t.commit();
+        ADD_FAILURE() << "written";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(CausaErroBanco::ConflitoAtualizacao, e.causa()) << e.mensagem().toStdString();
+    }
+    EXPECT_FALSE(db.emTransacao());
+    EXPECT_EQ("outro", teste::valor(db, "SELECT NOME FROM T WHERE ID = 1").toString());
 }
 
 TEST_F(FirebirdTest, ErrorsCarryTheEngineText)

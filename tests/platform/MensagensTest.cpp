@@ -1,5 +1,7 @@
 #include "platform/Mensagens.h"
 #include "common/ValoresLegiveis.h"
+#include <QCursor>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 using namespace vivez;
@@ -27,4 +29,27 @@ TEST(Mensagens, InputBoxAnswersAndCancels)
     v = "keep";
     EXPECT_FALSE(Mensagens::entrada("T", "Valor:", v));
     EXPECT_EQ("keep", v);
+}
+
+// A box shown while a save shows the busy cursor is answered under the
+// ordinary one; the busy cursor is back after it.
+TEST(Mensagens, ABoxIsAnsweredUnderTheOrdinaryCursor)
+{
+    const auto forma = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? int(c->shape()) : -1;
+    };
+    QList<int> formas;
+    Mensagens::instalaRespondedor([&](Mensagem& m) {
+        formas << forma();
+        return m.padrao;
+    });
+    Mensagens::aviso("Atenção", "sem espera");
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Mensagens::aviso("Atenção", "durante a espera");
+    formas << forma();
+    QGuiApplication::restoreOverrideCursor();
+    Mensagens::removeRespondedor();
+    EXPECT_EQ((QList<int>{-1, int(Qt::ArrowCursor), int(Qt::WaitCursor)}), formas);
+    EXPECT_EQ(-1, forma());
 }

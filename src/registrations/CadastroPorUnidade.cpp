@@ -132,8 +132,8 @@ TFrmCadastroPorUnidade::TFrmCadastroPorUnidade(const Sessao& sessao, CadastroTri
     liga(btnTodasUnidades, &TFrmCadastroPorUnidade::CadastraTodasUnidades);
     liga(btnExcluirTodos, &TFrmCadastroPorUnidade::ExcluirTodos);
     // The codes are looked up when the field is left after a change.
-    connect(edCODIGO_AG, &QLineEdit::editingFinished, this, [this] { executaComando([this] { SaiCodigoAgente(); }); });
-    connect(edUNIDADE, &QLineEdit::editingFinished, this, [this] { executaComando([this] { SaiCodigoUnidade(); }); });
+    m_saidas.aoSair(edCODIGO_AG, [this] { executaComando([this] { SaiCodigoAgente(); }); });
+    m_saidas.aoSair(edUNIDADE, [this] { executaComando([this] { SaiCodigoUnidade(); }); });
 }
 
 QString TFrmCadastroPorUnidade::sqlLista() const

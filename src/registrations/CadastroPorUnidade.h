@@ -4,6 +4,7 @@
 // (TCEPI_ORDENADOR through a cdsORDENADOR). One page: the record's fields on
 // top, the list of every row below.
 #include "registrations/FormCadastro.h"
+#include "ui/SaidasCampos.h"
 
 class QLabel;
 
@@ -59,6 +60,7 @@ private:
     bool editando() const;
     void defineCampos(const QStringList& campos, const QVariantList& valores);
     Textos m_textos;
+    SaidasCampos m_saidas{this};
 };
 
 } // namespace vivez

@@ -82,6 +82,7 @@ TFormListaAnual::TFormListaAnual(const Sessao& sessao, const DefListaAnual& def,
 
     EvIni->installEventFilter(this);
     EvFim->installEventFilter(this);
+    m_saidas.aoPerderFoco(EvFim, [this] { EvFimExit(); });
     if (def.flagsVisiveis)
         resize(620, 560);
 }
@@ -131,8 +132,6 @@ bool TFormListaAnual::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (o == EvFim && e->type() == QEvent::FocusOut)
-        EvFimExit();
     return TFormAnexoAnual::eventFilter(o, e);
 }
 

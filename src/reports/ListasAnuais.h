@@ -4,6 +4,7 @@
 // grid, and the workbook they write. Both keep the retention flags of the
 // revenue allocations, each click written at once.
 #include "reports/FormAnexoAnual.h"
+#include "ui/SaidasCampos.h"
 
 #include <QStringList>
 
@@ -46,6 +47,7 @@ protected:
 private:
     DefListaAnual m_def;
     DataSetModel* m_modelo = nullptr;
+    SaidasCampos m_saidas{this};
 };
 
 class TFRMANEXO_ANUAIS_II : public TFormListaAnual {

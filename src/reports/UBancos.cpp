@@ -251,8 +251,8 @@ TFrmpesqconta::TFrmpesqconta(Conexao& conexao, QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &TFrmpesqconta::btnOkClick);
     connect(btnVoltar, &QPushButton::clicked, this, [this] { done(2); });
     connect(gridpesquisa, &QTableView::doubleClicked, btnOk, &QPushButton::click);
-    connect(edVingrupo, &QLineEdit::editingFinished, this, &TFrmpesqconta::edVingrupoExit);
-    connect(edVinCodigo, &QLineEdit::editingFinished, this, &TFrmpesqconta::edVinCodigoExit);
+    m_saidas.aoSair(edVingrupo, [this] { edVingrupoExit(); });
+    m_saidas.aoSair(edVinCodigo, [this] { edVinCodigoExit(); });
     connect(btnconsultaPre, &QPushButton::clicked, this, &TFrmpesqconta::btnconsultaPreClick);
     resize(900, 500);
 }

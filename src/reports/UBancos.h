@@ -4,6 +4,7 @@
 // links as a tree (`TFrmPesquisaVinculo`). The caller shows one modally and,
 // on result 1, reads the current row of its dataset.
 #include "platform/ClientDataSet.h"
+#include "ui/SaidasCampos.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -92,6 +93,7 @@ protected:
 
 private:
     Conexao& m_conexao;
+    SaidasCampos m_saidas{this};
 };
 
 class TFrmPesquisaVinculo : public QDialog {

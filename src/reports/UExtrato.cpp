@@ -314,8 +314,8 @@ TFrmextrato::TFrmextrato(const Sessao& sessao, QWidget* parent)
 
     connect(checkconta, &QRadioButton::clicked, this, &TFrmextrato::checkcontaClick);
     connect(checkbanco, &QRadioButton::clicked, this, &TFrmextrato::checkbancoClick);
-    connect(editconta, &QLineEdit::editingFinished, this, &TFrmextrato::editcontaExit);
-    connect(editbanco, &QLineEdit::editingFinished, this, &TFrmextrato::editbancoExit);
+    m_saidas.aoSair(editconta, [this] { editcontaExit(); });
+    m_saidas.aoSair(editbanco, [this] { editbancoExit(); });
     connect(btnconsulta, &QPushButton::clicked, this, &TFrmextrato::btnconsultaClick);
     connect(btnconsultabancos, &QPushButton::clicked, this, &TFrmextrato::btnconsultabancosClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmextrato::BitBtn1Click);

@@ -5,6 +5,7 @@
 // account with its previous and current balance.
 #include "platform/Dinheiro.h"
 #include "reports/RelatorioAnexo.h"
+#include "ui/SaidasCampos.h"
 
 #include <QDate>
 #include <QDialog>
@@ -91,6 +92,7 @@ protected:
 
 private:
     Sessao m_sessao;
+    SaidasCampos m_saidas{this};
 };
 
 } // namespace vivez

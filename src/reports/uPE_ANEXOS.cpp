@@ -316,10 +316,10 @@ TfrmPE_ANEXOS::TfrmPE_ANEXOS(const Sessao& sessao, QWidget* parent)
         m_lista->topLevelItem(i)->setIcon(1, documento);
 
     connect(m_lista, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
-    connect(evDTINI, &QLineEdit::editingFinished, this, &TfrmPE_ANEXOS::evDTINIExit);
+    m_saidas.aoSair(evDTINI, [this] { evDTINIExit(); });
     connect(evDTINI, &QLineEdit::returnPressed, this, [this] { evDTFIM->setFocus(); });
-    connect(edVingrupo, &QLineEdit::editingFinished, this, &TfrmPE_ANEXOS::edVingrupoExit);
-    connect(edVinCodigo, &QLineEdit::editingFinished, this, &TfrmPE_ANEXOS::edVinCodigoExit);
+    m_saidas.aoSair(edVingrupo, [this] { edVingrupoExit(); });
+    m_saidas.aoSair(edVinCodigo, [this] { edVinCodigoExit(); });
 }
 
 TfrmPE_ANEXOS::~TfrmPE_ANEXOS()

@@ -6,6 +6,7 @@
 // period, runs the item's report and ticks the item. Items whose report this
 // program does not have yet are shown disabled.
 #include "data/Sessao.h"
+#include "ui/SaidasCampos.h"
 
 #include <QDate>
 #include <QWidget>
@@ -97,6 +98,7 @@ private:
 
     QString m_periodoInicio;
     QString m_periodoFim;
+    SaidasCampos m_saidas{this};
 };
 
 class TfrmPE_LC101 : public TfrmMenuRelatorios {

@@ -330,7 +330,7 @@ void TfrmGeraArquivoTXT::montaTela()
 
     connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
     // Leaving the entity field (or confirming it with Enter) after typing.
-    connect(edEmpresa, &QLineEdit::editingFinished, this, [this] {
+    m_saidas.aoSair(edEmpresa, [this] {
         if (!m_executando)
             edEmpresaExit();
     });

@@ -9,6 +9,7 @@
 #include "sagres/ContextoSagres.h"
 #include "sagres/ElementosDespesa.h"
 #include "sagres/GeradorSagres.h"
+#include "ui/SaidasCampos.h"
 
 #include <QList>
 #include <QPointer>
@@ -149,6 +150,7 @@ private:
     int m_percentual = 100;
     bool m_mostrado = false;
     bool m_executando = false;
+    SaidasCampos m_saidas{this};
 };
 
 extern QPointer<TfrmGeraArquivoTXT> frmGeraArquivoTXT;

@@ -553,12 +553,11 @@ TEST_P(ReceitaLiquidaCadaMes, EveryCellPrintsItsOwnMonth)
 INSTANTIATE_TEST_SUITE_P(Casos, ReceitaLiquidaCadaMes, ::testing::Values(2, 6, 12),
                          [](const auto& info) { return "mes" + std::to_string(info.param); });
 
-// The report run from its menu as the user runs it, on a session over the
-// fiscal year's database and the previous year's: the months of the previous
-// year print what its own database holds.
-TEST(ReceitaLiquidaSessao, PreviousYearMonthsComeFromThePreviousYearsDatabase)
-{
-    teste::ProgramaTeste programa({2013, true, true});
+// The reports run from their menu as the user runs them, on a session over
+// the fiscal year's database and the previous year's.
+class ReceitaLiquidaSessao : public ::testing::Test {
+protected:
+    void SetUp() override
     {
         Conexao atual(QStringLiteral("prepara2013"));
         atual.setDatabaseName(BancoTeste::conexao(programa.atual()));
@@ -567,29 +566,62 @@ TEST(ReceitaLiquidaSessao, PreviousYearMonthsComeFromThePreviousYearsDatabase)
         executa(atual, {"INSERT INTO CADCLI (EMPRESA, CLNT1, CID, EST, MEXER) "
                         "VALUES (1, 'PREFEITURA MUNICIPAL DE SANTA LUZIA', 'SANTA LUZIA', 'PE', 2013)"});
         preencheCadaMes(atual, anterior);
+        con.setDatabaseName(BancoTeste::conexao(programa.atual()));
+        ant.setDatabaseName(BancoTeste::conexao(programa.anterior()));
+        Relatorio::defineDestinoVisualizacao(previas.path(), AvisoDocumento([this](const QString&, const Documento& doc) {
+                                                 vistas.push_back(doc);
+                                             }));
     }
-    Conexao con(QStringLiteral("sessao2013"));
-    con.setDatabaseName(BancoTeste::conexao(programa.atual()));
-    Conexao ant(QStringLiteral("sessao2012"));
-    ant.setDatabaseName(BancoTeste::conexao(programa.anterior()));
-    const Sessao sessao(con, &ant);
+    void TearDown() override { Relatorio::defineDestinoVisualizacao(QString()); }
 
+    // Item `item` of the menu for April (May 2012 to April 2013).
+    void roda(int item)
+    {
+        TfrmPE_LC101 menu(sessao);
+        menu.cbMesRef->setCurrentIndex(4);
+        menu.lista()->setCurrentItem(menu.lista()->topLevelItem(item));
+        menu.ListView2Click();
+    }
+
+    teste::ProgramaTeste programa{{2013, true, true}};
+    Conexao con{QStringLiteral("sessao2013")};
+    Conexao ant{QStringLiteral("sessao2012")};
+    const Sessao sessao{con, &ant};
     GravadorMensagens gravador;
     QTemporaryDir previas;
     std::vector<Documento> vistas;
-    Relatorio::defineDestinoVisualizacao(previas.path(),
-                                         AvisoDocumento([&](const QString&, const Documento& doc) { vistas.push_back(doc); }));
-    {
-        TfrmPE_LC101 menu(sessao);
-        menu.cbMesRef->setCurrentIndex(4);   // April: May 2012 to April 2013
-        menu.lista()->setCurrentItem(menu.lista()->topLevelItem(0));
-        menu.ListView2Click();
-    }
-    Relatorio::defineDestinoVisualizacao(QString());
+};
+
+// The months of the previous year print what its own database holds.
+TEST_F(ReceitaLiquidaSessao, PreviousYearMonthsComeFromThePreviousYearsDatabase)
+{
+    roda(0);
     EXPECT_TRUE(gravador.textos().isEmpty()) << gravador.textos().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(vistas[0].nome, QStringLiteral("ImpAnexo3"));
     expectTabelasCadaMes(vistas[0], 2);
+}
+
+// Once a report has opened the previous year's database, a later report of
+// the session still reads that database for the previous year's months.
+TEST_F(ReceitaLiquidaSessao, LaterRunsStillReadThePreviousYearsDatabase)
+{
+    const struct {
+        const char* nome;
+        int antes;   // the menu item run first
+    } casos[] = {{"the same report", 0}, {"the personnel expense", 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        roda(c.antes);
+        ASSERT_TRUE(ant.Connected());
+        gravador.limpa();
+        vistas.clear();
+        roda(0);
+        EXPECT_TRUE(gravador.textos().isEmpty()) << gravador.textos().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(vistas.size(), 1u);
+        EXPECT_EQ(vistas[0].nome, QStringLiteral("ImpAnexo3"));
+        expectTabelasCadaMes(vistas[0], 2);
+    }
 }
 
 // ---- personnel expense -------------------------------------------------------

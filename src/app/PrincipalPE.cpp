@@ -2,6 +2,7 @@
 
 #include "app/Aplicacao.h"
 #include "app/Comandos.h"
+#include "app/SessaoPrograma.h"
 #include "data/AcertosIniciais.h"
 #include "data/BaseDados.h"
 #include "data/Configuracao.h"
@@ -251,8 +252,6 @@ TFrmPrincipalPE2013::TFrmPrincipalPE2013(const QStringList& argumentos, QWidget*
     m_paineis[2]->setText(argumentos.value(2));
     // 3. The program's version.
     m_paineis[3]->setText(QStringLiteral("Versão : ") + VersaoArquivo());
-    // 4. The short date format of the whole program.
-    FormatoDataCurta = QStringLiteral("dd/MM/yyyy");
 }
 
 TFrmPrincipalPE2013::~TFrmPrincipalPE2013()
@@ -634,7 +633,7 @@ bool TFrmPrincipalPE2013::FormShow()
         aux.Open();
         if (!aux.IsEmpty()) {
             if (aux.FieldByName(QStringLiteral("TIPO")).AsString() == QStringLiteral("2"))
-                EntidadeTipo2 = true;
+                MarcaEntidadeTipo2DoPrograma(true);
             m_paineis[0]->setText(aux.FieldByName(QStringLiteral("MEXER")).AsString());
             m_paineis[1]->setText(aux.FieldByName(QStringLiteral("CLNT1")).AsString());
         }

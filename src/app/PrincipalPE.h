@@ -2,12 +2,8 @@
 // The main window: the MDI frame from which every work area, registration
 // form and setting of the program is opened, with its title band, command
 // bar, main menu and status bar. It also runs the start-up writes to the
-// accounting database when first shown.
-//
-// The globals that the main window sets for the other windows (EntidadeTipo2,
-// FormatoDataCurta) are in ui/GlobaisPrincipal.h.
-#include "ui/GlobaisPrincipal.h"
-
+// accounting database when first shown. The type of the client's own entity
+// that it reads then goes to the program's session (app/SessaoPrograma.h).
 #include <QCoreApplication>
 #include <QHash>
 #include <QMainWindow>

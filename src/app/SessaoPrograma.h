@@ -9,4 +9,9 @@ namespace vivez {
 // Needs the data module (`dm`) to exist.
 Sessao SessaoDoPrograma();
 
+// Whether the client's own entity is of type "2": false until the main
+// window's first show marks it.
+bool EntidadeTipo2DoPrograma();
+void MarcaEntidadeTipo2DoPrograma(bool tipo2);
+
 } // namespace vivez

@@ -11,7 +11,7 @@ Sessao::Sessao(Conexao& atual, Conexao* anterior, bool entidadeTipo2)
 {
 }
 
-Conexao* Sessao::anoAnterior() const
+Conexao* Sessao::conectaAnoAnterior()
 {
     if (!m_anterior)
         return nullptr;

@@ -16,11 +16,12 @@ public:
 
     // The fiscal year's database.
     Conexao& conexao() const { return *m_atual; }
-    // The previous year's database, connected; null when the session has none
-    // or it cannot be opened. Connecting runs the connection's before-connect
-    // step, which tells the user that the database is missing (or why it
-    // cannot be opened) before the caller goes on without it.
-    Conexao* anoAnterior() const;
+    // Connects the previous year's database, when not yet connected, and
+    // returns it; null when the session has none or it cannot be opened.
+    // Connecting runs the connection's before-connect step, which tells the
+    // user that the database is missing (or why it cannot be opened) before
+    // the caller goes on without it.
+    Conexao* conectaAnoAnterior();
     // True when the client's own entity is of type "2".
     bool entidadeTipo2() const { return m_entidadeTipo2; }
 

@@ -369,7 +369,7 @@ void TImpAnexo10::SpeedButton1Click()
     const ClienteRelatorio cliente = ClienteRelatorio::le(conexao());
     const QString pasta = CaminhoPorCodigo(QStringLiteral("D"));
     const std::optional<DespesaPessoal> d =
-        TDespesaPessoal::calcula(conexao(), m_sessao.anoAnterior(), pasta, cliente.ano, mes,
+        TDespesaPessoal::calcula(conexao(), m_sessao.conectaAnoAnterior(), pasta, cliente.ano, mes,
                                  TDespesaPessoal::legislativo(cliente.nome));
     if (!d)
         return;

@@ -448,7 +448,7 @@ void TImpAnexo3::SpeedButton1Click()
     const QString pasta = CaminhoPorCodigo(QStringLiteral("D"));
     ProgressBar1->setRange(0, 17);
     const ReceitaLiquida r =
-        TReceitaCorrenteLiquida::calcula(conexao(), m_sessao.anoAnterior(), pasta, cliente.ano, Tag,
+        TReceitaCorrenteLiquida::calcula(conexao(), m_sessao.conectaAnoAnterior(), pasta, cliente.ano, Tag,
                                          m_sessao.entidadeTipo2(), [this](int p) { ProgressBar1->setValue(p); });
     if (Layout)
         return;

@@ -3,6 +3,7 @@
 #include "app/Comandos.h"
 #include "app/Inicio.h"
 #include "app/PrincipalPE.h"
+#include "app/SessaoPrograma.h"
 #include "common/ComandosBanco.h"
 #include "data/BaseDados.h"
 #include "data/Encerramento.h"
@@ -21,7 +22,7 @@ class InicioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EntidadeTipo2 = false;
+        MarcaEntidadeTipo2DoPrograma(false);
         defineEncerramento([this] { ++encerramentos; });
         executa({"INSERT INTO CADCLI (EMPRESA, CLNT1, CID, EST, MEXER) VALUES (1, 'PREFEITURA MUNICIPAL DE TESTE', 'RECIFE', 'PE', 2013)",
                  "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'PREFEITURA', '1')"});
@@ -79,11 +80,11 @@ TEST_F(InicioTest, OnlyTypeTwoExactlyMarksTheEntity)
         bool tipo2;
     } casos[] = {{"2", true}, {"02", false}, {"1", false}, {"2 ", false}};
     for (const Caso& c : casos) {
-        EntidadeTipo2 = false;
+        MarcaEntidadeTipo2DoPrograma(false);
         executa({QStringLiteral("UPDATE TABEMPRESA SET TIPO = '%1'").arg(QString::fromLatin1(c.tipo))});
         Programa p;
         inicia(p);
-        EXPECT_EQ(c.tipo2, EntidadeTipo2) << "TIPO '" << c.tipo << "'";
+        EXPECT_EQ(c.tipo2, EntidadeTipo2DoPrograma()) << "TIPO '" << c.tipo << "'";
     }
 }
 

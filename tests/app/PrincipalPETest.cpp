@@ -196,14 +196,13 @@ TEST_F(PrincipalPE, CommandHintsLeaveTheStatusPanelsShowing)
         EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("StatusBar1Painel%1").arg(i))->isVisible()) << i;
 }
 
-TEST_F(PrincipalPE, CreationSetsTheShortDateFormatBesideTheProgramsMonthNames)
+TEST_F(PrincipalPE, TheProgramsMonthNamesArePortuguese)
 {
     TFrmPrincipalPE2013 w({QStringLiteral("vivez")});
     EXPECT_EQ(QStringLiteral("Janeiro"), NomesMeses()[0]);
     EXPECT_EQ(QStringLiteral("Março"), NomesMeses()[2]);
     EXPECT_EQ(QStringLiteral("Dezembro"), NomesMeses()[11]);
     EXPECT_EQ(QStringLiteral("Marco"), NomeMesSemAcento(3));
-    EXPECT_EQ(QStringLiteral("dd/MM/yyyy"), FormatoDataCurta);
 }
 
 TEST_F(PrincipalPE, ACommandIsEnabledOnlyOnceItsFormIsRegistered)

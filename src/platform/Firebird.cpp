@@ -1,7 +1,5 @@
 #include "platform/Firebird.h"
 
-#include "platform/ColunaFirebird.h"
-
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QTime>
@@ -42,6 +40,26 @@ const QString TextoConexaoPerdida =
 
 namespace {
 std::atomic<int> g_anexando{0};   // attaches in progress
+
+// Walks the arguments of a status vector in order: `visita` gets each one's
+// type and value (a counted string's text) with the code it follows (0
+// before the first code), until the end or until it returns false.
+template <class Visita>
+void percorreStatus(const ISC_STATUS* status, Visita visita)
+{
+    ISC_STATUS codigo = 0;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
+        const ISC_STATUS tipo = status[i];
+        const int passo = tipo == isc_arg_cstring ? 3 : 2;
+        if (i + passo > ISC_STATUS_LENGTH)
+            return;
+        if (tipo == isc_arg_gds)
+            codigo = status[i + 1];
+        if (!visita(tipo, status[i + passo - 1], codigo))
+            return;
+        i += passo;
+    }
+}
 } // namespace
 
 bool AnexandoBanco()
@@ -60,28 +78,28 @@ CausaErroBanco CausaStatusFirebird(const void* statusVector, bool anexado)
     QString textoSistema;
     bool valorNulo = false;   // a validation error names the value "*** null ***"
 
-    const auto* p = static_cast<const ISC_STATUS*>(statusVector);
-    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && p[i] != isc_arg_end;) {
-        const ISC_STATUS tipo = p[i];
+    percorreStatus(static_cast<const ISC_STATUS*>(statusVector), [&](ISC_STATUS tipo, ISC_STATUS valor,
+                                                                      ISC_STATUS codigo) {
+        const auto texto = [valor] { return reinterpret_cast<const char*>(valor); };
         if (tipo == isc_arg_gds) {
-            codigos.push_back(p[i + 1]);
-        } else if (tipo == isc_arg_string && operacao.isEmpty() && !codigos.empty() && codigos.back() == isc_io_error) {
-            operacao = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
-        } else if (tipo == isc_arg_string && acesso.isEmpty() && !codigos.empty() && codigos.back() == isc_no_priv) {
-            acesso = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
-        } else if (tipo == isc_arg_string && !codigos.empty() && codigos.back() == isc_not_valid) {
-            valorNulo = valorNulo || std::strcmp(reinterpret_cast<const char*>(p[i + 1]), "*** null ***") == 0;
+            codigos.push_back(valor);
+        } else if (tipo == isc_arg_string && operacao.isEmpty() && codigo == isc_io_error) {
+            operacao = QString::fromUtf8(texto());
+        } else if (tipo == isc_arg_string && acesso.isEmpty() && codigo == isc_no_priv) {
+            acesso = QString::fromUtf8(texto());
+        } else if (tipo == isc_arg_string && codigo == isc_not_valid) {
+            valorNulo = valorNulo || std::strcmp(texto(), "*** null ***") == 0;
         } else if (tipo == isc_arg_unix) {
-            erroSistema = long(p[i + 1]);
+            erroSistema = long(valor);
         } else if (tipo == isc_arg_win32) {
             // a Windows server: file or path not found
-            if (p[i + 1] == 2 || p[i + 1] == 3)
+            if (valor == 2 || valor == 3)
                 erroSistema = ENOENT;
         } else if (tipo == isc_arg_interpreted) {
-            textoSistema = QString::fromUtf8(reinterpret_cast<const char*>(p[i + 1]));
+            textoSistema = QString::fromUtf8(texto());
         }
-        i += tipo == isc_arg_cstring ? 3 : 2;
-    }
+        return true;
+    });
     const auto tem = [&codigos](std::initializer_list<ISC_STATUS> lista) {
         for (ISC_STATUS c : codigos)
             for (ISC_STATUS l : lista)
@@ -239,6 +257,26 @@ bool ColunaFirebird::dinheiro() const
     return (tipo == SqlShort || tipo == SqlLong || tipo == SqlInt64) && escala > 0 && escala <= Dinheiro::Escala;
 }
 
+namespace {
+constexpr int BytesPorCaractere = 4;
+} // namespace
+
+int TamanhoEmCaracteres(int bytes)
+{
+    return bytes % BytesPorCaractere == 0 ? bytes / BytesPorCaractere : bytes;
+}
+
+bool CortaPreenchimentoChar(QString& valor, int tamanho)
+{
+    if (tamanho <= 0 || valor.size() <= tamanho)
+        return true;
+    for (qsizetype k = tamanho; k < valor.size(); ++k)
+        if (valor.at(k) != u' ')
+            return false;
+    valor.truncate(tamanho);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Attachment
 
@@ -264,13 +302,14 @@ ErroBanco erroConexaoPerdida()
     return ErroBanco(TextoConexaoPerdida, CausaErroBanco::ConexaoPerdida);
 }
 
-// A four-byte number of an attach's or a transaction's parameters.
-void numeroDpb(std::string& dpb, char chave, int valor)
+// A four-byte number of a parameter block: an attach's (or a creation's)
+// or a transaction's.
+void numeroParametro(std::string& bloco, char chave, int valor)
 {
-    dpb += chave;
-    dpb += char(4);
+    bloco += chave;
+    bloco += char(4);
     for (int i = 0; i < 4; ++i)
-        dpb += char((valor >> (8 * i)) & 0xFF);
+        bloco += char((valor >> (8 * i)) & 0xFF);
 }
 
 const char TpbLeituraConfirmada[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
@@ -280,17 +319,18 @@ const char TpbLeituraConfirmada[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_re
 // it names none).
 QByteArray transacaoConcorrente(const ISC_STATUS* st)
 {
-    for (int i = 0; i < ISC_STATUS_LENGTH - 3 && st[i] != isc_arg_end;) {
-        if (st[i] == isc_arg_gds && st[i + 1] == isc_concurrent_transaction) {
-            if (st[i + 2] == isc_arg_string)
-                return QByteArray(reinterpret_cast<const char*>(st[i + 3]));
-            if (st[i + 2] == isc_arg_number)
-                return QByteArray::number(qlonglong(st[i + 3]));
-            return {};
-        }
-        i += st[i] == isc_arg_cstring ? 3 : 2;
-    }
-    return {};
+    QByteArray numero;
+    percorreStatus(st, [&numero](ISC_STATUS tipo, ISC_STATUS valor, ISC_STATUS codigo) {
+        // the argument that follows the code
+        if (codigo != isc_concurrent_transaction || tipo == isc_arg_gds)
+            return true;
+        if (tipo == isc_arg_string)
+            numero = QByteArray(reinterpret_cast<const char*>(valor));
+        else if (tipo == isc_arg_number)
+            numero = QByteArray::number(qlonglong(valor));
+        return false;
+    });
+    return numero;
 }
 
 } // namespace
@@ -390,7 +430,7 @@ public:
     {
         std::string tpb(TpbLeituraConfirmada, sizeof TpbLeituraConfirmada);
         if (segundosBloqueio > 0)
-            numeroDpb(tpb, isc_tpb_lock_timeout, segundosBloqueio);
+            numeroParametro(tpb, isc_tpb_lock_timeout, segundosBloqueio);
         ISC_STATUS_ARRAY st{};
         if (isc_start_transaction(st, t, 1, &db, static_cast<unsigned short>(tpb.size()), tpb.data()))
             falha(st);
@@ -414,7 +454,7 @@ public:
         texto(isc_dpb_lc_ctype, "UTF8");
         // A server that takes the connection and never answers fails the
         // attach after a few seconds (not the client's three minutes).
-        numeroDpb(dpb, isc_dpb_connect_timeout, SegundosEsperaServidor);
+        numeroParametro(dpb, isc_dpb_connect_timeout, SegundosEsperaServidor);
         if (gravacaoSincrona >= 0) {
             dpb += char(isc_dpb_force_write);
             dpb += char(1);
@@ -445,8 +485,8 @@ public:
         if (db)
             throw ErroBanco(QStringLiteral("Banco de dados já conectado"));
         conecta(true, [&](std::string& dpb) {
-            numeroDpb(dpb, isc_dpb_page_size, pagina);
-            numeroDpb(dpb, isc_dpb_sql_dialect, 3);
+            numeroParametro(dpb, isc_dpb_page_size, pagina);
+            numeroParametro(dpb, isc_dpb_sql_dialect, 3);
             const QByteArray cs = conjunto.toLatin1();
             dpb += char(isc_dpb_set_db_charset);
             dpb += char(cs.size());

@@ -106,6 +106,20 @@ void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo)
     campo->installEventFilter(new LimiteTamanho(campo, tamanho, rotulo));
 }
 
+bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere)
+{
+    if (caractere.isEmpty())
+        return true;
+    const char16_t c = caractere.at(0).unicode();
+    const QString mostrado = c < 0x20 || (c >= 0x7F && c < 0xA0)
+        ? QStringLiteral("código %1 (caractere de controle)").arg(int(c))
+        : QStringLiteral("\"%1\"").arg(caractere);
+    Mensagens::aviso(QStringLiteral("Atenção"),
+                     QStringLiteral("O campo \"%1\" contém um caractere que não pode ser gravado: %2.\n"
+                                    "Retire-o e tente novamente.").arg(rotulo, mostrado));
+    return false;
+}
+
 QString RotuloDoCampo(const QWidget* campo, const QString& alternativo)
 {
     for (const QLabel* l : campo->window()->findChildren<QLabel*>())

@@ -1,7 +1,7 @@
 #pragma once
 // What the edit fields of texts share, the grids' cell editors and the forms'
 // own: a field takes no more characters than its column holds and never keeps
-// a text cut to them.
+// a text cut to them, and a character its column cannot hold is told.
 #include <QString>
 
 class QLineEdit;
@@ -15,6 +15,14 @@ namespace vivez {
 // stays as it was and an error box says the sentence of a text longer than
 // its field, naming the field by RotuloDoCampo(campo, rotulo).
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo);
+
+// Tells the user that the text of the field `rotulo` (its label as the user
+// sees it) holds `caractere`, a character that cannot be saved (as
+// CaractereNaoAnsi, platform/TextoAnsi.h, gives it): a warning naming the
+// field and the character, a control character by its code. The warning of
+// the forms and the grids. Shows nothing and returns true when `caractere`
+// is empty.
+bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere);
 
 // The name the user reads for a field: the text of the label whose buddy it
 // is (without its accelerator and colon), else `alternativo`.

@@ -26,7 +26,7 @@ enum class ResolverResponse {
     Abort, // report it and stop applying
 };
 
-class DataSetProvider {
+class DataSetProvider : public FonteDataSet {
 public:
     explicit DataSetProvider(const BancoFirebird& db = BancoFirebird());
 
@@ -61,26 +61,15 @@ public:
     std::function<void(const QString& sql)> AoPreparar;
 
     // ---- used by ClientDataSet
-    struct Alteracao {
-        UpdateKind tipo = UpdateKind::Modify;
-        const QVariantList* antigos = nullptr; // original values (modify, delete)
-        const QVariantList* novos = nullptr;   // new values (modify, insert)
-    };
-    struct Resultado {
-        enum Estado { NaoTentada, Aplicada, Falhou } estado = NaoTentada;
-        QString erro;
-        CausaErroBanco causa = CausaErroBanco::Outra;
-    };
-    // Runs the SQL text (the client's when given) with the parameters bound
-    // by name (the client's values first, then the provider's).
-    DataPacket Busca(const QString& comandoCliente, const ParamList& paramsCliente);
-    // Applies the changes in order; stops after more than maxErros failures
-    // (-1: no limit) or when OnUpdateError answers Abort.
-    std::vector<Resultado> Aplica(const ClientDataSet& ds, const std::vector<Alteracao>& alteracoes, int maxErros);
+    DataPacket Busca(const QString& comandoCliente, const ParamList& paramsCliente) override;
+    // Stops also when OnUpdateError answers Abort.
+    std::vector<Resultado> Aplica(const ClientDataSet& ds, const std::vector<Alteracao>& alteracoes,
+                                  int maxErros) override;
 
     // The rows of an executed statement as a packet, fetched to the last:
     // field definitions from its columns (CHAR values cut to their declared
-    // length, text blobs as memos, amounts exact).
+    // length, text blobs as memos, amounts exact); a client dataset loads
+    // them with SetData.
     static DataPacket PacoteDaConsulta(Comando& comando);
     // The first table after FROM in an SQL text (empty when none).
     static QString NomeTabela(const QString& sql);

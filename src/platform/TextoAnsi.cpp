@@ -1,7 +1,5 @@
 #include "platform/TextoAnsi.h"
 
-#include "platform/Mensagens.h"
-
 #include <QFile>
 #include <QSaveFile>
 
@@ -82,20 +80,6 @@ QString CaractereNaoAnsi(const QString& texto, bool quebras)
             return texto.mid(i, 1);
     }
     return QString();
-}
-
-bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere)
-{
-    if (caractere.isEmpty())
-        return true;
-    const char16_t c = caractere.at(0).unicode();
-    const QString mostrado = c < 0x20 || (c >= 0x7F && c < 0xA0)
-        ? QStringLiteral("código %1 (caractere de controle)").arg(int(c))
-        : QStringLiteral("\"%1\"").arg(caractere);
-    Mensagens::aviso(QStringLiteral("Atenção"),
-                     QStringLiteral("O campo \"%1\" contém um caractere que não pode ser gravado: %2.\n"
-                                    "Retire-o e tente novamente.").arg(rotulo, mostrado));
-    return false;
 }
 
 QString deAnsi(const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252 ("ANSI") text: the encoding of every text file the program
-// writes (court files, INI files) and its CR LF line ends.
+// writes (court files, INI files) and its CR LF line ends. Nothing here shows
+// a message: callers say what went wrong.
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -21,12 +22,6 @@ QByteArray paraAnsi(const QString& texto);
 // character (below a blank, DEL, C1). Empty when there is none. With
 // `quebras`, tabs and line breaks pass: the text of a memo holds them.
 QString CaractereNaoAnsi(const QString& texto, bool quebras = false);
-// Tells the user that the text of the field `rotulo` (its label as the user
-// sees it) holds `caractere`, a character that cannot be saved (as the two
-// routines above give it): a warning naming the field and the character, a
-// control character by its code. The warning of the forms and the grids.
-// Shows nothing and returns true when `caractere` is empty.
-bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere);
 // Windows-1252 bytes to text.
 QString deAnsi(const QByteArray& bytes);
 

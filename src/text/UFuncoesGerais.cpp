@@ -1,5 +1,6 @@
 #include "text/UFuncoesGerais.h"
 
+#include "platform/CampoTexto.h"
 #include "platform/Processos.h"
 #include "platform/TextoAnsi.h"
 #include "text/UFuncoesTexto.h"

@@ -103,7 +103,7 @@ TEST_F(ProviderTest, LoadsAnExecutedQueryWithCharPaddingCutToTheDeclaredLength)
     q.prepara("SELECT COD, NOME AS N, NOME AS N FROM ITEM WHERE ID = 2");
     q.executa();
     ClientDataSet ds;
-    ds.LoadFromQuery(q);
+    ds.SetData(DataSetProvider::PacoteDaConsulta(q));
     EXPECT_EQ(QString("ção       "), ds.FieldByName("COD").AsString());
     // a repeated column name gets a suffix
     EXPECT_EQ("N_1", ds.Fields(2).FieldName());

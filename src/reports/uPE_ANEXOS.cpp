@@ -24,13 +24,13 @@
 #include "reports/UBancos.h"
 #include "reports/UExtrato.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -60,6 +60,15 @@ bool telaVazia(const QString& texto)
         if (c.isDigit() && c != QLatin1Char('0'))
             return false;
     return true;
+}
+
+// Runs a report's run form as the click on its button does.
+void rodaForm(TFormExecucao& form)
+{
+    form.show();
+    form.repaint();
+    form.SpeedButton1->click();
+    form.close();
 }
 
 } // namespace
@@ -182,6 +191,12 @@ bool TfrmMenuRelatorios::marcado(int indice) const
 {
     const QTreeWidgetItem* it = m_lista->topLevelItem(indice);
     return it && it->data(0, PapelMarcado).toBool();
+}
+
+QWidget* TfrmMenuRelatorios::donoRelatorios() const
+{
+    QWidget* janela = window();
+    return janela == this ? nullptr : janela;
 }
 
 int TfrmMenuRelatorios::mesEscolhido() const
@@ -370,8 +385,9 @@ void TfrmPE_ANEXOS::executa(int indice)
         return;
     }
     const int tag = cbMesRef->currentIndex();
+    const QPointer<TfrmPE_ANEXOS> aberto(this);
     if (indice == 0) {
-        TFrmAnexo_I form(m_sessao, QApplication::activeWindow());
+        TFrmAnexo_I form(m_sessao, donoRelatorios());
         form.DTAINICIO = m_periodoInicio;
         form.DTAFIM = m_periodoFim;
         form.Tag = tag;
@@ -379,14 +395,14 @@ void TfrmPE_ANEXOS::executa(int indice)
     } else if (indice == ItemExtrato) {
         // The statement takes the dates as the menu shows them: a January
         // starts on the 1st, not on the 2nd that the other reports use.
-        TFrmextrato form(m_sessao, QApplication::activeWindow());
+        TFrmextrato form(m_sessao, donoRelatorios());
         form.DataInicial->setText(evDTINI->text());
         form.DataFinal->setText(evDTFIM->text());
         form.exec();
     } else if (item.dialogo) {
-        item.dialogo(m_sessao, QApplication::activeWindow(), m_periodoInicio, m_periodoFim, tag);
+        item.dialogo(m_sessao, donoRelatorios(), m_periodoInicio, m_periodoFim, tag);
     } else {
-        std::unique_ptr<TFormExecucao> form(item.cria(m_sessao, this));
+        std::unique_ptr<TFormExecucao> form(item.cria(m_sessao, donoRelatorios()));
         form->DTAINICIO = m_periodoInicio;
         form->DTAFIM = m_periodoFim;
         form->Tag = indice == 2 ? BimestreDoMes(mes) : tag;
@@ -394,12 +410,10 @@ void TfrmPE_ANEXOS::executa(int indice)
             tc02->vinGrupo = edVingrupo->text();
             tc02->vinCodigo = edVinCodigo->text();
         }
-        form->show();
-        form->repaint();
-        form->SpeedButton1->click();
-        form->close();
+        rodaForm(*form);
     }
-    marca(indice);
+    if (aberto)
+        marca(indice);
 }
 
 // The hidden link filter: a group or code that no link starts with is told.
@@ -444,21 +458,20 @@ void TfrmPE_LC101::ListView2Click()
     const int indice = m_lista->indexOfTopLevelItem(item);
     std::unique_ptr<TFormExecucao> form;
     if (indice == 0) {
-        auto* rcl = new TImpAnexo3(m_sessao, this);
+        auto* rcl = new TImpAnexo3(m_sessao, donoRelatorios());
         rcl->Tag = mesEscolhido();
         form.reset(rcl);
     } else if (indice == 1) {
-        auto* dtp = new TImpAnexo10(m_sessao, this);
+        auto* dtp = new TImpAnexo10(m_sessao, donoRelatorios());
         dtp->combomes = cbMesRef->currentText();
         form.reset(dtp);
     } else {
         return;
     }
-    form->show();
-    form->repaint();
-    form->SpeedButton1->click();
-    form->close();
-    marca(indice);
+    const QPointer<TfrmPE_LC101> aberto(this);
+    rodaForm(*form);
+    if (aberto)
+        marca(indice);
 }
 
 TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(const Sessao& sessao, QWidget* parent)
@@ -494,26 +507,26 @@ void TfrmPE_REGIONAIS::ListView3Click()
     std::unique_ptr<QDialog> form;
     switch (indice) {
     case 0:
-        form = std::make_unique<TTabela_I>(m_sessao, QApplication::activeWindow());
+        form = std::make_unique<TTabela_I>(m_sessao, donoRelatorios());
         static_cast<TTabela_I*>(form.get())->Tag = mes;
         break;
     case 1:
-        form = std::make_unique<TTabela_II>(m_sessao, QApplication::activeWindow());
+        form = std::make_unique<TTabela_II>(m_sessao, donoRelatorios());
         static_cast<TTabela_II*>(form.get())->Tag = mes;
         break;
     case 2:
-        form = std::make_unique<TTabela_III>(m_sessao, QApplication::activeWindow());
+        form = std::make_unique<TTabela_III>(m_sessao, donoRelatorios());
         static_cast<TTabela_III*>(form.get())->Tag = mes;
         break;
     case 3: {
-        auto extra = std::make_unique<TFRMANEXO_EXTRA>(m_sessao, QApplication::activeWindow());
+        auto extra = std::make_unique<TFRMANEXO_EXTRA>(m_sessao, donoRelatorios());
         extra->Tag = mes;
         extra->mesTexto = cbMesRef->currentText();
         form = std::move(extra);
         break;
     }
     default:
-        AbreAnexoAnual(m_sessao, indice, this);
+        AbreAnexoAnual(m_sessao, indice, donoRelatorios());
         return;
     }
     form->exec();

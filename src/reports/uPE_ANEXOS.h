@@ -61,6 +61,10 @@ protected:
     };
     void criaLista(const QList<Item>& itens);
     void marca(int indice);
+    // The window the menu's reports open over: the program's window, never
+    // the menu, which another menu may replace while a report is still on
+    // screen. The report then ends as usual and the menu's handler stops.
+    QWidget* donoRelatorios() const;
     int mesEscolhido() const;   // 1 to 12, or 0
     QWidget* m_topo = nullptr;  // the teal top panel, where the month group sits
     QTreeWidget* m_lista = nullptr;

@@ -122,15 +122,10 @@ bool removeArquivo(const QString& caminho, QString* motivo)
     return false;
 }
 
-// Forces what was written through `fd` to the disk, as the file writers do;
-// a file system without the call passes.
+// Forces what was written through `fd` to the disk, as the file writers do.
 bool forcaDisco(int fd, QString* motivo)
 {
-    errno = 0;
-    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
-        return true;
-    *motivo = MotivoErroArquivo(errno);
-    return false;
+    return ForcaDisco(fd, *motivo);
 }
 
 // Forces the entries of the folder `pasta` (what moves changed in it) to the

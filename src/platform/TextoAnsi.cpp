@@ -96,6 +96,15 @@ QString deAnsi(const QByteArray& bytes)
     return r;
 }
 
+bool ForcaDisco(int fd, QString& motivo)
+{
+    errno = 0;
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
+        return true;
+    motivo = MotivoErroArquivo(errno);
+    return false;
+}
+
 QString MotivoErroArquivo(int numero, const QString& alternativo)
 {
     switch (numero) {
@@ -139,14 +148,10 @@ bool gravaTudo(QFileDevice& f, const char* dados, qint64 tamanho, QString& motiv
 }
 
 // Forces the file's bytes to the disk: a disk that fills up late (or a
-// network share) reports it here. A file system without the call passes.
+// network share) reports it here.
 bool forcaDisco(QFileDevice& f, QString& motivo)
 {
-    errno = 0;
-    if (::fsync(f.handle()) == 0 || errno == EINVAL || errno == ENOTSUP)
-        return true;
-    motivo = MotivoErroArquivo(errno);
-    return false;
+    return ForcaDisco(f.handle(), motivo);
 }
 
 // Puts a save file under its name once its bytes are on the disk; it then

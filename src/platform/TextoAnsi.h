@@ -30,6 +30,10 @@ QString deAnsi(const QByteArray& bytes);
 // the system's own text) for a cause without one.
 QString MotivoErroArquivo(int numero, const QString& alternativo = QString());
 
+// Forces what was written through the descriptor `fd` to the disk; a file
+// system without the call passes. False with why.
+bool ForcaDisco(int fd, QString& motivo);
+
 // Writes the whole file at once: the bytes go to a temporary file beside it,
 // which then replaces the file, so a failure never leaves half a file behind.
 // Every write and the final flush to the disk are checked: a full disk leaves

@@ -22,6 +22,28 @@ constexpr int EsperaTravaMs = 10000;
 // ended: longer than any save takes.
 constexpr qint64 TravaAbandonadaMs = 5 * 60 * 1000;
 
+// Whether the lock file `arquivo`, naming the host `maquina`, was left by a
+// program of another machine. The lock file says which machine wrote it as
+// the toolkit tells machines apart: its host name, then the machine's own
+// identity. Workstations cloned from one image, or left with the installer's
+// default name, share a host name: a lock of this host name with another
+// identity is another machine's. A lock without the identity (as older
+// versions of the toolkit write it) is told by its host name alone, and one
+// without a host name is taken for this machine's, as the toolkit takes it.
+bool travaDeOutraMaquina(const QString& arquivo, const QString& maquina)
+{
+    if (maquina.isEmpty())
+        return false;
+    if (maquina != QSysInfo::machineHostName())
+        return true;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // pid, program, host name, machine identity (and then the boot's)
+    const QByteArray identidade = f.read(4096).split('\n').value(3).trimmed();
+    return !identidade.isEmpty() && identidade != QSysInfo::machineUniqueId();
+}
+
 // Removes the lock file of a save of another machine when it is older than
 // any save. A lock of a program of this machine is never taken as left
 // behind while that program runs (the lock file itself removes one whose
@@ -30,8 +52,7 @@ void removeTravaAbandonada(QLockFile& trava, const QString& arquivo)
 {
     qint64 pid = 0;
     QString maquina, programa;
-    if (!trava.getLockInfo(&pid, &maquina, &programa) || maquina.isEmpty()
-        || maquina == QSysInfo::machineHostName())
+    if (!trava.getLockInfo(&pid, &maquina, &programa) || !travaDeOutraMaquina(arquivo, maquina))
         return;
     const QDateTime alterada = QFileInfo(arquivo).lastModified();
     if (alterada.isValid() && qAbs(alterada.msecsTo(QDateTime::currentDateTime())) > TravaAbandonadaMs)

@@ -13,10 +13,39 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 
 namespace vivez {
 
 namespace {
+
+// A pasted or dropped text as a one-line field takes it: without the one
+// line break at its end that a spreadsheet copies with a cell, composed.
+QString textoColado(QString texto)
+{
+    if (texto.endsWith(QLatin1String("\r\n")))
+        texto.chop(2);
+    else if (texto.endsWith(QLatin1Char('\n')))
+        texto.chop(1);
+    return TextoComposto(texto);
+}
+
+// Keeps a field's text composed after every change: what is typed, pasted,
+// dropped or set. A text whose composed form would be longer (scripts with no
+// Windows-1252 letter) stays as it is, to be refused for its characters.
+class Composicao : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int& cursor) const override
+    {
+        const QString composto = TextoComposto(texto);
+        if (composto != texto && composto.size() <= texto.size()) {
+            cursor = int(TextoComposto(texto.left(cursor)).size());
+            texto = composto;
+        }
+        return Acceptable;
+    }
+};
 
 // Watches the ways a text is put into a field other than typing, which the
 // field's maximum length would cut.
@@ -29,22 +58,30 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o != m_campo || m_campo->isReadOnly())
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        // Once the field's destruction has begun it is a line edit no more:
+        // it is not read then.
+        if (o != m_campo || !qobject_cast<QLineEdit*>(o) || m_campo->isReadOnly())
             return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             return static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)
-                && recusa(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true);
+                && tomaColagem(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true);
         case QEvent::MouseButtonRelease:
             // the field inserts the selection where the mouse is, its own selection kept
             return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton
                 && QGuiApplication::clipboard()->supportsSelection()
-                && recusa(QGuiApplication::clipboard()->text(QClipboard::Selection), false);
-        case QEvent::Drop: {
-            const auto* d = static_cast<QDropEvent*>(e);
-            const bool move = d->source() == m_campo && d->dropAction() == Qt::MoveAction;
-            return d->mimeData() && recusa(d->mimeData()->text(), move);
-        }
+                && tomaColagem(QGuiApplication::clipboard()->text(QClipboard::Selection), false);
+        case QEvent::Drop:
+            return tomaSoltura(static_cast<QDropEvent*>(e));
         case QEvent::ContextMenu:
             menuDeContexto(static_cast<QContextMenuEvent*>(e)->globalPos());
             return true;
@@ -68,6 +105,43 @@ private:
         return true;
     }
 
+    // A paste of `texto` in place of the selection (with `substitui`) or
+    // beside it: true when it was refused, or put in as the field takes it;
+    // false leaves it to the field's own paste, as it is.
+    bool tomaColagem(const QString& texto, bool substitui) const
+    {
+        const QString colado = textoColado(texto);
+        if (recusa(colado, substitui))
+            return true;
+        if (colado == texto)
+            return false;
+        if (!substitui)
+            m_campo->deselect();
+        m_campo->insert(colado);
+        return true;
+    }
+
+    // A drop, as tomaColagem: the field's own drop takes the text as it takes it.
+    bool tomaSoltura(QDropEvent* d) const
+    {
+        if (!d->mimeData())
+            return false;
+        const QString texto = d->mimeData()->text();
+        const QString colado = textoColado(texto);
+        if (recusa(colado, d->source() == m_campo && d->dropAction() == Qt::MoveAction))
+            return true;
+        if (colado == texto)
+            return false;
+        QMimeData dados;
+        dados.setText(colado);
+        QDropEvent solta(d->position(), d->possibleActions(), &dados, d->buttons(), d->modifiers());
+        solta.setDropAction(d->dropAction());
+        static_cast<QObject*>(m_campo)->event(&solta);  // past this filter
+        d->setDropAction(solta.dropAction());
+        d->setAccepted(solta.isAccepted());
+        return true;
+    }
+
     // The "Paste" of the field's own menu: named so by newer versions of the
     // toolkit, known by its text before.
     static bool ehColar(const QAction* a)
@@ -85,7 +159,7 @@ private:
                 continue;
             a->disconnect(m_campo);
             connect(a, &QAction::triggered, m_campo, [this] {
-                if (!recusa(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true))
+                if (!tomaColagem(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true))
                     m_campo->paste();
             });
         }
@@ -103,7 +177,13 @@ private:
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo)
 {
     campo->setMaxLength(tamanho);
+    campo->setValidator(new Composicao(campo));
     campo->installEventFilter(new LimiteTamanho(campo, tamanho, rotulo));
+}
+
+QString TextoComposto(const QString& texto)
+{
+    return texto.normalized(QString::NormalizationForm_C);
 }
 
 bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere)

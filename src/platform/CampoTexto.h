@@ -13,8 +13,17 @@ namespace vivez {
 // a text pasted (by the keys, the context menu or the mouse's middle button)
 // or dropped that would make the field longer is refused whole: the field
 // stays as it was and an error box says the sentence of a text longer than
-// its field, naming the field by RotuloDoCampo(campo, rotulo).
+// its field, naming the field by RotuloDoCampo(campo, rotulo). A pasted or
+// dropped text loses the one line break it ends with (a spreadsheet copies a
+// cell so) before it is measured; a break within it stays, to be refused with
+// the text's other characters. What the field holds is kept composed
+// (TextoComposto), however it was put there.
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo);
+
+// A text typed or pasted as it is measured, checked and kept: in Unicode
+// normalisation form C, so that a letter and its combining accent (as some
+// systems copy text) are the one character Windows-1252 holds.
+QString TextoComposto(const QString& texto);
 
 // Tells the user that the text of the field `rotulo` (its label as the user
 // sees it) holds `caractere`, a character that cannot be saved (as

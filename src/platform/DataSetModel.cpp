@@ -120,15 +120,17 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     Field* f = campoDaColuna(index.column());
     if (role != Qt::EditRole || !f || !(flags(index) & Qt::ItemIsEditable) || index.row() >= m_ds->RecordCount())
         return false;
-    // A character a saved text cannot keep is refused as the forms refuse it.
-    if (ehTexto(f->DataType()) && value.typeId() == QMetaType::QString
-        && !AvisaCaractereNaoGravavel(f->DisplayLabel(), CaractereNaoAnsi(value.toString(), ehBlob(f->DataType()))))
+    // A text is measured and kept composed; a character a saved text cannot
+    // keep is refused as the forms refuse it.
+    const bool texto = ehTexto(f->DataType()) && value.typeId() == QMetaType::QString;
+    const QVariant valor = texto ? QVariant(TextoComposto(value.toString())) : value;
+    if (texto && !AvisaCaractereNaoGravavel(f->DisplayLabel(), CaractereNaoAnsi(valor.toString(), ehBlob(f->DataType()))))
         return false;
     try {
         if (m_ds->LinhaAtual() != index.row())
             m_ds->SetRecNo(index.row() + 1);
         m_ds->Edit();
-        f->SetValue(value);
+        f->SetValue(valor);
         m_ds->Post();
         return true;
     } catch (const EAbort&) {

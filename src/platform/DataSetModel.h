@@ -2,7 +2,9 @@
 // A grid's view of a client dataset: one row per record in the dataset's
 // current order (index and filter applied), one column per visible field,
 // headed by its display label. Editing a cell moves the dataset to the row,
-// edits the field and posts the record. The grid and the dataset follow each
+// edits the field and posts the record; a text is taken composed
+// (TextoComposto) and refused with the forms' warning when it holds a
+// character its field cannot keep. The grid and the dataset follow each
 // other's current row once acompanha() joined them.
 #include "platform/ClientDataSet.h"
 

@@ -7,6 +7,7 @@
 #include "platform/Mensagens.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -112,16 +113,34 @@ Campo editorDaGrade(ClientDataSet& cds, DataSetModel& modelo, QTableView& grade)
     return c;
 }
 
-Campo campoDeFormulario()
+Campo campoDeFormulario(int tamanho = 20)
 {
     Campo c;
     c.dono = std::make_unique<QDialog>();
     c.linha = new QLineEdit(c.dono.get());
     auto* rotulo = new QLabel(QStringLiteral("&Nome do Gestor:"), c.dono.get());
     rotulo->setBuddy(c.linha);
-    LimitaTamanho(c.linha, 20, QStringLiteral("NOME"));
+    LimitaTamanho(c.linha, tamanho, QStringLiteral("NOME"));
     c.rotulo = QStringLiteral("Nome do Gestor");
     return c;
+}
+
+// The field holds `depois` after a text was put into it; a text refused
+// (`caracteres` long, 0 when taken) was said once, with the field's size.
+void confere(const Campo& campo, int tamanho, const QString& depois, int caracteres, const GravadorMensagens& gravador)
+{
+    EXPECT_EQ(depois, campo.linha->text());
+    if (caracteres == 0) {
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(1, gravador.mostradas().size());
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_EQ(QStringLiteral("O texto do campo \"%1\" tem %2 caracteres; o campo aceita no máximo %3.")
+                  .arg(campo.rotulo)
+                  .arg(caracteres)
+                  .arg(tamanho),
+              gravador.mostradas()[0].texto);
 }
 
 } // namespace
@@ -144,17 +163,124 @@ TEST(LimitaTamanho, ATextThatDoesNotFitIsRefusedWholeInTheGridAndTheForms)
                 campo.linha->selectAll();
             GravadorMensagens gravador;
             c.poe(campo.linha, c.posto);
-            EXPECT_EQ(c.depois, campo.linha->text());
-            if (c.caracteres == 0) {
-                EXPECT_TRUE(gravador.mostradas().isEmpty());
-                continue;
-            }
-            ASSERT_EQ(1, gravador.mostradas().size());
-            EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
-            EXPECT_EQ(QStringLiteral("O texto do campo \"%1\" tem %2 caracteres; o campo aceita no máximo 20.")
-                          .arg(campo.rotulo)
-                          .arg(c.caracteres),
-                      gravador.mostradas()[0].texto);
+            confere(campo, 20, c.depois, c.caracteres, gravador);
         }
     }
+}
+
+namespace {
+
+// A text put into an empty field of 10 characters.
+struct Colagem {
+    const char* nome;
+    QString posto;
+    QString depois;    // the field's text afterwards
+    int caracteres;    // the length refused, 0 when taken
+};
+
+// Letters followed by their combining accents, as some systems copy them.
+const QString JoaoDecomposto = QStringLiteral("Joa\u0303o");
+const QString AcaoDecomposto = QStringLiteral("Ac\u0327a\u0303o");
+
+const Colagem colagens[] = {
+    // a spreadsheet's cell: its text and one line break
+    {"CellWithLf", "0123456789\n", "0123456789", 0},
+    {"CellWithCrLf", "0123456789\r\n", "0123456789", 0},
+    {"ShortCellWithLf", "abc\n", "abc", 0},
+    {"CellTooLong", "01234567890\n", "", 11},
+    // one break only, and no other blank, is taken off
+    {"TwoBreaks", "abc\n\n", "abc\n", 0},
+    {"BlankBeforeTheBreak", "abc \r\n", "abc ", 0},
+    {"LeadingBreak", "\nabc", "\nabc", 0},
+    // a break within stays, to be refused with the text's other characters
+    {"BreakWithin", "a\nb", "a\nb", 0},
+    // accents as combining marks are composed before the text is measured
+    {"Decomposed", JoaoDecomposto, QStringLiteral("João"), 0},
+    {"DecomposedCell", JoaoDecomposto + "\r\n", QStringLiteral("João"), 0},
+    {"DecomposedThatFitsComposed", AcaoDecomposto + AcaoDecomposto + "XY", QStringLiteral("AçãoAçãoXY"), 0},
+    {"DecomposedTooLong", AcaoDecomposto + AcaoDecomposto + "XYZ", "", 11},
+    // a mark with no composed letter stays as it came, to be refused as a character
+    {"MarkWithoutComposedLetter", QStringLiteral("x\u0303"), QStringLiteral("x\u0303"), 0},
+};
+
+struct Via {
+    const char* nome;
+    std::function<void(QLineEdit*, const QString&)> poe;
+};
+const Via vias[] = {{"Keys", colaPorTeclas}, {"Menu", colaPeloMenu}, {"Drop", soltaArrastado}};
+
+} // namespace
+
+// A value copied from a spreadsheet's cell comes with a line break at its
+// end; pasted or dropped into a one-line field, in a grid's cell editor and a
+// form's edit field alike, the field takes the value without it. Accents that
+// come as combining marks are one letter each with theirs.
+TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheForms)
+{
+    ClientDataSet cds;
+    cds.AddField("NOME", FieldType::String, 10).SetDisplayLabel("Nome");
+    cds.CreateDataSet();
+    cds.AppendRecord({"Ana"});
+    DataSetModel modelo(&cds);
+    QTableView grade;
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        Campo campo = tipo == 0 ? editorDaGrade(cds, modelo, grade) : campoDeFormulario(10);
+        ASSERT_NE(nullptr, campo.linha);
+        for (const Via& via : vias) {
+            for (const Colagem& c : colagens) {
+                SCOPED_TRACE(std::string(tipo == 0 ? "grid: " : "form: ") + via.nome + ": " + c.nome);
+                campo.linha->clear();
+                GravadorMensagens gravador;
+                via.poe(campo.linha, c.posto);
+                confere(campo, 10, c.depois, c.caracteres, gravador);
+            }
+        }
+        // Typed as a letter and then its mark, the accent joins the letter.
+        SCOPED_TRACE(tipo == 0 ? "grid: typed" : "form: typed");
+        campo.linha->clear();
+        digita(campo.linha, JoaoDecomposto);
+        EXPECT_EQ(QStringLiteral("João"), campo.linha->text());
+    }
+}
+
+// Destroying a field sends it events while it is no longer a line edit (the
+// focus leaves it, and it is told it goes). The
+// field's filter never acts on it then: here a paste of a text too long for
+// the field, sent to it while its destruction has begun, is not measured
+// against it (that would read a field that is half gone) and says nothing.
+TEST(LimitaTamanho, AFieldBeingDestroyedIsNotReadByItsFilter)
+{
+    // Once the field is no line edit any more, pastes into it what it cannot hold.
+    class Destruicao : public QObject {
+    public:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (!m_colando && !qobject_cast<QLineEdit*>(o) && o->isWidgetType()) {
+                m_colando = true;
+                ++eventos;
+                QGuiApplication::clipboard()->setText(QString(30, u'C'));
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::sendEvent(o, &tecla);
+                m_colando = false;
+            }
+            return false;
+        }
+        int eventos = 0;
+
+    private:
+        bool m_colando = false;
+    };
+    Campo campo = campoDeFormulario();
+    Destruicao destruicao;
+    campo.linha->installEventFilter(&destruicao);  // before the field's own filter
+    campo.dono->show();
+    campo.dono->activateWindow();
+    QCoreApplication::processEvents();
+    campo.linha->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(campo.linha, QApplication::focusWidget());
+    GravadorMensagens gravador;
+    delete campo.linha;  // the focus leaves it as it goes
+    EXPECT_GT(destruicao.eventos, 0);
+    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
 }

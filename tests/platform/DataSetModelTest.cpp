@@ -105,6 +105,7 @@ TEST_F(ModeloTest, ACellTakesNoTextItCannotKeep)
         QModelIndex celula;
         QString digitado;
         const char* mensagem;  // "" when taken
+        QString guardado = {}; // what is kept when taken, if not what was typed
     };
     const Caso casos[] = {
         {nome, QStringLiteral("CONV\x01ITE"),
@@ -135,6 +136,15 @@ TEST_F(ModeloTest, ACellTakesNoTextItCannotKeep)
         // a memo keeps its line breaks and tabs
         {obs, QStringLiteral("linha 1\r\n\tlinha 2"), ""},
         {nome, QString(20, u'x'), ""},
+        // accents typed as combining marks are composed before the text is
+        // measured and checked, and kept composed
+        {nome, QStringLiteral("Joa\u0303o"), "", QStringLiteral("João")},
+        {nome, QString(16, u'x') + QStringLiteral("Joa\u0303o"), "", QString(16, u'x') + QStringLiteral("João")},
+        {obs, QStringLiteral("Ac\u0327a\u0303o\r\nfeita"), "", QStringLiteral("Ação\r\nfeita")},
+        // a mark with no composed letter has no Windows-1252 byte
+        {nome, QStringLiteral("x\u0303"),
+         "Atenção | O campo \"Nome\" contém um caractere que não pode ser gravado: \"\u0303\".\n"
+         "Retire-o e tente novamente."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado.left(30).toStdString());
@@ -145,7 +155,7 @@ TEST_F(ModeloTest, ACellTakesNoTextItCannotKeep)
         EXPECT_EQ(DataSetState::Browse, cds.State());
         if (aceito) {
             EXPECT_TRUE(gravador.mostradas().isEmpty());
-            EXPECT_EQ(c.digitado, c.celula.data(Qt::EditRole).toString());
+            EXPECT_EQ(c.guardado.isEmpty() ? c.digitado : c.guardado, c.celula.data(Qt::EditRole).toString());
             continue;
         }
         EXPECT_EQ(antes, c.celula.data(Qt::EditRole));

@@ -5,6 +5,9 @@
 #include "registrations/UTecnicoResponsavel.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -357,6 +360,56 @@ TEST_F(AgPoliticoTest, TextTheDatabaseCannotHoldIsRefusedNamingTheField)
     clica(f.get(), "btnOk");
     EXPECT_TRUE(gravador.mostradas().isEmpty()) << ultimaMensagem().toStdString();
     EXPECT_EQ(QStringList{QStringLiteral("JOÃO ASSUNÇÃO – “FILHO”")}, linhas(QStringLiteral("SELECT NOME FROM TCEPI_AGENTEPOLITICO")));
+}
+
+// A value copied from a spreadsheet's cell and pasted into a field of the
+// form is saved without the line break the spreadsheet copies with it (a
+// value that fills the field included), and accents copied as combining marks
+// are saved as the letters they make; a line break within the value is still
+// refused on "Ok", naming the field, and nothing is saved.
+TEST_F(AgPoliticoTest, AValuePastedFromASpreadsheetIsSavedWithoutItsLineBreakAndComposed)
+{
+    const struct {
+        const char* campo;
+        QString colado;
+        const char* coluna;
+        QString salvo;     // empty: refused on Ok
+    } casos[] = {
+        {"edNOME", "JOSE DA SILVA\r\n", "NOME", "JOSE DA SILVA"},
+        {"edUF", "PE\n", "UF", "PE"},
+        {"edNOME", QStringLiteral("JOA\u0303O DA SILVA\n"), "NOME", QStringLiteral("JOÃO DA SILVA")},
+        {"edMUNICIPIO", QStringLiteral("SA\u0303O LOURENC\u0327O DA MATA"), "MUNICIPIO", QStringLiteral("SÃO LOURENÇO DA MATA")},
+        {"edNOME", "JOSE\nSILVA", "NOME", {}},
+    };
+    auto f = abre(true);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colado.toStdString());
+        executa({"DELETE FROM TCEPI_AGENTEPOLITICO"});
+        clica(f.get(), "btnInserir");
+        for (const auto& campo : CamposAgente)
+            if (campo.nome != QLatin1String(c.campo))
+                preenche(f.get(), campo.nome, campo.valor);
+        auto* e = filho<QLineEdit>(f.get(), c.campo);
+        ASSERT_NE(nullptr, e);
+        e->setFocus();
+        QGuiApplication::clipboard()->setText(c.colado);
+        QKeyEvent colar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(e, &colar);
+        gravador.limpa();
+        clica(f.get(), "btnOk");
+        const QStringList salvos = linhas(QStringLiteral("SELECT %1 FROM TCEPI_AGENTEPOLITICO").arg(QLatin1String(c.coluna)));
+        if (!c.salvo.isEmpty()) {
+            EXPECT_TRUE(gravador.mostradas().isEmpty()) << ultimaMensagem().toStdString();
+            EXPECT_EQ(QStringList{c.salvo}, salvos);
+            continue;
+        }
+        EXPECT_EQ(QStringLiteral("O campo \"Nome do Agente\" contém um caractere que não pode ser gravado: código 10 "
+                                 "(caractere de controle).\nRetire-o e tente novamente."),
+                  ultimaMensagem());
+        EXPECT_TRUE(salvos.isEmpty());
+        EXPECT_TRUE(f->emEdicao());
+        clica(f.get(), "btnCancelar");
+    }
 }
 
 namespace {

@@ -55,6 +55,17 @@ protected:
         return -1;
     }
 
+    // The editor of the first row's "Modalidade", open.
+    static QLineEdit* editorDeModalidade(TTabela_III& f)
+    {
+        const QModelIndex modalidade = f.DBGrid1->model()->index(0, coluna(f, "Modalidade da Lic."));
+        if (!modalidade.isValid())
+            return nullptr;
+        f.DBGrid1->setCurrentIndex(modalidade);
+        f.DBGrid1->edit(modalidade);
+        return qobject_cast<QLineEdit*>(f.DBGrid1->indexWidget(modalidade));
+    }
+
     QString arquivo() const { return m_dir.filePath("ARQ2013/TCEPELICITPROCESSO.XML"); }
 
     // The list as the file holds it: process and initial amount of each row.
@@ -264,11 +275,7 @@ TEST_F(ListaTabelaIII, APasteLongerThanModalidadeIsRefusedAndNothingCutIsSaved)
     TTabela_III f(m_sessao);
     f.show();
     digita(f, "001/2013", "100");
-    const QModelIndex modalidade = f.DBGrid1->model()->index(0, coluna(f, "Modalidade da Lic."));
-    ASSERT_TRUE(modalidade.isValid());
-    f.DBGrid1->setCurrentIndex(modalidade);
-    f.DBGrid1->edit(modalidade);
-    auto* editor = qobject_cast<QLineEdit*>(f.DBGrid1->indexWidget(modalidade));
+    QLineEdit* editor = editorDeModalidade(f);
     ASSERT_NE(nullptr, editor);
     editor->setText(QStringLiteral("CONVITE"));
     editor->selectAll();
@@ -292,6 +299,65 @@ TEST_F(ListaTabelaIII, APasteLongerThanModalidadeIsRefusedAndNothingCutIsSaved)
     salvo.LoadFromFile(arquivo());
     ASSERT_EQ(1, salvo.RecordCount());
     EXPECT_EQ("CONVITE", salvo.FieldByName("MODALIDADE").AsString());
+}
+
+// A cell of "Modalidade" copied from a spreadsheet, pasted into the cell's
+// editor, is saved without the line break the spreadsheet copies with it, and
+// accents copied as combining marks are saved as the letters they make; a
+// line break within the text is still refused, and nothing of it is saved.
+TEST_F(ListaTabelaIII, ACellPastedFromASpreadsheetIsSavedWithoutItsLineBreakAndComposed)
+{
+    const QString controle = QStringLiteral("Atenção | O campo \"Modalidade da Lic.\" contém um caractere que não pode "
+                                            "ser gravado: código 10 (caractere de controle).\nRetire-o e tente novamente.");
+    const struct {
+        const char* nome;
+        QString posto;
+        bool digitado;     // typed key by key, else pasted
+        QString salvo;     // empty: nothing saved
+        QString aviso;     // empty: none
+    } casos[] = {
+        {"Lf", "CONVITE\n", false, "CONVITE", {}},
+        {"CrLf", "CONVITE\r\n", false, "CONVITE", {}},
+        {"Decomposed", QStringLiteral("Prega\u0303o\r\n"), false, QStringLiteral("Pregão"), {}},
+        {"DecomposedTyped", QStringLiteral("Prega\u0303o"), true, QStringLiteral("Pregão"), {}},
+        {"BreakWithin", "CON\nVITE", false, {}, controle},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo());
+        TTabela_III f(m_sessao);
+        f.show();
+        digita(f, "001/2013", "100");
+        QLineEdit* editor = editorDeModalidade(f);
+        ASSERT_NE(nullptr, editor);
+
+        gravador.limpa();
+        if (c.digitado) {
+            for (const QChar letra : c.posto) {
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letra));
+                QCoreApplication::sendEvent(editor, &tecla);
+            }
+        } else {
+            QGuiApplication::clipboard()->setText(c.posto);
+            QKeyEvent colar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(editor, &colar);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();  // the grid takes the cell's text
+        f.btnOK->click();
+
+        QStringList esperadas;
+        if (!c.aviso.isEmpty())
+            esperadas << c.aviso;
+        esperadas << "VIV-EZ | Dados Salvos !";
+        EXPECT_EQ(esperadas, gravador.textos());
+        ClientDataSet salvo;
+        salvo.LoadFromFile(arquivo());
+        ASSERT_EQ(1, salvo.RecordCount());
+        EXPECT_EQ(c.salvo, salvo.FieldByName("MODALIDADE").AsString());
+        EXPECT_EQ(c.salvo.isEmpty(), salvo.FieldByName("MODALIDADE").IsNull());
+    }
 }
 
 } // namespace

@@ -113,6 +113,24 @@ Campo editorDaGrade(ClientDataSet& cds, DataSetModel& modelo, QTableView& grade)
     return c;
 }
 
+// A grid over a list of one row whose "Nome" holds `tamanho` characters.
+class Grade {
+public:
+    explicit Grade(int tamanho)
+    {
+        m_cds.AddField("NOME", FieldType::String, tamanho).SetDisplayLabel("Nome");
+        m_cds.CreateDataSet();
+        m_cds.AppendRecord({"Ana"});
+        m_modelo = std::make_unique<DataSetModel>(&m_cds);
+    }
+    Campo editor() { return editorDaGrade(m_cds, *m_modelo, m_grade); }
+
+private:
+    ClientDataSet m_cds;
+    std::unique_ptr<DataSetModel> m_modelo;
+    QTableView m_grade;
+};
+
 Campo campoDeFormulario(int tamanho = 20)
 {
     Campo c;
@@ -147,14 +165,9 @@ void confere(const Campo& campo, int tamanho, const QString& depois, int caracte
 
 TEST(LimitaTamanho, ATextThatDoesNotFitIsRefusedWholeInTheGridAndTheForms)
 {
-    ClientDataSet cds;
-    cds.AddField("NOME", FieldType::String, 20).SetDisplayLabel("Nome");
-    cds.CreateDataSet();
-    cds.AppendRecord({"Ana"});
-    DataSetModel modelo(&cds);
-    QTableView grade;
+    Grade grade(20);
     for (int tipo = 0; tipo < 2; ++tipo) {
-        Campo campo = tipo == 0 ? editorDaGrade(cds, modelo, grade) : campoDeFormulario();
+        Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario();
         ASSERT_NE(nullptr, campo.linha);
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(tipo == 0 ? "grid: " : "form: ") + c.nome);
@@ -217,14 +230,9 @@ const Via vias[] = {{"Keys", colaPorTeclas}, {"Menu", colaPeloMenu}, {"Drop", so
 // come as combining marks are one letter each with theirs.
 TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheForms)
 {
-    ClientDataSet cds;
-    cds.AddField("NOME", FieldType::String, 10).SetDisplayLabel("Nome");
-    cds.CreateDataSet();
-    cds.AppendRecord({"Ana"});
-    DataSetModel modelo(&cds);
-    QTableView grade;
+    Grade grade(10);
     for (int tipo = 0; tipo < 2; ++tipo) {
-        Campo campo = tipo == 0 ? editorDaGrade(cds, modelo, grade) : campoDeFormulario(10);
+        Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario(10);
         ASSERT_NE(nullptr, campo.linha);
         for (const Via& via : vias) {
             for (const Colagem& c : colagens) {

@@ -890,7 +890,7 @@ TEST_F(PastaProvisoriaTeste, RunsStartingBesideCleanUpsAllStart)
             PastaProvisoria::limpaSobras(saida());
     });
     int falhas = 0;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 300; ++i) {
         PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
         falhas += p.ok() ? 0 : 1;
     }

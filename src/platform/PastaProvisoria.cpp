@@ -90,7 +90,6 @@ bool existe(const QString& caminho)
 struct Identidade {
     qint64 alterado = 0;   // nanoseconds
     QByteArray resumo;     // SHA-256, in hexadecimal
-    bool operator==(const Identidade&) const = default;
 };
 
 // The time of last change of the file `caminho`; none when it is not a file.

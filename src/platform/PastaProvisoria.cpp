@@ -2,6 +2,9 @@
 
 #include "platform/TextoAnsi.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,18 +29,23 @@ const QString Prefixo = QStringLiteral(".vivez-");
 // What QTemporaryDir puts in place of "XXXXXX", and QSaveFile after the name
 // of the file it writes.
 const QString Sufixo = QStringLiteral("[A-Za-z0-9]{6}");
-// The first thing a run writes in its folder: the names of the files it
-// writes there, one a line. A folder without it is not a run's.
+// Written in a run's folder once its lock is taken: a first line that only
+// this program writes (Cabecalho, a tab and the target folder's name), then
+// the names of the files the run writes there, one a line. A folder whose
+// mark does not begin so is not a run's.
 const QString Marca = QStringLiteral(".geracao");
+const QString Cabecalho = QStringLiteral("vivez-geracao");
 const QString Trava = QStringLiteral(".trava");
 // Made by QLockFile beside a lock while it removes it as stale.
 const QString TravaRemocao = QStringLiteral(".trava.rmlock");
 const QString Anteriores = QStringLiteral(".anteriores/");
-// The moves begun: the target folder, then for each file its name and what
-// identifies the run's file (device, inode, time of change), tab-separated,
-// a line each. While it exists, the run's folder
-// may hold files of the target that must go back to it.
+// The moves begun: a first line of its own (CabecalhoLista), then for each
+// file its name and what identifies the run's file (time of last change and
+// digest), tab-separated, a line each. The target is the folder the run's
+// folder stands beside or in, wherever the disk is mounted. While the list
+// exists, the run's folder may hold files of the target that must go back.
 const QString Lista = QStringLiteral(".lista");
+const QString CabecalhoLista = QStringLiteral("vivez-movimentos");
 // In the target folder while files move in or back.
 const QString TravaMovimento = QStringLiteral(".vivez-trava");
 
@@ -47,6 +56,12 @@ constexpr std::chrono::hours VidaMaximaRun{24};
 constexpr std::chrono::minutes VidaMaximaMovimento{10};
 // How long a run waits for another one's moves into the same folder.
 constexpr int EsperaMovimentoMs = 10000;
+// Qt makes a lock file, then writes its process in it: one still empty after
+// this long was left by a process killed in between.
+constexpr std::chrono::seconds VidaTravaVazia{5};
+// How many new folders a run makes when a clean-up removes each one, empty,
+// before the run's lock is in it.
+constexpr int TentativasPasta = 5;
 
 // The folder itself, without the final "/".
 QString limpo(const QString& pasta)
@@ -68,25 +83,62 @@ bool existe(const QString& caminho)
     return ::lstat(QFile::encodeName(caminho).constData(), &s) == 0;
 }
 
-// What tells a file apart on its disk, kept when it is renamed: its device
-// and inode, and the time its bytes last changed (an inode number freed is
-// given again to a later file).
+// What tells the run's file apart from any later one, on any mount of its
+// disk and from any workstation: the time its bytes last changed, as the disk
+// gives it, and a digest of its bytes (which also settles its size). Neither
+// its device nor its inode: they change with the mount.
 struct Identidade {
-    quint64 dispositivo = 0;
-    quint64 inode = 0;
     qint64 alterado = 0;   // nanoseconds
-    bool operator==(const Identidade&) const = default;
+    QByteArray resumo;     // SHA-256, in hexadecimal
 };
 
-std::optional<Identidade> identidade(const QString& caminho)
+// The time of last change of the file `caminho`; none when it is not a file.
+std::optional<qint64> alteradoEm(const QString& caminho)
 {
     struct stat s {};
-    if (::lstat(QFile::encodeName(caminho).constData(), &s) != 0)
+    if (::lstat(QFile::encodeName(caminho).constData(), &s) != 0 || !S_ISREG(s.st_mode))
         return std::nullopt;
-    return Identidade{quint64(s.st_dev), quint64(s.st_ino), qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
+    return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
 }
 
-// Both names are links of one file.
+// The digest of the bytes of `caminho`; none, with why, when they cannot be read.
+std::optional<QByteArray> resumo(const QString& caminho, QString* motivo)
+{
+    QFile f(caminho);
+    QCryptographicHash soma(QCryptographicHash::Sha256);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly) || !soma.addData(&f) || f.error() != QFileDevice::NoError) {
+        *motivo = MotivoErroArquivo(errno, f.errorString());
+        return std::nullopt;
+    }
+    return soma.result().toHex();
+}
+
+// What identifies the file `caminho`; none when it is not there (or not a
+// file), or, with why, when it cannot be read.
+std::optional<Identidade> identidade(const QString& caminho, QString* motivo)
+{
+    const auto alterado = alteradoEm(caminho);
+    if (!alterado)
+        return std::nullopt;
+    const auto r = resumo(caminho, motivo);
+    return r ? std::optional<Identidade>(Identidade{*alterado, *r}) : std::nullopt;
+}
+
+// Whether `caminho` holds the run's file `arquivo`: changed at the same
+// time, with the same bytes. None, with why, when its bytes cannot be read.
+std::optional<bool> ehArquivo(const QString& caminho, const std::optional<Identidade>& arquivo, QString* motivo)
+{
+    const auto alterado = alteradoEm(caminho);
+    if (!arquivo || !alterado || *alterado != arquivo->alterado)
+        return false;
+    const auto r = resumo(caminho, motivo);
+    if (!r)
+        return std::nullopt;
+    return *r == arquivo->resumo;
+}
+
+// Both names are links of one file now.
 bool mesmoArquivo(const QString& a, const QString& b)
 {
     struct stat sa {}, sb {};
@@ -156,10 +208,10 @@ bool forcaPastas(const QStringList& pastas, QString* pasta, QString* motivo)
     return true;
 }
 
-// Writes the new file `caminho` of a run's folder and forces it and the
-// folder to the disk. Written in place, not through a file of another name:
-// the mark must be the first and only thing a run's folder holds.
-bool gravaNoDisco(const QString& caminho, const QByteArray& dados, QString* motivo)
+// Writes the new file `caminho` of a run's folder, and forces it and the
+// folder to the disk when `forca`. Written in place, not through a file of
+// another name: a run's folder holds nothing but what the run writes.
+bool gravaNoDisco(const QString& caminho, const QByteArray& dados, QString* motivo, bool forca = true)
 {
     QFile f(caminho);
     errno = 0;
@@ -167,7 +219,18 @@ bool gravaNoDisco(const QString& caminho, const QByteArray& dados, QString* moti
         *motivo = MotivoErroArquivo(errno, f.errorString());
         return false;
     }
-    return forcaDisco(f.handle(), motivo) && forcaPasta(QFileInfo(caminho).absolutePath(), motivo);
+    return !forca || (forcaDisco(f.handle(), motivo) && forcaPasta(QFileInfo(caminho).absolutePath(), motivo));
+}
+
+// Removes the list of moves `lista` and forces its folder to the disk: until
+// then a power cut may bring it back, and the next run would put back moves
+// that were over. False with why; `removida` tells whether it went at all.
+bool removeLista(const QString& lista, QString* motivo, bool* removida = nullptr)
+{
+    const bool foi = removeArquivo(lista, motivo);
+    if (removida)
+        *removida = foi;
+    return foi && forcaPasta(QFileInfo(lista).absolutePath(), motivo);
 }
 
 // One move of the list: the name, and the run's file it moves in.
@@ -176,21 +239,21 @@ struct Movimento {
     std::optional<Identidade> arquivo;
 };
 
-QByteArray textoLista(const QString& destino, const QList<Movimento>& movimentos)
+QByteArray textoLista(const QList<Movimento>& movimentos)
 {
-    QStringList linhas{destino};
+    QStringList linhas{CabecalhoLista};
     for (const Movimento& m : movimentos)
-        linhas << (m.arquivo ? QStringLiteral("%1\t%2\t%3\t%4")
+        linhas << (m.arquivo ? QStringLiteral("%1\t%2\t%3")
                                    .arg(m.nome)
-                                   .arg(m.arquivo->dispositivo)
-                                   .arg(m.arquivo->inode)
                                    .arg(m.arquivo->alterado)
+                                   .arg(QLatin1String(m.arquivo->resumo))
                              : m.nome);
     return linhas.join(QLatin1Char('\n')).toUtf8();
 }
 
-// Reads the list of moves `caminho`; false with why.
-bool leLista(const QString& caminho, QString& destino, QList<Movimento>& movimentos, QString* motivo)
+// Reads the list of moves `caminho`; false with why. A list without its
+// first line was cut short as it was written: no move was begun.
+bool leLista(const QString& caminho, QList<Movimento>& movimentos, QString* motivo)
 {
     QFile lista(caminho);
     errno = 0;
@@ -199,12 +262,13 @@ bool leLista(const QString& caminho, QString& destino, QList<Movimento>& movimen
         return false;
     }
     QStringList linhas = QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    destino = linhas.isEmpty() ? QString() : linhas.takeFirst();
+    if (linhas.isEmpty() || linhas.takeFirst() != CabecalhoLista)
+        return true;
     for (const QString& linha : std::as_const(linhas)) {
         const QStringList campos = linha.split(QLatin1Char('\t'));
         Movimento m{campos.first(), std::nullopt};
-        if (campos.size() == 4)
-            m.arquivo = Identidade{campos.at(1).toULongLong(), campos.at(2).toULongLong(), campos.at(3).toLongLong()};
+        if (campos.size() == 3)
+            m.arquivo = Identidade{campos.at(1).toLongLong(), campos.at(2).toLatin1()};
         movimentos << m;
     }
     return true;
@@ -222,9 +286,10 @@ bool devolve(const QString& novo, const QString& anterior, const QString& alvo,
     const bool guardado = existe(anterior);
     if (guardado && mesmoArquivo(anterior, alvo))
         return removeArquivo(anterior, motivo);   // linked aside, not replaced yet
-    const auto atual = identidade(alvo);
-    const bool daRun = atual && atual == arquivo;
-    if (!existe(novo) && daRun) {
+    const std::optional<bool> daRun = ehArquivo(alvo, arquivo, motivo);
+    if (!daRun)
+        return false;   // cannot tell whose file the target holds
+    if (!existe(novo) && *daRun) {
         // Moved in: the run's file goes back to its folder. Where an earlier
         // file returns it stays in the target until that one replaces it.
         if (!(guardado ? ligaOuRenomeia(alvo, novo, motivo) : renomeia(alvo, novo, motivo)))
@@ -232,7 +297,7 @@ bool devolve(const QString& novo, const QString& anterior, const QString& alvo,
     }
     if (!guardado)
         return true;
-    return daRun || !existe(alvo) ? renomeia(anterior, alvo, motivo) : removeArquivo(anterior, motivo);
+    return *daRun || !existe(alvo) ? renomeia(anterior, alvo, motivo) : removeArquivo(anterior, motivo);
 }
 
 // What putting a target back left undone.
@@ -242,23 +307,22 @@ struct Devolucao {
     bool ok() const { return falhas.isEmpty(); }
 };
 
-// Puts the target back as it was before the moves that the list of the run's
-// folder `pasta` (ending with "/") names, the last first. ok() when every
+// Puts the target `destino` back as it was before the moves that the list of
+// the run's folder `pasta` (both ending with "/") names, the last first. ok() when every
 // name is back, or no move was begun; the moves back are then forced to the
 // disk and the list goes, or stays for the next run where it cannot (the
 // names are back all the same). Else it names each file that is not, with
 // why, and the list stays for another try.
-Devolucao desfazMovimento(const QString& pasta)
+Devolucao desfazMovimento(const QString& pasta, const QString& destino)
 {
     Devolucao d;
     const QString anteriores = pasta + Anteriores;
     const QString lista = anteriores + Lista;
     if (!existe(lista))
         return d;
-    QString destino;
     QList<Movimento> movimentos;
     QString motivo;
-    if (!leLista(lista, destino, movimentos, &motivo)) {
+    if (!leLista(lista, movimentos, &motivo)) {
         d.falhas << QStringLiteral("%1: %2").arg(lista, motivo);
         d.anterioresGuardados = true;
         return d;
@@ -270,9 +334,8 @@ Devolucao desfazMovimento(const QString& pasta)
         d.anterioresGuardados = d.anterioresGuardados || existe(anteriores + it->nome);
     }
     QString pastaFalhou;
-    // A list cut short as it was written: no move was begun.
     if (d.ok() && (movimentos.isEmpty() || forcaPastas({destino, anteriores, pasta}, &pastaFalhou, &motivo)))
-        removeArquivo(lista, &motivo);
+        removeLista(lista, &motivo);
     return d;
 }
 
@@ -290,22 +353,55 @@ QString naoVoltou(const Devolucao& d, const QString& destino, const QString& pas
     return texto;
 }
 
+// Removes the lock file `caminho` when it was left empty by a process killed
+// between making it and writing in it; one still being written stays.
+void tiraTravaVazia(const QString& caminho)
+{
+    struct stat s {};
+    if (::lstat(QFile::encodeName(caminho).constData(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_size != 0)
+        return;
+    const auto feita = std::chrono::system_clock::time_point(std::chrono::seconds(s.st_mtim.tv_sec));
+    if (std::chrono::system_clock::now() - feita > VidaTravaVazia)
+        ::unlink(QFile::encodeName(caminho).constData());
+}
+
 // Takes `trava`, the lock of the target folder `destino` that keeps the moves
 // of two runs apart, waiting a while for another run's; false with why.
+// A lock of another workstation's run that was killed while it moved is
+// taken as alive until it is VidaMaximaMovimento old: until then the folder
+// may hold part of that run's files, and the message says when the next run
+// can put it back.
 bool travaMovimento(QLockFile& trava, const QString& destino, QString* erro)
 {
     trava.setStaleLockTime(VidaMaximaMovimento);
-    errno = 0;
-    if (trava.tryLock(EsperaMovimentoMs))
-        return true;
-    *erro = trava.error() == QLockFile::LockFailedError
-                ? QStringLiteral("A pasta %1 está sendo gravada por outra geração dos arquivos.").arg(destino)
-                : QStringLiteral("Não foi possível gravar na pasta %1: %2.").arg(destino, MotivoErroArquivo(errno));
+    QDeadlineTimer prazo(EsperaMovimentoMs);
+    do {
+        tiraTravaVazia(trava.fileName());
+        errno = 0;
+        if (trava.tryLock(int(std::min<qint64>(prazo.remainingTime(), 250))))
+            return true;
+    } while (trava.error() == QLockFile::LockFailedError && !prazo.hasExpired());
+    if (trava.error() != QLockFile::LockFailedError) {
+        *erro = QStringLiteral("Não foi possível gravar na pasta %1: %2.").arg(destino, MotivoErroArquivo(errno));
+        return false;
+    }
+    QDateTime feita = QFileInfo(trava.fileName()).lastModified();
+    if (!feita.isValid())
+        feita = QDateTime::currentDateTime();
+    *erro = QStringLiteral("A pasta %1 está sendo gravada por outra geração dos arquivos, ou guarda parte dos arquivos de "
+                           "uma geração interrompida, que uma nova geração poderá desfazer a partir das %2.")
+                .arg(destino, feita.addSecs(std::chrono::seconds(VidaMaximaMovimento).count()).toString(QStringLiteral("HH:mm")));
     return false;
 }
 
-// The names the mark of the run's folder `pasta` gives.
-QStringList nomesDaMarca(const QString& pasta)
+// The first line of the mark of a run for the target folder `destino`.
+QString cabecalhoMarca(const QString& destino)
+{
+    return Cabecalho + QLatin1Char('\t') + QFileInfo(QDir::cleanPath(destino)).fileName();
+}
+
+// The lines of the mark of the folder `pasta`; empty when there is none.
+QStringList linhasDaMarca(const QString& pasta)
 {
     QFile marca(pasta + Marca);
     return marca.open(QIODevice::ReadOnly)
@@ -318,10 +414,10 @@ QStringList nomesDaMarca(const QString& pasta)
 // what a writer left of them under a name of its own), the earlier files of
 // a finished move-in; then the lock; then the mark and the folder, when
 // nothing else is in it (else the mark stays: the folder is still known as a
-// run's). A folder found without its lock is empty, or holds the mark alone,
-// or was left by a killed run. A folder whose list remains holds files of
-// the target that did not go back: it stays whole, without its lock, for the
-// next run to try again.
+// run's). A folder found without its lock holds the mark alone, or was left
+// by a killed run. A folder whose list remains holds files of the target
+// that did not go back: it stays whole, without its lock, for the next run
+// to try again.
 void removePasta(const QString& pasta, const QStringList& nomes, QLockFile& trava)
 {
     if (!existe(pasta + Anteriores + Lista)) {
@@ -343,19 +439,35 @@ void removePasta(const QString& pasta, const QStringList& nomes, QLockFile& trav
     }
     trava.unlock();
     const QStringList resto = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (resto == QStringList{Marca} && QFile::remove(pasta + Marca))
+    if (resto.isEmpty() || (resto == QStringList{Marca} && QFile::remove(pasta + Marca)))
         QDir().rmdir(pasta);
 }
 
+// A folder that holds only what a run makes first: its lock (the lock made
+// before anything else), perhaps Qt's file of a stale lock's removal, and
+// perhaps an empty mark (a run killed as it wrote it).
+bool soInicio(const QString& pasta, const QStringList& itens)
+{
+    if (!itens.contains(Trava))
+        return false;
+    for (const QString& item : itens)
+        if (item != Trava && item != TravaRemocao && !(item == Marca && QFileInfo(pasta + Marca).size() == 0))
+            return false;
+    return true;
+}
+
 // Removes the run folders of `pasta` whose names are `inicio` and six letters
-// or digits, that hold a run's mark, and whose run is no longer alive: a
-// folder with no lock file (its run was killed as it began or as it ended)
-// or whose lock names a process that is gone. Taking the lock first keeps a
-// run that starts now out of it. Where a run was killed while it moved its
-// files in, the target is put back first, under the target's lock; a folder
-// whose files could not go back stays. An empty folder under such a name
-// goes too (a run killed right after making it); any other is left as it is.
-// Adds to `falhas` what could not be done. `destino` is their target folder.
+// or digits, whose run is no longer alive, and that are a run's: their mark
+// names this program and the target `destino`, or they hold only what a run
+// makes as it begins (its lock, then its mark). A folder whose lock is held
+// is alive; one with no lock file (its run killed as it ended) or whose lock
+// names a process that is gone (or is empty and old) is not. Taking the lock
+// first keeps a run that starts now out of it. Where a run was killed while
+// it moved its files in, the target is put back first, under the target's
+// lock; a folder whose files could not go back stays. An empty folder under
+// such a name goes too (a run killed right after making it; a run that
+// finds its new folder gone makes another); any other is left as it is.
+// Adds to `falhas` what could not be done.
 void removeSemDono(const QString& pasta, const QString& inicio, const QString& destino, QStringList& falhas)
 {
     const QRegularExpression nomeRun(QRegularExpression::anchoredPattern(QRegularExpression::escape(inicio) + Sufixo));
@@ -365,10 +477,17 @@ void removeSemDono(const QString& pasta, const QString& inicio, const QString& d
         if (!nomeRun.match(nome).hasMatch())
             continue;
         const QString sobra = pasta + QLatin1Char('/') + nome + QLatin1Char('/');
-        if (!existe(sobra + Marca)) {
-            QDir().rmdir(sobra);   // only when empty
+        const QStringList itens =
+            QDir(sobra).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList marca = linhasDaMarca(sobra);
+        const bool marcada = !marca.isEmpty() && marca.takeFirst() == cabecalhoMarca(destino);
+        if (itens.isEmpty()) {
+            QDir().rmdir(sobra);   // only while still empty
             continue;
         }
+        if (!marcada && !soInicio(sobra, itens))
+            continue;   // not a run's
+        tiraTravaVazia(sobra + Trava);
         QLockFile trava(sobra + Trava);
         trava.setStaleLockTime(VidaMaximaRun);
         errno = 0;
@@ -378,7 +497,7 @@ void removeSemDono(const QString& pasta, const QString& inicio, const QString& d
                               .arg(sobra, MotivoErroArquivo(errno));
             continue;
         }
-        if (existe(sobra + Anteriores + Lista)) {
+        if (marcada && existe(sobra + Anteriores + Lista)) {
             // Its run was killed while its files moved in or back.
             QString erro;
             QLockFile movimento(destino + TravaMovimento);
@@ -388,12 +507,12 @@ void removeSemDono(const QString& pasta, const QString& inicio, const QString& d
                 trava.unlock();
                 continue;
             }
-            const Devolucao d = desfazMovimento(sobra);
+            const Devolucao d = desfazMovimento(sobra, destino);
             if (!d.ok())
                 falhas << QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: %2")
                               .arg(sobra, naoVoltou(d, destino, sobra));
         }
-        removePasta(sobra, nomesDaMarca(sobra), trava);
+        removePasta(sobra, marcada ? marca : QStringList(), trava);
     }
 }
 
@@ -423,36 +542,40 @@ PastaProvisoria::~PastaProvisoria()
 
 bool PastaProvisoria::cria(const QString& modelo)
 {
-    errno = 0;
-    QTemporaryDir t(modelo);
-    if (!t.isValid()) {
-        m_erro = MotivoErroArquivo(errno, t.errorString());
-        return false;
-    }
-    t.setAutoRemove(false);
-    const QString pasta = t.path() + QLatin1Char('/');
-    // The mark first: from here on the folder is known as a run's.
-    if (!gravaNoDisco(pasta + Marca, m_nomes.join(QLatin1Char('\n')).toUtf8(), &m_erro)) {
-        QFile::remove(pasta + Marca);
-        QDir().rmdir(pasta);
-        return false;
-    }
-    auto trava = std::make_unique<QLockFile>(pasta + Trava);
-    errno = 0;
-    if (trava->tryLock(0)) {
+    for (int tentativa = 0; tentativa < TentativasPasta; ++tentativa) {
+        errno = 0;
+        QTemporaryDir t(modelo);
+        if (!t.isValid()) {
+            m_erro = MotivoErroArquivo(errno, t.errorString());
+            return false;
+        }
+        t.setAutoRemove(false);
+        const QString pasta = t.path() + QLatin1Char('/');
+        // The lock first: from here on a clean-up leaves the folder alone,
+        // whatever it holds yet. Until then it is empty, and a clean-up may
+        // remove it: then another is made.
+        auto trava = std::make_unique<QLockFile>(pasta + Trava);
+        errno = 0;
+        if (!trava->tryLock(0)) {
+            const int numero = errno;
+            if (!existe(pasta))
+                continue;
+            m_erro = MotivoErroArquivo(trava->error() == QLockFile::LockFailedError ? EBUSY : numero);
+            QDir().rmdir(pasta);
+            return false;
+        }
         m_caminho = pasta;
         m_trava = std::move(trava);
-        return true;
+        // Then the mark: the folder is known as this program's, for this target.
+        const QString marca = (QStringList{cabecalhoMarca(m_destino)} + m_nomes).join(QLatin1Char('\n'));
+        if (gravaNoDisco(pasta + Marca, marca.toUtf8(), &m_erro))
+            return true;
+        const QString erro = m_erro;
+        remove();
+        m_erro = erro;
+        return false;
     }
-    if (trava->error() == QLockFile::LockFailedError) {
-        // Another run's clean-up found the folder before its lock and took it
-        // for a leftover: that run removes it.
-        m_erro = MotivoErroArquivo(EBUSY);
-    } else {
-        m_erro = MotivoErroArquivo(errno);
-        QFile::remove(pasta + Marca);
-        QDir().rmdir(pasta);
-    }
+    m_erro = MotivoErroArquivo(ENOENT);
     return false;
 }
 
@@ -467,10 +590,16 @@ void PastaProvisoria::remove()
 bool PastaProvisoria::confirma()
 {
     m_destinoComoEra = true;
-    // No other run moves files into the target, or back, meanwhile.
+    // No other run moves files into the target, or back, meanwhile. Where
+    // another run's moves hold it, the target may hold part of its files.
     QLockFile movimento(m_destino + TravaMovimento);
-    if (!travaMovimento(movimento, m_destino, &m_erro))
+    if (!travaMovimento(movimento, m_destino, &m_erro)) {
+        if (movimento.error() == QLockFile::LockFailedError) {
+            m_destinoComoEra = false;
+            m_erro += QStringLiteral(" Nenhum arquivo desta geração foi gravado nela.");
+        }
         return false;
+    }
     // The files they replace wait here until every one is in place.
     const QString anteriores = m_caminho + Anteriores;
     // The list lets the next run put things back should this one be killed
@@ -478,13 +607,20 @@ bool PastaProvisoria::confirma()
     // identifies each file of the run, so that only those are taken back.
     const QString lista = anteriores + Lista;
     QList<Movimento> movimentos;
-    for (const QString& nome : std::as_const(m_nomes))
-        movimentos << Movimento{nome, identidade(m_caminho + nome)};
     QString motivo;
+    for (const QString& nome : std::as_const(m_nomes)) {
+        const auto arquivo = identidade(m_caminho + nome, &motivo);
+        if (!arquivo && !motivo.isEmpty()) {
+            m_erro = QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(m_caminho + nome, motivo);
+            return false;
+        }
+        movimentos << Movimento{nome, arquivo};
+    }
+    const QByteArray textoMovimentos = textoLista(movimentos);
     errno = 0;
     if (!QDir().mkpath(anteriores)) {
         motivo = MotivoErroArquivo(errno);
-    } else if (gravaNoDisco(lista, textoLista(m_destino, movimentos), &motivo) && forcaPasta(m_caminho, &motivo)) {
+    } else if (gravaNoDisco(lista, textoMovimentos, &motivo) && forcaPasta(m_caminho, &motivo)) {
         motivo.clear();
     } else {
         QString nada;
@@ -510,16 +646,29 @@ bool PastaProvisoria::confirma()
         break;
     }
     QString pastaFalhou;
+    bool removida = false;
     if (!falhou.isEmpty()) {
         m_erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(falhou, motivo);
     } else if (!forcaPastas({m_destino, anteriores, m_caminho}, &pastaFalhou, &motivo)) {
         m_erro = QStringLiteral("Não foi possível gravar no disco a pasta %1: %2.").arg(pastaFalhou, motivo);
-    } else if (removeArquivo(lista, &motivo)) {
-        return true;   // every file in place, and the moves on the disk: nothing to put back
-    } else {
+    } else if (removeLista(lista, &motivo, &removida)) {
+        // Every file in place, the moves and the list's removal on the disk:
+        // nothing to put back, even after a power cut.
+        return true;
+    } else if (!removida) {
         m_erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(lista, motivo);
+    } else {
+        m_erro = QStringLiteral("Não foi possível gravar no disco a pasta %1: %2.").arg(anteriores, motivo);
+        // The list may come back after a power cut, or not: it is written
+        // again, and the moves put back, so that either way the target is
+        // as it was.
+        if (!gravaNoDisco(lista, textoMovimentos, &motivo, false)) {
+            m_destinoComoEra = false;
+            m_erro += QStringLiteral("\n\nOs arquivos desta geração estão na pasta %1.").arg(m_destino);
+            return false;
+        }
     }
-    const Devolucao d = desfazMovimento(m_caminho);
+    const Devolucao d = desfazMovimento(m_caminho, m_destino);
     if (!d.ok()) {
         m_destinoComoEra = false;
         m_erro += QStringLiteral("\n\n") + naoVoltou(d, m_destino, m_caminho);
@@ -534,6 +683,7 @@ QString PastaProvisoria::limpaSobras(const QString& destino)
     QStringList falhas;
     const QString pasta = alvo.endsWith(QLatin1Char('/')) ? alvo : alvo + QLatin1Char('/');
     // The lock of the moves of a run killed as it ended them goes.
+    tiraTravaVazia(pasta + TravaMovimento);
     if (existe(pasta + TravaMovimento)) {
         QLockFile trava(pasta + TravaMovimento);
         trava.setStaleLockTime(VidaMaximaMovimento);

@@ -12,23 +12,29 @@
 //
 // A folder left by a run that was killed is not output: its name is ".vivez-"
 // and the target's name, or ".vivez-" alone inside the target, followed by six
-// letters or digits, and it holds the mark that a run writes in it first,
-// which names the files the run writes there. The next run for the same
-// target removes it (limpaSobras), first putting the target back as it was
-// when the run was killed while it moved its files in; it removes only what a
-// run writes there, by name, and leaves the folder where anything else is in
-// it. A folder under such a name without the mark is not a run's and is never
-// touched, unless it is empty (a run killed right after making it). A folder
-// whose run is alive is never removed: each run holds a lock file in its
-// folder from the start until all else in it is gone. A folder that holds
-// files of the target which could not be put back is never removed either:
-// the next run tries again.
+// letters or digits. A run takes its lock in it first, then writes its mark,
+// whose first line only this program writes and names the target folder
+// (by its name, the same on every mount), followed by the names of the files
+// the run writes there. The next run for the same target removes it
+// (limpaSobras), first putting the target back as it was when the run was
+// killed while it moved its files in; it removes only what a run writes
+// there, by name, and leaves the folder where anything else is in it. A
+// folder under such a name whose mark does not say it is a run's for this
+// target is never touched, unless it is empty or holds nothing but what a
+// run makes as it begins (a run killed right then). A folder whose run is
+// alive, starting or not, is never removed: each run holds a lock file in
+// its folder from before anything else is in it until all else in it is
+// gone. A folder that holds files of the target which could not be put back
+// is never removed either: the next run tries again.
 //
 // An earlier file goes back only over the file its own run moved in (the
-// list of moves records what identifies each one): where a later run has
-// replaced it, the later file stays and the earlier copy goes. The moves in,
-// and the moves back, of any run hold a lock in the target folder: another
-// run waits a while for it, then gives up with a message.
+// list of moves records the time of last change and a digest of each one,
+// which stay the same on any mount and any workstation): where a later run
+// has replaced it or rewritten it, the later file stays and the earlier copy
+// goes. The moves in, and the moves back, of any run hold a lock in the
+// target folder: another run waits a while for it, then gives up with a
+// message; such a lock of a run killed on another workstation holds for ten
+// minutes, and one left empty for a few seconds.
 #include <QString>
 #include <QStringList>
 
@@ -61,7 +67,10 @@ public:
     // failed too (destinoComoEra() is false, and erro() says what stayed
     // where; the folder stays when the object goes, for the next run).
     bool confirma();
-    // False after a confirma() that could not put the target back as it was.
+    // False after a confirma() that could not put the target back as it was,
+    // or that found another run's moves holding the target (it may hold part
+    // of the files of a run killed as it moved them; erro() says when the
+    // next run can put it back).
     bool destinoComoEra() const { return m_destinoComoEra; }
 
     // Removes the folders of runs for `destino` that are no longer alive.

@@ -591,6 +591,9 @@ ExecucaoSagres::Fim ExecucaoSagres::geraArquivos()
     GeradorSagres gerador(m_ctx);
     const ResultadoGeracao resultado = gerador.executa();
     m_naoGerados = gerador.naoGerados();
+    // Before the run's own word, as what it found on its way.
+    if (!gerador.aviso().isEmpty())
+        Mensagens::aviso(Atencao, gerador.aviso());
     // The numbers go with the files: kept when the files are in the folder,
     // taken back when the run left the folder as it was.
     if (resultado == ResultadoGeracao::Concluida)

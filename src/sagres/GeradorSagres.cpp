@@ -2,7 +2,6 @@
 
 #include "sagres/LogErrosSagres.h"
 #include "sagres/StatusSagres.h"
-#include "platform/Mensagens.h"
 #include "platform/PastaProvisoria.h"
 #include "text/UFuncoesTexto.h"
 
@@ -158,11 +157,9 @@ ResultadoGeracao GeradorSagres::executa()
     m_naoGerados = 0;
     // The files wait in a folder of the run's own until the last one is
     // complete; folders left by runs that were killed go first. What of them
-    // could not be undone is said, and the run goes on: its own move-in
-    // takes the place of what stayed.
-    const QString sobras = PastaProvisoria::limpaSobras(m_ctx.pasta);
-    if (!sobras.isEmpty())
-        Mensagens::aviso(QStringLiteral("Atenção"), sobras);
+    // could not be undone is told (aviso()), and the run goes on: its own
+    // move-in takes the place of what stayed.
+    m_aviso = PastaProvisoria::limpaSobras(m_ctx.pasta);
     QStringList nomes;
     for (const ItemCatalogoSagres& item : CatalogoSagres())
         if (gerador(item.numero))

@@ -158,6 +158,10 @@ public:
     // run that did not end well no status row points to a file.
     ResultadoGeracao executa();
     QString mensagemErro() const { return m_mensagemErro; }
+    // What the run's caller tells the user whatever the result: what could
+    // not be undone of the folders left by runs that were killed. Empty when
+    // there is nothing to tell.
+    QString aviso() const { return m_aviso; }
     int naoGerados() const { return m_naoGerados; }
 
     // Runs one generator (by catalogue number) through the frame; exceptions
@@ -179,6 +183,7 @@ private:
 
     ContextoSagres& m_ctx;
     QString m_mensagemErro;
+    QString m_aviso;
     int m_naoGerados = 0;
 };
 

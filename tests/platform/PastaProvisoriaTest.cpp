@@ -3,10 +3,13 @@
 #include "common/ChamadasSistema.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QMap>
 #include <QSaveFile>
 #include <QSemaphore>
@@ -16,6 +19,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -50,26 +54,44 @@ QMap<QString, QByteArray> retrato(const QString& pasta)
     return r;
 }
 
-// The mark a run writes first in its folder `pasta`: the names of its files.
-void marca(const QString& pasta, const QStringList& nomes)
+// The mark a run writes in its folder `pasta` for the target folder named
+// `destino`: a line of the program's own, then the names of its files.
+QByteArray textoMarca(const QStringList& nomes, const QString& destino = QStringLiteral("saida"))
 {
-    grava(pasta + QStringLiteral(".geracao"), nomes.join(QLatin1Char('\n')).toUtf8());
+    return (QStringList{QStringLiteral("vivez-geracao\t") + destino} + nomes).join(QLatin1Char('\n')).toUtf8();
 }
 
-// The list of moves of a run into `destino`, as the run writes it: each name
-// with the device, inode and time of change of the run's file, now at `arquivos` (same order).
-QByteArray listaMovimentos(const QString& destino, const QStringList& nomes, const QStringList& arquivos)
+void marca(const QString& pasta, const QStringList& nomes, const QString& destino = QStringLiteral("saida"))
 {
-    QStringList linhas{destino};
-    for (qsizetype i = 0; i < nomes.size(); ++i) {
-        struct stat s {};
-        EXPECT_EQ(0, ::lstat(QFile::encodeName(arquivos.at(i)).constData(), &s)) << arquivos.at(i).toStdString();
-        linhas << QStringLiteral("%1\t%2\t%3\t%4")
+    grava(pasta + QStringLiteral(".geracao"), textoMarca(nomes, destino));
+}
+
+// The time of last change of `caminho`, in nanoseconds, as the list keeps it.
+qint64 alterado(const QString& caminho)
+{
+    struct stat s {};
+    EXPECT_EQ(0, ::lstat(QFile::encodeName(caminho).constData(), &s)) << caminho.toStdString();
+    return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+}
+
+// Sets the time of last change of `caminho` (nanoseconds).
+void defineAlterado(const QString& caminho, qint64 ns)
+{
+    const struct timespec tempos[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), tempos, 0)) << caminho.toStdString();
+}
+
+// The list of moves of a run, as the run writes it: each name with the time
+// of last change and the digest of the run's file, now at `arquivos` (same
+// order).
+QByteArray listaMovimentos(const QStringList& nomes, const QStringList& arquivos)
+{
+    QStringList linhas{QStringLiteral("vivez-movimentos")};
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        linhas << QStringLiteral("%1\t%2\t%3")
                       .arg(nomes.at(i))
-                      .arg(quint64(s.st_dev))
-                      .arg(quint64(s.st_ino))
-                      .arg(qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec);
-    }
+                      .arg(alterado(arquivos.at(i)))
+                      .arg(QLatin1String(QCryptographicHash::hash(le(arquivos.at(i)), QCryptographicHash::Sha256).toHex()));
     return linhas.join(QLatin1Char('\n')).toUtf8();
 }
 
@@ -208,7 +230,8 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     EXPECT_EQ(esperadas, restam);
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
     // The live run's folder is whole.
-    EXPECT_EQ((QMap<QString, QByteArray>{{".geracao", "A.txt"}, {".trava", le(viva.caminho() + QStringLiteral(".trava"))}}),
+    EXPECT_EQ((QMap<QString, QByteArray>{{".geracao", textoMarca({QStringLiteral("A.txt")})},
+                                         {".trava", le(viva.caminho() + QStringLiteral(".trava"))}}),
               retrato(viva.caminho()));
 }
 
@@ -225,15 +248,23 @@ TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverT
         QMap<QString, QByteArray> depois;     // empty: as before
     };
     const QMap<QString, QByteArray> doUsuario{{"copia.txt", "do usuário"}, {"000123032013Empenhos.txt", "de março"}};
+    const QByteArray marcaEmpenhos = textoMarca({QStringLiteral("000123032013Empenhos.txt")});
     const Caso casos[] = {
         {"the user's folder inside the target", QStringLiteral("saida/.vivez-backup"), doUsuario, {}},
         {"the user's folder beside the target", QStringLiteral(".vivez-saida-backup"), doUsuario, {}},
         {"the user's folder beside the target with a lock file in it", QStringLiteral(".vivez-saida-backup"),
          {{"copia.txt", "do usuário"}, {".trava", morto}}, {}},
+        {"the user's folder inside the target with a file of the user's named as the mark",
+         QStringLiteral("saida/.vivez-abc123"), {{".geracao", "A.txt\nB.txt\ncopia.txt"}, {"copia.txt", "do usuário"}}, {}},
+        {"the user's folder beside the target with a file of the user's named as the mark",
+         QStringLiteral(".vivez-saida-abc123"), {{".geracao", "000123032013Empenhos.txt"}, {".trava", morto}, {"000123032013Empenhos.txt", "de março"}}, {}},
+        {"a mark for another folder of that name's leftovers", QStringLiteral(".vivez-saida-abc124"),
+         {{".geracao", textoMarca({QStringLiteral("000123032013Empenhos.txt")}, QStringLiteral("outra"))}, {".trava", morto},
+          {"000123032013Empenhos.txt", "de março"}}, {}},
         {"a killed run's folder with a file of the user's in it", QStringLiteral(".vivez-saida-morta5"),
-         {{".geracao", "000123032013Empenhos.txt"}, {".trava", morto}, {"000123032013Empenhos.txt", "meio arquivo"},
+         {{".geracao", marcaEmpenhos}, {".trava", morto}, {"000123032013Empenhos.txt", "meio arquivo"},
           {"000123032013Empenhos.txt.AbCdEf", "meio arquivo"}, {"nota.txt", "do usuário"}},
-         {{".geracao", "000123032013Empenhos.txt"}, {"nota.txt", "do usuário"}}},
+         {{".geracao", marcaEmpenhos}, {"nota.txt", "do usuário"}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -283,7 +314,7 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
         grava(saida() + QStringLiteral("A.txt"), "A novo");
         grava(morta + QStringLiteral("B.txt"), "B novo");
         grava(morta + QStringLiteral(".anteriores/.lista"),
-              listaMovimentos(saida(), nomes,
+              listaMovimentos(nomes,
                               {saida() + QStringLiteral("C.txt"), saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt")}));
         QMap<QString, QByteArray> depois = antes;
         if (c.substituidos) {
@@ -321,7 +352,7 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOnAnotherWorkstationNeverPutsItsEarlierFi
     grava(saida() + QStringLiteral("C.txt"), "C da interrompida");
     grava(morta + QStringLiteral("B.txt"), "B da interrompida");
     grava(morta + QStringLiteral(".anteriores/.lista"),
-          listaMovimentos(saida(), marco, {saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt"), saida() + QStringLiteral("C.txt")}));
+          listaMovimentos(marco, {saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt"), saida() + QStringLiteral("C.txt")}));
 
     // The run that writes the month whole, while the other counts as alive.
     EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
@@ -502,6 +533,9 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
          },
          QStringLiteral("A pasta %1 não pôde voltar a ser como era (C.txt: o arquivo está em uso). A próxima geração "
                         "para esta pasta tentará de novo.")},
+        {"a folder of the put-back cannot reach the disk",
+         [this](const teste::ChamadaSistema& c) { return c.nome == "fsync" && c.de == QDir::cleanPath(saida()) ? EIO : 0; },
+         QString()},
         {"the list cannot go after all went back",
          [](const teste::ChamadaSistema& c) { return c.nome == "unlink" && c.de.endsWith(QStringLiteral("/.lista")) ? EBUSY : 0; },
          QString()},
@@ -627,16 +661,296 @@ TEST_F(PastaProvisoriaTeste, TwoRunsIntoOneFolderNeverUndoEachOther)
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A da boa"}, {"B.txt", "B da boa"}, {"D.txt", "D da boa"}}),
               retrato(saida()));
 
-    // Held by another workstation's run.
+    // Held by another workstation's run, three minutes ago: it may have been
+    // killed as it moved its files in, which the next run can put back once
+    // its lock is ten minutes old. The message does not say that the folder
+    // is as it was.
+    const QDateTime feita = QDateTime::currentDateTime().addSecs(-180);
     grava(saida() + QStringLiteral(".vivez-trava"), "4242\nvivez\noutra-estacao\n");
+    defineAlterado(saida() + QStringLiteral(".vivez-trava"), feita.toMSecsSinceEpoch() * 1000000);
     const QMap<QString, QByteArray> antes = retrato(saida());
     PastaProvisoria tardia(saida(), nomes);
     for (const QString& nome : nomes)
         grava(tardia.caminho() + nome, "tardia");
     EXPECT_FALSE(tardia.confirma());
-    EXPECT_EQ(QStringLiteral("A pasta %1 está sendo gravada por outra geração dos arquivos.").arg(saida()), tardia.erro());
-    EXPECT_TRUE(tardia.destinoComoEra());
+    EXPECT_EQ(QStringLiteral("A pasta %1 está sendo gravada por outra geração dos arquivos, ou guarda parte dos arquivos de "
+                             "uma geração interrompida, que uma nova geração poderá desfazer a partir das %2. Nenhum "
+                             "arquivo desta geração foi gravado nela.")
+                  .arg(saida(), feita.addSecs(600).toString(QStringLiteral("HH:mm"))),
+              tardia.erro());
+    EXPECT_FALSE(tardia.destinoComoEra());
     EXPECT_EQ(antes, retrato(saida()));
+}
+
+namespace {
+
+// What a run killed while it moved its files in leaves in `raiz`, which holds
+// the target "saida" with A.txt and B.txt: C.txt (new) and A.txt and D.txt
+// moved in over their earlier files, B.txt not reached; its lock names a
+// process that is gone. Returns the run's folder.
+QString deixaInterrompida(const QString& raiz)
+{
+    const QString saida = raiz + QStringLiteral("/saida/");
+    const QString morta = raiz + QStringLiteral("/.vivez-saida-morta6/");
+    EXPECT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
+    const QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt")};
+    marca(morta, nomes);
+    grava(morta + QStringLiteral(".trava"), "2147483000\nvivez\n\n");
+    grava(saida + QStringLiteral("D.txt"), "D antigo");
+    for (const char* nome : {"A.txt", "D.txt"}) {
+        EXPECT_TRUE(QFile::rename(saida + QLatin1String(nome), morta + QStringLiteral(".anteriores/") + QLatin1String(nome)));
+        grava(saida + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+    }
+    grava(saida + QStringLiteral("C.txt"), "C novo");
+    grava(morta + QStringLiteral("B.txt"), "B novo");
+    grava(morta + QStringLiteral(".anteriores/.lista"),
+          listaMovimentos(nomes, {saida + QStringLiteral("C.txt"), saida + QStringLiteral("A.txt"),
+                                  saida + QStringLiteral("D.txt"), morta + QStringLiteral("B.txt")}));
+    return morta;
+}
+
+// Replaces the file `caminho` by a new one, as a later run's move-in does.
+void substitui(const QString& caminho, const QByteArray& bytes)
+{
+    grava(caminho + QStringLiteral(".posterior"), bytes);
+    ASSERT_TRUE(QFile::remove(caminho));
+    ASSERT_TRUE(QFile::rename(caminho + QStringLiteral(".posterior"), caminho));
+}
+
+} // namespace
+
+// A killed run's move-in is put back the same way whatever the disk's mount:
+// under another path (another workstation's path to the shared folder), with
+// its files numbered afresh (a disk mounted again, a FAT disk), or on another
+// device; its own files go back, a file a later run put there stays.
+TEST_F(PastaProvisoriaTeste, AKilledRunsMoveIsPutBackFromAnyMountOnlyOverItsOwnFiles)
+{
+    struct Caso {
+        const char* nome;
+        bool copia;       // copied (new inodes, the times kept), else renamed
+        QString para;     // where the tree goes; empty: beside it, under the test's folder
+    };
+    const QString shm = QStringLiteral("/dev/shm");
+    const Caso casos[] = {
+        {"the disk under another path", false, QString()},
+        {"the disk mounted again, its files numbered afresh", true, QString()},
+        {"another device", true, QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString raiz = base.path() + QStringLiteral("/disco");
+        ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/saida")));
+        grava(raiz + QStringLiteral("/saida/A.txt"), "A antigo");
+        grava(raiz + QStringLiteral("/saida/B.txt"), "B antigo");
+        deixaInterrompida(raiz);
+        substitui(raiz + QStringLiteral("/saida/D.txt"), "D posterior");
+        QTemporaryDir outro((c.para.isEmpty() ? base.path() : c.para) + QStringLiteral("/montagem-XXXXXX"));
+        ASSERT_TRUE(outro.isValid());
+        const QString novo = outro.path() + QStringLiteral("/disco");
+        if (c.copia) {
+            ASSERT_EQ(0, QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), raiz, novo}));
+            ASSERT_TRUE(QDir(raiz).removeRecursively());
+        } else {
+            ASSERT_TRUE(QFile::rename(raiz, novo));
+        }
+
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(novo + QStringLiteral("/saida")));
+        EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D posterior"}}),
+                  retrato(novo + QStringLiteral("/saida")));
+        EXPECT_EQ(QStringList{QStringLiteral("saida")}, QDir(novo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
+// A file a later run rewrote in place keeps its inode, and may keep its size,
+// its time of change or its bytes: differing in any one part of what
+// identifies the killed run's file, it is the later run's and stays.
+TEST_F(PastaProvisoriaTeste, AFileRewrittenInPlaceByALaterRunIsKeptWhicheverPartDiffers)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;    // A.txt's, rewritten in place
+        qint64 atraso;       // its time of change after the killed run's (ns)
+    };
+    const Caso casos[] = {
+        {"the same bytes, changed later", "A novo", 1000000000},
+        {"other bytes of the same size, changed at the same time", "A n0vo", 0},
+        {"more bytes, changed at the same time", "A novo e mais", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString morta = deixaInterrompida(base.path());
+        const QString a = saida() + QStringLiteral("A.txt");
+        const qint64 daRun = alterado(a);
+        struct stat antes {};
+        ASSERT_EQ(0, ::lstat(QFile::encodeName(a).constData(), &antes));
+        {
+            QFile f(a);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        defineAlterado(a, daRun + c.atraso);
+        struct stat depois {};
+        ASSERT_EQ(0, ::lstat(QFile::encodeName(a).constData(), &depois));
+        ASSERT_EQ(antes.st_ino, depois.st_ino);
+
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", c.bytes}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}}),
+                  retrato(saida()));
+        EXPECT_EQ(QStringList(), sobras());
+        QFile::remove(saida() + QStringLiteral("D.txt"));
+        grava(a, "A antigo");
+    }
+}
+
+// A run says it succeeded only once the list of its moves is gone from the
+// disk (its folder forced), and its earlier files go only after that: a
+// power cut after the message cannot bring the list back, nor the earlier
+// files over the new ones. Where the list's removal cannot be forced, the
+// run puts the target back and says so.
+TEST_F(PastaProvisoriaTeste, SuccessIsSaidOnlyOnceTheListsRemovalIsOnTheDisk)
+{
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    QString pasta;
+    {
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
+        pasta = p.caminho();
+        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+        grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
+        const QString anteriores = p.caminho() + QStringLiteral(".anteriores");
+        bool removida = false;
+        teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
+            removida = removida || (c.nome == "unlink" && c.de == anteriores + QStringLiteral("/.lista"));
+            return removida && c.nome == "fsync" && c.de == anteriores ? EIO : 0;
+        });
+        EXPECT_FALSE(p.confirma());
+        EXPECT_EQ(QStringLiteral("Não foi possível gravar no disco a pasta %1/: erro de leitura ou gravação no disco.").arg(anteriores),
+                  p.erro());
+        EXPECT_TRUE(p.destinoComoEra());
+        EXPECT_EQ(antes, retrato(saida()));
+    }
+    // The list stays until the next run's clean-up can force its removal.
+    EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral(".anteriores/.lista")));
+    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_EQ(QStringList(), sobras());
+
+    // The order of a run that ends well.
+    QStringList passos;
+    {
+        QString anteriores = QStringLiteral("<nenhuma>");
+        teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
+            if ((c.nome == "unlink" || c.nome == "fsync") && c.de.startsWith(anteriores))
+                passos << QString::fromLatin1(c.nome.data(), qsizetype(c.nome.size())) + QLatin1Char(' ')
+                              + c.de.mid(anteriores.size());
+            return 0;
+        });
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+        anteriores = p.caminho() + QStringLiteral(".anteriores");
+        ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
+        passos << QStringLiteral("sucesso");
+    }
+    EXPECT_EQ((QStringList{QStringLiteral("fsync /.lista"), QStringLiteral("fsync "), QStringLiteral("fsync "),
+                           QStringLiteral("unlink /.lista"), QStringLiteral("fsync "), QStringLiteral("sucesso"),
+                           QStringLiteral("unlink /A.txt")}),
+              passos);
+}
+
+// A run's start-up never takes another run's new folder for a leftover,
+// whatever step of its start that run is at; each run starts beside the
+// target.
+TEST_F(PastaProvisoriaTeste, AStartingRunsFolderIsNeverTakenForALeftover)
+{
+    const QString pastas[] = {QStringLiteral(".trava"), QStringLiteral(".geracao")};
+    for (const QString& arquivo : pastas) {
+        SCOPED_TRACE(arquivo.toStdString());
+        QStringList limpezas;
+        // Another run's clean-up as the run writes in its lock or its mark.
+        teste::FalhaSistema outra([&](const teste::ChamadaSistema& c) {
+            if (c.nome == "write" && c.de.contains(QStringLiteral("/.vivez-")) && c.de.endsWith(QLatin1Char('/') + arquivo))
+                limpezas << PastaProvisoria::limpaSobras(saida());
+            return 0;
+        });
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+        ASSERT_TRUE(p.ok()) << p.erro().toStdString();
+        EXPECT_EQ(QStringList{QString()}, limpezas);
+        EXPECT_EQ(QStringList{QFileInfo(QDir::cleanPath(p.caminho())).fileName()}, sobras());
+        EXPECT_EQ((QStringList{QStringLiteral(".geracao"), QStringLiteral(".trava")}),
+                  QDir(p.caminho()).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+    }
+}
+
+// Runs that start and end one after another beside clean-ups that run all
+// the while: every one starts.
+TEST_F(PastaProvisoriaTeste, RunsStartingBesideCleanUpsAllStart)
+{
+    std::atomic<bool> fim{false};
+    std::thread limpeza([&] {
+        while (!fim)
+            PastaProvisoria::limpaSobras(saida());
+    });
+    int falhas = 0;
+    for (int i = 0; i < 300; ++i) {
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+        falhas += p.ok() ? 0 : 1;
+    }
+    fim = true;
+    limpeza.join();
+    EXPECT_EQ(0, falhas);
+}
+
+// A run killed at a step of its start leaves a folder that the next run
+// removes; a run starting now keeps its own.
+TEST_F(PastaProvisoriaTeste, AKilledStartIsRemovedAndAStartingRunIsKept)
+{
+    const qint64 minutoAtras = (QDateTime::currentMSecsSinceEpoch() - 60000) * 1000000;
+    struct Caso {
+        const char* nome;
+        QMap<QString, QByteArray> itens;
+        bool travaAntiga;   // the lock made a minute ago
+        bool viva;          // its lock held by a live run
+        bool fica;
+    };
+    const QByteArray morto = "2147483000\nvivez\n\n";
+    const Caso casos[] = {
+        {"killed as it made its lock", {{".trava", ""}}, true, false, false},
+        {"killed before its mark", {{".trava", morto}}, false, false, false},
+        {"killed as it made its mark", {{".trava", morto}, {".geracao", ""}}, false, false, false},
+        {"starting, making its lock", {{".trava", ""}}, false, false, true},
+        {"starting, writing its mark", {{".geracao", ""}}, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = sobra(QStringLiteral("Inic20"));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        for (auto it = c.itens.cbegin(); it != c.itens.cend(); ++it)
+            grava(pasta + it.key(), it.value());
+        if (c.travaAntiga)
+            defineAlterado(pasta + QStringLiteral(".trava"), minutoAtras);
+        QLockFile viva(pasta + QStringLiteral(".trava"));
+        if (c.viva)
+            ASSERT_TRUE(viva.tryLock(0));
+        const QMap<QString, QByteArray> antes = retrato(pasta);
+
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(c.fica ? QStringList{QStringLiteral(".vivez-saida-Inic20")} : QStringList(), sobras());
+        if (c.fica)
+            EXPECT_EQ(antes, retrato(pasta));
+        viva.unlock();
+        QDir(pasta).removeRecursively();
+    }
+}
+
+// A lock of the target's moves left empty (its run killed between making it
+// and writing in it) and older than a few seconds holds no run back.
+TEST_F(PastaProvisoriaTeste, AnEmptyMoveLockLeftByAKilledRunIsBroken)
+{
+    grava(saida() + QStringLiteral(".vivez-trava"), QByteArray());
+    defineAlterado(saida() + QStringLiteral(".vivez-trava"), (QDateTime::currentMSecsSinceEpoch() - 60000) * 1000000);
+    PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+    grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+    EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}}), retrato(saida()));
 }
 
 // A hook made while another lives takes its place until it goes; the calls

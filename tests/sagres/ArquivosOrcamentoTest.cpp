@@ -473,7 +473,9 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
             meio.write("meio arquivo");
             QFile marca(morta + QStringLiteral("/.geracao"));   // what makes it a run's folder
             ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
-            marca.write((ctx.PREFIXO + ItemCatalogo(9).arquivo).toUtf8());
+            marca.write((QStringLiteral("vivez-geracao\t") + QFileInfo(QDir::cleanPath(saida.path())).fileName()
+                         + QLatin1Char('\n') + ctx.PREFIXO + ItemCatalogo(9).arquivo)
+                            .toUtf8());
         }
         const QMap<QString, QByteArray> antes = retrato(saida.path());
         ASSERT_EQ(TotalArquivosSagres, antes.size());
@@ -564,9 +566,9 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
         });
         EXPECT_EQ(ResultadoGeracao::Concluida, seguinte.executa()) << seguinte.mensagemErro().toStdString();
     }
-    ASSERT_EQ(1, mensagens.mostradas().size());
-    EXPECT_EQ(QStringLiteral("Atenção"), mensagens.mostradas().first().titulo);
-    const QString aviso = mensagens.mostradas().first().texto;
+    // Told through the run's result, for its caller to show.
+    EXPECT_EQ(0, mensagens.mostradas().size());
+    const QString aviso = seguinte.aviso();
     EXPECT_TRUE(aviso.startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: "
                                                 "A pasta %2 não pôde voltar a ser como era (")
                                      .arg(sobra, ctx.pasta)))

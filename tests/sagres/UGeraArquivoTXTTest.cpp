@@ -728,6 +728,46 @@ TEST_F(TrabalhoSagres, TheRunWritesTheMonthWithoutAWindow)
               gravador.textos().last());
 }
 
+// What the run could not undo of a folder a killed run left is told once,
+// under "Atenção", before the run's own closing word; the run goes on.
+TEST_F(TrabalhoSagres, WhatALeftoverKeepsIsToldBeforeTheRunsClosingWord)
+{
+    // A run killed while it moved "anterior.txt" aside: the file cannot go
+    // back while the run goes on.
+    const QString morta = QDir::cleanPath(raiz) + QStringLiteral("/.vivez-saida-morta1/");
+    ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
+    for (const auto& [nome, bytes] : {std::pair<QString, QByteArray>{QStringLiteral(".geracao"), "vivez-geracao\tsaida\nanterior.txt"},
+                                      {QStringLiteral(".trava"), "2147483000\nvivez\n\n"},
+                                      {QStringLiteral(".anteriores/anterior.txt"), "anterior"},
+                                      {QStringLiteral(".anteriores/.lista"), "vivez-movimentos\nanterior.txt"}}) {
+        QFile f(morta + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    auto f = abre(3);
+    f->edUnidade->setText(QStringLiteral("123"));
+    gravador.limpa();
+    {
+        teste::FalhaSistema naoVolta([](const teste::ChamadaSistema& c) {
+            return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
+        });
+        f->btnGeraArqClick();
+    }
+    const QList<Mensagem>& ms = gravador.mostradas();
+    qsizetype aviso = -1;
+    for (qsizetype i = 0; i < ms.size(); ++i)
+        if (ms[i].texto.startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em ") + morta)) {
+            EXPECT_EQ(-1, aviso) << "told twice";
+            aviso = i;
+        }
+    ASSERT_GE(aviso, 0) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(QStringLiteral("Atenção"), ms[aviso].titulo);
+    EXPECT_EQ(IconeMensagem::Aviso, ms[aviso].icone);
+    ASSERT_LT(aviso + 1, ms.size());
+    EXPECT_TRUE(ms[aviso + 1].titulo.startsWith(QStringLiteral("Resultado"))) << ms[aviso + 1].titulo.toStdString();
+    EXPECT_EQ(TotalArquivosSagres, arquivosSaida().size());
+}
+
 // A run that cannot put its files in the folder says which file and why, and
 // that the folder was left as it was: the earlier set is whole. Settings that
 // cannot be saved are reported and the run goes on.

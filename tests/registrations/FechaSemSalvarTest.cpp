@@ -11,6 +11,7 @@
 #include "registrations/UPlanoContas.h"
 #include "registrations/UTecnicoResponsavel.h"
 #include "reports/Tabelas.h"
+#include "ui/UCaminhoNotas.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -45,7 +46,7 @@ QByteArray conteudo(const QString& caminho)
 // A form of the table: made and shown, with something typed or not.
 struct Forma {
     const char* nome;
-    const char* botao;        // its "Fechar"/"Voltar"
+    const char* botao;        // its "Fechar"/"Voltar" (none: null)
     QList<Via> vias;          // the ways that close it over what was typed
     std::function<std::unique_ptr<QDialog>()> abre;
     std::function<void(QDialog*)> digita;
@@ -124,6 +125,12 @@ protected:
              },
              [](QDialog* d) { return filho<QLineEdit>(d, "edNOME")->text(); }, "MARIA",
              [this] { return linhas("SELECT COUNT(*) FROM TCEPI_RESPOSANVEL").join(','); }},
+            // No button of its own to leave by.
+            {"the text editor's path", nullptr, {Via::Esc, Via::Fechamento},
+             [] { return std::make_unique<TfrmCaminhoNotas>(); },
+             [](QDialog* d) { preenche(d, "edCaminho", "/usr/bin/gedit"); },
+             [](QDialog* d) { return static_cast<TfrmCaminhoNotas*>(d)->edCaminho->text(); }, "/usr/bin/gedit",
+             [] { return QString::fromLatin1(conteudo(TfrmCaminhoNotas::arquivoIni())); }},
         };
     }
 
@@ -173,7 +180,7 @@ TEST_F(FechaSemSalvar, ClosingWithNothingTypedAsksNothing)
     for (const Forma& forma : formas()) {
         for (const Via via : {Via::Botao, Via::Esc, Via::Fechamento}) {
             // Esc leaves a registration form open; its button closes it when nothing is typed.
-            if (!forma.vias.contains(via) && via != Via::Botao)
+            if (via == Via::Botao ? !forma.botao : !forma.vias.contains(via))
                 continue;
             SCOPED_TRACE(std::string(forma.nome) + ", " + nomeVia(via));
             auto d = forma.abre();

@@ -4,6 +4,8 @@
 #include "platform/Mensagens.h"
 #include "ui/CursorEspera.h"
 
+#include <functional>
+
 namespace vivez {
 
 namespace {
@@ -94,15 +96,19 @@ bool ExecutaAcerto(Conexao& conexao, GrupoAcerto grupo, const QString& codigo, c
     return true;
 }
 
-bool AcertaMesContas(Conexao& conexao, const QDate& data)
+namespace {
+
+// Runs `grava` in a save's transaction under the busy cursor and commits it.
+// False when another transaction's row stopped it (held past the save's time
+// or changed meanwhile): said by the error translator, nothing written. Any
+// other failure is thrown.
+bool GravaAguardando(Conexao& conexao, const std::function<void()>& grava)
 {
     try {
         const CursorEspera espera;
         conexao.Open();
-        // Both tables get the month, or neither.
         GuardaTransacao transacao(conexao.banco(), GuardaTransacao::Gravacao);
-        conexao.Executa(QStringLiteral("UPDATE DESCON SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
-        conexao.Executa(QStringLiteral("UPDATE CONPLA SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+        grava();
         transacao.commit();
     } catch (const ErroBanco& e) {
         if (!EhConflitoConcorrente(e.causa()))
@@ -110,16 +116,34 @@ bool AcertaMesContas(Conexao& conexao, const QDate& data)
         TrataErroBanco(e);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool AcertaMesContas(Conexao& conexao, const QDate& data)
+{
+    // Both tables get the month, or neither.
+    if (!GravaAguardando(conexao, [&] {
+            conexao.Executa(QStringLiteral("UPDATE DESCON SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+            conexao.Executa(QStringLiteral("UPDATE CONPLA SET DT_INSERIR = :DATA"), {{QStringLiteral("DATA"), data}});
+        }))
+        return false;
     Mensagens::informa(Atencao, QStringLiteral("Operação Efetuada Com Sucesso!"));
     return true;
 }
 
-int CorrigeDatasElenco(Conexao& conexao, int ano)
+std::optional<int> CorrigeDatasElenco(Conexao& conexao, int ano)
 {
-    conexao.Open();
-    return conexao.Executa(QStringLiteral("UPDATE CONPLA_VURN SET DT_INSERIR = :PRIMEIRO "
-                                          "WHERE CONPLA_VURN.DT_INSERIR <= :LIMITE"),
-                           {{QStringLiteral("PRIMEIRO"), QDate(ano, 1, 1)}, {QStringLiteral("LIMITE"), QDate(ano, 1, 31)}});
+    int corrigidas = 0;
+    if (!GravaAguardando(conexao, [&] {
+            corrigidas = conexao.Executa(QStringLiteral("UPDATE CONPLA_VURN SET DT_INSERIR = :PRIMEIRO "
+                                                        "WHERE CONPLA_VURN.DT_INSERIR <= :LIMITE"),
+                                         {{QStringLiteral("PRIMEIRO"), QDate(ano, 1, 1)},
+                                          {QStringLiteral("LIMITE"), QDate(ano, 1, 31)}});
+        }))
+        return std::nullopt;
+    return corrigidas;
 }
 
 } // namespace vivez

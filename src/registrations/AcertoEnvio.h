@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vivez {
 
 // The reference months the user chooses from: "01.<ano>" to "12.<ano>".
@@ -43,7 +45,9 @@ bool ExecutaAcerto(Conexao& conexao, GrupoAcerto grupo, const QString& codigo, c
 bool AcertaMesContas(Conexao& conexao, const QDate& data);
 
 // "Corrigir Datas" of the chart of accounts: every send date up to 31 January
-// of the fiscal year becomes 1 January. Returns the rows changed.
-int CorrigeDatasElenco(Conexao& conexao, int ano);
+// of the fiscal year becomes 1 January. Returns the rows changed; none when
+// another transaction's row stopped it (said, nothing written). Any other
+// failure is thrown.
+std::optional<int> CorrigeDatasElenco(Conexao& conexao, int ano);
 
 } // namespace vivez

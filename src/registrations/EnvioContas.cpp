@@ -2,6 +2,7 @@
 
 #include "platform/Mensagens.h"
 #include "registrations/SalvaLista.h"
+#include "ui/RotinasTela.h"
 
 namespace vivez {
 

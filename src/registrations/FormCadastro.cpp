@@ -113,7 +113,7 @@ TFrmCadastro::TFrmCadastro(const Sessao& sessao, CadastroTribunal cadastro, cons
     liga(btnProximo, &TFrmCadastro::Proximo);
     liga(btnUltimo, &TFrmCadastro::Ultimo);
     connect(btnAjuda, &QPushButton::clicked, this, [this] { AbreAjuda(m_topicoAjuda); });
-    connect(btnVoltar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(btnVoltar, &QPushButton::clicked, this, &TFrmCadastro::reject);
     connect(DBGrid1, &QTableView::doubleClicked, this,
             [this] { executaComando([this] { ListaDuploClique(); }); });
 }
@@ -181,7 +181,9 @@ void TFrmCadastro::keyPressEvent(QKeyEvent* e)
 
 void TFrmCadastro::reject()
 {
-    done(mrCancel);
+    // "&Voltar" is off while a record is typed; the close box asks first.
+    if (PodeDescartar(m_emEdicao && TemAlteracoes(R)))
+        done(mrCancel);
 }
 
 void TFrmCadastro::FormShow()

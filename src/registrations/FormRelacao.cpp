@@ -1,7 +1,6 @@
 #include "registrations/FormRelacao.h"
 
 #include "data/Conexao.h"
-#include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
 #include "registrations/ListaCodigos.h"
 #include "ui/RotinasTela.h"
@@ -59,15 +58,6 @@ QLabel* RotuloNegrito(const QString& texto, QWidget* pai)
     f.setBold(true);
     l->setFont(f);
     return l;
-}
-
-bool PodeDescartar(bool pendente)
-{
-    return !pendente
-           || Mensagens::confirma(TituloCadastro,
-                                  QStringLiteral("Existem Alterações que não foram Salvas.\n"
-                                                 "Deseja Sair sem Salvar?"),
-                                  false);
 }
 
 FormRelacao::FormRelacao(QWidget* parent, Qt::WindowFlags flags)

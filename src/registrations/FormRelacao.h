@@ -2,10 +2,11 @@
 // Pieces shared by the relationship and send-month forms: their shell (the
 // bar of buttons at the foot, the first show, a close taken as "Voltar"), the
 // entity combo's items, the grid that the codes are typed into with its
-// colours, the grid model that shows a send flag as a check box, the question
-// before pending changes are dropped.
+// colours, the grid model that shows a send flag as a check box. The question
+// before pending changes are dropped is PodeDescartar (ui/RotinasTela.h).
 #include "platform/DataSetModel.h"
 #include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
 
 #include <QDialog>
 #include <QString>
@@ -43,10 +44,6 @@ void ColoreCelulasRelacao(DesenhoListrado* desenho, ClientDataSet& ds, const Dat
 
 // A bold label.
 QLabel* RotuloNegrito(const QString& texto, QWidget* pai);
-
-// True when the user may leave: nothing pending, or the user agreed to drop
-// what is pending.
-bool PodeDescartar(bool pendente);
 
 // The shell of a relationship form. "btnOK" runs btnOKClick() and
 // "btncancelar" btncancelarClick(); a close (Esc, the title bar's button)

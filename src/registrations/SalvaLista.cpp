@@ -107,11 +107,6 @@ bool SalvaEAvisa(ClientDataSet& cds, Conexao& conexao, const QString& campoChave
     return salvo;
 }
 
-bool TemAlteracoes(const ClientDataSet& cds)
-{
-    return cds.Active() && (cds.ChangeCount() > 0 || cds.Modified());
-}
-
 void DescartaAlteracoes(ClientDataSet& cds)
 {
     if (!cds.Active())

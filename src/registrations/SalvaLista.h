@@ -44,9 +44,6 @@ ResultadoSalva SalvaAlteracoes(ClientDataSet& cds, Conexao& conexao, const QStri
 bool SalvaEAvisa(ClientDataSet& cds, Conexao& conexao, const QString& campoChave,
                  const QString& mensagem = QStringLiteral("Alteração Salva Com Sucesso!"));
 
-// Whether the list holds changes not saved yet: pending rows or an edit.
-bool TemAlteracoes(const ClientDataSet& cds);
-
 // Drops the changes not saved yet: the edit or insertion in progress and
 // every pending row.
 void DescartaAlteracoes(ClientDataSet& cds);

@@ -186,8 +186,10 @@ void FormEnvioContas::BitCorrigirClick()
     if (!PodeDescartar(envio.Pendente()))
         return;
     const int ano = AnoDoCliente(m_sessao.conexao());
+    // Refused, nothing was written: the grid keeps what was typed.
+    if (!CorrigeDatasElenco(m_sessao.conexao(), ano))
+        return;
     envio.Descarta();
-    CorrigeDatasElenco(m_sessao.conexao(), ano);
     envio.Abre();
     colunas();
     Mensagens::informa(QStringLiteral("Atenção"),

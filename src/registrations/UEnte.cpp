@@ -4,6 +4,7 @@
 #include "platform/ArquivoIni.h"
 #include "platform/Mensagens.h"
 #include "registrations/FormCadastro.h"
+#include "ui/RotinasTela.h"
 #include "ui/UFundo.h"
 
 #include <QCheckBox>
@@ -113,7 +114,7 @@ TFrmEnte::TFrmEnte(QWidget* parent)
     l->addLayout(botoes);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(btncancelar, &QPushButton::clicked, this, &TFrmEnte::reject);
 }
 
 void TFrmEnte::showEvent(QShowEvent* e)
@@ -122,7 +123,7 @@ void TFrmEnte::showEvent(QShowEvent* e)
     if (e->spontaneous())
         return;
     executaComando([this] {
-        const ParametrosTransferencia p = ParametrosTransferencia::Le();
+        const ParametrosTransferencia p = m_gravados = ParametrosTransferencia::Le();
         edEnte->setText(p.ente);
         edReceita->setText(p.receita);
         edDespesa->setText(p.despesa);
@@ -130,21 +131,32 @@ void TFrmEnte::showEvent(QShowEvent* e)
     });
 }
 
-void TFrmEnte::btnOKClick()
+ParametrosTransferencia TFrmEnte::digitados() const
 {
     ParametrosTransferencia p;
     p.ente = edEnte->text();
     p.receita = edReceita->text();
     p.despesa = edDespesa->text();
     p.licitacao = chLicita->isChecked();
+    return p;
+}
+
+void TFrmEnte::btnOKClick()
+{
+    const ParametrosTransferencia p = digitados();
     QString erro;
     if (!p.Grava(&erro)) {
         Mensagens::erro(QStringLiteral("Erro"), QStringLiteral("Não foi possível salvar os parâmetros:\n") + erro);
         return;
     }
+    m_gravados = p;
     Mensagens::informa(QStringLiteral("ATENÇÃO"), QStringLiteral("Parâmetro Salvo Com Sucesso!"));
 }
 
-void TFrmEnte::reject() { done(mrCancel); }
+void TFrmEnte::reject()
+{
+    if (PodeDescartar(digitados() != m_gravados))
+        done(mrCancel);
+}
 
 } // namespace vivez

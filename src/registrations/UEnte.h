@@ -24,6 +24,8 @@ struct ParametrosTransferencia {
     // Writes the four keys in that order; every other line of the file stays
     // as it is. False, with `erro` saying why, when the file cannot be written.
     bool Grava(QString* erro = nullptr) const;
+
+    bool operator==(const ParametrosTransferencia&) const = default;
 };
 
 class TFrmEnte : public QDialog {
@@ -41,11 +43,16 @@ public:
 
     void btnOKClick();
 
-    // Esc is "&Voltar".
+    // "&Voltar", Esc and the title bar's close: closes the form, asking first
+    // when what was typed is not saved.
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    ParametrosTransferencia digitados() const;
+    ParametrosTransferencia m_gravados;   // as read or last saved
 };
 
 } // namespace vivez

@@ -64,7 +64,7 @@ TFFonte::TFFonte(const Sessao& sessao, QWidget* parent)
     l->addLayout(barra);
 
     connect(ok, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
-    connect(voltar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(voltar, &QPushButton::clicked, this, &TFFonte::reject);
     DBGrid1->installEventFilter(this);
 }
 
@@ -130,6 +130,12 @@ void TFFonte::LocalizaFonte()
 bool TFFonte::btnOKClick()
 {
     return SalvaEAvisa(cdsFonte, m_sessao.conexao(), QStringLiteral("FONCODIGO"));
+}
+
+void TFFonte::reject()
+{
+    if (PodeDescartar(TemAlteracoes(cdsFonte)))
+        done(mrCancel);
 }
 
 bool TFFonte::eventFilter(QObject* o, QEvent* e)

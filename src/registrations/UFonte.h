@@ -31,6 +31,9 @@ public:
     void LocalizaFonte();   // F2 in the grid
     // "&OK": saves the pending changes; true after a commit.
     bool btnOKClick();
+    // "&Voltar", Esc and the title bar's close: closes the form, asking first
+    // when changes are not saved.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -5,6 +5,7 @@
 #include "registrations/SalvaLista.h"
 #include "registrations/VinculoDados.h"
 #include "ui/Controles.h"
+#include "ui/RotinasTela.h"
 #include "ui/UFundo.h"
 #include "ui/UHelp.h"
 
@@ -64,7 +65,7 @@ TFrmParamCaixa::TFrmParamCaixa(const Sessao& sessao, QWidget* parent)
     m_vinculo->liga(DBEdit1);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { executaComando([this] { btnOKClick(); }); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(btncancelar, &QPushButton::clicked, this, &TFrmParamCaixa::reject);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { executaComando([this] { BitBtn1Click(); }); });
 }
 
@@ -101,6 +102,12 @@ bool TFrmParamCaixa::btnOKClick()
     if (cdsCadCli.Active() && !cdsCadCli.IsEmpty() && cdsCadCli.State() == DataSetState::Browse)
         cdsCadCli.Edit();
     return salvo;
+}
+
+void TFrmParamCaixa::reject()
+{
+    if (PodeDescartar(TemAlteracoes(cdsCadCli)))
+        done(mrCancel);
 }
 
 void TFrmParamCaixa::BitBtn1Click()

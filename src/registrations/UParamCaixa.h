@@ -32,6 +32,9 @@ public:
     // Saves the record; true after a commit.
     bool btnOKClick();
     void BitBtn1Click();
+    // "&Voltar", Esc and the title bar's close: closes the form, asking first
+    // when the code typed is not saved.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

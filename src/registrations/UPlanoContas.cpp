@@ -6,6 +6,7 @@
 #include "registrations/FormRelacao.h"
 #include "registrations/UTCE.h"
 #include "ui/ListaListrada.h"
+#include "ui/RotinasTela.h"
 #include "ui/UFundo.h"
 #include "ui/f_Aguarde.h"
 
@@ -248,6 +249,8 @@ bool TFPlanoContas::btnOKClick()
 
 void TFPlanoContas::btncancelarClick()
 {
+    if (!PodeDescartar(TemAlteracoes(relacionamento.cdsCONPLA_VURN)))
+        return;
     relacionamento.Descarta();
     done(mrCancel);
 }

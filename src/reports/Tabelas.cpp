@@ -6,6 +6,7 @@
 #include "platform/Mensagens.h"
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
+#include "ui/RotinasTela.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -351,7 +352,12 @@ TTabelaRegional::TTabelaRegional(const Sessao& sessao, const QString& nome, cons
     botoes->addWidget(btnImprimir);
     botoes->addWidget(btnFechar);
     layout->addLayout(botoes);
-    connect(btnFechar, &QPushButton::clicked, this, [this] { done(2); });
+    connect(btnFechar, &QPushButton::clicked, this, &TTabelaRegional::reject);
+}
+
+void TTabelaRegional::reject()
+{
+    done(2);
 }
 
 ClienteRelatorio TTabelaRegional::cliente() const
@@ -484,6 +490,12 @@ void TTabela_III::btnOKClick()
         return;
     }
     Mensagens::texto(TituloAplicacao, QStringLiteral("Dados Salvos !"));
+}
+
+void TTabela_III::reject()
+{
+    if (PodeDescartar(TemAlteracoes(cdsLicit)))
+        TTabelaRegional::reject();
 }
 
 void TTabela_III::Imprime()

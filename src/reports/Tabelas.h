@@ -88,6 +88,9 @@ public:
     QPushButton* btnImprimir = nullptr;
     QPushButton* btnFechar = nullptr;
 
+    // "Fechar", Esc and the title bar's close: modal result 2.
+    void reject() override;
+
 protected:
     TTabelaRegional(const Sessao& sessao, const QString& nome, const QString& caption, const QString& titulo,
                     const QString& nota, QWidget* parent);
@@ -127,6 +130,9 @@ public:
     void FormShow();
     void btnOKClick();
     void Imprime();
+    // Closes the form, asking first when rows typed since the last "&OK"
+    // would be dropped.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -238,6 +238,20 @@ void OrdenaPeloTitulo(QTableView* grade, DataSetModel* fonte)
     });
 }
 
+bool TemAlteracoes(const ClientDataSet& cds)
+{
+    return cds.Active() && (cds.ChangeCount() > 0 || cds.Modified());
+}
+
+bool PodeDescartar(bool pendente)
+{
+    return !pendente
+           || Mensagens::confirma(QStringLiteral("VIV-EZ"),
+                                  QStringLiteral("Existem Alterações que não foram Salvas.\n"
+                                                 "Deseja Sair sem Salvar?"),
+                                  false);
+}
+
 void AbreAjuda(const QString& topico)
 {
     Q_UNUSED(topico); // the desktop's viewer opens the file at its start page

@@ -1,7 +1,7 @@
 #pragma once
 // Routines the forms share: browse and edit mode of a registration form,
-// sorting a grid's client dataset by the clicked column title, and opening a
-// topic of the help file.
+// sorting a grid's client dataset by the clicked column title, the question
+// before a close drops what was typed, and opening a topic of the help file.
 #include <QString>
 
 class QTableView;
@@ -53,6 +53,14 @@ bool TextoGravavel(const QString& texto, const QString& rotulo, QWidget* campo);
 // The same for every line edit of the form, in the order of the focus chain:
 // each is named by the label whose buddy it is (else by its object name).
 bool CamposGravaveis(QWidget* form);
+
+// Whether the rows of `cds` hold changes not saved yet: pending rows or an edit.
+bool TemAlteracoes(const ClientDataSet& cds);
+// True when the user may leave: nothing pending, or the user agreed to drop
+// what is pending. Every form that keeps typed rows or fields until a save
+// asks it before "Fechar"/"Voltar", Esc or the title bar's close drops them;
+// "Não" (the default) keeps the form open with what was typed.
+bool PodeDescartar(bool pendente);
 
 // The help file, in the program folder.
 inline constexpr const char* ArquivoAjuda = "VURN9.chm";

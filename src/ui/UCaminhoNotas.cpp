@@ -3,6 +3,7 @@
 #include "data/Configuracao.h"
 #include "platform/ArquivoIni.h"
 #include "platform/Mensagens.h"
+#include "ui/RotinasTela.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -74,7 +75,8 @@ TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget* parent)
 
 void TfrmCaminhoNotas::showEvent(QShowEvent* e)
 {
-    edCaminho->setText(ArquivoIni(arquivoIni()).leTexto(Secao, Chave));
+    m_salvo = ArquivoIni(arquivoIni()).leTexto(Secao, Chave);
+    edCaminho->setText(m_salvo);
     QDialog::showEvent(e);
 }
 
@@ -95,7 +97,14 @@ void TfrmCaminhoNotas::btnSalvarClick()
         Mensagens::erro(QStringLiteral("Erro"), QStringLiteral("Não foi possível salvar o parâmetro:\n") + ini.erro());
         return;
     }
+    m_salvo = edCaminho->text();
     Mensagens::texto(QStringLiteral("VIV-EZ"), QStringLiteral("Parâmetro Salvo Com Sucesso!"));
+}
+
+void TfrmCaminhoNotas::reject()
+{
+    if (PodeDescartar(edCaminho->text() != m_salvo))
+        QDialog::reject();
 }
 
 } // namespace vivez

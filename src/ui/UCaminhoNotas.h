@@ -20,12 +20,18 @@ public:
     // The INI file the setting lives in.
     static QString arquivoIni();
 
+    // Esc and the title bar's close: closes the window, asking first when
+    // the path typed is not saved.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void btnProcurarClick();
     void btnSalvarClick();
+
+    QString m_salvo;   // the setting as read or last saved
 };
 
 } // namespace vivez

@@ -168,17 +168,21 @@ TEST_F(DriverTest, ScriptDrivesADialogOverTheDimmedBackground)
         QStringLiteral("set edCaminho /usr/bin/editor"),
         QStringLiteral("print edCaminho"),
         QStringLiteral("shot ") + shot,
+        QStringLiteral("# closed over the path typed: asked first"),
+        QStringLiteral("answer Sim"),
         QStringLiteral("close"),
         QStringLiteral("window"),
         QStringLiteral("print StatusBar1Painel0"),
     });
     EXPECT_EQ(0, s.codigo);
-    ASSERT_EQ(4, s.linhas.size()) << s.linhas.join('\n').toStdString();
+    ASSERT_EQ(5, s.linhas.size()) << s.linhas.join('\n').toStdString();
     EXPECT_EQ(QStringLiteral("WINDOW Selecione o Aplicativo de Edição de Texto para Visualizar os Arquivos"), s.linhas[0]);
     EXPECT_EQ(QStringLiteral("/usr/bin/editor"), s.linhas[1]);
-    EXPECT_TRUE(s.linhas[2].startsWith(QStringLiteral("WINDOW "))); // the main window again
-    EXPECT_NE(s.linhas[0], s.linhas[2]);
-    EXPECT_EQ(QStringLiteral("2013"), s.linhas[3]);
+    EXPECT_EQ(QStringLiteral("MSG VIV-EZ | Existem Alterações que não foram Salvas.\\nDeseja Sair sem Salvar?"),
+              s.linhas[2]);
+    EXPECT_TRUE(s.linhas[3].startsWith(QStringLiteral("WINDOW "))); // the main window again
+    EXPECT_NE(s.linhas[0], s.linhas[3]);
+    EXPECT_EQ(QStringLiteral("2013"), s.linhas[4]);
     EXPECT_FALSE(QImage(shot).isNull());
 }
 

@@ -155,7 +155,7 @@ TEST_F(EnvioTest, TheChartFilterAndTheDateCorrection)
     for (envio.cdsConta.First(); !envio.cdsConta.Eof(); envio.cdsConta.Next())
         contas << envio.cdsConta.FieldByName("CONTA").AsString();
     EXPECT_EQ(texto({"11110101", "11110201"}), texto(contas));
-    EXPECT_EQ(2, CorrigeDatasElenco(*dm->Conexao, 2013));
+    EXPECT_EQ(std::optional<int>(2), CorrigeDatasElenco(*dm->Conexao, 2013));
     EXPECT_EQ(texto({"111101|01/01/2013", "111102|01/02/2013", "111103|01/01/2013"}),
               texto(linhas("SELECT BALCO, DT_INSERIR FROM CONPLA_VURN ORDER BY 1")));
 }

@@ -1,5 +1,6 @@
-// The user's saves that write plain statements (the send months, deleting a
-// whole per-unit list, a retention flag) behind a row another workstation or
+// The user's saves that write plain statements (the send months, the
+// correction of the chart's send dates, deleting a whole per-unit list, a
+// retention flag) behind a row another workstation or
 // task holds and goes on holding: each waits its set time at most, under the
 // busy cursor, then says the record is in use, writes nothing, keeps what was
 // typed and gives the ordinary cursor back.
@@ -9,6 +10,7 @@
 #include "data/TrataErro.h"
 #include "registrations/UAcerto.h"
 #include "registrations/UAgPoliticoGestorUnidade.h"
+#include "registrations/UContaCorrentePI.h"
 #include "reports/AnexosAnuais.h"
 
 #include <QCursor>
@@ -86,6 +88,7 @@ protected:
                  "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, RECUR) VALUES ('100-1', 1, '001', 'FPM')",
                  "ALTER TABLE CONPLA ADD DT_INSERIR DATE",
                  "INSERT INTO CONPLA (BALCO, TITCO) VALUES ('111101', 'CAIXA')",
+                 "INSERT INTO CONPLA_VURN (EMPRESA, BALCO, TITCO, DT_INSERIR) VALUES (1, '111101', 'CAIXA', '2013-01-20')",
                  "INSERT INTO TABUNIDADE (CODLO, NOME, PODER, EMPRESA) VALUES ('02001', 'SECRETARIA DE SAUDE', 2, 1)",
                  "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO) VALUES (1, '52998224725', 'MARIA', '1')",
                  "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '02001', '01.01.2013')",
@@ -106,6 +109,8 @@ TEST_F(EsperaGravacaoTest, ASaveBehindAHeldRowGivesUpUnderTheBusyCursorAndKeepsW
     acerto.show();
     TFrmAgPoliticoGestorUnidade gestores(sessaoDoModulo());
     gestores.show();
+    TfrmContaContabilPI elenco(sessaoDoModulo());
+    elenco.show();
     FlagsRetencao flags(*dm->Conexao, true);
     flags.Abre();
 
@@ -134,6 +139,22 @@ TEST_F(EsperaGravacaoTest, ASaveBehindAHeldRowGivesUpUnderTheBusyCursorAndKeepsW
          },
          "SELECT D.CONTA, D.DT_INSERIR, C.DT_INSERIR FROM DESCON D, CONPLA C",
          [&] { return acerto.cboAno[0]->currentText(); }, "04.2013", {emUso}},
+        {"correcting the chart's send dates", "UPDATE CONPLA_VURN SET TITCO = TITCO",
+         [&] {
+             // A date typed in the grid and not saved, which the user agrees to drop.
+             elenco.cdsConta.Edit();
+             elenco.cdsConta.FieldByName(QStringLiteral("DT_INSERIR")).SetAsDate(QDate(2013, 5, 1));
+             elenco.cdsConta.Post();
+             gravador.responde(Botao::Sim);
+             clica(&elenco, "BitCorrigir");
+         },
+         "SELECT BALCO, DT_INSERIR FROM CONPLA_VURN",
+         [&] {
+             return elenco.cdsConta.FieldByName(QStringLiteral("DT_INSERIR")).AsString() + '|'
+                 + QString::number(elenco.cdsConta.ChangeCount());
+         },
+         "01/05/2013|1",
+         {QString::fromUtf8("VIV-EZ | Existem Alterações que não foram Salvas.\nDeseja Sair sem Salvar?"), emUso}},
         {"deleting every manager", "UPDATE TCEPI_GESTOR SET DTFIM = DTFIM",
          [&] {
              gravador.responde(Botao::Sim);

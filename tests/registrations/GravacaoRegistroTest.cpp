@@ -183,6 +183,65 @@ TEST_F(GravacaoRegistroTest, ARowAnotherTransactionHoldsIsSaidInUseAndWhatWasTyp
     EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
 }
 
+// A save refused because another user changed the row since it was read, or
+// because it waited its whole time for a row whose holder ended just then (a
+// transaction that may have held the row all along as well as changed it):
+// either way the record is offered as the row now stored with what was typed
+// on top, to be checked, and the next save writes it.
+TEST_F(GravacaoRegistroTest, ARowChangedOrMaybeChangedIsOfferedWithWhatWasTypedOverTheRowAsNowStored)
+{
+    struct Caso {
+        const char* nome;
+        const char* antes;    // another workstation's change, committed before the save
+        const char* durante;  // another workstation's change, committed while the save waits
+        QString mensagem;     // part of the one box shown
+        const char* tabela;   // the row the refused save left
+    };
+    const Caso casos[] = {
+        {"changed since it was read", "UPDATE TCEPI_RESPOSANVEL SET NOME = 'OUTRO NOME', MUNICIPIO = 'RECIFE'",
+         nullptr, QStringLiteral("alterado ou excluído por outro usuário"), "1|OUTRO NOME|RECIFE|PE"},
+        // Within the last second of the wait (here the whole wait) a holder
+        // that has ended may have held the row to the end.
+        {"in use or changed", nullptr, "UPDATE TCEPI_RESPOSANVEL SET MUNICIPIO = 'RECIFE'", TextoRegistroEmUsoOuAlterado,
+         "1|ANA|RECIFE|PE"},
+    };
+    abreModulo();
+    dm->Conexao->banco().setEsperaGravacao(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({"DELETE FROM TCEPI_RESPOSANVEL",
+                 "INSERT INTO TCEPI_RESPOSANVEL (CODIGO, NOME, MUNICIPIO, ESTADO) VALUES (1, 'ANA', 'OLINDA', 'PE')"});
+        responsavel.reset();
+        relidos = 0;
+        ReabreRegistro(R(), 1);
+        R().Edit();
+        R().FieldByName("NOME").SetAsString("ANA MARIA");
+        if (c.antes)
+            executa({c.antes});
+        gravador.limpa();
+        if (c.durante) {
+            OutraEstacao outra(programa.atual(), c.durante);
+            EXPECT_FALSE(salva());
+        } else {
+            EXPECT_FALSE(salva());
+        }
+        ASSERT_EQ(1, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+        EXPECT_TRUE(gravador.mostradas()[0].texto.contains(c.mensagem)) << gravador.mostradas()[0].texto.toStdString();
+        EXPECT_EQ(QStringList{c.tabela}, tabela());
+        EXPECT_FALSE(dm->Conexao->InTransaction());
+        // What was typed, over the row as now stored.
+        EXPECT_EQ(DataSetState::Edit, R().State());
+        EXPECT_EQ("1|ANA MARIA|RECIFE|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+        EXPECT_EQ(1, relidos);
+
+        gravador.limpa();
+        EXPECT_TRUE(salva());
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+        EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
+    }
+    EXPECT_EQ(0, encerramentos);
+}
+
 // The record cannot be read back after the commit (the read-back fails as a
 // connection lost at that moment makes it fail): the save is done and said to
 // be, with the screen not refreshed; saving again writes no second row.

@@ -393,6 +393,7 @@ TEST_F(PlanoContasTest, FecharDropsWhatWasNotSaved)
     f->cdsCONPLA_VURN.Edit();
     f->cdsCONPLA_VURN.FieldByName("CODIGO_TCE").SetAsString("2111101");
     f->cdsCONPLA_VURN.Post();
+    gravador.responde(Botao::Sim);   // "Deseja Sair sem Salvar?"
     clica(f.get(), "btncancelar");
     EXPECT_EQ(0, f->cdsCONPLA_VURN.ChangeCount());
     EXPECT_EQ(texto(codigosEsperados(false)), texto(codigos()));

@@ -148,6 +148,9 @@ struct Caso {
     const char* campo;
     // Changes the field (typing into it) and leaves it focused.
     std::function<void(QWidget* form, QWidget* campo)> muda;
+    // Closed over what was typed, the form asks first (answered "Sim": it
+    // closes); the question is the form's, no field's.
+    bool perguntaAoFechar = false;
 };
 
 TEST_F(SaidasCamposTest, ClosingAWindowRunsNoneOfItsFieldHandlers)
@@ -170,7 +173,7 @@ TEST_F(SaidasCamposTest, ClosingAWindowRunsNoneOfItsFieldHandlers)
              clica(f.get(), "btnInserir");
              return f;
          },
-         false, "edUNIDADE", tecla("99999")},
+         false, "edUNIDADE", tecla("99999"), true},
         // An account that does not exist: the account lookup.
         {"bank statement", [] { return std::make_unique<TFrmextrato>(SessaoDoPrograma()); }, false, "editconta",
          tecla("999")},
@@ -205,8 +208,13 @@ TEST_F(SaidasCamposTest, ClosingAWindowRunsNoneOfItsFieldHandlers)
                 janela.destroi();
                 break;
             case Fim::Fechado:
+                if (c.perguntaAoFechar)
+                    gravador.responde(Botao::Sim);
                 janela.fecha();
-                EXPECT_EQ(QStringList(), saida.efeitos());
+                EXPECT_EQ(c.perguntaAoFechar ? QStringList{QString::fromUtf8("VIV-EZ | Existem Alterações que não foram "
+                                                                             "Salvas.\nDeseja Sair sem Salvar?")}
+                                             : QStringList(),
+                          saida.efeitos());
                 break;
             case Fim::Destruido:
                 janela.destroi();

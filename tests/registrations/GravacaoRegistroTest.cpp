@@ -9,6 +9,10 @@
 #include "data/TrataErro.h"
 #include "registrations/GravacaoRegistro.h"
 
+#include <QDateTime>
+
+#include <thread>
+
 using namespace vivez;
 using namespace vivez::teste;
 
@@ -221,6 +225,10 @@ TEST_F(GravacaoRegistroTest, ARowChangedOrMaybeChangedIsOfferedWithWhatWasTypedO
         gravador.limpa();
         if (c.durante) {
             OutraEstacao outra(programa.atual(), c.durante);
+            // The engine ends a one-second wait for a row at the next second
+            // of its clock: begun just after a second starts, the save waits
+            // time enough for the other workstation to see it and commit.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1020 - QTime::currentTime().msec()));
             EXPECT_FALSE(salva());
         } else {
             EXPECT_FALSE(salva());

@@ -20,4 +20,7 @@ cmake --build "$BUILD" -j "${VIVEZ_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Leaks of the libraries we use, never of this program (see the file); the
+# caller's own LeakSanitizer options come after, and win.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 VIVEZ_BUILD_DIR="$BUILD" bash scripts/test.sh

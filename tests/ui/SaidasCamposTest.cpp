@@ -4,14 +4,17 @@
 #include "registrations/CadastroTeste.h"
 
 #include "app/SessaoPrograma.h"
+#include "common/NomeCaso.h"
 #include "registrations/UAgPoliticoGestorUnidade.h"
 #include "reports/ListasAnuais.h"
 #include "reports/UBancos.h"
 #include "reports/UExtrato.h"
 #include "reports/uPE_ANEXOS.h"
 #include "sagres/UGeraArquivoTXT.h"
+#include "ui/SaidasCampos.h"
 
 #include <QDialog>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -225,5 +228,56 @@ TEST_F(SaidasCamposTest, ClosingAWindowRunsNoneOfItsFieldHandlers)
         }
     }
 }
+
+struct CasoSaida {
+    const char* nome;
+    // Ties `passo` to leaving `campo` in one of the two ways.
+    std::function<void(SaidasCampos&, QLineEdit* campo, std::function<void()> passo)> liga;
+    // The user leaves the field that way.
+    std::function<void(QLineEdit* campo)> sai;
+};
+
+class SaidasCamposDestruidas : public ::testing::TestWithParam<CasoSaida> {};
+
+// What leaving a field does belongs to the SaidasCampos that set it up: once
+// that is destroyed, its window still shown, the field is left and nothing
+// of it runs.
+TEST_P(SaidasCamposDestruidas, NoHandlerRunsOnceTheyAreDestroyedWhileTheWindowStaysShown)
+{
+    const CasoSaida& c = GetParam();
+    QWidget janela;
+    auto* campo = new QLineEdit(&janela);
+    new QLineEdit(&janela);
+    janela.show();
+    auto saidas = std::make_unique<SaidasCampos>(&janela);
+    int vezes = 0;
+    c.liga(*saidas, campo, [&vezes] { ++vezes; });
+
+    campo->setText(QStringLiteral("1"));
+    c.sai(campo);
+    ASSERT_EQ(1, vezes);   // the window shown, leaving the field runs it
+
+    saidas.reset();
+    campo->setText(QStringLiteral("2"));
+    c.sai(campo);
+    EXPECT_EQ(1, vezes);
+    EXPECT_TRUE(janela.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaidasCamposDestruidas,
+    ::testing::Values(
+        CasoSaida{"confirmed",
+                  [](SaidasCampos& s, QLineEdit* campo, std::function<void()> passo) { s.aoSair(campo, std::move(passo)); },
+                  [](QLineEdit* campo) { emit campo->editingFinished(); }},
+        CasoSaida{"focus lost",
+                  [](SaidasCampos& s, QLineEdit* campo, std::function<void()> passo) {
+                      s.aoPerderFoco(campo, std::move(passo));
+                  },
+                  [](QLineEdit* campo) {
+                      QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+                      QCoreApplication::sendEvent(campo, &saida);
+                  }}),
+    nomePorTexto([](const CasoSaida& c) { return c.nome; }));
 
 } // namespace

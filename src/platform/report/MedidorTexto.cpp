@@ -1,5 +1,7 @@
 #include "platform/report/MedidorTexto.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +49,12 @@ MedidorTexto::MedidorTexto()
     m_dispositivo.setDotsPerMeterY(dpm);
 }
 
+void MedidorTexto::esvazia()
+{
+    m_cache.clear();
+    m_ultimasMetricas = nullptr;
+}
+
 const QFontMetricsF& MedidorTexto::metricas(const FonteTexto& f)
 {
     if (m_ultimasMetricas && f == m_ultimaFonte)
@@ -57,14 +65,16 @@ const QFontMetricsF& MedidorTexto::metricas(const FonteTexto& f)
                               .arg(int(f.negrito))
                               .arg(int(f.italico))
                               .arg(int(f.sublinhado));
-    auto it = m_cache.find(chave);
-    // Kept for the whole run on purpose: freeing font data after the
-    // application object is gone at exit is not safe.
-    if (it == m_cache.end())
-        it = m_cache.insert(chave, new QFontMetricsF(f.qfont(), &m_dispositivo));
+    // The metrics are freed while the application object still exists: its
+    // destructor runs the post routines before it takes the fonts down.
+    if (m_cache.empty())
+        qAddPostRoutine([] { instancia().esvazia(); });
+    std::unique_ptr<QFontMetricsF>& m = m_cache[chave];
+    if (!m)
+        m = std::make_unique<QFontMetricsF>(f.qfont(), &m_dispositivo);
     m_ultimaFonte = f;
-    m_ultimasMetricas = *it;
-    return **it;
+    m_ultimasMetricas = m.get();
+    return *m;
 }
 
 double MedidorTexto::largura(const FonteTexto& fonte, const QString& texto)

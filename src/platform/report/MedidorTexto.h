@@ -4,11 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vivez {
@@ -50,8 +51,11 @@ private:
     // Where a search for the characters a line of `largura` holds starts.
     qsizetype palpite(const FonteTexto& fonte, double largura);
     const QFontMetricsF& metricas(const FonteTexto& fonte);
+    // Drops the metrics of every font, when the application ends.
+    void esvazia();
     QImage m_dispositivo;
-    QHash<QString, QFontMetricsF*> m_cache;
+    // By font; a metrics object stays where it is while the cache grows.
+    std::unordered_map<QString, std::unique_ptr<QFontMetricsF>> m_cache;
     // The font asked for last, whose metrics most calls want again.
     FonteTexto m_ultimaFonte;
     const QFontMetricsF* m_ultimasMetricas = nullptr;

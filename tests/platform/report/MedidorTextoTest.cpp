@@ -145,19 +145,20 @@ double larguraInventada(const QString& t)
 
 struct CasoCusto {
     const char* nome;
+    double largura;   // mm
     QString texto;
 };
 
 class CustoDaQuebra : public ::testing::TestWithParam<CasoCusto> {};
 
 // A word of any length costs about what the lines it fills cost: the
-// characters measured grow with the text, not with its square, and no text
-// much longer than a line is measured at once. Each line is the longest
-// start that fits.
+// characters measured grow with the text, not with its square nor with the
+// width of a line times its count, and no text much longer than a line is
+// measured at once. Each line is the longest start that fits.
 TEST_P(CustoDaQuebra, MedeProporcionalAoTexto)
 {
     const QString& texto = GetParam().texto;
-    const double largura = 12.5;
+    const double largura = GetParam().largura;
     qint64 medidos = 0;
     qsizetype maisLongo = 0;
     const MedeTexto mede = [&](const QString& t) {
@@ -168,7 +169,10 @@ TEST_P(CustoDaQuebra, MedeProporcionalAoTexto)
     const QStringList linhas = QuebraTexto(texto, largura, mede, 64);
 
     EXPECT_LE(medidos, 8 * texto.size());
-    EXPECT_LE(maisLongo, 4 * 64);
+    qsizetype linhaMaisLonga = 0;
+    for (const QString& l : linhas)
+        linhaMaisLonga = std::max(linhaMaisLonga, l.size());
+    EXPECT_LE(maisLongo, 4 * std::max<qsizetype>(64, linhaMaisLonga));
     // Nothing lost, every line fits, and a piece of a word is the longest that does.
     EXPECT_EQ(linhas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
     for (qsizetype k = 0; k < linhas.size(); ++k) {
@@ -181,9 +185,12 @@ TEST_P(CustoDaQuebra, MedeProporcionalAoTexto)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CustoDaQuebra,
-    ::testing::Values(CasoCusto{"uma palavra", vezes("CONSTRUTORA", 20000)},
-                      CasoCusto{"entre palavras", QStringLiteral("EMPRESA A LTDA ") + vezes("Bx", 100000)
-                                                      + QStringLiteral(" C ") + vezes("Wi", 50000)}),
+    ::testing::Values(CasoCusto{"uma palavra", 12.5, vezes("CONSTRUTORA", 20000)},
+                      CasoCusto{"entre palavras", 12.5, QStringLiteral("EMPRESA A LTDA ") + vezes("Bx", 100000)
+                                                            + QStringLiteral(" C ") + vezes("Wi", 50000)},
+                      // some 3000 characters a line: each line's search starts
+                      // from what the line before held, not from nothing
+                      CasoCusto{"linha larga", 2000, vezes("CONSTRUTORA", 20000)}),
     teste::nomePorTexto([](const CasoCusto& c) { return c.nome; }));
 
 } // namespace

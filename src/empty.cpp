@@ -1,2 +1,0 @@
-// Placeholder for a folder that has no unit yet.
-namespace vivez { inline void emptyFolderAnchor() {} }

@@ -299,16 +299,18 @@ TEST_F(RelacionamentoTabelasTest, F2RelatesTheRowToTheCodeChosenInThePicker)
         EXPECT_EQ("917", p.edCodigo->text().toStdString());
         EXPECT_FALSE(p.edCodigo->isEnabled());
         // Chosen once the picker shows its list.
+        // The pending timer holds the step; the step knows itself only weakly,
+        // so that it goes with the last timer.
         auto escolhe = std::make_shared<std::function<void()>>();
-        *escolhe = [&p, escolhe] {
+        *escolhe = [&p, proprio = std::weak_ptr<std::function<void()>>(escolhe)] {
             if (!p.isVisible() || !p.cdsDados.Active()) {
-                QTimer::singleShot(10, &p, *escolhe);
+                QTimer::singleShot(10, &p, [passo = proprio.lock()] { (*passo)(); });
                 return;
             }
             p.cdsDados.First();
             p.btnOK->click();
         };
-        QTimer::singleShot(0, &p, *escolhe);
+        QTimer::singleShot(0, &p, [escolhe] { (*escolhe)(); });
     };
     auto* grade = filho<QTableView>(form, "wwDBGrid5");
     ASSERT_TRUE(grade);

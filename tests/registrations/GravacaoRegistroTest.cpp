@@ -58,6 +58,21 @@ protected:
         return v.join('|');
     }
     QStringList tabela() { return linhas("SELECT CODIGO, NOME, MUNICIPIO, ESTADO FROM TCEPI_RESPOSANVEL ORDER BY CODIGO"); }
+    // After a refused save of "ANA MARIA" over a row another user moved to
+    // RECIFE: no transaction is left open, the record shows what was typed
+    // over the row as now stored (read again once), and the next save writes it.
+    void ofereceuSobreAtualEGrava()
+    {
+        EXPECT_FALSE(dm->Conexao->InTransaction());
+        EXPECT_EQ(DataSetState::Edit, R().State());
+        EXPECT_EQ("1|ANA MARIA|RECIFE|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
+        EXPECT_EQ(1, relidos);
+
+        gravador.limpa();
+        EXPECT_TRUE(salva());
+        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
+        EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
+    }
 
     int relidos = 0;
     std::unique_ptr<RegistroTribunal> responsavel;
@@ -143,15 +158,7 @@ TEST_F(GravacaoRegistroTest, AnUpdateConflictLeavesWhatWasTypedOverTheRowAsNowSt
     EXPECT_EQ(QStringList{QString::fromUtf8("Atenção | ") + TextoConflitoGravacao}, gravador.textos());
     EXPECT_EQ(0, encerramentos);
     EXPECT_EQ(QStringList{"1|ANA|RECIFE|PE"}, tabela());
-    EXPECT_FALSE(dm->Conexao->InTransaction());
-    EXPECT_EQ(DataSetState::Edit, R().State());
-    EXPECT_EQ("1|ANA MARIA|RECIFE|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
-    EXPECT_EQ(1, relidos);
-
-    gravador.limpa();
-    EXPECT_TRUE(salva());
-    EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
-    EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
+    ofereceuSobreAtualEGrava();
     EXPECT_EQ(0, encerramentos);
 }
 
@@ -236,16 +243,7 @@ TEST_F(GravacaoRegistroTest, ARowChangedOrMaybeChangedIsOfferedWithWhatWasTypedO
         ASSERT_EQ(1, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
         EXPECT_TRUE(gravador.mostradas()[0].texto.contains(c.mensagem)) << gravador.mostradas()[0].texto.toStdString();
         EXPECT_EQ(QStringList{c.tabela}, tabela());
-        EXPECT_FALSE(dm->Conexao->InTransaction());
-        // What was typed, over the row as now stored.
-        EXPECT_EQ(DataSetState::Edit, R().State());
-        EXPECT_EQ("1|ANA MARIA|RECIFE|PE", registro({"CODIGO", "NOME", "MUNICIPIO", "ESTADO"}));
-        EXPECT_EQ(1, relidos);
-
-        gravador.limpa();
-        EXPECT_TRUE(salva());
-        EXPECT_TRUE(gravador.mostradas().isEmpty()) << gravador.textos().join('\n').toStdString();
-        EXPECT_EQ(QStringList{"1|ANA MARIA|RECIFE|PE"}, tabela());
+        ofereceuSobreAtualEGrava();
     }
     EXPECT_EQ(0, encerramentos);
 }

@@ -3,6 +3,7 @@
 #include "data/Configuracao.h"
 #include "data/Conexao.h"
 #include "platform/DataSetModel.h"
+#include "platform/Excecao.h"
 #include "platform/Mensagens.h"
 #include "text/UFuncoesGerais.h"
 #include "text/UFuncoesTexto.h"
@@ -503,7 +504,14 @@ void TTabela_III::Imprime()
     // The rows kept in the year's data folder.
     cdsLicit.CheckBrowseMode();
     ClientDataSet impressao;
-    TabelaIII::abre(impressao, TabelaIII::caminho());
+    // A list that cannot be read is said here, and nothing is printed: the
+    // error never unwinds through the toolkit's handling of the click.
+    try {
+        TabelaIII::abre(impressao, TabelaIII::caminho());
+    } catch (const Excecao& e) {
+        Mensagens::erro(TituloAplicacao, e.texto());
+        return;
+    }
     auto r = CriaRelatorioTabelaIII(impressao);
     imprime(*r, QStringLiteral("Tabela_III"));
 }

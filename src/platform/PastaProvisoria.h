@@ -12,37 +12,44 @@
 //
 // A folder left by a run that was killed is not output: its name is ".vivez-"
 // and the target's name, or ".vivez-" alone inside the target, followed by six
-// letters or digits. A run takes its lock in it first, then writes its mark,
-// whose first line only this program writes and names the target folder
-// (by its name, the same on every mount), followed by the names of the files
-// the run writes there. The next run for the same target removes it
-// (limpaSobras), first putting the target back as it was when the run was
-// killed while it moved its files in; it removes only what a run writes
-// there, by name, and leaves the folder where anything else is in it. A
-// folder under such a name whose mark does not say it is a run's for this
+// letters or digits; its place is chosen from the target's real path, so
+// that any path or link leading to the target finds it. A run takes its lock
+// in it first (TravaPasta: renewed while the run lives, so that any
+// workstation soon knows a dead run's), then writes its mark, whose first
+// line only this program writes and names the target folder, followed by the
+// names of the files the run writes there. A folder inside the target is the
+// target's whatever name its mark gives (a disk's root is named by its
+// mount); one beside it, only when its mark names it. The next run for the
+// same target removes it, first putting the target back as it was when the
+// run was killed while it moved its files in; it removes only what a run
+// writes there, by name, and leaves the folder where anything else is in it.
+// A folder under such a name whose mark does not say it is a run's for this
 // target is never touched, unless it is empty or holds nothing but what a
 // run makes as it begins (a run killed right then). A folder whose run is
-// alive, starting or not, is never removed: each run holds a lock file in
-// its folder from before anything else is in it until all else in it is
-// gone. A folder that holds files of the target which could not be put back
-// is never removed either: the next run tries again.
+// alive, starting or not, is never removed. A folder that holds files of the
+// target which could not be put back is never removed either: the next run
+// tries again.
 //
-// An earlier file goes back only over the file its own run moved in (the
-// list of moves records the time of last change and a digest of each one,
-// which stay the same on any mount and any workstation): where a later run
-// has replaced it or rewritten it, the later file stays and the earlier copy
-// goes. The moves in, and the moves back, of any run hold a lock in the
-// target folder: another run waits a while for it, then gives up with a
-// message; such a lock of a run killed on another workstation holds for ten
-// minutes, and one left empty for a few seconds.
+// An earlier file goes back only over the file its own run moved in, known
+// by its digest (the same on any mount and any workstation, whatever time a
+// disk gives it). Where the target holds another file (changed by hand after
+// the kill), both are kept: the earlier one in the run's folder, which the
+// message names. A run puts back every leftover of its target under the
+// target's lock of moves, just before its own moves, and moves nothing in
+// over a name that a leftover it cannot put back now may still put back: no
+// put-back ever undoes a later run's files. The moves in, and back, of any
+// run hold that lock; another run waits a while for it, then gives up with a
+// message that says whether a run is writing there now, or from when a new
+// run will put back a killed one's files.
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class QLockFile;
 
 namespace vivez {
+
+class TravaPasta;
 
 class PastaProvisoria {
 public:
@@ -72,22 +79,38 @@ public:
     // of the files of a run killed as it moved them; erro() says when the
     // next run can put it back).
     bool destinoComoEra() const { return m_destinoComoEra; }
+    // Puts back and removes what runs killed in the target left, before the
+    // run writes its files, where no other run moves files in now (else
+    // confirma() does it).
+    void limpaSobras();
+    // What limpaSobras() and confirma() found of runs killed in the target:
+    // what they could not put back (which files mix two runs, where their
+    // earlier files are, and when they go back; as the last look found it),
+    // and where they kept both copies; empty when nothing. A confirma() that
+    // fails over such a leftover says it in erro() instead.
+    QString aviso() const;
 
-    // Removes the folders of runs for `destino` that are no longer alive.
-    // Empty when it did, or found none; else what it could not do, with each
-    // folder and why.
+    // Puts back and removes the folders of runs for `destino` that are no
+    // longer alive, as a run does before its moves. Empty when it did, or
+    // found none; else what it could not do, or kept, with each folder.
     static QString limpaSobras(const QString& destino);
 
 private:
     bool cria(const QString& modelo);
+    // Puts back and removes the target's leftovers, under the target's lock
+    // of moves; true when one it could not put back may still put back a
+    // name of this run.
+    bool resolveSobras();
     void remove();
 
     QString m_destino;
     QString m_caminho;
     QStringList m_nomes;
     QString m_erro;
+    QStringList m_guardados;
+    QStringList m_pendentes;
     bool m_destinoComoEra = true;
-    std::unique_ptr<QLockFile> m_trava;
+    std::unique_ptr<TravaPasta> m_trava;
 };
 
 } // namespace vivez

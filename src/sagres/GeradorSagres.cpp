@@ -156,10 +156,10 @@ ResultadoGeracao GeradorSagres::executa()
     m_mensagemErro.clear();
     m_naoGerados = 0;
     // The files wait in a folder of the run's own until the last one is
-    // complete; folders left by runs that were killed go first. What of them
-    // could not be undone is told (aviso()), and the run goes on: its own
-    // move-in takes the place of what stayed.
-    m_aviso = PastaProvisoria::limpaSobras(m_ctx.pasta);
+    // complete. What runs killed in the folder left is put back first, and
+    // again just before the files move in; what of it cannot be is told
+    // (aviso()).
+    m_aviso.clear();
     QStringList nomes;
     for (const ItemCatalogoSagres& item : CatalogoSagres())
         if (gerador(item.numero))
@@ -169,10 +169,12 @@ ResultadoGeracao GeradorSagres::executa()
         m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
     }
+    pasta.limpaSobras();
     m_ctx.pastaGravacao = pasta.caminho();
     if (m_ctx.status)
         m_ctx.status->definePastaGravacao(pasta.caminho());
     const ResultadoGeracao r = geraTodos(pasta);
+    m_aviso = pasta.aviso();
     m_ctx.pastaGravacao.clear();
     if (m_ctx.status) {
         m_ctx.status->definePastaGravacao(QString());

@@ -158,9 +158,10 @@ public:
     // run that did not end well no status row points to a file.
     ResultadoGeracao executa();
     QString mensagemErro() const { return m_mensagemErro; }
-    // What the run's caller tells the user whatever the result: what could
-    // not be undone of the folders left by runs that were killed. Empty when
-    // there is nothing to tell.
+    // What the run's caller tells the user whatever the result: what the run
+    // found of runs killed in the folder and could not put back (which files
+    // mix two runs, where the earlier ones are, from when they go back), or
+    // kept both copies of. Empty when there is nothing to tell.
     QString aviso() const { return m_aviso; }
     int naoGerados() const { return m_naoGerados; }
 

@@ -1,6 +1,8 @@
 #include "platform/PastaProvisoria.h"
+#include "platform/TravaPasta.h"
 
 #include "common/ChamadasSistema.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -10,9 +12,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSaveFile>
 #include <QSemaphore>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -20,7 +24,9 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -261,6 +267,10 @@ TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverT
         {"a mark for another folder of that name's leftovers", QStringLiteral(".vivez-saida-abc124"),
          {{".geracao", textoMarca({QStringLiteral("000123032013Empenhos.txt")}, QStringLiteral("outra"))}, {".trava", morto},
           {"000123032013Empenhos.txt", "de março"}}, {}},
+        {"a lock of a process that is gone beside a mark that is not the program's", QStringLiteral(".vivez-saida-abc125"),
+         {{".geracao", "notas do usuário"}, {".trava", morto}}, {}},
+        {"a lock of a process that is gone beside a mark for another folder", QStringLiteral(".vivez-saida-abc126"),
+         {{".geracao", textoMarca({}, QStringLiteral("outra"))}, {".trava", morto}}, {}},
         {"a killed run's folder with a file of the user's in it", QStringLiteral(".vivez-saida-morta5"),
          {{".geracao", marcaEmpenhos}, {".trava", morto}, {"000123032013Empenhos.txt", "meio arquivo"},
           {"000123032013Empenhos.txt.AbCdEf", "meio arquivo"}, {"nota.txt", "do usuário"}},
@@ -284,19 +294,20 @@ TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverT
 // A run killed while it moved its files in, with its lock or after its lock
 // went: the next run puts the target back as it was before (what it replaced
 // returns, what it added goes), then removes the folder; but only where the
-// target still holds the file the killed run moved in: a file a later run
-// put there stays, and the earlier copy goes.
+// target still holds the file the killed run moved in: a file changed by hand
+// since stays, and so does the earlier copy, kept where the message says
+// and never removed by a later run.
 TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFiles)
 {
     struct Caso {
         const char* nome;
         QByteArray trava;        // null: none
-        bool substituidos;       // a later run has replaced A.txt and C.txt since
+        bool substituidos;       // A.txt and C.txt replaced by hand since
     };
     const Caso casos[] = {
         {"without its lock", QByteArray(), false},
         {"with a lock of a process that is gone", "2147483000\nvivez\n\n", false},
-        {"files replaced by a later run since", "2147483000\nvivez\n\n", true},
+        {"files replaced by hand since", "2147483000\nvivez\n\n", true},
     };
     const QMap<QString, QByteArray> antes = retrato(saida());
     for (const Caso& c : casos) {
@@ -327,52 +338,98 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
             }
         }
 
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        const QString guardado = QStringLiteral("Na pasta %1, A.txt foi alterado depois de uma geração interrompida e "
+                                                "ficou como está; o arquivo que estava no lugar dele antes daquela "
+                                                "geração foi guardado em %2.guardados/.")
+                                     .arg(saida(), morta);
+        EXPECT_EQ(c.substituidos ? guardado : QString(), PastaProvisoria::limpaSobras(saida()));
         EXPECT_EQ(depois, retrato(saida()));
+        if (c.substituidos) {
+            // The kept copy stays through later runs.
+            EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+            EXPECT_EQ((QMap<QString, QByteArray>{{".geracao", textoMarca(nomes)}, {".guardados", "<pasta>"}}), retrato(morta));
+            EXPECT_EQ(QByteArray("A antigo"), le(morta + QStringLiteral(".guardados/A.txt")));
+            ASSERT_TRUE(QDir(morta).removeRecursively());
+        }
         EXPECT_EQ(QStringList(), sobras());
         QFile::remove(saida() + QStringLiteral("C.txt"));
         grava(saida() + QStringLiteral("A.txt"), "A antigo");
     }
 }
 
-// A run killed on another workstation while it moved its files in counts as
-// alive for a day (its lock names the other machine); a run meanwhile writes
-// the month whole; a run days later, for another month, removes the killed
-// run's folder: the files of the run in between stay, not the earlier ones.
-TEST_F(PastaProvisoriaTeste, AKilledRunOnAnotherWorkstationNeverPutsItsEarlierFilesOverALaterRun)
+namespace {
+
+// Gives the file `caminho` the time of change `quando`.
+void defineAlteradoEm(const QString& caminho, const QDateTime& quando)
 {
-    const QStringList marco{QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt")};
+    defineAlterado(caminho, quando.toMSecsSinceEpoch() * 1000000);
+}
+
+// The time "HH:mm" that `texto` gives after "a partir das ", as the next such
+// time from `desde`.
+QDateTime horaDoTexto(const QString& texto, const QDateTime& desde)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("a partir das (\\d\\d):(\\d\\d)")).match(texto);
+    if (!m.hasMatch())
+        return QDateTime();
+    QDateTime hora(desde.date(), QTime(m.captured(1).toInt(), m.captured(2).toInt()));
+    return hora < desde.addSecs(-60) ? hora.addDays(1) : hora;
+}
+
+} // namespace
+
+// A run killed on another workstation (its own host name and machine id)
+// while it moved its files in: its locks are no longer renewed. A run at
+// once is refused, saying from when a run will put the killed one back; at
+// that time a run does, then writes its own files.
+TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherWorkstationIsPutBackFromTheTimeTheMessageGives)
+{
+    const QStringList janeiro{QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt")};
     const QString morta = sobra(QStringLiteral("outra1"));
     ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
-    marca(morta, marco);
-    grava(morta + QStringLiteral(".trava"), "4242\nvivez\noutra-estacao\n");
+    marca(morta, janeiro);
+    const QByteArray outraEstacao = "4242\nvivez\noutra-estacao\n0123456789abcdef0123456789abcdef\n";
+    grava(morta + QStringLiteral(".trava"), outraEstacao);
+    grava(saida() + QStringLiteral(".vivez-trava"), outraEstacao);
     // Killed after A.txt went in over its earlier file, and C.txt (new).
     ASSERT_TRUE(QFile::rename(saida() + QStringLiteral("A.txt"), morta + QStringLiteral(".anteriores/A.txt")));
     grava(saida() + QStringLiteral("A.txt"), "A da interrompida");
     grava(saida() + QStringLiteral("C.txt"), "C da interrompida");
     grava(morta + QStringLiteral("B.txt"), "B da interrompida");
     grava(morta + QStringLiteral(".anteriores/.lista"),
-          listaMovimentos(marco, {saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt"), saida() + QStringLiteral("C.txt")}));
+          listaMovimentos(janeiro, {saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt"), saida() + QStringLiteral("C.txt")}));
+    // Its locks last renewed half a minute ago.
+    const QDateTime renovada = QDateTime::currentDateTime().addSecs(-30);
+    for (const QString& trava : {morta + QStringLiteral(".trava"), saida() + QStringLiteral(".vivez-trava")})
+        defineAlteradoEm(trava, renovada);
+    const QMap<QString, QByteArray> misturada = retrato(saida());
 
-    // The run that writes the month whole, while the other counts as alive.
-    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
-    EXPECT_EQ(QStringList{QStringLiteral(".vivez-saida-outra1")}, sobras());
-    {
-        PastaProvisoria inteira(saida(), marco);
-        for (const QString& nome : marco)
-            grava(inteira.caminho() + nome, nome.left(1).toLatin1() + " da inteira");
-        ASSERT_TRUE(inteira.confirma()) << inteira.erro().toStdString();
-    }
-    const QMap<QString, QByteArray> inteira{{"A.txt", "A da inteira"}, {"B.txt", "B da inteira"}, {"C.txt", "C da inteira"}};
-    EXPECT_EQ(inteira, retrato(saida()));
+    const auto fevereiro = [this](bool esperado) {
+        PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+        grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+        EXPECT_EQ(esperado, p.confirma()) << p.erro().toStdString();
+        EXPECT_EQ(QString(), p.aviso());
+        return p.erro();
+    };
+    const QString recusa = fevereiro(false);
+    EXPECT_EQ(misturada, retrato(saida()));
+    const QDateTime hora = horaDoTexto(recusa, renovada);
+    ASSERT_TRUE(hora.isValid()) << recusa.toStdString();
+    EXPECT_EQ(QStringLiteral("A pasta %1 guarda parte dos arquivos de uma geração interrompida, que uma nova geração "
+                             "desfará a partir das %2. Nenhum arquivo desta geração foi gravado nela.")
+                  .arg(saida(), hora.toString(QStringLiteral("HH:mm"))),
+              recusa);
+    // Not before the locks are two minutes unrenewed, nor much after.
+    EXPECT_GE(renovada.secsTo(hora), 120);
+    EXPECT_LE(renovada.secsTo(hora), 190);
 
-    // Days later, another month.
-    QFile trava(morta + QStringLiteral(".trava"));
-    ASSERT_TRUE(trava.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(trava.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
-    trava.close();
-    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
-    EXPECT_EQ(inteira, retrato(saida()));
+    // The clock at that time: the locks as old as they will then be.
+    const qint64 falta = QDateTime::currentDateTime().secsTo(hora);
+    for (const QString& trava : {morta + QStringLiteral(".trava"), saida() + QStringLiteral(".vivez-trava")})
+        defineAlteradoEm(trava, renovada.addSecs(-falta - 1));
+    fevereiro(true);
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"F.txt", "F de fevereiro"}}),
+              retrato(saida()));
     EXPECT_EQ(QStringList(), sobras());
 }
 
@@ -661,25 +718,37 @@ TEST_F(PastaProvisoriaTeste, TwoRunsIntoOneFolderNeverUndoEachOther)
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A da boa"}, {"B.txt", "B da boa"}, {"D.txt", "D da boa"}}),
               retrato(saida()));
 
-    // Held by another workstation's run, three minutes ago: it may have been
-    // killed as it moved its files in, which the next run can put back once
-    // its lock is ten minutes old. The message does not say that the folder
-    // is as it was.
-    const QDateTime feita = QDateTime::currentDateTime().addSecs(-180);
-    grava(saida() + QStringLiteral(".vivez-trava"), "4242\nvivez\noutra-estacao\n");
-    defineAlterado(saida() + QStringLiteral(".vivez-trava"), feita.toMSecsSinceEpoch() * 1000000);
-    const QMap<QString, QByteArray> antes = retrato(saida());
+    // A run slowed in its moves holds the folder longer than another waits:
+    // the other stops, saying that a run writes there now; the slow one ends
+    // well.
+    PastaProvisoria lenta(saida(), nomes);
     PastaProvisoria tardia(saida(), nomes);
-    for (const QString& nome : nomes)
+    for (const QString& nome : nomes) {
+        grava(lenta.caminho() + nome, nome.left(1).toLatin1() + " da lenta");
         grava(tardia.caminho() + nome, "tardia");
+    }
+    QSemaphore lentaMovendo, tardiaDesistiu;
+    teste::FalhaSistema devagar([&](const teste::ChamadaSistema& c) {
+        if (c.nome == "rename" && c.de == lenta.caminho() + QStringLiteral("A.txt")) {
+            lentaMovendo.release();
+            tardiaDesistiu.acquire();
+        }
+        return 0;
+    });
+    bool okLenta = false;
+    std::thread emAndamento([&] { okLenta = lenta.confirma(); });
+    lentaMovendo.acquire();
     EXPECT_FALSE(tardia.confirma());
-    EXPECT_EQ(QStringLiteral("A pasta %1 está sendo gravada por outra geração dos arquivos, ou guarda parte dos arquivos de "
-                             "uma geração interrompida, que uma nova geração poderá desfazer a partir das %2. Nenhum "
-                             "arquivo desta geração foi gravado nela.")
-                  .arg(saida(), feita.addSecs(600).toString(QStringLiteral("HH:mm"))),
+    tardiaDesistiu.release();
+    emAndamento.join();
+    EXPECT_EQ(QStringLiteral("A pasta %1 está sendo gravada agora por outra geração dos arquivos: aguarde o fim dela e "
+                             "gere os arquivos de novo. Nenhum arquivo desta geração foi gravado nela.")
+                  .arg(saida()),
               tardia.erro());
     EXPECT_FALSE(tardia.destinoComoEra());
-    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_TRUE(okLenta) << lenta.erro().toStdString();
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A da lenta"}, {"B.txt", "B da lenta"}, {"D.txt", "D da lenta"}}),
+              retrato(saida()));
 }
 
 namespace {
@@ -687,14 +756,16 @@ namespace {
 // What a run killed while it moved its files in leaves in `raiz`, which holds
 // the target "saida" with A.txt and B.txt: C.txt (new) and A.txt and D.txt
 // moved in over their earlier files, B.txt not reached; its lock names a
-// process that is gone. Returns the run's folder.
-QString deixaInterrompida(const QString& raiz)
+// process that is gone. Its folder is `pastaRun` (by default beside the
+// target), its mark names the target `nomeNaMarca`. Returns the run's folder.
+QString deixaInterrompida(const QString& raiz, const QString& pastaRun = QString(),
+                          const QString& nomeNaMarca = QStringLiteral("saida"))
 {
     const QString saida = raiz + QStringLiteral("/saida/");
-    const QString morta = raiz + QStringLiteral("/.vivez-saida-morta6/");
+    const QString morta = pastaRun.isEmpty() ? raiz + QStringLiteral("/.vivez-saida-morta6/") : pastaRun;
     EXPECT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
     const QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt")};
-    marca(morta, nomes);
+    marca(morta, nomes, nomeNaMarca);
     grava(morta + QStringLiteral(".trava"), "2147483000\nvivez\n\n");
     grava(saida + QStringLiteral("D.txt"), "D antigo");
     for (const char* nome : {"A.txt", "D.txt"}) {
@@ -721,20 +792,26 @@ void substitui(const QString& caminho, const QByteArray& bytes)
 
 // A killed run's move-in is put back the same way whatever the disk's mount:
 // under another path (another workstation's path to the shared folder), with
-// its files numbered afresh (a disk mounted again, a FAT disk), or on another
-// device; its own files go back, a file a later run put there stays.
+// its files numbered afresh (a disk mounted again, a FAT disk), on another
+// device, or with other times (a FAT disk keeps local time, read in another
+// time zone; some of its drivers give a moved file the time of its move);
+// its own files go back, a file changed by hand since stays, the earlier
+// copy kept beside.
 TEST_F(PastaProvisoriaTeste, AKilledRunsMoveIsPutBackFromAnyMountOnlyOverItsOwnFiles)
 {
     struct Caso {
         const char* nome;
         bool copia;       // copied (new inodes, the times kept), else renamed
         QString para;     // where the tree goes; empty: beside it, under the test's folder
+        qint64 horas;     // every time of the target's files moved by this many hours
     };
     const QString shm = QStringLiteral("/dev/shm");
     const Caso casos[] = {
-        {"the disk under another path", false, QString()},
-        {"the disk mounted again, its files numbered afresh", true, QString()},
-        {"another device", true, QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QString()},
+        {"the disk under another path", false, QString(), 0},
+        {"the disk mounted again, its files numbered afresh", true, QString(), 0},
+        {"another device", true, QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QString(), 0},
+        {"a FAT disk read three hours east", true, QString(), 3},
+        {"a FAT disk read five hours west", false, QString(), -5},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -742,8 +819,12 @@ TEST_F(PastaProvisoriaTeste, AKilledRunsMoveIsPutBackFromAnyMountOnlyOverItsOwnF
         ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/saida")));
         grava(raiz + QStringLiteral("/saida/A.txt"), "A antigo");
         grava(raiz + QStringLiteral("/saida/B.txt"), "B antigo");
-        deixaInterrompida(raiz);
+        const QString morta = deixaInterrompida(raiz);
         substitui(raiz + QStringLiteral("/saida/D.txt"), "D posterior");
+        for (const QString& nome : QDir(raiz + QStringLiteral("/saida")).entryList(QDir::Files)) {
+            const QString arquivo = raiz + QStringLiteral("/saida/") + nome;
+            defineAlterado(arquivo, alterado(arquivo) + c.horas * 3600 * 1000000000);
+        }
         QTemporaryDir outro((c.para.isEmpty() ? base.path() : c.para) + QStringLiteral("/montagem-XXXXXX"));
         ASSERT_TRUE(outro.isValid());
         const QString novo = outro.path() + QStringLiteral("/disco");
@@ -754,51 +835,234 @@ TEST_F(PastaProvisoriaTeste, AKilledRunsMoveIsPutBackFromAnyMountOnlyOverItsOwnF
             ASSERT_TRUE(QFile::rename(raiz, novo));
         }
 
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(novo + QStringLiteral("/saida")));
+        const QString guardados = novo + QLatin1Char('/') + QFileInfo(QDir::cleanPath(morta)).fileName() + QLatin1Char('/');
+        EXPECT_EQ(QStringLiteral("Na pasta %1/saida/, D.txt foi alterado depois de uma geração interrompida e ficou como "
+                                 "está; o arquivo que estava no lugar dele antes daquela geração foi guardado em %2.guardados/.")
+                      .arg(novo, guardados),
+                  PastaProvisoria::limpaSobras(novo + QStringLiteral("/saida")));
         EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D posterior"}}),
                   retrato(novo + QStringLiteral("/saida")));
-        EXPECT_EQ(QStringList{QStringLiteral("saida")}, QDir(novo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(QByteArray("D antigo"), le(guardados + QStringLiteral(".guardados/D.txt")));
     }
 }
 
-// A file a later run rewrote in place keeps its inode, and may keep its size,
-// its time of change or its bytes: differing in any one part of what
-// identifies the killed run's file, it is the later run's and stays.
-TEST_F(PastaProvisoriaTeste, AFileRewrittenInPlaceByALaterRunIsKeptWhicheverPartDiffers)
+namespace {
+
+// Runs, in a child process, a run of A.txt, B.txt and C.txt into `destino`
+// (any path that leads to the target), killed once `movidos` of its files
+// have gone in.
+void mataAoMover(const QString& destino, int movidos)
+{
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        PastaProvisoria p(destino, {QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")});
+        for (const char* nome : {"A.txt", "B.txt", "C.txt"})
+            grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+        int n = 0;
+        teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
+            if (c.nome == "rename" && c.de.startsWith(p.caminho()) && !c.para.contains(QStringLiteral("/.anteriores/"))
+                && n++ == movidos)
+                ::_exit(77);
+            return 0;
+        });
+        p.confirma();
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 77);
+}
+
+} // namespace
+
+// Whatever path led a killed run to the target (a link to it, the target's
+// own path, a disk's root under the name of an earlier mount), the next run
+// by any other path finds its folder and puts the target itself back; the
+// folder around it stays as it was.
+TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackByAnyPathThatLeadsToTheTarget)
+{
+    const QString real = saida();
+    ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/atalhos")));
+    const QString atalho = base.path() + QStringLiteral("/atalhos/saida");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../saida"), atalho));
+    struct Caso {
+        const char* nome;
+        std::function<void()> mata;
+        QString depois;   // the path of the next run
+    };
+    const Caso casos[] = {
+        {"through a link, then by the real path", [&] { mataAoMover(atalho, 2); }, real},
+        {"by the real path, then through a link", [&] { mataAoMover(real, 2); }, atalho},
+        {"inside a disk's root, named by an earlier mount",
+         [&] { deixaInterrompida(base.path(), real + QStringLiteral(".vivez-Pen123/"), QStringLiteral("PENDRIVE")); },
+         real},
+    };
+    grava(real + QStringLiteral("D.txt"), "D antigo");
+    const QMap<QString, QByteArray> antes = retrato(real);
+    const QMap<QString, QByteArray> fora = retrato(base.path());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.mata();
+        ASSERT_NE(antes, retrato(real));
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(c.depois));
+        EXPECT_EQ(antes, retrato(real));
+        EXPECT_EQ(fora, retrato(base.path()));
+        EXPECT_EQ(QStringList(), sobras());
+        EXPECT_EQ(QStringList{QStringLiteral("saida")},
+                  QDir(base.path() + QStringLiteral("/atalhos")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+}
+
+// A run killed while it moved its files in, as another system user: a run
+// of this user puts it back where that run's folder took the target's
+// permissions; where it cannot read the folder (only its user may), it moves
+// nothing in and says whose folder it is and who can put it back.
+TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUsersRun)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run as another user";
+    constexpr uid_t Ninguem = 65534;
+    for (const QString& pasta : {base.path(), saida()})
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
+    struct Caso {
+        const char* nome;
+        bool legivel;   // the killed run's folder, by the other user
+    };
+    const Caso casos[] = {{"a folder with the target's permissions", true}, {"a folder only its user can read", false}};
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mataAoMover(saida(), 2);
+        const QStringList deixadas = sobras();
+        ASSERT_EQ(1, deixadas.size());
+        const QString morta = base.path() + QLatin1Char('/') + deixadas.first() + QLatin1Char('/');
+        if (!c.legivel)
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(morta).constData(), 0700));
+        QMap<QString, QByteArray> misturada = retrato(saida());
+        misturada.remove(QStringLiteral(".vivez-trava"));   // the killed run's, broken by the next one
+        const QString resposta = base.path() + QStringLiteral("/resposta");
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Ninguem) != 0 || ::setuid(Ninguem) != 0)
+                ::_exit(3);
+            bool ok = false;
+            {
+                PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+                grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+                ok = p.confirma();
+                grava(resposta, (p.erro() + p.aviso()).toUtf8());
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        int estado = 0;
+        ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
+        ASSERT_TRUE(WIFEXITED(estado));
+        if (c.legivel) {
+            EXPECT_EQ(0, WEXITSTATUS(estado)) << le(resposta).toStdString();
+            QMap<QString, QByteArray> depois = antes;
+            depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+            EXPECT_EQ(depois, retrato(saida()));
+            EXPECT_EQ(QStringList(), sobras());
+            QFile::remove(saida() + QStringLiteral("F.txt"));
+        } else {
+            EXPECT_EQ(1, WEXITSTATUS(estado));
+            EXPECT_EQ(QStringLiteral("A pasta %1, deixada por uma geração dos arquivos do usuário root, não pode ser lida "
+                                     "por esta geração: ela pode guardar arquivos que estavam na pasta %2 antes de uma "
+                                     "geração interrompida, que uma geração do usuário root para esta pasta porá de volta.")
+                          .arg(morta, saida()),
+                      QString::fromUtf8(le(resposta)));
+            EXPECT_EQ(misturada, retrato(saida()));
+            EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));   // its own user's run
+            EXPECT_EQ(antes, retrato(saida()));
+        }
+        QFile::remove(resposta);
+    }
+}
+
+// A run started while another moved its files in, which was then killed:
+// the later run puts the killed one's files back before its own moves, of
+// the same month (the same names, the same bytes or others) or of another;
+// no put-back afterwards ever undoes the later run's files.
+TEST_F(PastaProvisoriaTeste, ALaterRunPutsAKilledRunBackBeforeItsOwnMovesAndIsNeverUndone)
 {
     struct Caso {
         const char* nome;
-        QByteArray bytes;    // A.txt's, rewritten in place
-        qint64 atraso;       // its time of change after the killed run's (ns)
+        QStringList nomes;        // the later run's files
+        QByteArray bytes;         // their bytes; null: the killed run's own
+        QMap<QString, QByteArray> depois;
     };
+    const QMap<QString, QByteArray> antes{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}};
+    const QStringList mesmoMes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt")};
     const Caso casos[] = {
-        {"the same bytes, changed later", "A novo", 1000000000},
-        {"other bytes of the same size, changed at the same time", "A n0vo", 0},
-        {"more bytes, changed at the same time", "A novo e mais", 0},
+        {"the same month, the same bytes", mesmoMes, QByteArray(),
+         {{"A.txt", "A novo"}, {"B.txt", "B novo"}, {"C.txt", "C novo"}, {"D.txt", "D novo"}}},
+        {"the same month, other bytes", mesmoMes, "posterior",
+         {{"A.txt", "posterior"}, {"B.txt", "posterior"}, {"C.txt", "posterior"}, {"D.txt", "posterior"}}},
+        {"another month", {QStringLiteral("F.txt")}, "posterior",
+         {{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}, {"F.txt", "posterior"}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString morta = deixaInterrompida(base.path());
-        const QString a = saida() + QStringLiteral("A.txt");
-        const qint64 daRun = alterado(a);
-        struct stat antes {};
-        ASSERT_EQ(0, ::lstat(QFile::encodeName(a).constData(), &antes));
         {
-            QFile f(a);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(c.bytes);
+            // Started before the other run was killed.
+            PastaProvisoria posterior(saida(), c.nomes);
+            for (const QString& nome : c.nomes)
+                grava(posterior.caminho() + nome, c.bytes.isNull() ? nome.left(1).toLatin1() + " novo" : c.bytes);
+            deixaInterrompida(base.path());
+            ASSERT_TRUE(posterior.confirma()) << posterior.erro().toStdString();
+            EXPECT_EQ(QString(), posterior.aviso());
         }
-        defineAlterado(a, daRun + c.atraso);
-        struct stat depois {};
-        ASSERT_EQ(0, ::lstat(QFile::encodeName(a).constData(), &depois));
-        ASSERT_EQ(antes.st_ino, depois.st_ino);
-
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
-        EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", c.bytes}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}}),
-                  retrato(saida()));
+        EXPECT_EQ(c.depois, retrato(saida()));
         EXPECT_EQ(QStringList(), sobras());
-        QFile::remove(saida() + QStringLiteral("D.txt"));
-        grava(a, "A antigo");
+        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(c.depois, retrato(saida()));
+        for (const QString& nome : QDir(saida()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(saida() + nome);
+        grava(saida() + QStringLiteral("A.txt"), "A antigo");
+        grava(saida() + QStringLiteral("B.txt"), "B antigo");
+    }
+}
+
+// A leftover that cannot be put back now (its run's lock is renewed, on
+// another workstation): a run of another month goes in and says which files
+// of the folder mix two runs, where their earlier files are and from when
+// they go back; a run of the same month moves nothing in and says the same.
+TEST_F(PastaProvisoriaTeste, ARunOverALeftoverItCannotPutBackSaysSoAndNeverMovesInOverItsNames)
+{
+    const QString morta = deixaInterrompida(base.path());
+    grava(morta + QStringLiteral(".trava"), "4242\nvivez\noutra-estacao\n0123456789abcdef0123456789abcdef\n");
+    struct Caso {
+        const char* nome;
+        QStringList nomes;
+        bool gravada;
+    };
+    const Caso casos[] = {
+        {"another month", {QStringLiteral("F.txt")}, true},
+        {"the same month", {QStringLiteral("A.txt"), QStringLiteral("B.txt")}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QMap<QString, QByteArray> misturada = retrato(saida());
+        PastaProvisoria p(saida(), c.nomes);
+        for (const QString& nome : c.nomes)
+            grava(p.caminho() + nome, "posterior");
+        const QDateTime agora = QDateTime::currentDateTime();
+        EXPECT_EQ(c.gravada, p.confirma());
+        const QString texto = c.gravada ? p.aviso() : p.erro();
+        const QDateTime hora = horaDoTexto(texto, agora);
+        ASSERT_TRUE(hora.isValid()) << texto.toStdString();
+        EXPECT_GE(agora.secsTo(hora), 110);
+        EXPECT_EQ(QStringLiteral("Na pasta %1, os arquivos C.txt, A.txt, D.txt são de uma geração interrompida, e os "
+                                 "arquivos que estavam no lugar deles antes dela estão guardados em %2.anteriores/. Uma "
+                                 "nova geração para esta pasta os porá de volta a partir das %3.")
+                      .arg(saida(), morta, hora.toString(QStringLiteral("HH:mm"))),
+                  texto);
+        QMap<QString, QByteArray> depois = misturada;
+        if (c.gravada)
+            depois.insert(QStringLiteral("F.txt"), "posterior");
+        EXPECT_EQ(depois, retrato(saida()));
     }
 }
 
@@ -951,6 +1215,91 @@ TEST_F(PastaProvisoriaTeste, AnEmptyMoveLockLeftByAKilledRunIsBroken)
     grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
     EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}}), retrato(saida()));
+}
+
+// Two runs break the dead lock of the folder's moves at once: the one that
+// looked first never breaks the lock the other made since, which holds.
+TEST_F(PastaProvisoriaTeste, ARunNeverBreaksALockMadeAfterItSawTheOldOneDead)
+{
+    const QString trava = saida() + QStringLiteral(".vivez-trava");
+    grava(trava, "2147483000\nvivez\n\n");
+    std::unique_ptr<PastaProvisoria> outra;
+    QByteArray daOutra;
+    // The other run breaks it and takes it between this one's look and break.
+    teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
+        if (!outra && (c.nome == "rename" || c.nome == "unlink") && c.de == trava) {
+            QFile::remove(trava);
+            outra = std::make_unique<PastaProvisoria>(saida(), QStringList{QStringLiteral("A.txt")});
+            grava(trava, daOutra = QByteArray::number(qint64(::getpid())) + "\nvivez\n\n");
+        }
+        return 0;
+    });
+    const QString erro = PastaProvisoria::limpaSobras(saida());
+    ASSERT_TRUE(outra);
+    EXPECT_EQ(daOutra, le(trava));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("A pasta %1 está sendo gravada").arg(saida()))) << erro.toStdString();
+}
+
+// Another's lock is a dead run's, and broken, by what this machine can tell
+// of it: its process (this machine's), or how long it has not been renewed,
+// told by the disk's own clock; one whose time is far ahead of the disk's
+// is watched for renewal instead. A live one holds.
+TEST(TravaPasta, AnotherRunsLockIsBrokenOnlyWhenItsRunIsDead)
+{
+    const QByteArray outra = "4242\nvivez\noutra-estacao\n0123456789abcdef0123456789abcdef\n";
+    const QByteArray clone = "4242\nvivez\n" + QSysInfo::machineHostName().toUtf8() + "\n0123456789abcdef0123456789abcdef\n";
+    const QByteArray outroBoot = QByteArray::number(qint64(::getpid())) + "\nvivez\n" + QSysInfo::machineHostName().toUtf8()
+                                 + '\n' + QSysInfo::machineUniqueId() + "\nnao-e-este-boot\n";
+    const QByteArray viva = QByteArray::number(qint64(::getpid())) + "\nvivez\n\n";
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        qint64 segundos;   // its time of change, from now
+        bool quebrada;
+    };
+    const Caso casos[] = {
+        {"this machine, a process that is gone", "2147483000\nvivez\n\n", 0, true},
+        {"this machine, a live process", viva, 0, false},
+        {"this machine since before its start", outroBoot, 0, true},
+        {"another workstation, renewed 30 s ago", outra, -30, false},
+        {"another workstation, not renewed for 3 min", outra, -180, true},
+        {"a clone under this host name, renewed 30 s ago", clone, -30, false},
+        {"a clone under this host name, not renewed for 3 min", clone, -180, true},
+        {"empty, made now", "", 0, false},
+        {"empty, made a minute ago", "", -60, true},
+        {"another workstation's clock 3 hours ahead, not renewed while watched", outra, 3 * 3600, true},
+    };
+    QTemporaryDir d;
+    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        grava(arquivo, c.conteudo);
+        defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(c.segundos));
+        TravaPasta t(arquivo);
+        EXPECT_EQ(c.quebrada ? TravaPasta::Resultado::Tomada : TravaPasta::Resultado::Ocupada, t.tenta());
+        EXPECT_EQ(c.quebrada, le(arquivo) != c.conteudo);
+        t.solta();
+        QFile::remove(arquivo);
+        EXPECT_EQ((QStringList{QStringLiteral(".."), QStringLiteral(".")}), QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Reversed));
+    }
+}
+
+// A held lock is renewed every few seconds, and another's wait sees it.
+TEST(TravaPasta, AHeldLockIsRenewedAndTheWaitSeesIt)
+{
+    QTemporaryDir d;
+    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
+    TravaPasta viva(arquivo);
+    ASSERT_EQ(TravaPasta::Resultado::Tomada, viva.tenta());
+    defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(-60));
+    TravaPasta outra(arquivo);
+    EXPECT_EQ(TravaPasta::Resultado::Ocupada, outra.tenta());
+    EXPECT_FALSE(outra.renovada());
+    EXPECT_EQ(TravaPasta::Resultado::Ocupada, outra.espera(4000));
+    EXPECT_TRUE(outra.renovada());
+    EXPECT_GT(QFileInfo(arquivo).lastModified(), QDateTime::currentDateTime().addSecs(-10));
+    viva.solta();
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
 }
 
 // A hook made while another lives takes its place until it goes; the calls

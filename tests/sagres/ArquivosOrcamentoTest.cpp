@@ -521,8 +521,8 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
 // A file cannot take its place and the earlier files it replaced cannot go
 // back either: the message names where they wait instead of saying that the
 // folder is as it was. The next run that cannot put them back either says so
-// (the folder and why) and goes on; its files stay in the folder, and the
-// earlier copies go once they can.
+// (the folder and why) and moves none of its files in over them; the run
+// after, which can, puts them back, then moves its own in.
 TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
 {
     carregaOrcamento(con);
@@ -564,22 +564,30 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
         teste::FalhaSistema naoVoltam([](const teste::ChamadaSistema& c) {
             return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
         });
-        EXPECT_EQ(ResultadoGeracao::Concluida, seguinte.executa()) << seguinte.mensagemErro().toStdString();
+        EXPECT_EQ(ResultadoGeracao::Falhou, seguinte.executa());
     }
     // Told through the run's result, for its caller to show.
     EXPECT_EQ(0, mensagens.mostradas().size());
-    const QString aviso = seguinte.aviso();
-    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: "
-                                                "A pasta %2 não pôde voltar a ser como era (")
-                                     .arg(sobra, ctx.pasta)))
-        << aviso.toStdString();
-    EXPECT_TRUE(aviso.contains(QStringLiteral("o arquivo está em uso"))) << aviso.toStdString();
+    const QString erro = seguinte.mensagemErro();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: "
+                                               "A pasta %2 não pôde voltar a ser como era (")
+                                    .arg(sobra, ctx.pasta)))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("o arquivo está em uso"))) << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.")
+                                  .arg(ctx.pasta)))
+        << erro.toStdString();
+    EXPECT_EQ(QString(), seguinte.aviso());
+    const QMap<QString, QByteArray> misturada = retrato(saida.path());
+    EXPECT_TRUE(QFileInfo::exists(sobra));
+
+    GeradorSagres boa(ctx);
+    EXPECT_EQ(ResultadoGeracao::Concluida, boa.executa()) << boa.mensagemErro().toStdString();
+    EXPECT_EQ(QString(), boa.aviso());
     const QMap<QString, QByteArray> depois = retrato(saida.path());
     EXPECT_EQ(TotalArquivosSagres, depois.size());
+    EXPECT_NE(misturada, depois);
     EXPECT_EQ(QByteArray(), depois.value(QFileInfo(caminho(43)).fileName()));
-
-    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(ctx.pasta));
-    EXPECT_EQ(depois, retrato(saida.path()));
     EXPECT_FALSE(QFileInfo::exists(sobra));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "platform/TextoAnsi.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -93,15 +94,18 @@ public:
 private:
     // Whether `texto`, put in place of the selection (with `substitui`) or
     // beside it, makes the field longer than its size: then it is refused
-    // and said.
+    // and said. A character the field cannot keep is said rather than the
+    // length, as a grid's cell says it: it is what the user must take out.
     bool recusa(const QString& texto, bool substitui) const
     {
         const qsizetype fica = m_campo->text().size() - (substitui ? m_campo->selectedText().size() : 0);
         if (texto.isEmpty() || fica + texto.size() <= m_tamanho)
             return false;
-        Mensagens::erro(QGuiApplication::applicationDisplayName(),
-                        TextoMaiorQueCampo(QLatin1Char('"') + RotuloDoCampo(m_campo, m_rotulo) + QLatin1Char('"'),
-                                           fica + texto.size(), m_tamanho));
+        const QString rotulo = RotuloDoCampo(m_campo, m_rotulo);
+        if (AvisaCaractereNaoGravavel(rotulo, texto))
+            Mensagens::erro(QGuiApplication::applicationDisplayName(),
+                            TextoMaiorQueCampo(QLatin1Char('"') + rotulo + QLatin1Char('"'), fica + texto.size(),
+                                               m_tamanho));
         return true;
     }
 
@@ -186,8 +190,9 @@ QString TextoComposto(const QString& texto)
     return texto.normalized(QString::NormalizationForm_C);
 }
 
-bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere)
+bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& texto, bool quebras)
 {
+    const QString caractere = CaractereNaoAnsi(texto, quebras);
     if (caractere.isEmpty())
         return true;
     const char16_t c = caractere.at(0).unicode();

@@ -189,6 +189,7 @@ struct Colagem {
     QString posto;
     QString depois;    // the field's text afterwards
     int caracteres;    // the length refused, 0 when taken
+    int controle = 0;  // the control character it is refused for instead, by its code
 };
 
 // Letters followed by their combining accents, as some systems copy them.
@@ -214,6 +215,10 @@ const Colagem colagens[] = {
     {"DecomposedTooLong", AcaoDecomposto + AcaoDecomposto + "XYZ", "", 11},
     // a mark with no composed letter stays as it came, to be refused as a character
     {"MarkWithoutComposedLetter", QStringLiteral("x\u0303"), QStringLiteral("x\u0303"), 0},
+    // too long with a character the field cannot keep: refused for the character
+    {"TwoBreaksTooLong", "5000000000\n\n", "", 0, 10},
+    {"TwoCrLfTooLong", "5000000000\r\n\r\n", "", 0, 13},
+    {"BreakWithinTooLong", "01234\n56789", "", 0, 10},
 };
 
 struct Via {
@@ -240,7 +245,17 @@ TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheF
                 campo.linha->clear();
                 GravadorMensagens gravador;
                 via.poe(campo.linha, c.posto);
-                confere(campo, 10, c.depois, c.caracteres, gravador);
+                if (c.controle == 0) {
+                    confere(campo, 10, c.depois, c.caracteres, gravador);
+                    continue;
+                }
+                EXPECT_EQ(c.depois, campo.linha->text());
+                EXPECT_EQ(QStringList{QStringLiteral("Atenção | O campo \"%1\" contém um caractere que não pode ser "
+                                                     "gravado: código %2 (caractere de controle).\n"
+                                                     "Retire-o e tente novamente.")
+                                          .arg(campo.rotulo)
+                                          .arg(c.controle)},
+                          gravador.textos());
             }
         }
         // Typed as a letter and then its mark, the accent joins the letter.

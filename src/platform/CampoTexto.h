@@ -9,17 +9,20 @@ class QWidget;
 
 namespace vivez {
 
-// Makes `campo` take at most `tamanho` characters. Typing stops at the size;
-// a text pasted (by the keys, the context menu or the mouse's middle button)
-// or dropped that would make the field longer is refused whole: the field
-// stays as it was and an error box says the sentence of a text longer than
-// its field, naming the field by RotuloDoCampo(campo, rotulo); when the text
-// holds a character the field cannot keep, the warning of
-// AvisaCaractereNaoGravavel names that character instead. A pasted or
-// dropped text loses the one line break it ends with (a spreadsheet copies a
-// cell so) before it is measured; a break within it stays, to be refused with
-// the text's other characters. What the field holds is kept composed
-// (TextoComposto), however it was put there.
+// Makes `campo` take at most `tamanho` characters. Typing stops at the size,
+// measured on the composed text: an accent typed after its letter joins it,
+// in the last free position too. A text pasted (by the keys, the context
+// menu or the mouse's middle button) or dropped that would make the field
+// longer is refused whole: the field stays as it was and an error box says
+// the sentence of a text longer than its field, naming the field by
+// RotuloDoCampo(campo, rotulo); when the text holds a character the field
+// cannot keep, the warning of AvisaCaractereNaoGravavel names that character
+// instead. A pasted or dropped text loses the one line break it ends with (a
+// spreadsheet copies a cell so) before it is measured; a break within it
+// stays, to be refused with the text's other characters. What the field
+// holds is kept composed (TextoComposto), however it was put there, and what
+// is typed or pasted is composed as it goes in, so the field's undo history
+// stays.
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo);
 
 // A text typed or pasted as it is measured, checked and kept: in Unicode

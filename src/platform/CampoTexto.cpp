@@ -2,6 +2,7 @@
 
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "platform/TextoAnsi.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -30,25 +31,36 @@ QString textoColado(QString texto)
     return TextoComposto(texto);
 }
 
-// Keeps a field's text composed after every change: what is typed, pasted,
-// dropped or set. A text whose composed form would be longer (scripts with no
-// Windows-1252 letter) stays as it is, to be refused for its characters.
+// A text as a field keeps it: composed, unless its composed form would be
+// longer (scripts with no Windows-1252 letter); then it stays as it is, to be
+// refused for its characters.
+QString comoGuardado(const QString& texto)
+{
+    const QString composto = TextoComposto(texto);
+    return composto.size() <= texto.size() ? composto : texto;
+}
+
+// Keeps a field's text composed whatever put it there: a text set by the
+// program, an input method, a mark dropped beside its letter. What is typed
+// or pasted comes in composed already, so that this, which wipes the field's
+// undo history, has nothing to do.
 class Composicao : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& texto, int& cursor) const override
     {
-        const QString composto = TextoComposto(texto);
-        if (composto != texto && composto.size() <= texto.size()) {
-            cursor = int(TextoComposto(texto.left(cursor)).size());
-            texto = composto;
+        const QString guardado = comoGuardado(texto);
+        if (guardado != texto) {
+            cursor = int(comoGuardado(texto.left(cursor)).size());
+            texto = guardado;
         }
         return Acceptable;
     }
 };
 
-// Watches the ways a text is put into a field other than typing, which the
-// field's maximum length would cut.
+// Watches the ways a text is put into a field: a paste or a drop, which the
+// field's maximum length would cut, and a key whose text joins the text
+// before it, which that length would stop.
 class LimiteTamanho : public QObject {
 public:
     LimiteTamanho(QLineEdit* campo, int tamanho, const QString& rotulo)
@@ -72,9 +84,12 @@ public:
         if (o != m_campo || !qobject_cast<QLineEdit*>(o) || m_campo->isReadOnly())
             return false;
         switch (e->type()) {
-        case QEvent::KeyPress:
-            return static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)
-                && tomaColagem(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true);
+        case QEvent::KeyPress: {
+            const auto* tecla = static_cast<QKeyEvent*>(e);
+            return tecla->matches(QKeySequence::Paste)
+                ? tomaColagem(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true)
+                : tomaTecla(tecla);
+        }
         case QEvent::MouseButtonRelease:
             // the field inserts the selection where the mouse is, its own selection kept
             return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton
@@ -93,16 +108,52 @@ public:
 private:
     // Whether `texto`, put in place of the selection (with `substitui`) or
     // beside it, makes the field longer than its size: then it is refused
-    // and said.
+    // and said. A character the field cannot keep is said rather than the
+    // length, as a grid's cell says it: it is what the user must take out.
     bool recusa(const QString& texto, bool substitui) const
     {
         const qsizetype fica = m_campo->text().size() - (substitui ? m_campo->selectedText().size() : 0);
         if (texto.isEmpty() || fica + texto.size() <= m_tamanho)
             return false;
-        Mensagens::erro(QGuiApplication::applicationDisplayName(),
-                        TextoMaiorQueCampo(QLatin1Char('"') + RotuloDoCampo(m_campo, m_rotulo) + QLatin1Char('"'),
-                                           fica + texto.size(), m_tamanho));
+        const QString rotulo = RotuloDoCampo(m_campo, m_rotulo);
+        if (AvisaCaractereNaoGravavel(rotulo, texto))
+            Mensagens::erro(QGuiApplication::applicationDisplayName(),
+                            TextoMaiorQueCampo(QLatin1Char('"') + rotulo + QLatin1Char('"'), fica + texto.size(),
+                                               m_tamanho));
         return true;
+    }
+
+    // When `texto`, put in place of the selection or at the cursor, joins the
+    // text before it (an accent after its letter), puts it in so, composed,
+    // as an edit the field can undo; nothing when the field would then be
+    // longer than its size. False, with nothing done, when it joins nothing.
+    bool compoe(const QString& texto) const
+    {
+        const QString atual = m_campo->text();
+        const int inicio = m_campo->hasSelectedText() ? m_campo->selectionStart() : m_campo->cursorPosition();
+        const int fim = m_campo->hasSelectedText() ? m_campo->selectionEnd() : inicio;
+        const QString antes = atual.left(inicio);
+        const QString novo = comoGuardado(antes + texto);
+        if (novo == antes + texto)
+            return false;
+        if (novo.size() + atual.size() - fim > m_tamanho)
+            return true;
+        int igual = 0;  // what composing leaves as it was
+        while (igual < antes.size() && igual < novo.size() && antes.at(igual) == novo.at(igual))
+            ++igual;
+        m_campo->setSelection(igual, fim - igual);
+        m_campo->insert(novo.mid(igual));
+        return true;
+    }
+
+    // A key that types a text joining the text before it is put in by
+    // compoe: the field's maximum length would stop it at the code units it
+    // comes in. Any other key is the field's own.
+    bool tomaTecla(const QKeyEvent* tecla) const
+    {
+        const QString texto = tecla->text();
+        return !texto.isEmpty() && texto.at(0).isPrint() && !(tecla->modifiers() & Qt::ControlModifier)
+            && compoe(texto);
     }
 
     // A paste of `texto` in place of the selection (with `substitui`) or
@@ -113,10 +164,12 @@ private:
         const QString colado = textoColado(texto);
         if (recusa(colado, substitui))
             return true;
-        if (colado == texto)
-            return false;
         if (!substitui)
             m_campo->deselect();
+        if (compoe(colado))
+            return true;
+        if (colado == texto)
+            return false;
         m_campo->insert(colado);
         return true;
     }
@@ -186,8 +239,9 @@ QString TextoComposto(const QString& texto)
     return texto.normalized(QString::NormalizationForm_C);
 }
 
-bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& caractere)
+bool AvisaCaractereNaoGravavel(const QString& rotulo, const QString& texto, bool quebras)
 {
+    const QString caractere = CaractereNaoAnsi(texto, quebras);
     if (caractere.isEmpty())
         return true;
     const char16_t c = caractere.at(0).unicode();

@@ -3,7 +3,6 @@
 #include "platform/CampoTexto.h"
 #include "platform/Locale.h"
 #include "platform/Mensagens.h"
-#include "platform/TextoAnsi.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -124,7 +123,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // keep is refused as the forms refuse it.
     const bool texto = ehTexto(f->DataType()) && value.typeId() == QMetaType::QString;
     const QVariant valor = texto ? QVariant(TextoComposto(value.toString())) : value;
-    if (texto && !AvisaCaractereNaoGravavel(f->DisplayLabel(), CaractereNaoAnsi(valor.toString(), ehBlob(f->DataType()))))
+    if (texto && !AvisaCaractereNaoGravavel(f->DisplayLabel(), valor.toString(), ehBlob(f->DataType())))
         return false;
     try {
         if (m_ds->LinhaAtual() != index.row())

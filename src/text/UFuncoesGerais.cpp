@@ -2,7 +2,6 @@
 
 #include "platform/CampoTexto.h"
 #include "platform/Processos.h"
-#include "platform/TextoAnsi.h"
 #include "text/UFuncoesTexto.h"
 
 namespace vivez {
@@ -99,7 +98,7 @@ bool ExecutaPrograma(const QString& programa, const QStringList& argumentos)
 
 bool TextoGravavel(const QString& texto, const QString& rotulo)
 {
-    return AvisaCaractereNaoGravavel(rotulo, CaractereNaoAnsi(texto));
+    return AvisaCaractereNaoGravavel(rotulo, texto);
 }
 
 } // namespace vivez

@@ -120,7 +120,7 @@ public:
     {
         m_cds.AddField("NOME", FieldType::String, tamanho).SetDisplayLabel("Nome");
         m_cds.CreateDataSet();
-        m_cds.AppendRecord({"Ana"});
+        m_cds.AppendRecord({QVariant()});  // what it holds is not edited here
         m_modelo = std::make_unique<DataSetModel>(&m_cds);
     }
     Campo editor() { return editorDaGrade(m_cds, *m_modelo, m_grade); }
@@ -189,6 +189,7 @@ struct Colagem {
     QString posto;
     QString depois;    // the field's text afterwards
     int caracteres;    // the length refused, 0 when taken
+    int controle = 0;  // the control character it is refused for instead, by its code
 };
 
 // Letters followed by their combining accents, as some systems copy them.
@@ -214,6 +215,14 @@ const Colagem colagens[] = {
     {"DecomposedTooLong", AcaoDecomposto + AcaoDecomposto + "XYZ", "", 11},
     // a mark with no composed letter stays as it came, to be refused as a character
     {"MarkWithoutComposedLetter", QStringLiteral("x\u0303"), QStringLiteral("x\u0303"), 0},
+    // too long with a character the field cannot keep: refused for the character
+    {"TwoBreaksTooLong", "5000000000\n\n", "", 0, 10},
+    {"TwoCrLfTooLong", "5000000000\r\n\r\n", "", 0, 13},
+    {"BreakWithinTooLong", "01234\n56789", "", 0, 10},
+    // compatibility characters of Windows-1252 are kept as they are
+    {"Ordinal", QStringLiteral("Nº 123"), QStringLiteral("Nº 123"), 0},
+    {"FeminineOrdinalCell", QStringLiteral("1ª via\r\n"), QStringLiteral("1ª via"), 0},
+    {"Superscript", QStringLiteral("m²"), QStringLiteral("m²"), 0},
 };
 
 struct Via {
@@ -240,7 +249,17 @@ TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheF
                 campo.linha->clear();
                 GravadorMensagens gravador;
                 via.poe(campo.linha, c.posto);
-                confere(campo, 10, c.depois, c.caracteres, gravador);
+                if (c.controle == 0) {
+                    confere(campo, 10, c.depois, c.caracteres, gravador);
+                    continue;
+                }
+                EXPECT_EQ(c.depois, campo.linha->text());
+                EXPECT_EQ(QStringList{QStringLiteral("Atenção | O campo \"%1\" contém um caractere que não pode ser "
+                                                     "gravado: código %2 (caractere de controle).\n"
+                                                     "Retire-o e tente novamente.")
+                                          .arg(campo.rotulo)
+                                          .arg(c.controle)},
+                          gravador.textos());
             }
         }
         // Typed as a letter and then its mark, the accent joins the letter.
@@ -248,6 +267,78 @@ TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheF
         campo.linha->clear();
         digita(campo.linha, JoaoDecomposto);
         EXPECT_EQ(QStringLiteral("João"), campo.linha->text());
+    }
+}
+
+namespace {
+
+// Keys typed one by one into an empty field of `tamanho` characters.
+struct Digitacao {
+    const char* nome;
+    int tamanho;
+    QString digitado;
+    QString depois;  // the field's text afterwards
+};
+
+const Digitacao digitacoes[] = {
+    // an accent typed after its letter in the field's last free position joins it
+    {"MarkInTheLastPosition", 2, QStringLiteral("PE\u0301"), QStringLiteral("PÉ")},
+    {"MarkAtTheTenthCharacter", 10, QStringLiteral("123456789A\u0301"), QStringLiteral("123456789Á")},
+    {"MarkThatFits", 10, JoaoDecomposto, QStringLiteral("João")},
+    // what would make the field longer stops as typing does, without a word
+    {"LetterPastTheSize", 2, QStringLiteral("PEX"), QStringLiteral("PE")},
+    {"LetterAfterAJoinedMark", 2, QStringLiteral("PE\u0301X"), QStringLiteral("PÉ")},
+    {"MarkWithoutComposedLetterPastTheSize", 2, QStringLiteral("PX\u0303"), QStringLiteral("PX")},
+    // compatibility characters of Windows-1252 are kept as typed
+    {"Ordinal", 10, QStringLiteral("Nº 123"), QStringLiteral("Nº 123")},
+    {"FeminineOrdinal", 10, QStringLiteral("1ª via"), QStringLiteral("1ª via")},
+    {"Superscript", 10, QStringLiteral("m²"), QStringLiteral("m²")},
+};
+
+void desfaz(QLineEdit* e)
+{
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(e, &tecla);
+}
+
+} // namespace
+
+// Typing stops at the field's size measured on the text as the field keeps
+// it: an accent typed as a combining mark after the letter in the last free
+// position makes no more characters, and joins the letter.
+TEST(LimitaTamanho, ATypedAccentJoinsItsLetterInTheLastFreePositionInTheGridAndTheForms)
+{
+    for (const Digitacao& c : digitacoes) {
+        Grade grade(c.tamanho);
+        for (int tipo = 0; tipo < 2; ++tipo) {
+            SCOPED_TRACE(std::string(tipo == 0 ? "grid: " : "form: ") + c.nome);
+            Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario(c.tamanho);
+            ASSERT_NE(nullptr, campo.linha);
+            GravadorMensagens gravador;
+            digita(campo.linha, c.digitado);
+            confere(campo, c.tamanho, c.depois, 0, gravador);
+        }
+    }
+}
+
+// An accent joined to its letter is an edit of the field like the typing
+// before it: the field is modified, and undo goes back through it.
+TEST(LimitaTamanho, AnAccentJoinedToItsLetterKeepsTheFieldsUndoHistoryInTheGridAndTheForms)
+{
+    Grade grade(10);
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        SCOPED_TRACE(tipo == 0 ? "grid" : "form");
+        Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario(10);
+        ASSERT_NE(nullptr, campo.linha);
+        digita(campo.linha, QStringLiteral("Joa\u0303"));
+        EXPECT_EQ(QStringLiteral("Joã"), campo.linha->text());
+        EXPECT_TRUE(campo.linha->isModified());
+        desfaz(campo.linha);
+        EXPECT_EQ(QStringLiteral("Joa"), campo.linha->text());
+        EXPECT_TRUE(campo.linha->isModified());
+        desfaz(campo.linha);
+        EXPECT_EQ(QString(), campo.linha->text());
+        EXPECT_FALSE(campo.linha->isModified());
     }
 }
 

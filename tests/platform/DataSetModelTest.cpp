@@ -141,6 +141,10 @@ TEST_F(ModeloTest, ACellTakesNoTextItCannotKeep)
         {nome, QStringLiteral("Joa\u0303o"), "", QStringLiteral("João")},
         {nome, QString(16, u'x') + QStringLiteral("Joa\u0303o"), "", QString(16, u'x') + QStringLiteral("João")},
         {obs, QStringLiteral("Ac\u0327a\u0303o\r\nfeita"), "", QStringLiteral("Ação\r\nfeita")},
+        // compatibility characters of Windows-1252 are kept as typed
+        {nome, QStringLiteral("Nº 123"), ""},
+        {nome, QStringLiteral("1ª via"), ""},
+        {obs, QStringLiteral("área em m²"), ""},
         // a mark with no composed letter has no Windows-1252 byte
         {nome, QStringLiteral("x\u0303"),
          "Atenção | O campo \"Nome\" contém um caractere que não pode ser gravado: \"\u0303\".\n"

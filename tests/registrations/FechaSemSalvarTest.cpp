@@ -15,6 +15,8 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QShortcut>
+#include <QTableView>
 
 using namespace vivez;
 using namespace vivez::teste;
@@ -69,6 +71,15 @@ protected:
     QList<Forma> formas()
     {
         const auto sessao = [] { return sessaoDoModulo(); };
+        // Table III's list: its processes as the form holds them, and its file.
+        const auto processos = [](QDialog* d) {
+            auto* f = static_cast<TTabela_III*>(d);
+            QStringList r;
+            for (f->cdsLicit.First(); !f->cdsLicit.Eof(); f->cdsLicit.Next())
+                r << f->cdsLicit.FieldByName("PROCESSO").AsString().trimmed();
+            return r.join(',');
+        };
+        const auto lista = [] { return QString::fromLatin1(conteudo(TabelaIII::caminho())); };
         return {
             {"Table III", "btncancelar", {Via::Botao, Via::Esc, Via::Fechamento},
              [sessao] { return std::make_unique<TTabela_III>(sessao()); },
@@ -78,14 +89,25 @@ protected:
                  f->cdsLicit.FieldByName("PROCESSO").SetAsString("001/2013");
                  f->cdsLicit.Post();
              },
+             processos, "001/2013", lista},
+            // its one saved row deleted by Ctrl+Del in the grid
+            {"Table III, a row deleted", "btncancelar", {Via::Botao, Via::Esc, Via::Fechamento},
+             [sessao] {
+                 ClientDataSet salvo;
+                 TabelaIII::abre(salvo, TabelaIII::caminho());
+                 if (salvo.IsEmpty()) {
+                     salvo.AppendRecord({"001/2013"});
+                     TabelaIII::salva(salvo, TabelaIII::caminho());
+                 }
+                 return std::make_unique<TTabela_III>(sessao());
+             },
              [](QDialog* d) {
                  auto* f = static_cast<TTabela_III*>(d);
-                 QStringList r;
-                 for (f->cdsLicit.First(); !f->cdsLicit.Eof(); f->cdsLicit.Next())
-                     r << f->cdsLicit.FieldByName("PROCESSO").AsString().trimmed();
-                 return r.join(',');
+                 for (QShortcut* atalho : f->DBGrid1->findChildren<QShortcut*>())
+                     if (atalho->key() == QKeySequence(Qt::CTRL | Qt::Key_Delete))
+                         emit atalho->activated();
              },
-             "001/2013", [] { return QString::fromLatin1(conteudo(TabelaIII::caminho())); }},
+             processos, "", lista},
             {"the cash account", "btncancelar", {Via::Botao, Via::Esc, Via::Fechamento},
              [sessao] { return std::make_unique<TFrmParamCaixa>(sessao()); },
              [](QDialog* d) { preenche(d, "DBEdit1", "31110101"); },

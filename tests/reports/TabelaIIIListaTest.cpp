@@ -7,6 +7,7 @@
 #include "platform/DataSetModel.h"
 #include "platform/Locale.h"
 #include "platform/Mensagens.h"
+#include "platform/report/Relatorio.h"
 #include "reports/Tabelas.h"
 
 #include <QClipboard>
@@ -131,6 +132,33 @@ TEST_F(ListaTabelaIII, TheSecondOfTwoScreensIsRefusedAndTheFirstOnesRowsStay)
     terceira.btnOK->click();
     EXPECT_EQ((QStringList{"VIV-EZ | Dados Salvos !", "VIV-EZ | Dados Salvos !"}), gravador.textos());
     EXPECT_EQ((QStringList{"001/2013 100", "002/2013 200", "004/2013 400", "005/2013 500"}), noArquivo());
+}
+
+// The list made unreadable while the screen is open (by hand, or another
+// program): printing says so in one error box of its own and prints nothing;
+// the error never leaves the print routine.
+TEST_F(ListaTabelaIII, PrintingAListThatCannotBeReadSaysSoAndPrintsNothing)
+{
+    TTabela_III f(m_sessao);
+    f.show();
+    {
+        QFile lista(arquivo());
+        ASSERT_TRUE(lista.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lista.write("<DATAPACKET Version=\"2.0\"><METADATA>");
+    }
+    QTemporaryDir previas;
+    QStringList vistas;
+    Relatorio::defineDestinoVisualizacao(previas.path(), [&](const QString& a) { vistas << a; });
+    gravador.limpa();
+    EXPECT_NO_THROW(f.Imprime());
+    Relatorio::defineDestinoVisualizacao(QString());
+
+    ASSERT_EQ(1, gravador.mostradas().size()) << gravador.textos().join('\n').toStdString();
+    EXPECT_EQ(IconeMensagem::Erro, gravador.mostradas()[0].icone);
+    EXPECT_EQ("VIV-EZ", gravador.mostradas()[0].titulo);
+    EXPECT_TRUE(gravador.mostradas()[0].texto.startsWith("O arquivo " + arquivo() + " não pôde ser lido e nada foi tirado dele."))
+        << gravador.mostradas()[0].texto.toStdString();
+    EXPECT_TRUE(vistas.isEmpty());
 }
 
 TEST_F(ListaTabelaIII, ColumnsKeepTheirTitlesOnceTheListExists)

@@ -65,7 +65,7 @@ public:
     QString erro() const { return m_erro; }
     // The folder, ending with "/"; empty when it could not be made.
     QString caminho() const { return m_caminho; }
-    // The target folder, ending with "/".
+    // The target folder by its real path (links resolved), ending with "/".
     QString destino() const { return m_destino; }
 
     // Moves the files of the folder into the target, replacing those of the
@@ -73,6 +73,10 @@ public:
     // target holds exactly what it held before, unless putting it back
     // failed too (destinoComoEra() is false, and erro() says what stayed
     // where; the folder stays when the object goes, for the next run).
+    // Before the first move it puts back what runs killed in the target
+    // left; one it cannot put back now that may still put back a name of
+    // this run stops it there: nothing moves, and erro() says which files
+    // mix two runs and where their earlier files are.
     bool confirma();
     // False after a confirma() that could not put the target back as it was,
     // or that found another run's moves holding the target (it may hold part

@@ -575,10 +575,10 @@ void resolveSobras(const QString& pasta, const QString& inicio, const QString& d
             // earlier files of the target, under names that cannot be known.
             sobras.desconhecida = true;
             sobras.pendentes << QStringLiteral("A pasta %1, deixada por uma geração dos arquivos do usuário %2, não pode ser "
-                                            "lida por esta geração: ela pode guardar arquivos que estavam na pasta %3 "
-                                            "antes de uma geração interrompida, que uma geração do usuário %2 para esta "
-                                            "pasta porá de volta.")
-                                 .arg(sobra, dono(sobra), destino);
+                                               "lida por esta geração: ela pode guardar arquivos que estavam na pasta %3 "
+                                               "antes de uma geração interrompida, que uma geração do usuário %2 para esta "
+                                               "pasta porá de volta.")
+                                .arg(sobra, dono(sobra), destino);
             continue;
         }
         ::closedir(d);
@@ -600,7 +600,7 @@ void resolveSobras(const QString& pasta, const QString& inicio, const QString& d
         if (r != TravaPasta::Resultado::Tomada) {
             if (r == TravaPasta::Resultado::Falhou)
                 sobras.pendentes << QStringLiteral("Não foi possível remover a pasta %1, deixada por uma geração interrompida: %2.")
-                                     .arg(sobra, MotivoErroArquivo(trava.erro()));
+                                    .arg(sobra, MotivoErroArquivo(trava.erro()));
             if (comLista) {   // else its run is alive, and has moved nothing
                 const QStringList m = movidos(sobra);
                 sobras.presos.unite(QSet<QString>(marca.cbegin(), marca.cend()));
@@ -616,7 +616,7 @@ void resolveSobras(const QString& pasta, const QString& inicio, const QString& d
             if (!d.ok()) {
                 sobras.presos.unite(QSet<QString>(marca.cbegin(), marca.cend()));
                 sobras.pendentes << QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: %2")
-                                     .arg(sobra, naoVoltou(d, destino, sobra));
+                                    .arg(sobra, naoVoltou(d, destino, sobra));
             }
         }
         removePasta(sobra, marcada ? marca : QStringList(), trava);

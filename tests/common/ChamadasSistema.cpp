@@ -119,6 +119,13 @@ int renameat2(int dirDe, const char* de, int dirPara, const char* para, unsigned
                                                                                      : real(dirDe, de, dirPara, para, modo);
 }
 
+// The calls made relative to an open folder.
+int renameat(int dirDe, const char* de, int dirPara, const char* para)
+{
+    static const auto real = original<int (*)(int, const char*, int, const char*)>("renameat");
+    return comGancho() && falhou("rename", caminho(dirDe, de), caminho(dirPara, para)) ? -1 : real(dirDe, de, dirPara, para);
+}
+
 int link(const char* de, const char* para)
 {
     static const auto real = original<int (*)(const char*, const char*)>("link");
@@ -137,6 +144,12 @@ int unlink(const char* c)
 {
     static const auto real = original<int (*)(const char*)>("unlink");
     return comGancho() && falhou("unlink", caminho(c)) ? -1 : real(c);
+}
+
+int unlinkat(int dir, const char* c, int modo)
+{
+    static const auto real = original<int (*)(int, const char*, int)>("unlinkat");
+    return comGancho() && falhou((modo & AT_REMOVEDIR) ? "rmdir" : "unlink", caminho(dir, c)) ? -1 : real(dir, c, modo);
 }
 
 int rmdir(const char* c)

@@ -10,11 +10,11 @@
 // The calls covered, under the name the hook sees:
 //   "write"   write
 //   "fsync"   fsync (not fdatasync)
-//   "rename"  rename, and renameat2 (QFile::rename)
+//   "rename"  rename, renameat, and renameat2 (QFile::rename)
 //   "link"    link, and linkat (QSaveFile::commit links its file there)
-//   "unlink"  unlink (QFile::remove)
-//   "rmdir"   rmdir (QDir::rmdir)
-// Any other call (open, mkdir, renameat, unlinkat, fdatasync, ...) runs as
+//   "unlink"  unlink (QFile::remove), and unlinkat of a file
+//   "rmdir"   rmdir (QDir::rmdir), and unlinkat of a folder
+// Any other call (open, mkdir, fdatasync, ...) runs as
 // usual. So do the calls the C library makes inside itself, and those of the
 // hook itself.
 //

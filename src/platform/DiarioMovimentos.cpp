@@ -1,0 +1,445 @@
+#include "platform/DiarioMovimentos.h"
+
+#include "platform/TextoAnsi.h"
+#include "platform/TextosPasta.h"
+#include "platform/TravaPasta.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <pwd.h>
+
+namespace vivez {
+
+namespace {
+
+const QString PrefixoDiario = QStringLiteral(".vivez-diario-");
+const QString Lista = QStringLiteral(".lista");
+// A journal is made whole in the run's own folder under this name, then
+// moved into the target in one step; it leaves the target the same way,
+// back into the folder of the run that ends it, before it is removed: a
+// journal in the target always holds its list.
+const QString DiarioLocal = QStringLiteral(".diario");
+// The list once every file is in and on the disk: nothing to put back, the
+// earlier files may go.
+const QString ListaFeita = QStringLiteral(".feita");
+const QString CabecalhoLista = QStringLiteral("vivez-movimentos");
+const QString Guardados = QStringLiteral(".vivez-guardados");
+// Far more than the list of any run.
+constexpr qint64 TamanhoMaximoLista = 1 << 20;
+
+// One file of a move-in: its name, the digest of the run's file that goes in
+// under it, and whether an earlier file of that name was set aside.
+struct Movimento {
+    QString nome;
+    QByteArray resumo;
+    bool anterior = false;
+};
+
+QByteArray textoLista(const QList<Movimento>& movimentos)
+{
+    QByteArray texto = CabecalhoLista.toUtf8() + '\n';
+    for (const Movimento& m : movimentos)
+        texto += m.nome.toUtf8() + '\t' + m.resumo + '\t' + (m.anterior ? '1' : '0') + '\n';
+    return texto;
+}
+
+// Reads a list of moves as anyone may have written it; none when a line
+// fails the checks (a name that is not a plain file name, twice the same
+// name, a digest or mark out of shape, a last line cut short).
+std::optional<QList<Movimento>> leLista(const QByteArray& texto)
+{
+    static const QRegularExpression Digesto(QStringLiteral("^[0-9a-f]{64}$"));
+    QList<QByteArray> linhas = texto.split('\n');
+    if (linhas.size() < 2 || linhas.takeLast() != QByteArray() || linhas.takeFirst() != CabecalhoLista.toUtf8())
+        return std::nullopt;
+    QList<Movimento> movimentos;
+    QSet<QString> nomes;
+    for (const QByteArray& linha : std::as_const(linhas)) {
+        const QList<QByteArray> campos = linha.split('\t');
+        if (campos.size() != 3)
+            return std::nullopt;
+        Movimento m{QString::fromUtf8(campos.at(0)), campos.at(1), campos.at(2) == "1"};
+        if (!NomeSimples(m.nome) || nomes.contains(m.nome) || !Digesto.match(QLatin1String(m.resumo)).hasMatch()
+            || (campos.at(2) != "0" && campos.at(2) != "1"))
+            return std::nullopt;
+        nomes.insert(m.nome);
+        movimentos << m;
+    }
+    return movimentos;
+}
+
+QStringList nomesDe(const QList<Movimento>& movimentos)
+{
+    QStringList nomes;
+    for (const Movimento& m : movimentos)
+        nomes << m.nome;
+    return nomes;
+}
+
+// The permissions of a file made in the folder `pasta`: whoever may write it
+// may read the file.
+mode_t modoArquivo(const PastaAberta& pasta)
+{
+    return (pasta.permissoes() & 0666) | 0600;
+}
+
+// The target's folder of kept copies, made where it is missing.
+PastaAberta pastaGuardados(const PastaAberta& destino, QString* motivo)
+{
+    if (!destino.existe(Guardados))
+        destino.criaPasta(Guardados, (destino.permissoes() & 0777) | 0700, motivo);
+    PastaAberta guardados(destino, Guardados);
+    if (!guardados.ok())
+        *motivo = MotivoErroArquivo(guardados.erro());
+    return guardados;
+}
+
+// Keeps the file `nome` of `diario` in the target's folder of kept copies,
+// under its name, or with a number after it where a copy of that name is
+// kept already.
+bool guarda(const PastaAberta& diario, const PastaAberta& guardados, const QString& nome, QString* motivo)
+{
+    for (int n = 0; n < 1000; ++n) {
+        const QString alvo = n == 0 ? nome : QStringLiteral("%1.%2").arg(nome).arg(n);
+        if (diario.renomeiaSemSubstituir(nome, guardados, alvo, motivo))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// How one name was put back.
+enum class Volta { Feita, Falhou, Guardada };
+
+// Puts the name `m` of the target back as it was before the move: the
+// earlier file (when set aside in `diario`) over the run's own file, or the
+// run's file removed where there was none. Only over the run's own file, or
+// nothing: where the target holds another file (changed by hand since), it
+// stays and the earlier copy is kept in the folder of kept copies. Works
+// from any point of the move or of an earlier put-back.
+Volta devolve(const PastaAberta& destino, const PastaAberta& diario, const Movimento& m, PastaAberta& guardados,
+              QString* motivo)
+{
+    const auto copia = diario.estado(m.nome);
+    if (!m.anterior || !copia) {
+        // Never set aside, or back already: only a file of the run may go.
+        if (m.anterior)
+            return Volta::Feita;
+        const auto atual = destino.resumo(m.nome, motivo);
+        if (!atual)
+            return motivo->isEmpty() ? Volta::Feita : Volta::Falhou;
+        return *atual != m.resumo || destino.remove(m.nome, motivo) ? Volta::Feita : Volta::Falhou;
+    }
+    if (!S_ISREG(copia->st_mode)) {
+        *motivo = MotivoErroArquivo(EINVAL, QStringLiteral("não é um arquivo"));
+        return Volta::Falhou;
+    }
+    const auto alvo = destino.estado(m.nome);
+    if (alvo && alvo->st_dev == copia->st_dev && alvo->st_ino == copia->st_ino)
+        return diario.remove(m.nome, motivo) ? Volta::Feita : Volta::Falhou;   // linked aside, not replaced yet
+    const auto atual = destino.resumo(m.nome, motivo);
+    if (!atual && !motivo->isEmpty())
+        return Volta::Falhou;
+    if (!alvo || (atual && *atual == m.resumo))
+        return diario.renomeia(m.nome, destino, m.nome, motivo) ? Volta::Feita : Volta::Falhou;
+    // Another file: the same bytes as the earlier one (put back by hand), or not.
+    const auto anterior = diario.resumo(m.nome, motivo);
+    if (!anterior)
+        return Volta::Falhou;
+    if (atual && *atual == *anterior)
+        return diario.remove(m.nome, motivo) ? Volta::Feita : Volta::Falhou;
+    if (!guardados.ok())
+        guardados = pastaGuardados(destino, motivo);
+    return guardados.ok() && guarda(diario, guardados, m.nome, motivo) ? Volta::Guardada : Volta::Falhou;
+}
+
+// What putting a target back left.
+struct Devolucao {
+    QStringList falhas;      // "name: why" of each name not as it was
+    QStringList guardados;   // names whose earlier files were kept
+    bool ok() const { return falhas.isEmpty(); }
+};
+
+// Removes the journal of a run's folder `pasta`, which holds nothing that
+// anything relies on: the files its list names, the list, then the folder,
+// when nothing else is left in it.
+void removeDiarioLocal(const PastaAberta& pasta)
+{
+    if (!pasta.existe(DiarioLocal))
+        return;
+    const PastaAberta diario(pasta, DiarioLocal);
+    QString motivo;
+    for (const QString& lista : {Lista, ListaFeita}) {
+        const auto texto = diario.le(lista, TamanhoMaximoLista, &motivo);
+        if (!texto)
+            continue;
+        for (const Movimento& m : leLista(*texto).value_or(QList<Movimento>()))
+            if (diario.ehArquivo(m.nome))
+                diario.remove(m.nome, &motivo);
+        diario.remove(lista, &motivo);
+    }
+    pasta.removePasta(DiarioLocal);
+}
+
+// Takes the journal `nome` out of the target once nothing in it is needed:
+// moved in one step into the run's own folder `propria`, forced to the disk
+// there, then removed. Where it cannot leave, it stays whole, for the next
+// run to find as it is.
+void descarta(const PastaAberta& destino, const QString& nome, const PastaAberta& propria)
+{
+    QString motivo;
+    removeDiarioLocal(propria);
+    if (!destino.renomeiaSemSubstituir(nome, propria, DiarioLocal, &motivo))
+        return;
+    destino.forca(&motivo);
+    removeDiarioLocal(propria);
+}
+
+// Puts the target back as it was before the moves of the journal `nome`, the
+// last first; then, every name being back, forces the moves back, and the
+// kept copies, to the disk before the journal leaves the target (into the
+// run's own folder `propria`). Else the journal stays, for another try.
+Devolucao desfaz(const PastaAberta& destino, const PastaAberta& diario, const QString& nome,
+                 const QList<Movimento>& movimentos, const PastaAberta& propria)
+{
+    Devolucao d;
+    PastaAberta guardados;
+    QString motivo;
+    for (auto it = movimentos.crbegin(); it != movimentos.crend(); ++it) {
+        switch (devolve(destino, diario, *it, guardados, &motivo)) {
+        case Volta::Feita:
+            break;
+        case Volta::Guardada:
+            d.guardados.prepend(it->nome);
+            break;
+        case Volta::Falhou:
+            d.falhas << QStringLiteral("%1: %2").arg(it->nome, motivo);
+        }
+    }
+    // All is back: the journal goes once that is on the disk, else it stays
+    // for the next run, which finds it so.
+    if (d.ok() && destino.forca(&motivo) && (!guardados.ok() || guardados.forca(&motivo)) && diario.forca(&motivo))
+        descarta(destino, nome, propria);
+    return d;
+}
+
+// The earlier files that wait in the journal `diario`.
+bool temAnteriores(const PastaAberta& diario, const QList<Movimento>& movimentos)
+{
+    for (const Movimento& m : movimentos)
+        if (m.anterior && diario.existe(m.nome))
+            return true;
+    return false;
+}
+
+// The names of a killed run's moves that the target does not hold as before.
+QStringList foraDoLugar(const PastaAberta& destino, const PastaAberta& diario, const QList<Movimento>& movimentos)
+{
+    QStringList nomes;
+    QString motivo;
+    for (const Movimento& m : movimentos) {
+        const auto atual = destino.resumo(m.nome, &motivo);
+        if ((m.anterior && diario.existe(m.nome)) || (atual && *atual == m.resumo))
+            nomes << m.nome;
+    }
+    return nomes;
+}
+
+// The user who owns the entry `nome` of `pasta`, by name where the system knows it.
+QString dono(const PastaAberta& pasta, const QString& nome)
+{
+    const auto s = pasta.estado(nome);
+    if (!s)
+        return QString();
+    if (const struct passwd* p = ::getpwuid(s->st_uid))
+        return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(s->st_uid);
+}
+
+// A name of its own for a new journal.
+QString nomeDiario()
+{
+    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString nome = PrefixoDiario;
+    for (int i = 0; i < 6; ++i)
+        nome += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras) - 1)]);
+    return nome;
+}
+
+} // namespace
+
+Sobras DesfazSobras(const PastaAberta& destino, const PastaAberta& propria)
+{
+    static const QRegularExpression NomeDiario(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(PrefixoDiario) + QStringLiteral("[A-Za-z0-9]{6}")));
+    Sobras sobras;
+    for (const QString& nome : destino.entradas()) {
+        const auto estado = destino.estado(nome);
+        if (!NomeDiario.match(nome).hasMatch() || !estado || !S_ISDIR(estado->st_mode))
+            continue;
+        const PastaAberta diario(destino, nome);
+        if (!diario.ok()) {
+            sobras.desconhecida = true;
+            sobras.pendentes << TextoDiarioIlegivel(diario.caminho(), dono(destino, nome), destino.caminho());
+            continue;
+        }
+        QString motivo;
+        const QString lista = diario.existe(Lista) ? Lista : diario.existe(ListaFeita) ? ListaFeita : QString();
+        if (lista.isEmpty())
+            continue;   // not known as a journal by what it holds: left alone
+        const auto texto = diario.le(lista, TamanhoMaximoLista, &motivo);
+        const auto movimentos = texto ? leLista(*texto) : std::nullopt;
+        if (!movimentos) {
+            sobras.pendentes << (texto || motivo.isEmpty() ? TextoListaNaoConfere(diario.caminho())
+                                                           : TextoNaoDesfez(diario.caminho(), motivo, {}));
+            if (!texto && !motivo.isEmpty())
+                sobras.desconhecida = true;
+            continue;
+        }
+        if (lista == ListaFeita) {
+            descarta(destino, nome, propria);   // every file went in
+            continue;
+        }
+        const QStringList fora = foraDoLugar(destino, diario, *movimentos);
+        const Devolucao d = desfaz(destino, diario, nome, *movimentos, propria);
+        if (!d.guardados.isEmpty())
+            sobras.guardados << TextoGuardados(destino.caminho(), d.guardados, destino.caminho() + Guardados + QLatin1Char('/'));
+        if (!d.ok()) {
+            for (const Movimento& m : *movimentos)
+                sobras.presos.insert(m.nome);
+            sobras.pendentes << TextoNaoDesfez(
+                diario.caminho(),
+                TextoNaoVoltou(destino.caminho(), d.falhas, temAnteriores(diario, *movimentos) ? diario.caminho() : QString()),
+                fora);
+        }
+    }
+    return sobras;
+}
+
+void RemoveDiarioDaPasta(const PastaAberta& pasta)
+{
+    removeDiarioLocal(pasta);
+}
+
+FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino, const QStringList& nomes,
+                           const TravaPasta& trava)
+{
+    FimMovimento fim;
+    QString motivo;
+    // What identifies each file of the run, so that only those are taken
+    // back; an earlier file of each name is set aside. A folder or a link
+    // of the user's under one of the names stops the move before it begins.
+    QList<Movimento> movimentos;
+    for (const QString& nome : nomes) {
+        const auto resumo = origem.resumo(nome, &motivo);
+        if (!resumo) {
+            fim.erro = QStringLiteral("Não foi possível ler o arquivo %1: %2.")
+                           .arg(origem.caminho() + nome, motivo.isEmpty() ? MotivoErroArquivo(ENOENT) : motivo);
+            return fim;
+        }
+        const auto atual = destino.estado(nome);
+        if (atual && !S_ISREG(atual->st_mode)) {
+            fim.erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                           .arg(destino.caminho() + nome,
+                                S_ISDIR(atual->st_mode) ? MotivoErroArquivo(EISDIR)
+                                                        : QStringLiteral("existe um atalho com esse nome"));
+            return fim;
+        }
+        movimentos << Movimento{nome, *resumo, atual.has_value()};
+    }
+    // The journal, made whole in the run's folder, then moved into the
+    // target: on the disk, with its entry there, before the first move.
+    removeDiarioLocal(origem);
+    const mode_t modoPasta = (destino.permissoes() & 0777) | 0700;
+    QString nome;
+    bool feito = origem.criaPasta(DiarioLocal, modoPasta, &motivo);
+    if (feito) {
+        const PastaAberta local(origem, DiarioLocal);
+        feito = local.grava(Lista, textoLista(movimentos), modoArquivo(destino), &motivo) && local.forca(&motivo);
+        for (int tentativa = 0; feito && nome.isEmpty(); ++tentativa) {
+            nome = nomeDiario();
+            if (!origem.renomeiaSemSubstituir(DiarioLocal, destino, nome, &motivo)) {
+                nome.clear();
+                feito = errno == EEXIST && tentativa < 100;
+            }
+        }
+    }
+    PastaAberta diario(destino, nome);
+    if (!feito || !diario.ok() || !destino.forca(&motivo)) {
+        fim.erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                       .arg((nome.isEmpty() ? origem.caminho() + DiarioLocal : destino.caminho() + nome) + QLatin1Char('/') + Lista, motivo);
+        if (nome.isEmpty())
+            removeDiarioLocal(origem);
+        else
+            descarta(destino, nome, origem);   // nothing moved
+        return fim;
+    }
+    // The earlier files set aside, linked where the disk can (the target
+    // never lacks them), else moved; on the disk before any is replaced.
+    QString falhou;
+    for (const Movimento& m : std::as_const(movimentos)) {
+        if (m.anterior && !destino.liga(m.nome, diario, m.nome, &motivo) && !destino.renomeia(m.nome, diario, m.nome, &motivo)) {
+            falhou = m.nome;
+            break;
+        }
+    }
+    bool perdida = false;
+    if (falhou.isEmpty() && !diario.forca(&motivo))
+        falhou = QStringLiteral("/");
+    // Then the run's files, each one while the lock is still this run's.
+    for (const Movimento& m : std::as_const(movimentos)) {
+        if (!falhou.isEmpty())
+            break;
+        if (!trava.propria()) {
+            perdida = true;
+            break;
+        }
+        if (!origem.renomeia(m.nome, destino, m.nome, &motivo))
+            falhou = m.nome;
+    }
+    if (perdida) {
+        // Another run took the lock for this one's: it puts the target back.
+        fim.comoEra = false;
+        fim.erro = TextoTravaPerdida(destino.caminho(), trava.arquivo());
+        return fim;
+    }
+    if (falhou == QStringLiteral("/")) {
+        fim.erro = QStringLiteral("Não foi possível gravar no disco a pasta %1: %2.").arg(diario.caminho(), motivo);
+    } else if (!falhou.isEmpty()) {
+        fim.erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(destino.caminho() + falhou, motivo);
+    } else if (!destino.forca(&motivo)) {
+        fim.erro = QStringLiteral("Não foi possível gravar no disco a pasta %1: %2.").arg(destino.caminho(), motivo);
+    } else if (!diario.renomeia(Lista, diario, ListaFeita, &motivo)) {
+        fim.erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(diario.caminho() + Lista, motivo);
+    } else if (!diario.forca(&motivo)) {
+        fim.erro = QStringLiteral("Não foi possível gravar no disco a pasta %1: %2.").arg(diario.caminho(), motivo);
+        // The list may come back as it was after a power cut, or not: it
+        // takes its name again, and the moves are put back, so that either
+        // way the target is as it was.
+        QString nada;
+        diario.renomeia(ListaFeita, diario, Lista, &nada);
+    } else {
+        // Every file in place, the moves and the list's end on the disk:
+        // nothing to put back, even after a power cut.
+        descarta(destino, nome, origem);
+        fim.ok = true;
+        return fim;
+    }
+    if (!trava.propria()) {
+        fim.comoEra = false;
+        fim.erro += QStringLiteral("\n\n") + TextoTravaPerdida(destino.caminho(), trava.arquivo());
+        return fim;
+    }
+    const Devolucao d = desfaz(destino, diario, nome, movimentos, origem);
+    if (!d.ok()) {
+        fim.comoEra = false;
+        fim.erro += QStringLiteral("\n\n")
+                    + TextoNaoVoltou(destino.caminho(), d.falhas, temAnteriores(diario, movimentos) ? diario.caminho() : QString());
+    }
+    return fim;
+}
+
+} // namespace vivez

@@ -12,9 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace vivez;
 
@@ -139,3 +146,75 @@ TEST(ChamadasSistema, ANestedHookGivesTheOuterOneBackAndQtsRenamesAndLinksReachT
     EXPECT_EQ((QStringList{QStringLiteral("rename ") + a, QStringLiteral("link ") + c}), fora);
 }
 
+// A hook on kill sees the process id and can make a live process look gone.
+TEST(ChamadasSistema, AHookOnKillMakesALiveProcessLookGone)
+{
+    const QString pid = QString::number(::getpid());
+    QStringList vistos;
+    {
+        teste::FalhaSistema gone([&](const teste::ChamadaSistema& c) {
+            if (c.nome != "kill")
+                return 0;
+            vistos << c.de;
+            return ESRCH;
+        });
+        errno = 0;
+        EXPECT_EQ(-1, ::kill(::getpid(), 0));
+        EXPECT_EQ(ESRCH, errno);
+    }
+    EXPECT_EQ(QStringList{pid}, vistos);
+    EXPECT_EQ(0, ::kill(::getpid(), 0));
+}
+
+// A hook on pthread_create makes std::thread fail as the user's process
+// limit does; errno stays as it was.
+TEST(ChamadasSistema, AHookOnPthreadCreateMakesAThreadFailToStart)
+{
+    {
+        teste::FalhaSistema limite([](const teste::ChamadaSistema& c) { return c.nome == "pthread_create" ? EAGAIN : 0; });
+        errno = 0;
+        try {
+            std::thread t([] {});
+            t.join();
+            ADD_FAILURE() << "the thread started";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(EAGAIN, e.code().value());
+        }
+        EXPECT_EQ(0, errno);
+    }
+    bool rodou = false;
+    std::thread([&] { rodou = true; }).join();
+    EXPECT_TRUE(rodou);
+}
+
+// A shifted clock moves every time of day the process reads, and only while
+// it lives; a file written meanwhile gets the real time from the kernel.
+TEST(ChamadasSistema, AShiftedClockMovesTheTimeOfDayButNotTheTimesOfFiles)
+{
+    using namespace std::chrono;
+    const auto leituras = [] {
+        struct timeval tv {};
+        ::gettimeofday(&tv, nullptr);
+        return std::vector<qint64>{QDateTime::currentMSecsSinceEpoch(),
+                                   duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(),
+                                   qint64(::time(nullptr)) * 1000, qint64(tv.tv_sec) * 1000 + tv.tv_usec / 1000};
+    };
+    // Each reading less `real`, within the few seconds the reads take.
+    const auto desvios = [](const std::vector<qint64>& lidas, qint64 real) {
+        std::vector<qint64> d;
+        for (const qint64 l : lidas)
+            d.push_back(std::abs(l - real) <= 2000 ? 0 : l - real);
+        return d;
+    };
+    const qint64 dezMinutos = duration_cast<milliseconds>(minutes(10)).count();
+    QTemporaryDir d;
+    const QString arquivo = d.filePath(QStringLiteral("agora"));
+    {
+        const qint64 real = QDateTime::currentMSecsSinceEpoch();
+        teste::RelogioDeslocado r(minutes(10));
+        EXPECT_EQ(std::vector<qint64>(4, 0), desvios(leituras(), real + dezMinutos));
+        grava(arquivo, "a");
+        EXPECT_EQ(std::vector<qint64>{0}, desvios({QFileInfo(arquivo).lastModified().toMSecsSinceEpoch()}, real));
+    }
+    EXPECT_EQ(std::vector<qint64>(4, 0), desvios(leituras(), QFileInfo(arquivo).lastModified().toMSecsSinceEpoch()));
+}

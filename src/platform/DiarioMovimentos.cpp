@@ -235,14 +235,19 @@ bool temAnteriores(const PastaAberta& diario, const QList<Movimento>& movimentos
     return false;
 }
 
-// The names of a killed run's moves that the target does not hold as before.
+// The names of a killed run's moves that the target does not hold as before,
+// or may not: the run's file is there, or its earlier one set aside, or the
+// file there cannot be read.
 QStringList foraDoLugar(const PastaAberta& destino, const PastaAberta& diario, const QList<Movimento>& movimentos)
 {
     QStringList nomes;
     QString motivo;
     for (const Movimento& m : movimentos) {
+        const auto copia = m.anterior ? diario.estado(m.nome) : std::nullopt;
+        const auto alvo = destino.estado(m.nome);
+        const bool separada = copia && !(alvo && alvo->st_dev == copia->st_dev && alvo->st_ino == copia->st_ino);
         const auto atual = destino.resumo(m.nome, &motivo);
-        if ((m.anterior && diario.existe(m.nome)) || (atual && *atual == m.resumo))
+        if (separada || (atual && *atual == m.resumo) || !motivo.isEmpty())
             nomes << m.nome;
     }
     return nomes;

@@ -27,6 +27,16 @@ bool falha(QString* motivo)
     return false;
 }
 
+// Why a file could not be read.
+bool falhaLeitura(QString* motivo)
+{
+    if (errno == EACCES || errno == EPERM)
+        *motivo = QStringLiteral("não há permissão para ler o arquivo");
+    else
+        falha(motivo);
+    return false;
+}
+
 } // namespace
 
 bool NomeSimples(const QString& nome)
@@ -151,7 +161,7 @@ std::optional<QByteArray> PastaAberta::le(const QString& nome, qint64 limite, QS
     const int fd = abreArquivo(m_fd, nome);
     if (fd < 0) {
         if (errno)
-            falha(motivo);
+            falhaLeitura(motivo);
         return std::nullopt;
     }
     QByteArray dados;
@@ -177,7 +187,7 @@ std::optional<QByteArray> PastaAberta::resumo(const QString& nome, QString* moti
     const int fd = abreArquivo(m_fd, nome);
     if (fd < 0) {
         if (errno)
-            falha(motivo);
+            falhaLeitura(motivo);
         return std::nullopt;
     }
     QCryptographicHash soma(QCryptographicHash::Sha256);

@@ -122,8 +122,9 @@ std::optional<QStringList> nomesDaMarca(const PastaAberta& pasta)
 // Removes what a run writes in its folder `pasta`, whose lock `trava` this
 // program holds, by name: the run's files `nomes` (plain file names only,
 // and what a writer left of them under a name of its own), broken locks and
-// clock probes; then the lock; then the mark and the folder, when nothing
-// else is in it (else the mark stays: the folder is still known as a run's).
+// clock probes; then the lock; then the mark (the run's, or one left empty
+// as its run began) and the folder, when nothing else is in it (else the
+// mark stays: the folder is still known as a run's).
 void removePasta(const QString& caminho, const QStringList& nomes, TravaPasta& trava)
 {
     const PastaAberta pasta(caminho);
@@ -147,8 +148,9 @@ void removePasta(const QString& caminho, const QStringList& nomes, TravaPasta& t
         return;
     QString motivo;
     const QStringList resto = pasta.entradas();
-    if (resto == QStringList{Marca} && nomesDaMarca(pasta))
-        pasta.remove(Marca, &motivo);
+    const auto marca = pasta.estado(Marca);
+    if (resto == QStringList{Marca} && (nomesDaMarca(pasta) || (marca && S_ISREG(marca->st_mode) && marca->st_size == 0)))
+        pasta.remove(Marca, &motivo);   // its run's, or left empty as its run began
     QDir().rmdir(QDir::cleanPath(caminho));
 }
 

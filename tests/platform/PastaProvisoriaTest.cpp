@@ -169,18 +169,22 @@ void envelhece(const QString& raiz)
 
 // Runs, in a child process, a run of C.txt, A.txt and B.txt into `destino`
 // (any path that leads to the target), killed once `movidos` of its files
-// have gone in.
-void mataAoMover(const QString& destino, int movidos)
+// have gone in; its files have the permissions `modo`.
+void mataAoMover(const QString& destino, int movidos, QFileDevice::Permissions modo = QFileDevice::Permissions())
 {
     const pid_t filho = ::fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
         PastaProvisoria p(destino, {QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")});
-        for (const char* nome : {"A.txt", "B.txt", "C.txt"})
+        for (const char* nome : {"A.txt", "B.txt", "C.txt"}) {
             grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+            if (modo)
+                QFile::setPermissions(p.caminho() + QLatin1String(nome), modo);
+        }
         int n = 0;
         teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
-            if (c.nome == "rename" && c.de.startsWith(p.caminho()) && n++ == movidos)
+            if (c.nome == "rename" && c.de.startsWith(p.caminho()) && !c.de.contains(QStringLiteral("/.diario"))
+                && n++ == movidos)
                 ::_exit(77);
             return 0;
         });
@@ -735,7 +739,13 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                 // once it ended (its list done), all of it.
                 EXPECT_EQ(QString(), limpa(saida()));
                 EXPECT_EQ(!lista && agora == depois ? depois : antes, retrato(saida()));
-                EXPECT_EQ(QStringList(), sobras());
+                // Nothing of the run remains but, killed between its last file
+                // and the folder's removal, its empty folder beside the target,
+                // which no run takes for a run's by its name alone.
+                for (const QString& s : sobras()) {
+                    EXPECT_TRUE(s.startsWith(QStringLiteral(".vivez-saida-")) && QDir(base.path() + QLatin1Char('/') + s).isEmpty()) << s.toStdString();
+                    QDir(base.path()).rmdir(s);
+                }
 
                 // The target as before, for the next point.
                 QFile::remove(saida() + QStringLiteral("C.txt"));
@@ -1190,10 +1200,12 @@ TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackByAnyPathThatLeadsToTheTarget)
 }
 
 // A run killed while it moved its files in, as another system user whose
-// files only they may read (umask 077): a run of this user puts it back,
-// the journal and the lock having taken the target's permissions; where it
-// cannot read the journal (made so by hand), it moves nothing in and says
-// whose it is and who can put it back.
+// umask lets only them read what they make: a run of this user puts it
+// back, the journal and the lock having taken the target's permissions.
+// Where it cannot read the journal (made so by hand), it moves nothing in
+// and says whose it is and who can put it back; where it cannot read that
+// run's files, it cannot know them for that run's: it names them and why,
+// and a run of another month goes on. The other user's run puts them back.
 TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUsersRun)
 {
     if (::geteuid() != 0)
@@ -1201,23 +1213,32 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUser
     constexpr uid_t Ninguem = 65534;
     for (const QString& pasta : {base.path(), saida()})
         ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
+    enum Fim { Devolvida, Recusada, Avisada };
     struct Caso {
         const char* nome;
-        bool legivel;   // the killed run's journal, by the other user
+        bool diarioLegivel;     // the killed run's journal, by the other user
+        bool arquivosLegiveis;  // its files
+        Fim fim;
     };
-    const Caso casos[] = {{"a journal with the target's permissions", true}, {"a journal only its user can read", false}};
+    const Caso casos[] = {
+        {"a journal and a lock with the target's permissions", true, true, Devolvida},
+        {"a journal only its user can read", false, true, Recusada},
+        {"files only their user can read", true, false, Avisada},
+    };
     const QMap<QString, QByteArray> antes = retrato(saida());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const mode_t mascara = ::umask(077);
-        mataAoMover(saida(), 2);
+        mataAoMover(saida(), 2,
+                    c.arquivosLegiveis ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                       : QFileDevice::Permissions());
         ::umask(mascara);
         QString diario;
         for (const QString& s : sobras())
             if (s.startsWith(QStringLiteral("saida/.vivez-diario-")))
                 diario = base.path() + QLatin1Char('/') + s + QLatin1Char('/');
         ASSERT_FALSE(diario.isEmpty());
-        if (!c.legivel)
+        if (!c.diarioLegivel)
             ASSERT_EQ(0, ::chmod(QFile::encodeName(diario).constData(), 0700));
         QMap<QString, QByteArray> misturada = retrato(saida());
         misturada.remove(QStringLiteral(".vivez-trava"));   // the killed run's, broken by the next one
@@ -1239,13 +1260,15 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUser
         int estado = 0;
         ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
         ASSERT_TRUE(WIFEXITED(estado));
-        if (c.legivel) {
+        QMap<QString, QByteArray> depois = antes;
+        depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+        switch (c.fim) {
+        case Devolvida:
             EXPECT_EQ(0, WEXITSTATUS(estado)) << le(resposta).toStdString();
-            QMap<QString, QByteArray> depois = antes;
-            depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+            EXPECT_EQ(QByteArray(), le(resposta));
             EXPECT_EQ(depois, retrato(saida()));
-            QFile::remove(saida() + QStringLiteral("F.txt"));
-        } else {
+            break;
+        case Recusada:
             EXPECT_EQ(1, WEXITSTATUS(estado));
             EXPECT_EQ(QStringLiteral("A pasta %1, deixada por uma geração dos arquivos do usuário root, não pode ser lida "
                                      "por esta geração: ela pode guardar arquivos que estavam na pasta %2 antes de uma "
@@ -1253,11 +1276,26 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUser
                           .arg(diario, saida()),
                       QString::fromUtf8(le(resposta)));
             EXPECT_EQ(misturada, retrato(saida()));
-            EXPECT_EQ(QString(), limpa(saida()));   // its own user's run
-            EXPECT_EQ(antes, retrato(saida()));
+            depois.remove(QStringLiteral("F.txt"));
+            break;
+        case Avisada:
+            EXPECT_EQ(0, WEXITSTATUS(estado)) << le(resposta).toStdString();
+            EXPECT_EQ(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 não "
+                                     "pôde voltar a ser como era (A.txt: não há permissão para ler o arquivo; C.txt: não "
+                                     "há permissão para ler o arquivo). Os arquivos que estavam nela e não voltaram estão "
+                                     "guardados em %1. Corrija o que impediu cada arquivo de voltar e gere os arquivos de "
+                                     "novo: a próxima geração para esta pasta tentará de novo. Os arquivos C.txt, A.txt são "
+                                     "daquela geração ou estão fora do lugar.")
+                          .arg(diario, saida()),
+                      QString::fromUtf8(le(resposta)))
+                << le(resposta).toStdString();
+            misturada.insert(QStringLiteral("F.txt"), "F de fevereiro");
+            EXPECT_EQ(misturada, retrato(saida()));
         }
-        limpa(saida());
+        EXPECT_EQ(QString(), limpa(saida()));   // its own user's run
+        EXPECT_EQ(depois, retrato(saida()));
         EXPECT_EQ(QStringList(), sobras());
+        QFile::remove(saida() + QStringLiteral("F.txt"));
         QFile::remove(resposta);
     }
 }

@@ -748,7 +748,7 @@ TEST_F(TrabalhoSagres, WhatALeftoverKeepsIsToldBeforeTheRunsClosingWord)
     f->edUnidade->setText(QStringLiteral("123"));
     gravador.limpa();
     {
-        teste::FalhaSistema naoVolta([](const teste::ChamadaSistema& c) {
+        teste::FalhaSistema naoVolta([&](const teste::ChamadaSistema& c) {
             return c.nome == "rename" && c.de.startsWith(morta) ? EBUSY : 0;
         });
         f->btnGeraArqClick();

@@ -120,8 +120,8 @@ QByteArray textoLista(std::initializer_list<Linha> linhas)
 
 // What a run killed while it moved its files in leaves in the target
 // `saida` (holding A.txt and B.txt): its journal, C.txt (new) and A.txt and
-// D.txt moved in over their earlier files, B.txt not reached. Returns the
-// journal's folder.
+// D.txt moved in over their earlier files, B.txt set aside (on a disk
+// without links) but not replaced yet. Returns the journal's folder.
 QString deixaInterrompida(const QString& saida, const QString& nome = QStringLiteral(".vivez-diario-morta6"))
 {
     const QString diario = saida + nome + QLatin1Char('/');
@@ -132,6 +132,7 @@ QString deixaInterrompida(const QString& saida, const QString& nome = QStringLit
         grava(saida + QLatin1String(n), QByteArray(n, 1) + " novo");
     }
     grava(saida + QStringLiteral("C.txt"), "C novo");
+    EXPECT_TRUE(QFile::rename(saida + QStringLiteral("B.txt"), diario + QStringLiteral("B.txt")));
     grava(diario + QStringLiteral(".lista"), textoLista({{"C.txt", "C novo", false},
                                                          {"A.txt", "A novo", true},
                                                          {"D.txt", "D novo", true},
@@ -1300,6 +1301,62 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUser
     }
 }
 
+// The lock of a killed run's moves that this user cannot read (another
+// user's, made under a umask that keeps it to them, as by a version that did
+// not give it the folder's permissions) holds the folder until it is two
+// minutes old by its time alone; the run says so, whose lock it is and the
+// way out.
+TEST_F(PastaProvisoriaTeste, AnUnreadableLockOfAKilledRunIsJudgedByItsTimeAndNamesItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run as another user";
+    constexpr uid_t Ninguem = 65534;
+    for (const QString& pasta : {base.path(), saida()})
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
+    const QString trava = saida() + QStringLiteral(".vivez-trava");
+    grava(trava, textoTrava(2147483000));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(trava).constData(), 0600));
+    const QDateTime renovada = QDateTime::currentDateTime().addSecs(-30);
+    const QString resposta = base.path() + QStringLiteral("/resposta");
+    for (const bool envelhecida : {false, true}) {
+        SCOPED_TRACE(envelhecida ? "three minutes old" : "renewed half a minute ago");
+        defineAlteradoEm(trava, envelhecida ? renovada.addSecs(-150) : renovada);
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Ninguem) != 0 || ::setuid(Ninguem) != 0)
+                ::_exit(3);
+            bool ok = false;
+            {
+                PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+                grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+                ok = p.confirma();
+                grava(resposta, p.erro().toUtf8());
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        int estado = 0;
+        ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
+        ASSERT_TRUE(WIFEXITED(estado));
+        const QString texto = QString::fromUtf8(le(resposta));
+        if (envelhecida) {
+            EXPECT_EQ(0, WEXITSTATUS(estado)) << texto.toStdString();
+            EXPECT_EQ(QByteArray("F de fevereiro"), le(saida() + QStringLiteral("F.txt")));
+            continue;
+        }
+        EXPECT_EQ(1, WEXITSTATUS(estado));
+        const QDateTime hora = horaDoTexto(texto, renovada);
+        ASSERT_TRUE(hora.isValid()) << texto.toStdString();
+        EXPECT_EQ(QStringLiteral("A pasta %1 guarda parte dos arquivos de uma geração interrompida, que uma nova geração "
+                                 "desfará a partir das %2. A trava %3 daquela geração é do usuário root e esta geração não "
+                                 "pode lê-la; se aquela geração não está mais aberta em nenhum computador, o usuário root "
+                                 "pode removê-la antes. Nenhum arquivo desta geração foi gravado nela.")
+                      .arg(saida(), hora.toString(QStringLiteral("HH:mm")), trava),
+                  texto);
+        EXPECT_FALSE(QFileInfo::exists(saida() + QStringLiteral("F.txt")));
+    }
+}
+
 // A run started while another moved its files in, which was then killed:
 // the later run puts the killed one's files back before its own moves, of
 // the same month (the same names, the same bytes or others) or of another;
@@ -1357,13 +1414,14 @@ TEST_F(PastaProvisoriaTeste, ARunOverALeftoverItCannotPutBackSaysSoAndNeverMoves
         QString fora;   // the files named as the killed run's, or out of place
     };
     const Caso casos[] = {
-        {"another month", {QStringLiteral("F.txt")}, true, QStringLiteral("Os arquivos C.txt, A.txt, D.txt são")},
+        {"another month", {QStringLiteral("F.txt")}, true, QStringLiteral("Os arquivos C.txt, A.txt, D.txt, B.txt são")},
         // after the first run put back what it could
-        {"the same month", {QStringLiteral("A.txt"), QStringLiteral("B.txt")}, false, QStringLiteral("O arquivo D.txt é")},
+        {"the same month", {QStringLiteral("A.txt"), QStringLiteral("B.txt")}, false, QStringLiteral("Os arquivos D.txt, B.txt são")},
     };
-    // One earlier file cannot leave the journal.
+    // Two earlier files cannot leave the journal: one replaced by the killed
+    // run's, one set aside only.
     teste::FalhaSistema falha([](const teste::ChamadaSistema& c) {
-        return c.nome == "rename" && c.de.endsWith(QStringLiteral("-morta6/D.txt")) ? EACCES : 0;
+        return c.nome == "rename" && (c.de.endsWith(QStringLiteral("-morta6/D.txt")) || c.de.endsWith(QStringLiteral("-morta6/B.txt"))) ? EACCES : 0;
     });
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1373,11 +1431,12 @@ TEST_F(PastaProvisoriaTeste, ARunOverALeftoverItCannotPutBackSaysSoAndNeverMoves
             grava(p.caminho() + nome, "posterior");
         EXPECT_EQ(c.gravada, p.confirma());
         EXPECT_EQ(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 não "
-                                 "pôde voltar a ser como era (D.txt: não há permissão para gravar nesse local). Os "
+                                 "pôde voltar a ser como era (B.txt: não há permissão para gravar nesse local; D.txt: "
+                                 "não há permissão para gravar nesse local). Os "
                                  "arquivos que estavam nela e não voltaram estão guardados em %1. Corrija o que impediu "
                                  "cada arquivo de voltar e gere os arquivos de novo: a próxima geração para esta pasta "
-                                 "tentará de novo. %3 daquela geração ou %4 fora do lugar.")
-                      .arg(diario, saida(), c.fora, c.gravada ? QStringLiteral("estão") : QStringLiteral("está")),
+                                 "tentará de novo. %3 daquela geração ou estão fora do lugar.")
+                      .arg(diario, saida(), c.fora),
                   c.gravada ? p.aviso() : p.erro());
         QMap<QString, QByteArray> depois = misturada;
         // What could go back did.

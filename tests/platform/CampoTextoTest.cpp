@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,19 @@ void confere(const Campo& campo, int tamanho, const QString& depois, int caracte
               gravador.mostradas()[0].texto);
 }
 
+// Tries `prova` on a grid's cell editor and on a form's edit field, each new
+// and holding `tamanho` characters, traced by `nome`.
+void emCadaCampo(int tamanho, const char* nome, const std::function<void(const Campo&)>& prova)
+{
+    Grade grade(tamanho);
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        SCOPED_TRACE(std::string(tipo == 0 ? "grid: " : "form: ") + nome);
+        Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario(tamanho);
+        ASSERT_NE(nullptr, campo.linha);
+        prova(campo);
+    }
+}
+
 } // namespace
 
 TEST(LimitaTamanho, ATextThatDoesNotFitIsRefusedWholeInTheGridAndTheForms)
@@ -273,14 +287,14 @@ TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheF
 namespace {
 
 // Keys typed one by one into an empty field of `tamanho` characters.
-struct Digitacao {
+struct TextoPosto {
     const char* nome;
     int tamanho;
-    QString digitado;
+    QString posto;
     QString depois;  // the field's text afterwards
 };
 
-const Digitacao digitacoes[] = {
+const TextoPosto digitacoes[] = {
     // an accent typed after its letter in the field's last free position joins it
     {"MarkInTheLastPosition", 2, QStringLiteral("PE\u0301"), QStringLiteral("PÉ")},
     {"MarkAtTheTenthCharacter", 10, QStringLiteral("123456789A\u0301"), QStringLiteral("123456789Á")},
@@ -308,17 +322,12 @@ void desfaz(QLineEdit* e)
 // position makes no more characters, and joins the letter.
 TEST(LimitaTamanho, ATypedAccentJoinsItsLetterInTheLastFreePositionInTheGridAndTheForms)
 {
-    for (const Digitacao& c : digitacoes) {
-        Grade grade(c.tamanho);
-        for (int tipo = 0; tipo < 2; ++tipo) {
-            SCOPED_TRACE(std::string(tipo == 0 ? "grid: " : "form: ") + c.nome);
-            Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario(c.tamanho);
-            ASSERT_NE(nullptr, campo.linha);
+    for (const TextoPosto& c : digitacoes)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
             GravadorMensagens gravador;
-            digita(campo.linha, c.digitado);
+            digita(campo.linha, c.posto);
             confere(campo, c.tamanho, c.depois, 0, gravador);
-        }
-    }
+        });
 }
 
 // An accent joined to its letter is an edit of the field like the typing
@@ -340,6 +349,78 @@ TEST(LimitaTamanho, AnAccentJoinedToItsLetterKeepsTheFieldsUndoHistoryInTheGridA
         EXPECT_EQ(QString(), campo.linha->text());
         EXPECT_FALSE(campo.linha->isModified());
     }
+}
+
+namespace {
+
+// One key whose text is all of `texto`.
+void tecla(QLineEdit* e, const QString& texto)
+{
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(e, &tecla);
+}
+
+// `texto` committed by an input method at once.
+void comete(QLineEdit* e, const QString& texto)
+{
+    QInputMethodEvent entrada;
+    entrada.setCommitString(texto);
+    QCoreApplication::sendEvent(e, &entrada);
+}
+
+// Texts typed, each by one key or one input method's commit, into a field of
+// `tamanho` characters holding `antes`, with `selecao` selected (its first
+// position, and how far the cursor is from it).
+struct Escrita {
+    const char* nome;
+    std::function<void(QLineEdit*, const QString&)> poe;
+    int tamanho;
+    QString antes;
+    QPoint selecao;
+    QStringList postos;
+    QString depois;  // the field's text afterwards
+};
+
+const QPoint semSelecao(-1, 0);
+const QString PEXY = QStringLiteral("PEXY");
+const QString Agudo = QStringLiteral("\u0301");  // the combining acute accent
+
+const Escrita escritas[] = {
+    // an input method's commit is typed: composed with the text before it,
+    // in the field's last free position too
+    {"CommittedMarkInTheLastPosition", comete, 2, "P", semSelecao, {"E", Agudo}, QStringLiteral("PÉ")},
+    {"CommittedLetterAndMarkInTheLastPosition", comete, 2, "P", semSelecao, {"E" + Agudo}, QStringLiteral("PÉ")},
+    {"CommittedDecomposedWord", comete, 10, "", semSelecao, {JoaoDecomposto}, QStringLiteral("João")},
+    {"CommitThatFillsTheField", comete, 4, "PE", semSelecao, {"XY"}, PEXY},
+    // a commit that would make the field longer is refused whole, without a word
+    {"CommitPastTheSize", comete, 4, "PE", semSelecao, {"XYZ"}, "PE"},
+    {"CommittedMarkWithoutComposedLetterPastTheSize", comete, 2, "P", semSelecao, {QStringLiteral("X\u0303")}, "P"},
+    // what is typed over a selection replaces it, the cursor at either end of it
+    {"KeysOverTheSelection", tecla, 4, PEXY, QPoint(2, 2), {"E", Agudo}, QStringLiteral("PEÉ")},
+    {"KeysOverTheSelectionFromItsEnd", tecla, 4, PEXY, QPoint(4, -2), {"E", Agudo}, QStringLiteral("PEÉ")},
+    {"LetterAndMarkInOneKeyOverTheSelection", tecla, 4, PEXY, QPoint(2, 2), {"E" + Agudo}, QStringLiteral("PEÉ")},
+    {"MarkOverTheSelectionJoinsTheLetterBeforeIt", tecla, 4, PEXY, QPoint(2, 2), {Agudo}, QStringLiteral("PÉ")},
+    {"CommitsOverTheSelection", comete, 4, PEXY, QPoint(4, -2), {"E", Agudo}, QStringLiteral("PEÉ")},
+    {"LetterAndMarkInOneCommitOverTheSelection", comete, 4, PEXY, QPoint(2, 2), {"E" + Agudo}, QStringLiteral("PEÉ")},
+    {"KeyOverTheSelectionPastTheSize", tecla, 4, PEXY, QPoint(2, 2), {"ABC"}, PEXY},
+};
+
+} // namespace
+
+// What an input method commits goes in as typed keys do, and what is typed
+// over a selection takes its place.
+TEST(LimitaTamanho, ACommitOrAKeyIsComposedMeasuredAndReplacesTheSelectionInTheGridAndTheForms)
+{
+    for (const Escrita& c : escritas)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
+            campo.linha->setText(c.antes);
+            if (c.selecao != semSelecao)
+                campo.linha->setSelection(c.selecao.x(), c.selecao.y());
+            GravadorMensagens gravador;
+            for (const QString& posto : c.postos)
+                c.poe(campo.linha, posto);
+            confere(campo, c.tamanho, c.depois, 0, gravador);
+        });
 }
 
 // Destroying a field sends it events while it is no longer a line edit (the

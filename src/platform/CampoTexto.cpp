@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QValidator>
+#include <algorithm>
 
 namespace vivez {
 
@@ -41,27 +42,32 @@ QString comoGuardado(const QString& texto)
     return composto.size() <= texto.size() ? composto : texto;
 }
 
-// Keeps a field's text composed whatever put it there: a text set by the
-// program, a mark dropped beside its letter. What is typed, committed by an
-// input method or pasted comes in composed already, so that this, which wipes the field's
-// undo history, has nothing to do.
+// Keeps a field's text composed and within its size, whatever put it there:
+// a text set by the program is composed before it is cut to the size, and a
+// mark dropped beside its letter joins it. What is typed, committed by an
+// input method or pasted comes in composed and measured already, so that
+// this, which wipes the field's undo history, has nothing to do.
 class Composicao : public QValidator {
 public:
-    using QValidator::QValidator;
+    Composicao(QLineEdit* campo, int tamanho) : QValidator(campo), m_tamanho(tamanho) {}
     State validate(QString& texto, int& cursor) const override
     {
-        const QString guardado = comoGuardado(texto);
+        const QString guardado = comoGuardado(texto).left(m_tamanho);
         if (guardado != texto) {
-            cursor = int(comoGuardado(texto.left(cursor)).size());
+            cursor = std::min(int(comoGuardado(texto.left(cursor)).size()), m_tamanho);
             texto = guardado;
         }
         return Acceptable;
     }
+
+private:
+    int m_tamanho;
 };
 
-// Watches the ways a text is put into a field: a paste or a drop, which the
-// field's maximum length would cut, and a key or an input method's commit
-// whose text joins the text before it, which that length would stop.
+// Watches the ways a text is put into a field, so that one that would make
+// it longer than its size is refused whole, never cut: a paste or a drop,
+// and a key or an input method's commit, measured with the text before it
+// joined.
 class LimiteTamanho : public QObject {
 public:
     LimiteTamanho(QLineEdit* campo, int tamanho, const QString& rotulo)
@@ -162,7 +168,8 @@ private:
 
     // What an input method commits is put in by poe, as a typed key; what it
     // shows besides (the text it is composing) is the field's own. A commit
-    // that replaces text around the cursor is left to the field.
+    // that replaces text around the cursor is left to the field, and to
+    // Composicao.
     bool tomaEntrada(const QInputMethodEvent* entrada) const
     {
         if (entrada->commitString().isEmpty() || entrada->replacementLength() != 0 || !poe(entrada->commitString()))
@@ -245,8 +252,7 @@ private:
 
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo)
 {
-    campo->setMaxLength(tamanho);
-    campo->setValidator(new Composicao(campo));
+    campo->setValidator(new Composicao(campo, tamanho));
     campo->installEventFilter(new LimiteTamanho(campo, tamanho, rotulo));
 }
 

@@ -22,8 +22,9 @@ namespace vivez {
 // instead. A pasted or dropped text loses the one line break it ends with (a
 // spreadsheet copies a cell so) before it is measured; a break within it
 // stays, to be refused with the text's other characters. What the field
-// holds is kept composed (TextoComposto), however it was put there, and what
-// is typed or pasted is composed as it goes in, so the field's undo history
+// holds is kept composed (TextoComposto), however it was put there (a text
+// the program sets is composed before it is cut to the size), and what is
+// typed or pasted is composed as it goes in, so the field's undo history
 // stays.
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo);
 

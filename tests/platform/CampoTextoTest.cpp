@@ -286,7 +286,8 @@ TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheF
 
 namespace {
 
-// Keys typed one by one into an empty field of `tamanho` characters.
+// A text put into an empty field of `tamanho` characters: typed key by key,
+// or set by the program.
 struct TextoPosto {
     const char* nome;
     int tamanho;
@@ -294,6 +295,7 @@ struct TextoPosto {
     QString depois;  // the field's text afterwards
 };
 
+// Keys typed one by one.
 const TextoPosto digitacoes[] = {
     // an accent typed after its letter in the field's last free position joins it
     {"MarkInTheLastPosition", 2, QStringLiteral("PE\u0301"), QStringLiteral("PÉ")},
@@ -419,6 +421,34 @@ TEST(LimitaTamanho, ACommitOrAKeyIsComposedMeasuredAndReplacesTheSelectionInTheG
             GravadorMensagens gravador;
             for (const QString& posto : c.postos)
                 c.poe(campo.linha, posto);
+            confere(campo, c.tamanho, c.depois, 0, gravador);
+        });
+}
+
+namespace {
+
+// Texts the program sets.
+const TextoPosto definidos[] = {
+    // composed before it is cut to the field's size
+    {"DecomposedInTheLastPosition", 4, "Cafe" + Agudo, QStringLiteral("Café")},
+    {"DecomposedLongerThanTheField", 4, JoaoDecomposto, QStringLiteral("João")},
+    {"Decomposed", 10, JoaoDecomposto, QStringLiteral("João")},
+    {"DecomposedTooLong", 4, QStringLiteral("Joa\u0303ozinho"), QStringLiteral("João")},
+    {"TooLong", 4, QStringLiteral("Cafeteria"), QStringLiteral("Cafe")},
+    // a mark with no composed letter stays
+    {"MarkWithoutComposedLetter", 4, QStringLiteral("x\u0303"), QStringLiteral("x\u0303")},
+};
+
+} // namespace
+
+// A text the program sets into a field is kept as typed text is: composed,
+// and then cut to the field's size.
+TEST(LimitaTamanho, ATextSetIntoAFieldIsComposedBeforeItIsCutInTheGridAndTheForms)
+{
+    for (const TextoPosto& c : definidos)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
+            GravadorMensagens gravador;
+            campo.linha->setText(c.posto);
             confere(campo, c.tamanho, c.depois, 0, gravador);
         });
 }

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -286,13 +289,14 @@ TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheF
 
 namespace {
 
-// A text put into an empty field of `tamanho` characters: typed key by key,
-// or set by the program.
+// A text put into a field of `tamanho` characters: typed key by key or set
+// by the program into an empty field, or pasted.
 struct TextoPosto {
     const char* nome;
     int tamanho;
     QString posto;
-    QString depois;  // the field's text afterwards
+    QString depois;      // the field's text afterwards
+    int caracteres = 0;  // the length refused, 0 when taken
 };
 
 // Keys typed one by one.
@@ -450,6 +454,66 @@ TEST(LimitaTamanho, ATextSetIntoAFieldIsComposedBeforeItIsCutInTheGridAndTheForm
             GravadorMensagens gravador;
             campo.linha->setText(c.posto);
             confere(campo, c.tamanho, c.depois, 0, gravador);
+        });
+}
+
+namespace {
+
+// Pastes by the mouse's middle button of the selection clipboard into a
+// field holding "PEXY", with "XY" selected from the pointer, where the
+// button's press left the cursor, to the end.
+const TextoPosto colagensDoMeio[] = {
+    {"Decomposed", 6, "E" + Agudo, QStringLiteral("PEÉXY")},
+    {"DecomposedCell", 6, "E" + Agudo + "\r\n", QStringLiteral("PEÉXY")},
+    {"MarkJoinsTheLetterAtThePointer", 6, Agudo, QStringLiteral("PÉXY")},
+    {"TooLongBesideTheSelection", 5, "A" + Agudo + "B", PEXY, 6},
+};
+
+// Runs the current test again in a process of its own on an X server of its
+// own, whose platform has the selection clipboard the tests' platform lacks.
+void rodaComSelecao()
+{
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("VIVEZ_TESTE_SELECAO"))
+        << "no selection clipboard on " << QGuiApplication::platformName().toStdString();
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no selection clipboard here, and no xvfb-run to have one";
+    const ::testing::TestInfo* teste = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    amb.insert(QStringLiteral("VIVEZ_TESTE_SELECAO"), QStringLiteral("1"));
+    p.setProcessEnvironment(amb);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(xvfb, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
+                   QStringLiteral("--gtest_filter=%1.%2").arg(teste->test_suite_name(), teste->name())});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(0, p.exitCode()) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QLatin1String("[  PASSED  ] 1 test."))) << saida.toStdString();
+}
+
+} // namespace
+
+// A paste by the mouse's middle button goes in where the pointer is, beside
+// the field's selection, composed and measured as any paste.
+TEST(LimitaTamanho, AMiddleButtonPasteIsComposedAtThePointerInTheGridAndTheForms)
+{
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        rodaComSelecao();
+        return;
+    }
+    for (const TextoPosto& c : colagensDoMeio)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
+            campo.linha->setText(PEXY);
+            campo.linha->setSelection(4, -2);
+            QGuiApplication::clipboard()->setText(c.posto, QClipboard::Selection);
+            const QPointF ponteiro(2, 2);
+            QMouseEvent solta(QEvent::MouseButtonRelease, ponteiro, campo.linha->mapToGlobal(ponteiro),
+                              Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+            GravadorMensagens gravador;
+            QCoreApplication::sendEvent(campo.linha, &solta);
+            confere(campo, c.tamanho, c.depois, c.caracteres, gravador);
         });
 }
 

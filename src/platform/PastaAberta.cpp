@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -155,6 +156,29 @@ int abreArquivo(int pasta, const QString& nome)
 
 } // namespace
 
+namespace {
+
+// Reads the open file `fd` to its end, block by block, into `bloco`, which
+// says whether to go on; false with why when a read fails. Closes it.
+bool leBlocos(int fd, const std::function<bool(QByteArrayView)>& bloco, QString* motivo)
+{
+    char dados[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, dados, sizeof dados);
+        if (n < 0) {
+            falhaLeitura(motivo);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0 || !bloco(QByteArrayView(dados, qsizetype(n))))
+            break;
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
 std::optional<QByteArray> PastaAberta::le(const QString& nome, qint64 limite, QString* motivo) const
 {
     motivo->clear();
@@ -165,20 +189,16 @@ std::optional<QByteArray> PastaAberta::le(const QString& nome, qint64 limite, QS
         return std::nullopt;
     }
     QByteArray dados;
-    char bloco[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n < 0) {
-            falha(motivo);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0 || dados.size() + n > limite)
-            break;
-        dados.append(bloco, qsizetype(n));
-    }
-    ::close(fd);
-    return dados;
+    const bool lido = leBlocos(
+        fd,
+        [&](QByteArrayView bloco) {
+            if (dados.size() + bloco.size() > limite)
+                return false;
+            dados.append(bloco);
+            return true;
+        },
+        motivo);
+    return lido ? std::optional<QByteArray>(dados) : std::nullopt;
 }
 
 std::optional<QByteArray> PastaAberta::resumo(const QString& nome, QString* motivo) const
@@ -191,19 +211,14 @@ std::optional<QByteArray> PastaAberta::resumo(const QString& nome, QString* moti
         return std::nullopt;
     }
     QCryptographicHash soma(QCryptographicHash::Sha256);
-    char bloco[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n < 0) {
-            falha(motivo);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        soma.addData(QByteArrayView(bloco, qsizetype(n)));
-    }
-    ::close(fd);
+    if (!leBlocos(
+            fd,
+            [&](QByteArrayView bloco) {
+                soma.addData(bloco);
+                return true;
+            },
+            motivo))
+        return std::nullopt;
     return soma.result().toHex();
 }
 

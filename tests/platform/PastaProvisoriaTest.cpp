@@ -1,6 +1,7 @@
 #include "platform/PastaProvisoria.h"
 #include "platform/TravaPasta.h"
 
+#include "common/ArquivosTeste.h"
 #include "common/ChamadasSistema.h"
 #include "common/ValoresLegiveis.h"
 
@@ -34,21 +35,12 @@
 #include <unistd.h>
 
 using namespace vivez;
+using teste::defineAlterado;
+using teste::defineAlteradoEm;
+using teste::grava;
+using teste::le;
 
 namespace {
-
-void grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-    f.write(bytes);
-}
-
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 // Every entry of a folder with its bytes ("<pasta>" for a folder).
 QMap<QString, QByteArray> retrato(const QString& pasta)
@@ -64,18 +56,6 @@ QMap<QString, QByteArray> retrato(const QString& pasta)
     return r;
 }
 
-// Sets the time of last change of `caminho` (nanoseconds).
-void defineAlterado(const QString& caminho, qint64 ns)
-{
-    const struct timespec tempos[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
-    ASSERT_EQ(0, ::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), tempos, 0)) << caminho.toStdString();
-}
-
-void defineAlteradoEm(const QString& caminho, const QDateTime& quando)
-{
-    defineAlterado(caminho, quando.toMSecsSinceEpoch() * 1000000);
-}
-
 // The mark a run writes in its folder: a line of the program's own, then
 // the names of its files.
 QByteArray textoMarca(const QStringList& nomes, const QString& destino = QStringLiteral("saida"))
@@ -88,10 +68,9 @@ QByteArray textoMarca(const QStringList& nomes, const QString& destino = QString
 QByteArray textoTrava(qint64 pid, const QByteArray& host = QByteArray(), const QByteArray& maquina = QByteArray(),
                       const QByteArray& boot = QByteArray())
 {
-    return "vivez-trava\n0123456789abcdef0123456789abcdef\n" + QByteArray::number(pid) + "\nvivez\n"
-           + (host.isNull() ? QSysInfo::machineHostName().toUtf8() : host) + '\n'
-           + (maquina.isNull() ? QSysInfo::machineUniqueId() : maquina) + '\n'
-           + (boot.isNull() ? QSysInfo::bootUniqueId() : boot) + '\n';
+    return teste::TextoTrava(pid, host.isNull() ? QSysInfo::machineHostName().toUtf8() : host,
+                             maquina.isNull() ? QSysInfo::machineUniqueId() : maquina,
+                             boot.isNull() ? QSysInfo::bootUniqueId() : boot);
 }
 // The lock of a run of this machine from before its start: dead at once.
 const QByteArray TravaMortaAqui = textoTrava(2147483000, QByteArray(), QByteArray(), "nao-e-este-boot");
@@ -208,6 +187,19 @@ protected:
         grava(saida() + QStringLiteral("B.txt"), "B antigo");
     }
     QString saida() const { return base.path() + QStringLiteral("/saida/"); }
+    // A February run into the target: 0 when it ends well, else 1; what it
+    // says (its error, and with `aviso` its notice) goes to `resposta`.
+    int fevereiro(const QString& resposta, bool aviso) const
+    {
+        bool ok = false;
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+            teste::grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+            ok = p.confirma();
+            teste::grava(resposta, (p.erro() + (aviso ? p.aviso() : QString())).toUtf8());
+        }
+        return ok ? 0 : 1;
+    }
     // A run's folder beside the target, as a run left it.
     QString sobra(const QString& seis) const { return base.path() + QStringLiteral("/.vivez-saida-") + seis + QLatin1Char('/'); }
     // What the program made beside the target, and inside it.
@@ -1211,7 +1203,6 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUser
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to run as another user";
-    constexpr uid_t Ninguem = 65534;
     for (const QString& pasta : {base.path(), saida()})
         ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
     enum Fim { Devolvida, Recusada, Avisada };
@@ -1244,33 +1235,17 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUser
         QMap<QString, QByteArray> misturada = retrato(saida());
         misturada.remove(QStringLiteral(".vivez-trava"));   // the killed run's, broken by the next one
         const QString resposta = base.path() + QStringLiteral("/resposta");
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Ninguem) != 0 || ::setuid(Ninguem) != 0)
-                ::_exit(3);
-            bool ok = false;
-            {
-                PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
-                grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
-                ok = p.confirma();
-                grava(resposta, (p.erro() + p.aviso()).toUtf8());
-            }
-            ::_exit(ok ? 0 : 1);
-        }
-        int estado = 0;
-        ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
-        ASSERT_TRUE(WIFEXITED(estado));
+        const int fim = teste::ComoOutroUsuario([&] { return fevereiro(resposta, true); });
         QMap<QString, QByteArray> depois = antes;
         depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
         switch (c.fim) {
         case Devolvida:
-            EXPECT_EQ(0, WEXITSTATUS(estado)) << le(resposta).toStdString();
+            EXPECT_EQ(0, fim) << le(resposta).toStdString();
             EXPECT_EQ(QByteArray(), le(resposta));
             EXPECT_EQ(depois, retrato(saida()));
             break;
         case Recusada:
-            EXPECT_EQ(1, WEXITSTATUS(estado));
+            EXPECT_EQ(1, fim);
             EXPECT_EQ(QStringLiteral("A pasta %1, deixada por uma geração dos arquivos do usuário root, não pode ser lida "
                                      "por esta geração: ela pode guardar arquivos que estavam na pasta %2 antes de uma "
                                      "geração interrompida, que uma geração do usuário root para esta pasta porá de volta.")
@@ -1280,7 +1255,7 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUser
             depois.remove(QStringLiteral("F.txt"));
             break;
         case Avisada:
-            EXPECT_EQ(0, WEXITSTATUS(estado)) << le(resposta).toStdString();
+            EXPECT_EQ(0, fim) << le(resposta).toStdString();
             EXPECT_EQ(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 não "
                                      "pôde voltar a ser como era (A.txt: não há permissão para ler o arquivo; C.txt: não "
                                      "há permissão para ler o arquivo). Os arquivos que estavam nela e não voltaram estão "
@@ -1310,7 +1285,6 @@ TEST_F(PastaProvisoriaTeste, AnUnreadableLockOfAKilledRunIsJudgedByItsTimeAndNam
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to run as another user";
-    constexpr uid_t Ninguem = 65534;
     for (const QString& pasta : {base.path(), saida()})
         ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
     const QString trava = saida() + QStringLiteral(".vivez-trava");
@@ -1321,30 +1295,14 @@ TEST_F(PastaProvisoriaTeste, AnUnreadableLockOfAKilledRunIsJudgedByItsTimeAndNam
     for (const bool envelhecida : {false, true}) {
         SCOPED_TRACE(envelhecida ? "three minutes old" : "renewed half a minute ago");
         defineAlteradoEm(trava, envelhecida ? renovada.addSecs(-150) : renovada);
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Ninguem) != 0 || ::setuid(Ninguem) != 0)
-                ::_exit(3);
-            bool ok = false;
-            {
-                PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
-                grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
-                ok = p.confirma();
-                grava(resposta, p.erro().toUtf8());
-            }
-            ::_exit(ok ? 0 : 1);
-        }
-        int estado = 0;
-        ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
-        ASSERT_TRUE(WIFEXITED(estado));
+        const int fim = teste::ComoOutroUsuario([&] { return fevereiro(resposta, false); });
         const QString texto = QString::fromUtf8(le(resposta));
         if (envelhecida) {
-            EXPECT_EQ(0, WEXITSTATUS(estado)) << texto.toStdString();
+            EXPECT_EQ(0, fim) << texto.toStdString();
             EXPECT_EQ(QByteArray("F de fevereiro"), le(saida() + QStringLiteral("F.txt")));
             continue;
         }
-        EXPECT_EQ(1, WEXITSTATUS(estado));
+        EXPECT_EQ(1, fim);
         const QDateTime hora = horaDoTexto(texto, renovada);
         ASSERT_TRUE(hora.isValid()) << texto.toStdString();
         EXPECT_EQ(QStringLiteral("A pasta %1 guarda parte dos arquivos de uma geração interrompida, que uma nova geração "

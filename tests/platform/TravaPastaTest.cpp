@@ -1,5 +1,6 @@
 #include "platform/TravaPasta.h"
 
+#include "common/ArquivosTeste.h"
 #include "common/ChamadasSistema.h"
 
 #include <QDateTime>
@@ -31,44 +32,21 @@
 #include <vector>
 
 using namespace vivez;
+using teste::defineAlterado;
+using teste::defineAlteradoEm;
+using teste::grava;
+using teste::le;
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr qint64 Segundo = 1000000000;
 
-void grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-    f.write(bytes);
-}
-
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-// Sets the time of last change of `caminho` (nanoseconds).
-void defineAlterado(const QString& caminho, qint64 ns)
-{
-    const struct timespec tempos[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
-    ASSERT_EQ(0, ::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), tempos, 0)) << caminho.toStdString();
-}
-
-// Gives the file `caminho` the time of change `quando`.
-void defineAlteradoEm(const QString& caminho, const QDateTime& quando)
-{
-    defineAlterado(caminho, quando.toMSecsSinceEpoch() * 1000000);
-}
-
 // The bytes of a lock of this program.
 QByteArray trava(qint64 pid, const QByteArray& maquina, const QByteArray& identidade, const QByteArray& boot,
                  const QByteArray& token = "0123456789abcdef0123456789abcdef")
 {
-    return "vivez-trava\n" + token + '\n' + QByteArray::number(pid) + "\nvivez\n" + maquina + '\n' + identidade + '\n'
-           + boot + '\n';
+    return teste::TextoTrava(pid, maquina, identidade, boot, token);
 }
 
 // A lock of this machine, since its start unless `boot` says otherwise.
@@ -453,7 +431,6 @@ TEST(TravaPasta, AnotherUsersUnreadableLockIsJudgedByItsTime)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to run as another user";
-    constexpr uid_t Ninguem = 65534;
     struct Caso {
         const char* nome;
         qint64 segundos;   // since its last renewal
@@ -470,11 +447,7 @@ TEST(TravaPasta, AnotherUsersUnreadableLockIsJudgedByItsTime)
         defineAlterado(arquivo, *AgoraNoDisco(d.path()) - c.segundos * Segundo);
         int canal[2];
         ASSERT_EQ(0, ::pipe(canal));
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Ninguem) != 0 || ::setuid(Ninguem) != 0)
-                ::_exit(3);
+        const int fim = teste::ComoOutroUsuario([&] {
             TravaPasta t(arquivo);
             const TravaPasta::Resultado r = t.tenta();
             const QByteArray visto = QStringLiteral("%1 %2 %3")
@@ -484,15 +457,13 @@ TEST(TravaPasta, AnotherUsersUnreadableLockIsJudgedByItsTime)
                                               t.dono(), t.livreEm().isValid() ? QStringLiteral("sim") : QStringLiteral("nao"))
                                          .toUtf8();
             t.solta();
-            ::_exit(::write(canal[1], visto.constData(), size_t(visto.size())) == visto.size() ? 0 : 4);
-        }
+            return ::write(canal[1], visto.constData(), size_t(visto.size())) == visto.size() ? 0 : 4;
+        });
         ::close(canal[1]);
         char lido[256];
         const ssize_t n = ::read(canal[0], lido, sizeof lido);
         ::close(canal[0]);
-        int estado = 0;
-        ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
-        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        EXPECT_EQ(0, fim);
         EXPECT_EQ(QByteArray(c.visto), QByteArray(lido, int(std::max<ssize_t>(n, 0))));
         QFile::remove(arquivo);
         EXPECT_EQ(QStringList(), itens(d.path()));

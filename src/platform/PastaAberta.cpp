@@ -158,6 +158,17 @@ int abreArquivo(int pasta, const QString& nome)
 
 namespace {
 
+// The regular file `nome` of the folder `pasta`, opened to read; -1 when it
+// is not one (`motivo` empty), or cannot be opened (`motivo` says why).
+int abreParaLer(int pasta, const QString& nome, QString* motivo)
+{
+    motivo->clear();
+    const int fd = abreArquivo(pasta, nome);
+    if (fd < 0 && errno)
+        falhaLeitura(motivo);
+    return fd;
+}
+
 // Reads the open file `fd` to its end, block by block, into `bloco`, which
 // says whether to go on; false with why when a read fails. Closes it.
 bool leBlocos(int fd, const std::function<bool(QByteArrayView)>& bloco, QString* motivo)
@@ -181,13 +192,9 @@ bool leBlocos(int fd, const std::function<bool(QByteArrayView)>& bloco, QString*
 
 std::optional<QByteArray> PastaAberta::le(const QString& nome, qint64 limite, QString* motivo) const
 {
-    motivo->clear();
-    const int fd = abreArquivo(m_fd, nome);
-    if (fd < 0) {
-        if (errno)
-            falhaLeitura(motivo);
+    const int fd = abreParaLer(m_fd, nome, motivo);
+    if (fd < 0)
         return std::nullopt;
-    }
     QByteArray dados;
     const bool lido = leBlocos(
         fd,
@@ -203,13 +210,9 @@ std::optional<QByteArray> PastaAberta::le(const QString& nome, qint64 limite, QS
 
 std::optional<QByteArray> PastaAberta::resumo(const QString& nome, QString* motivo) const
 {
-    motivo->clear();
-    const int fd = abreArquivo(m_fd, nome);
-    if (fd < 0) {
-        if (errno)
-            falhaLeitura(motivo);
+    const int fd = abreParaLer(m_fd, nome, motivo);
+    if (fd < 0)
         return std::nullopt;
-    }
     QCryptographicHash soma(QCryptographicHash::Sha256);
     if (!leBlocos(
             fd,

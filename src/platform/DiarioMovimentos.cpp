@@ -16,11 +16,10 @@ namespace {
 
 const QString PrefixoDiario = QStringLiteral(".vivez-diario-");
 const QString Lista = QStringLiteral(".lista");
-// A journal is made whole in the run's own folder under this name, then
-// moved into the target in one step; it leaves the target the same way,
-// back into the folder of the run that ends it, before it is removed: a
-// journal in the target always holds its list.
-const QString DiarioLocal = QStringLiteral(".diario");
+// The list as it is written, before it takes its name in one step: a list
+// under its name is whole. A journal holding nothing but it was made by a
+// run killed before its first move.
+const QString ListaNova = QStringLiteral(".lista.nova");
 // The list once every file is in and on the disk: nothing to put back, the
 // earlier files may go.
 const QString ListaFeita = QStringLiteral(".feita");
@@ -163,47 +162,35 @@ struct Devolucao {
     bool ok() const { return falhas.isEmpty(); }
 };
 
-// Removes the journal of a run's folder `pasta`, which holds nothing that
-// anything relies on: the files its list names, the list, then the folder,
-// when nothing else is left in it.
-void removeDiarioLocal(const PastaAberta& pasta)
+// Removes the journal `nome` of `destino` once nothing in it is needed (its
+// list marked done, or never whole): the earlier files its list names, then
+// the list, then the folder.
+void removeDiario(const PastaAberta& destino, const PastaAberta& diario, const QString& nome,
+                  const QList<Movimento>& movimentos)
 {
-    if (!pasta.existe(DiarioLocal))
-        return;
-    const PastaAberta diario(pasta, DiarioLocal);
     QString motivo;
-    for (const QString& lista : {Lista, ListaFeita}) {
-        const auto texto = diario.le(lista, TamanhoMaximoLista, &motivo);
-        if (!texto)
-            continue;
-        for (const Movimento& m : leLista(*texto).value_or(QList<Movimento>()))
-            if (diario.ehArquivo(m.nome))
-                diario.remove(m.nome, &motivo);
+    for (const Movimento& m : movimentos)
+        if (diario.ehArquivo(m.nome))
+            diario.remove(m.nome, &motivo);
+    for (const QString& lista : {ListaFeita, Lista, ListaNova})
         diario.remove(lista, &motivo);
-    }
-    pasta.removePasta(DiarioLocal);
+    if (destino.removePasta(nome))
+        destino.forca(&motivo);
 }
 
-// Takes the journal `nome` out of the target once nothing in it is needed:
-// moved in one step into the run's own folder `propria`, forced to the disk
-// there, then removed. Where it cannot leave, it stays whole, for the next
-// run to find as it is.
-void descarta(const PastaAberta& destino, const QString& nome, const PastaAberta& propria)
+// Marks the list of the journal `diario` done, on the disk: from then on
+// nothing of it is put back.
+bool marcaFeita(const PastaAberta& diario, QString* motivo)
 {
-    QString motivo;
-    removeDiarioLocal(propria);
-    if (!destino.renomeiaSemSubstituir(nome, propria, DiarioLocal, &motivo))
-        return;
-    destino.forca(&motivo);
-    removeDiarioLocal(propria);
+    return diario.renomeia(Lista, diario, ListaFeita, motivo) && diario.forca(motivo);
 }
 
 // Puts the target back as it was before the moves of the journal `nome`, the
 // last first; then, every name being back, forces the moves back, and the
-// kept copies, to the disk before the journal leaves the target (into the
-// run's own folder `propria`). Else the journal stays, for another try.
+// kept copies, to the disk before the list is marked done and the journal
+// goes. Else the journal stays, for another try.
 Devolucao desfaz(const PastaAberta& destino, const PastaAberta& diario, const QString& nome,
-                 const QList<Movimento>& movimentos, const PastaAberta& propria)
+                 const QList<Movimento>& movimentos)
 {
     Devolucao d;
     PastaAberta guardados;
@@ -221,8 +208,9 @@ Devolucao desfaz(const PastaAberta& destino, const PastaAberta& diario, const QS
     }
     // All is back: the journal goes once that is on the disk, else it stays
     // for the next run, which finds it so.
-    if (d.ok() && destino.forca(&motivo) && (!guardados.ok() || guardados.forca(&motivo)) && diario.forca(&motivo))
-        descarta(destino, nome, propria);
+    if (d.ok() && destino.forca(&motivo) && (!guardados.ok() || guardados.forca(&motivo)) && diario.forca(&motivo)
+        && marcaFeita(diario, &motivo))
+        removeDiario(destino, diario, nome, movimentos);
     return d;
 }
 
@@ -276,7 +264,7 @@ QString nomeDiario()
 
 } // namespace
 
-Sobras DesfazSobras(const PastaAberta& destino, const PastaAberta& propria)
+Sobras DesfazSobras(const PastaAberta& destino)
 {
     static const QRegularExpression NomeDiario(
         QRegularExpression::anchoredPattern(QRegularExpression::escape(PrefixoDiario) + QStringLiteral("[A-Za-z0-9]{6}")));
@@ -293,8 +281,11 @@ Sobras DesfazSobras(const PastaAberta& destino, const PastaAberta& propria)
         }
         QString motivo;
         const QString lista = diario.existe(Lista) ? Lista : diario.existe(ListaFeita) ? ListaFeita : QString();
-        if (lista.isEmpty())
-            continue;   // not known as a journal by what it holds: left alone
+        if (lista.isEmpty()) {
+            if (diario.entradas() == QStringList{ListaNova})
+                removeDiario(destino, diario, nome, {});   // its run killed before its list was whole
+            continue;   // else not known as a journal by what it holds: left alone
+        }
         const auto texto = diario.le(lista, TamanhoMaximoLista, &motivo);
         const auto movimentos = texto ? leLista(*texto) : std::nullopt;
         if (!movimentos) {
@@ -305,11 +296,11 @@ Sobras DesfazSobras(const PastaAberta& destino, const PastaAberta& propria)
             continue;
         }
         if (lista == ListaFeita) {
-            descarta(destino, nome, propria);   // every file went in
+            removeDiario(destino, diario, nome, *movimentos);   // every file went in
             continue;
         }
         const QStringList fora = foraDoLugar(destino, diario, *movimentos);
-        const Devolucao d = desfaz(destino, diario, nome, *movimentos, propria);
+        const Devolucao d = desfaz(destino, diario, nome, *movimentos);
         if (!d.guardados.isEmpty())
             sobras.guardados << TextoGuardados(destino.caminho(), d.guardados, destino.caminho() + Guardados + QLatin1Char('/'));
         if (!d.ok()) {
@@ -322,11 +313,6 @@ Sobras DesfazSobras(const PastaAberta& destino, const PastaAberta& propria)
         }
     }
     return sobras;
-}
-
-void RemoveDiarioDaPasta(const PastaAberta& pasta)
-{
-    removeDiarioLocal(pasta);
 }
 
 FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino, const QStringList& nomes,
@@ -355,31 +341,22 @@ FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino
         }
         movimentos << Movimento{nome, *resumo, atual.has_value()};
     }
-    // The journal, made whole in the run's folder, then moved into the
-    // target: on the disk, with its entry there, before the first move.
-    removeDiarioLocal(origem);
-    const mode_t modoPasta = (destino.permissoes() & 0777) | 0700;
-    QString nome;
-    bool feito = origem.criaPasta(DiarioLocal, modoPasta, &motivo);
-    if (feito) {
-        const PastaAberta local(origem, DiarioLocal);
-        feito = local.grava(Lista, textoLista(movimentos), modoArquivo(destino), &motivo) && local.forca(&motivo);
-        for (int tentativa = 0; feito && nome.isEmpty(); ++tentativa) {
-            nome = nomeDiario();
-            if (!origem.renomeiaSemSubstituir(DiarioLocal, destino, nome, &motivo)) {
-                nome.clear();
-                feito = errno == EEXIST && tentativa < 100;
-            }
+    // The journal, its list whole and its entry in the target, on the disk
+    // before the first move.
+    QString nome = nomeDiario();
+    for (int tentativa = 0; !destino.criaPasta(nome, (destino.permissoes() & 0777) | 0700, &motivo); ++tentativa) {
+        if (errno != EEXIST || tentativa == 100) {
+            nome.clear();
+            break;
         }
+        nome = nomeDiario();
     }
     PastaAberta diario(destino, nome);
-    if (!feito || !diario.ok() || !destino.forca(&motivo)) {
-        fim.erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                       .arg((nome.isEmpty() ? origem.caminho() + DiarioLocal : destino.caminho() + nome) + QLatin1Char('/') + Lista, motivo);
-        if (nome.isEmpty())
-            removeDiarioLocal(origem);
-        else
-            descarta(destino, nome, origem);   // nothing moved
+    if (nome.isEmpty() || !diario.ok() || !diario.grava(ListaNova, textoLista(movimentos), modoArquivo(destino), &motivo)
+        || !diario.renomeia(ListaNova, diario, Lista, &motivo) || !diario.forca(&motivo) || !destino.forca(&motivo)) {
+        fim.erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(diario.caminho() + Lista, motivo);
+        if (diario.ok())
+            removeDiario(destino, diario, nome, {});   // nothing moved
         return fim;
     }
     // The earlier files set aside, linked where the disk can (the target
@@ -429,7 +406,7 @@ FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino
     } else {
         // Every file in place, the moves and the list's end on the disk:
         // nothing to put back, even after a power cut.
-        descarta(destino, nome, origem);
+        removeDiario(destino, diario, nome, movimentos);
         fim.ok = true;
         return fim;
     }
@@ -438,7 +415,7 @@ FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino
         fim.erro += QStringLiteral("\n\n") + TextoTravaPerdida(destino.caminho(), trava.arquivo());
         return fim;
     }
-    const Devolucao d = desfaz(destino, diario, nome, movimentos, origem);
+    const Devolucao d = desfaz(destino, diario, nome, movimentos);
     if (!d.ok()) {
         fim.comoEra = false;
         fim.erro += QStringLiteral("\n\n")

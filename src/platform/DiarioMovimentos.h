@@ -4,17 +4,18 @@
 // moved its files in.
 //
 // It is a hidden folder inside the target (".vivez-diario-" and six letters
-// or digits), made whole in the run's own folder and moved into the target
-// in one step, under the target's lock of moves, just before the first move,
-// with the target's permissions; once the last move is on the disk it leaves
-// the target the same way, into the folder of the run that ends it, and is
-// removed there. So a journal in the target always holds its list of moves (".lista": a first line of its own,
-// then each file's name, the digest of the run's file moved in under it,
-// and whether an earlier file of that name was set aside) and those earlier
-// files. Each step the put-back relies on is forced to the disk before the
-// step that depends on it: the list and its folder before the first move,
-// the earlier files set aside before the run's files replace them, the
-// moves before the list is marked done.
+// or digits), made under the target's lock of moves just before the first
+// move, with the target's permissions, and gone once the last move is on
+// the disk. It holds the earlier files the moves set aside, and its list of
+// moves (".lista": a first line of its own, then each file's name, the
+// digest of the run's file moved in under it, and whether an earlier file of
+// that name was set aside), written under a name of its own and then given
+// its name in one step, so that a list under its name is whole. Each step
+// the put-back relies on is forced to the disk before the step that depends
+// on it: the list and the journal's entry in the target before the first
+// move, the earlier files set aside before the run's files replace them,
+// the moves before the list is marked done (".feita"), which is when the
+// move-in has happened, whatever comes after.
 //
 // Any run that holds the lock of moves and finds a journal knows that its
 // run is dead (a live one would hold the lock), whatever path, mount or
@@ -45,12 +46,8 @@ struct Sobras {
 };
 
 // Puts back the move-ins of dead runs that the journals of the open target
-// `destino` tell; the caller holds the target's lock of moves, and
-// `propria` is its own run's folder, where journals done with go.
-Sobras DesfazSobras(const PastaAberta& destino, const PastaAberta& propria);
-// Removes what a journal left in the run's folder `pasta` (one being made,
-// or done with), when it is known as a journal by its list.
-void RemoveDiarioDaPasta(const PastaAberta& pasta);
+// `destino` tell; the caller holds the target's lock of moves.
+Sobras DesfazSobras(const PastaAberta& destino);
 
 // How a move-in ended.
 struct FimMovimento {
@@ -62,7 +59,7 @@ struct FimMovimento {
 // Moves the files `nomes` of `origem` into `destino`, replacing those of the
 // same names, under the journal of the move; the caller holds the target's
 // lock of moves `trava`, which is checked to be still its own before each
-// move. `origem` is the run's own folder, on the target's disk.
+// move. `origem` is the run's own folder, on the target's mount.
 FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino, const QStringList& nomes,
                            const TravaPasta& trava);
 

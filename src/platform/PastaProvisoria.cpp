@@ -141,7 +141,6 @@ void removePasta(const QString& caminho, const QStringList& nomes, TravaPasta& t
                     pasta.remove(item, &motivo);
         }
         removeMortos(pasta, temporarios(Trava, itens) + temporarios(Relogio, itens));
-        RemoveDiarioDaPasta(pasta);
     }
     trava.solta();
     if (!pasta.ok())
@@ -267,7 +266,7 @@ void PastaProvisoria::limpaSobras()
 
 bool PastaProvisoria::resolveSobras()
 {
-    const Sobras sobras = DesfazSobras(PastaAberta(m_destino), PastaAberta(m_caminho));
+    const Sobras sobras = DesfazSobras(PastaAberta(m_destino));
     m_guardados += sobras.guardados;
     m_pendentes = sobras.pendentes;
     const QString alvo = QDir::cleanPath(m_destino);

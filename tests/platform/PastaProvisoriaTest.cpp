@@ -163,8 +163,7 @@ void mataAoMover(const QString& destino, int movidos, QFileDevice::Permissions m
         }
         int n = 0;
         teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
-            if (c.nome == "rename" && c.de.startsWith(p.caminho()) && !c.de.contains(QStringLiteral("/.diario"))
-                && n++ == movidos)
+            if (c.nome == "rename" && c.de.startsWith(p.caminho()) && n++ == movidos)
                 ::_exit(77);
             return 0;
         });
@@ -536,9 +535,9 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
                   texto);
         if (substituidos) {
             depois.insert(QStringLiteral(".vivez-guardados"), "<pasta>");
-            // The kept copy is on the disk before the journal leaves the target.
+            // The kept copy is on the disk before the list is marked done.
             const qsizetype guardou = passos.indexOf(QStringLiteral("fsync ") + QDir::cleanPath(guardados));
-            const qsizetype lista = passos.indexOf(QStringLiteral("rename ") + QDir::cleanPath(diario));
+            const qsizetype lista = passos.indexOf(QStringLiteral("rename ") + diario + QStringLiteral(".lista"));
             EXPECT_GE(guardou, 0) << passos.join(QLatin1Char('\n')).toStdString();
             EXPECT_LT(guardou, lista) << passos.join(QLatin1Char('\n')).toStdString();
         }
@@ -731,14 +730,14 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                 // Killed before the move-in ended, the run leaves nothing in;
                 // once it ended (its list done), all of it.
                 EXPECT_EQ(QString(), limpa(saida()));
-                EXPECT_EQ(!lista && agora == depois ? depois : antes, retrato(saida()));
-                // Nothing of the run remains but, killed between its last file
-                // and the folder's removal, its empty folder beside the target,
-                // which no run takes for a run's by its name alone.
+                // Nothing of the run remains but, killed between the last file
+                // of its folder or journal and that folder's removal, the empty
+                // folder, which no run takes for a run's by its name alone.
                 for (const QString& s : sobras()) {
-                    EXPECT_TRUE(s.startsWith(QStringLiteral(".vivez-saida-")) && QDir(base.path() + QLatin1Char('/') + s).isEmpty()) << s.toStdString();
+                    EXPECT_TRUE(QDir(base.path() + QLatin1Char('/') + s).isEmpty()) << s.toStdString();
                     QDir(base.path()).rmdir(s);
                 }
+                EXPECT_EQ(!lista && agora == depois ? depois : antes, retrato(saida()));
 
                 // The target as before, for the next point.
                 QFile::remove(saida() + QStringLiteral("C.txt"));
@@ -785,10 +784,8 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
         {"a folder of the put-back cannot reach the disk",
          [this](const teste::ChamadaSistema& c) { return c.nome == "fsync" && c.de == QDir::cleanPath(saida()) ? EIO : 0; },
          QString(), QString()},
-        {"the journal cannot leave the target after all went back",
-         [](const teste::ChamadaSistema& c) {
-             return c.nome == "rename" && QFileInfo(c.de).fileName().startsWith(QStringLiteral(".vivez-diario-")) ? EBUSY : 0;
-         },
+        {"the list's end cannot be written after all went back",
+         [](const teste::ChamadaSistema& c) { return c.nome == "rename" && c.de.endsWith(QStringLiteral("/.lista")) ? EBUSY : 0; },
          QString(), QString()},
     };
     const auto nomeia = [this](QString texto, const QString& diario) {
@@ -805,8 +802,8 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
             // The put-back after D.txt could not go in fails so.
             bool desfazendo = false;
             teste::FalhaSistema falha([&](const teste::ChamadaSistema& ch) {
-                if (diario.isEmpty() && ch.nome == "rename" && QFileInfo(ch.para).fileName().startsWith(QStringLiteral(".vivez-diario-")))
-                    diario = ch.para + QLatin1Char('/');
+                if (diario.isEmpty() && ch.nome == "rename" && ch.para.endsWith(QStringLiteral("/.lista")))
+                    diario = QFileInfo(ch.para).absolutePath() + QLatin1Char('/');
                 if (naoEntra(ch, saida(), QStringLiteral("D.txt"))) {
                     desfazendo = true;
                     return EIO;
@@ -873,17 +870,15 @@ TEST_F(PastaProvisoriaTeste, EachStepOfAMoveInReachesTheDiskBeforeTheStepThatRel
             passos << QStringLiteral("sucesso");
         }
         const QString separa = modo.semLinks ? QStringLiteral("rename S/A.txt J/A.txt") : QStringLiteral("link S/A.txt J/A.txt");
-        QStringList esperados{QStringLiteral("fsync P/.diario/.lista"), QStringLiteral("fsync P/.diario"),
-                              QStringLiteral("rename P/.diario J"), QStringLiteral("fsync S")};
+        QStringList esperados{QStringLiteral("fsync J/.lista.nova"), QStringLiteral("rename J/.lista.nova J/.lista"),
+                              QStringLiteral("fsync J"), QStringLiteral("fsync S")};
         if (modo.semLinks)
             esperados << QStringLiteral("link S/A.txt J/A.txt");   // refused
         esperados << separa << QStringLiteral("fsync J") << QStringLiteral("rename P/A.txt S/A.txt")
                   << QStringLiteral("rename P/C.txt S/C.txt") << QStringLiteral("fsync S")
                   << QStringLiteral("rename J/.lista J/.feita") << QStringLiteral("fsync J")
-                  << QStringLiteral("rename J P/.diario") << QStringLiteral("fsync S")
-                  << QStringLiteral("unlink P/.diario/A.txt") << QStringLiteral("unlink P/.diario/.feita")
-                  << QStringLiteral("rmdir P/.diario");
-        const qsizetype fim = passos.indexOf(QStringLiteral("rmdir P/.diario"));
+                  << QStringLiteral("unlink J/A.txt") << QStringLiteral("unlink J/.feita");
+        const qsizetype fim = passos.indexOf(QStringLiteral("unlink J/.feita"));
         ASSERT_GE(fim, 0) << passos.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(esperados, passos.mid(0, fim + 1)) << passos.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(QStringLiteral("sucesso"), passos.last());
@@ -900,23 +895,21 @@ TEST_F(PastaProvisoriaTeste, AMoveInWhoseJournalOrFoldersDoNotReachTheDiskStops)
 {
     struct Caso {
         const char* nome;
-        QString falha;   // the file or folder whose sync fails: "J" the journal, "S" the target, "P" the run's folder
+        QString falha;   // the file or folder whose sync fails: "J" the journal, "S" the target
         int vez;         // its n-th sync
-        QString erro;    // "%1" the journal, "%2" the target, "%3" the run's folder
+        QString erro;    // "%1" the journal, "%2" the target
         bool moveu;
     };
+    const QString naoGravou = QStringLiteral("Não foi possível gravar o arquivo %1.lista: erro de leitura ou gravação no disco.");
     const QString naoForcou = QStringLiteral("Não foi possível gravar no disco a pasta %1: erro de leitura ou gravação no disco.");
     const Caso casos[] = {
-        {"the list", QStringLiteral("P/.diario/.lista"), 1,
-         QStringLiteral("Não foi possível gravar o arquivo %3.diario/.lista: erro de leitura ou gravação no disco."), false},
-        {"the journal", QStringLiteral("P/.diario"), 1,
-         QStringLiteral("Não foi possível gravar o arquivo %3.diario/.lista: erro de leitura ou gravação no disco."), false},
-        {"the journal's entry in the target", QStringLiteral("S"), 1,
-         QStringLiteral("Não foi possível gravar o arquivo %1.lista: erro de leitura ou gravação no disco."), false},
-        {"the files set aside", QStringLiteral("J"), 1, naoForcou, false},
+        {"the list", QStringLiteral("J/.lista.nova"), 1, naoGravou, false},
+        {"the journal", QStringLiteral("J"), 1, naoGravou, false},
+        {"the journal's entry in the target", QStringLiteral("S"), 1, naoGravou, false},
+        {"the files set aside", QStringLiteral("J"), 2, naoForcou, false},
         {"the target after the moves", QStringLiteral("S"), 2,
          QStringLiteral("Não foi possível gravar no disco a pasta %2: erro de leitura ou gravação no disco."), true},
-        {"the list's end", QStringLiteral("J"), 2, naoForcou, true},
+        {"the list's end", QStringLiteral("J"), 3, naoForcou, true},
     };
     const QMap<QString, QByteArray> antes = retrato(saida());
     for (const Caso& c : casos) {
@@ -929,7 +922,7 @@ TEST_F(PastaProvisoriaTeste, AMoveInWhoseJournalOrFoldersDoNotReachTheDiskStops)
             bool moveu = false;
             int vez = 0;
             teste::FalhaSistema disco([&](const teste::ChamadaSistema& ch) {
-                if (ch.nome == "rename" && ch.de.startsWith(p.caminho()) && !ch.de.contains(QStringLiteral("/.diario")))
+                if (ch.nome == "rename" && ch.de.startsWith(p.caminho()))
                     moveu = true;
                 const QRegularExpressionMatch m =
                     QRegularExpression(QRegularExpression::escape(saida()) + QStringLiteral("\\.vivez-diario-[A-Za-z0-9]{6}")).match(ch.de + QLatin1Char(' ') + ch.para);
@@ -941,7 +934,7 @@ TEST_F(PastaProvisoriaTeste, AMoveInWhoseJournalOrFoldersDoNotReachTheDiskStops)
                 return ch.nome == "fsync" && nome == c.falha && ++vez == c.vez ? EIO : 0;
             });
             EXPECT_FALSE(p.confirma());
-            EXPECT_EQ(QString(c.erro).replace(QStringLiteral("%1"), diario).replace(QStringLiteral("%2"), saida()).replace(QStringLiteral("%3"), p.caminho()),
+            EXPECT_EQ(QString(c.erro).replace(QStringLiteral("%1"), diario).replace(QStringLiteral("%2"), saida()),
                       p.erro());
             EXPECT_EQ(c.moveu, moveu);
             EXPECT_TRUE(p.destinoComoEra());

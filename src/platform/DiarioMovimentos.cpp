@@ -359,25 +359,37 @@ FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino
             removeDiario(destino, diario, nome, {});   // nothing moved
         return fim;
     }
-    // The earlier files set aside, linked where the disk can (the target
-    // never lacks them), else moved; on the disk before any is replaced.
+    // The earlier files set aside: linked where the disk can, so that the
+    // target never lacks them, all at once and on the disk before any is
+    // replaced.
     QString falhou;
-    for (const Movimento& m : std::as_const(movimentos)) {
-        if (m.anterior && !destino.liga(m.nome, diario, m.nome, &motivo) && !destino.renomeia(m.nome, diario, m.nome, &motivo)) {
-            falhou = m.nome;
-            break;
-        }
-    }
-    bool perdida = false;
-    if (falhou.isEmpty() && !diario.forca(&motivo))
+    QSet<QString> ligados;
+    for (const Movimento& m : std::as_const(movimentos))
+        if (m.anterior && destino.liga(m.nome, diario, m.nome, &motivo))
+            ligados.insert(m.nome);
+    if (!diario.forca(&motivo))
         falhou = QStringLiteral("/");
-    // Then the run's files, each one while the lock is still this run's.
+    // Then the run's files, each one while the lock is still this run's. On a
+    // disk without links, the earlier file is moved aside just before, and
+    // that is on the disk before it is replaced: the target lacks one file at
+    // a time.
+    bool perdida = false;
     for (const Movimento& m : std::as_const(movimentos)) {
         if (!falhou.isEmpty())
             break;
         if (!trava.propria()) {
             perdida = true;
             break;
+        }
+        if (m.anterior && !ligados.contains(m.nome)) {
+            if (!destino.renomeia(m.nome, diario, m.nome, &motivo)) {
+                falhou = m.nome;
+                break;
+            }
+            if (!diario.forca(&motivo)) {
+                falhou = QStringLiteral("/");
+                break;
+            }
         }
         if (!origem.renomeia(m.nome, destino, m.nome, &motivo))
             falhou = m.nome;

@@ -842,7 +842,7 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
 // depends on it, on a disk with links and on one without (where the earlier
 // file is moved aside, and a power cut between the steps could lose it):
 // the list, then its folder, then the folder's entry in the target, before
-// the first file is set aside; the files set aside before any is replaced;
+// the first file is set aside; each file set aside before it is replaced;
 // the moves before the list is marked done; success only once that mark is
 // on the disk, and the earlier files go only after.
 TEST_F(PastaProvisoriaTeste, EachStepOfAMoveInReachesTheDiskBeforeTheStepThatReliesOnIt)
@@ -869,13 +869,12 @@ TEST_F(PastaProvisoriaTeste, EachStepOfAMoveInReachesTheDiskBeforeTheStepThatRel
             ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
             passos << QStringLiteral("sucesso");
         }
-        const QString separa = modo.semLinks ? QStringLiteral("rename S/A.txt J/A.txt") : QStringLiteral("link S/A.txt J/A.txt");
         QStringList esperados{QStringLiteral("fsync J/.lista.nova"), QStringLiteral("rename J/.lista.nova J/.lista"),
-                              QStringLiteral("fsync J"), QStringLiteral("fsync S")};
-        if (modo.semLinks)
-            esperados << QStringLiteral("link S/A.txt J/A.txt");   // refused
-        esperados << separa << QStringLiteral("fsync J") << QStringLiteral("rename P/A.txt S/A.txt")
-                  << QStringLiteral("rename P/C.txt S/C.txt") << QStringLiteral("fsync S")
+                              QStringLiteral("fsync J"), QStringLiteral("fsync S"), QStringLiteral("link S/A.txt J/A.txt"),
+                              QStringLiteral("fsync J")};
+        if (modo.semLinks)   // the link refused: moved aside just before it is replaced
+            esperados << QStringLiteral("rename S/A.txt J/A.txt") << QStringLiteral("fsync J");
+        esperados << QStringLiteral("rename P/A.txt S/A.txt") << QStringLiteral("rename P/C.txt S/C.txt") << QStringLiteral("fsync S")
                   << QStringLiteral("rename J/.lista J/.feita") << QStringLiteral("fsync J")
                   << QStringLiteral("unlink J/A.txt") << QStringLiteral("unlink J/.feita");
         const qsizetype fim = passos.indexOf(QStringLiteral("unlink J/.feita"));

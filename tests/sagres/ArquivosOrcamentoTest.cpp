@@ -539,7 +539,9 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
     const auto falha = [this](const teste::ChamadaSistema& c) {
         if (c.nome == "rename" && c.para == caminho(7))
             return EIO;
-        return c.nome == "rename" && c.de.contains(QStringLiteral("/.vivez-diario-")) ? EBUSY : 0;
+        return c.nome == "rename" && c.de.contains(QStringLiteral("/.vivez-diario-")) && !c.de.contains(QStringLiteral("/.lista"))
+                   ? EBUSY
+                   : 0;
     };
     GeradorSagres g(ctx);
     {

@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils unzip
   fonts-liberation
+  # the disks, and the moved clock, that a run's recovery and the outputs were tried on by hand
+  fusefat exfat-fuse exfatprogs dosfstools faketime
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

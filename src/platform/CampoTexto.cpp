@@ -9,12 +9,14 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QValidator>
+#include <algorithm>
 
 namespace vivez {
 
@@ -40,27 +42,32 @@ QString comoGuardado(const QString& texto)
     return composto.size() <= texto.size() ? composto : texto;
 }
 
-// Keeps a field's text composed whatever put it there: a text set by the
-// program, an input method, a mark dropped beside its letter. What is typed
-// or pasted comes in composed already, so that this, which wipes the field's
-// undo history, has nothing to do.
+// Keeps a field's text composed and within its size, whatever put it there:
+// a text set by the program is composed before it is cut to the size, and a
+// mark dropped beside its letter joins it. What is typed, committed by an
+// input method or pasted comes in composed and measured already, so that
+// this, which wipes the field's undo history, has nothing to do.
 class Composicao : public QValidator {
 public:
-    using QValidator::QValidator;
+    Composicao(QLineEdit* campo, int tamanho) : QValidator(campo), m_tamanho(tamanho) {}
     State validate(QString& texto, int& cursor) const override
     {
-        const QString guardado = comoGuardado(texto);
+        const QString guardado = comoGuardado(texto).left(m_tamanho);
         if (guardado != texto) {
-            cursor = int(comoGuardado(texto.left(cursor)).size());
+            cursor = std::min(int(comoGuardado(texto.left(cursor)).size()), m_tamanho);
             texto = guardado;
         }
         return Acceptable;
     }
+
+private:
+    int m_tamanho;
 };
 
-// Watches the ways a text is put into a field: a paste or a drop, which the
-// field's maximum length would cut, and a key whose text joins the text
-// before it, which that length would stop.
+// Watches the ways a text is put into a field, so that one that would make
+// it longer than its size is refused whole, never cut: a paste or a drop,
+// and a key or an input method's commit, measured with the text before it
+// joined.
 class LimiteTamanho : public QObject {
 public:
     LimiteTamanho(QLineEdit* campo, int tamanho, const QString& rotulo)
@@ -72,6 +79,7 @@ public:
     {
         switch (e->type()) {
         case QEvent::KeyPress:
+        case QEvent::InputMethod:
         case QEvent::MouseButtonRelease:
         case QEvent::Drop:
         case QEvent::ContextMenu:
@@ -90,6 +98,8 @@ public:
                 ? tomaColagem(QGuiApplication::clipboard()->text(QClipboard::Clipboard), true)
                 : tomaTecla(tecla);
         }
+        case QEvent::InputMethod:
+            return tomaEntrada(static_cast<QInputMethodEvent*>(e));
         case QEvent::MouseButtonRelease:
             // the field inserts the selection where the mouse is, its own selection kept
             return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton
@@ -123,21 +133,23 @@ private:
         return true;
     }
 
-    // When `texto`, put in place of the selection or at the cursor, joins the
-    // text before it (an accent after its letter), puts it in so, composed,
-    // as an edit the field can undo; nothing when the field would then be
-    // longer than its size. False, with nothing done, when it joins nothing.
-    bool compoe(const QString& texto) const
+    // Puts `texto` in place of the selection or at the cursor as the field
+    // keeps it: composed with the text before it (an accent after its
+    // letter joins it), as an edit the field can undo. Nothing is put, and
+    // nothing said, when the field would then be longer than its size. False,
+    // with nothing done, when the field's own insertion puts it so: it joins
+    // nothing and fits.
+    bool poe(const QString& texto) const
     {
         const QString atual = m_campo->text();
         const int inicio = m_campo->hasSelectedText() ? m_campo->selectionStart() : m_campo->cursorPosition();
         const int fim = m_campo->hasSelectedText() ? m_campo->selectionEnd() : inicio;
         const QString antes = atual.left(inicio);
         const QString novo = comoGuardado(antes + texto);
-        if (novo == antes + texto)
-            return false;
         if (novo.size() + atual.size() - fim > m_tamanho)
             return true;
+        if (novo == antes + texto)
+            return false;
         int igual = 0;  // what composing leaves as it was
         while (igual < antes.size() && igual < novo.size() && antes.at(igual) == novo.at(igual))
             ++igual;
@@ -146,14 +158,25 @@ private:
         return true;
     }
 
-    // A key that types a text joining the text before it is put in by
-    // compoe: the field's maximum length would stop it at the code units it
-    // comes in. Any other key is the field's own.
+    // A key that types a text is put in by poe. Any other key is the field's own.
     bool tomaTecla(const QKeyEvent* tecla) const
     {
         const QString texto = tecla->text();
         return !texto.isEmpty() && texto.at(0).isPrint() && !(tecla->modifiers() & Qt::ControlModifier)
-            && compoe(texto);
+            && poe(texto);
+    }
+
+    // What an input method commits is put in by poe, as a typed key; what it
+    // shows besides (the text it is composing) is the field's own. A commit
+    // that replaces text around the cursor is left to the field, and to
+    // Composicao.
+    bool tomaEntrada(const QInputMethodEvent* entrada) const
+    {
+        if (entrada->commitString().isEmpty() || entrada->replacementLength() != 0 || !poe(entrada->commitString()))
+            return false;
+        QInputMethodEvent resto(entrada->preeditString(), entrada->attributes());
+        static_cast<QObject*>(m_campo)->event(&resto);  // past this filter
+        return true;
     }
 
     // A paste of `texto` in place of the selection (with `substitui`) or
@@ -166,7 +189,7 @@ private:
             return true;
         if (!substitui)
             m_campo->deselect();
-        if (compoe(colado))
+        if (poe(colado))
             return true;
         if (colado == texto)
             return false;
@@ -229,8 +252,7 @@ private:
 
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo)
 {
-    campo->setMaxLength(tamanho);
-    campo->setValidator(new Composicao(campo));
+    campo->setValidator(new Composicao(campo, tamanho));
     campo->installEventFilter(new LimiteTamanho(campo, tamanho, rotulo));
 }
 

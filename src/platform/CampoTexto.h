@@ -11,7 +11,9 @@ namespace vivez {
 
 // Makes `campo` take at most `tamanho` characters. Typing stops at the size,
 // measured on the composed text: an accent typed after its letter joins it,
-// in the last free position too. A text pasted (by the keys, the context
+// in the last free position too. What an input method commits is typed so:
+// composed with the text before it, and refused whole, without a word, when
+// the field would be longer. A text pasted (by the keys, the context
 // menu or the mouse's middle button) or dropped that would make the field
 // longer is refused whole: the field stays as it was and an error box says
 // the sentence of a text longer than its field, naming the field by
@@ -20,8 +22,9 @@ namespace vivez {
 // instead. A pasted or dropped text loses the one line break it ends with (a
 // spreadsheet copies a cell so) before it is measured; a break within it
 // stays, to be refused with the text's other characters. What the field
-// holds is kept composed (TextoComposto), however it was put there, and what
-// is typed or pasted is composed as it goes in, so the field's undo history
+// holds is kept composed (TextoComposto), however it was put there (a text
+// the program sets is composed before it is cut to the size), and what is
+// typed or pasted is composed as it goes in, so the field's undo history
 // stays.
 void LimitaTamanho(QLineEdit* campo, int tamanho, const QString& rotulo);
 

@@ -5,42 +5,21 @@
 // The files wait in a hidden folder beside the target (on the same disk, so
 // that moving them in is a rename), or hidden inside the target when the
 // folder beside it cannot be used (no right to write there, or another disk,
-// as for a removable disk's own folder). confirma() moves them in, each one
-// replacing the file of the same name in one step where the disk allows it; a
-// run that stops before, or a move that fails, leaves every file of the
-// target as it was. The folder goes with the object.
+// as for a removable disk's own folder). confirma() moves them in under the
+// target's lock of moves, each one replacing the file of the same name in one
+// step where the disk allows it, and under a journal of the move inside the
+// target (DiarioMovimentos) that the next run puts back should this one be
+// killed meanwhile; a run that stops before, or a move that fails, leaves
+// every file of the target as it was. The folder goes with the object.
 //
-// A folder left by a run that was killed is not output: its name is ".vivez-"
-// and the target's name, or ".vivez-" alone inside the target, followed by six
-// letters or digits; its place is chosen from the target's real path, so
-// that any path or link leading to the target finds it. A run takes its lock
-// in it first (TravaPasta: renewed while the run lives, so that any
-// workstation soon knows a dead run's), then writes its mark, whose first
-// line only this program writes and names the target folder, followed by the
-// names of the files the run writes there. A folder inside the target is the
-// target's whatever name its mark gives (a disk's root is named by its
-// mount); one beside it, only when its mark names it. The next run for the
-// same target removes it, first putting the target back as it was when the
-// run was killed while it moved its files in; it removes only what a run
-// writes there, by name, and leaves the folder where anything else is in it.
-// A folder under such a name whose mark does not say it is a run's for this
-// target is never touched, unless it is empty or holds nothing but what a
-// run makes as it begins (a run killed right then). A folder whose run is
-// alive, starting or not, is never removed. A folder that holds files of the
-// target which could not be put back is never removed either: the next run
-// tries again.
-//
-// An earlier file goes back only over the file its own run moved in, known
-// by its digest (the same on any mount and any workstation, whatever time a
-// disk gives it). Where the target holds another file (changed by hand after
-// the kill), both are kept: the earlier one in the run's folder, which the
-// message names. A run puts back every leftover of its target under the
-// target's lock of moves, just before its own moves, and moves nothing in
-// over a name that a leftover it cannot put back now may still put back: no
-// put-back ever undoes a later run's files. The moves in, and back, of any
-// run hold that lock; another run waits a while for it, then gives up with a
-// message that says whether a run is writing there now, or from when a new
-// run will put back a killed one's files.
+// The folder is named ".vivez-" and the target's name, or ".vivez-" alone
+// inside the target, followed by six letters or digits. A run takes its lock
+// in it first (TravaPasta: renewed while the run lives), then writes its
+// mark, whose first line only this program writes, followed by the names of
+// the files the run writes there. It holds nothing of the user's: a run that
+// finds one whose run is dead removes what a run writes there, by name, and
+// the folder when nothing else is left; a folder is known as a run's by its
+// mark or its lock, never by its name alone.
 #include <QString>
 #include <QStringList>
 
@@ -72,38 +51,30 @@ public:
     // same names. False, with erro(), when one could not be moved: then the
     // target holds exactly what it held before, unless putting it back
     // failed too (destinoComoEra() is false, and erro() says what stayed
-    // where; the folder stays when the object goes, for the next run).
-    // Before the first move it puts back what runs killed in the target
-    // left; one it cannot put back now that may still put back a name of
-    // this run stops it there: nothing moves, and erro() says which files
-    // mix two runs and where their earlier files are.
+    // where). Before the first move it puts back what runs killed in the
+    // target left; one it cannot put back that may still put back a name of
+    // this run stops it there: nothing moves, and erro() says why.
     bool confirma();
     // False after a confirma() that could not put the target back as it was,
     // or that found another run's moves holding the target (it may hold part
     // of the files of a run killed as it moved them; erro() says when the
     // next run can put it back).
     bool destinoComoEra() const { return m_destinoComoEra; }
-    // Puts back and removes what runs killed in the target left, before the
-    // run writes its files, where no other run moves files in now (else
-    // confirma() does it).
+    // What a run does as it starts, where no other run moves files in now
+    // (else confirma() does it): puts back what runs killed in the target
+    // left, and removes the folders of runs that are dead.
     void limpaSobras();
-    // What limpaSobras() and confirma() found of runs killed in the target:
-    // what they could not put back (which files mix two runs, where their
-    // earlier files are, and when they go back; as the last look found it),
-    // and where they kept both copies; empty when nothing. A confirma() that
-    // fails over such a leftover says it in erro() instead.
+    // What limpaSobras() and confirma() found of runs killed in the target
+    // and could not put back or trust, and where they kept both copies of a
+    // file; empty when nothing. A confirma() that fails over such a leftover
+    // says it in erro() instead.
     QString aviso() const;
-
-    // Puts back and removes the folders of runs for `destino` that are no
-    // longer alive, as a run does before its moves. Empty when it did, or
-    // found none; else what it could not do, or kept, with each folder.
-    static QString limpaSobras(const QString& destino);
 
 private:
     bool cria(const QString& modelo);
-    // Puts back and removes the target's leftovers, under the target's lock
-    // of moves; true when one it could not put back may still put back a
-    // name of this run.
+    // Puts back the target's journals and removes the folders of dead runs,
+    // under the target's lock of moves; true when a journal it could not put
+    // back may still put back a name of this run.
     bool resolveSobras();
     void remove();
 

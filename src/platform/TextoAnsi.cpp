@@ -121,6 +121,7 @@ QString MotivoErroArquivo(int numero, const QString& alternativo)
     case EBUSY:
     case ETXTBSY: return QStringLiteral("o arquivo está em uso");
     case ENAMETOOLONG: return QStringLiteral("o nome do arquivo é longo demais");
+    case EAGAIN: return QStringLiteral("o limite de processos do usuário foi atingido");
     default: break;
     }
     if (!alternativo.isEmpty())

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -38,8 +40,16 @@ constexpr auto ObservaSemRelogio = 10s;
 // A lock file is written right after it is made: one still empty after this
 // long was left by a process killed in between.
 constexpr auto VidaTravaVazia = 5s;
+// A lock of this machine whose process is gone is dead once it has not been
+// renewed for this long either (a few renewals missed): a run in another PID
+// namespace of this machine sees a live run's process as gone, not its
+// renewals.
+constexpr auto VidaSemProcesso = 4 * RenovaTrava;
 // How many times a lock found gone, or broken, is tried again at once.
 constexpr int TentativasSeguidas = 5;
+
+// The first line of a lock, which only this program writes.
+constexpr char Cabecalho[] = "vivez-trava";
 
 qint64 ns(const struct timespec& t)
 {
@@ -51,43 +61,66 @@ struct Retrato {
     bool existe = false;
     dev_t dispositivo = 0;
     ino_t inode = 0;
-    qint64 alterado = 0;   // ns
-    QByteArray conteudo;
+    uid_t dono = 0;
+    qint64 alterado = 0;                  // ns
+    std::optional<QByteArray> conteudo;   // none when it cannot be read
 
-    bool mesmo(const Retrato& o) const
+    // Whether `o` shows the lock as it was: the same bytes and time.
+    bool igual(const Retrato& o) const
     {
-        return existe == o.existe && dispositivo == o.dispositivo && inode == o.inode && alterado == o.alterado
-               && conteudo == o.conteudo;
+        return existe == o.existe && alterado == o.alterado && conteudo == o.conteudo;
+    }
+    // Whether `o` is this very lock, whatever name, number and time the disk
+    // gave it since: the same bytes, its token among them; a lock without
+    // bytes of its own to tell (empty, or unreadable), the same file.
+    bool mesmaTrava(const Retrato& o) const
+    {
+        return existe && o.existe && conteudo == o.conteudo
+               && ((conteudo && !conteudo->isEmpty()) || (dispositivo == o.dispositivo && inode == o.inode));
     }
 };
 
+// A look at `caminho`, not followed when a link; it does not exist for this
+// program unless it is a file.
 Retrato retrata(const QString& caminho)
 {
     Retrato r;
-    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return r;
+    const QByteArray c = QFile::encodeName(caminho);
     struct stat s {};
-    if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
-        char dados[4096];
-        const ssize_t n = ::pread(fd, dados, sizeof dados, 0);
+    const int fd = ::open(c.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const bool visto = fd >= 0 ? ::fstat(fd, &s) == 0 : errno == EACCES && ::lstat(c.constData(), &s) == 0;
+    if (visto && S_ISREG(s.st_mode)) {
         r.existe = true;
         r.dispositivo = s.st_dev;
         r.inode = s.st_ino;
+        r.dono = s.st_uid;
         r.alterado = ns(s.st_mtim);
-        r.conteudo = QByteArray(dados, int(std::max<ssize_t>(n, 0)));
+        char dados[4096];
+        const ssize_t n = fd >= 0 ? ::pread(fd, dados, sizeof dados, 0) : -1;
+        if (n >= 0)
+            r.conteudo = QByteArray(dados, int(n));
     }
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return r;
 }
 
+// The bytes of a new lock of this process, its token drawn afresh.
 QByteArray conteudoProprio()
 {
+    quint32 sorteio[4];
+    QRandomGenerator::system()->fillRange(sorteio);
     const QString programa = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("vivez")
                                                                             : QCoreApplication::applicationName();
-    return QByteArray::number(qint64(::getpid())) + '\n' + programa.toUtf8() + '\n'
-           + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
-           + QSysInfo::bootUniqueId() + '\n';
+    return QByteArrayList{Cabecalho,
+                          QByteArray(reinterpret_cast<const char*>(sorteio), sizeof sorteio).toHex(),
+                          QByteArray::number(qint64(::getpid())),
+                          programa.toUtf8(),
+                          QSysInfo::machineHostName().toUtf8(),
+                          QSysInfo::machineUniqueId(),
+                          QSysInfo::bootUniqueId()}
+               .join('\n')
+           + '\n';
 }
 
 bool processoVivo(qint64 pid)
@@ -95,46 +128,20 @@ bool processoVivo(qint64 pid)
     return pid > 0 && pid <= INT_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// Whether the process the lock names is one of this machine, since its
-// start, that is gone. A lock without the machine's or the boot's identity
-// (as older writers make it) is taken for this machine's by its host name,
-// and one without a host name too.
-bool processoDaquiMorto(const QByteArray& conteudo)
+// The user `uid`, by name where the system knows it.
+QString nomeDoUsuario(uid_t uid)
 {
-    const QList<QByteArray> linhas = conteudo.split('\n');
-    const QByteArray maquina = linhas.value(2).trimmed();
-    const QByteArray identidade = linhas.value(3).trimmed();
-    const QByteArray boot = linhas.value(4).trimmed();
-    if (!maquina.isEmpty() && maquina != QSysInfo::machineHostName().toUtf8())
-        return false;
-    if (!identidade.isEmpty() && identidade != QSysInfo::machineUniqueId())
-        return false;
-    if (!boot.isEmpty() && boot != QSysInfo::bootUniqueId())
-        return true;   // this machine started again since
-    bool ok = false;
-    const qint64 pid = linhas.value(0).trimmed().toLongLong(&ok);
-    return ok && !processoVivo(pid);
+    if (const struct passwd* p = ::getpwuid(uid))
+        return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
 }
 
-enum class Vida { Viva, Morta, SemRelogio };
-
-// Judges the lock `r` against the disk's time now, without watching it.
-Vida vida(const Retrato& r, std::optional<qint64> agora, std::chrono::nanoseconds* resta = nullptr)
+// The local time `ns` (nanoseconds since the epoch), up to the next whole
+// minute: "from HH:mm".
+QDateTime minutoSeguinte(qint64 ns)
 {
-    if (!r.conteudo.isEmpty() && processoDaquiMorto(r.conteudo))
-        return Vida::Morta;
-    if (!agora)
-        return Vida::Viva;
-    const std::chrono::nanoseconds idade(*agora - r.alterado);
-    const std::chrono::nanoseconds vida = r.conteudo.isEmpty() ? std::chrono::nanoseconds(VidaTravaVazia)
-                                                               : std::chrono::nanoseconds(VidaSemRenovar);
-    if (idade > vida)
-        return Vida::Morta;
-    if (idade < -std::chrono::nanoseconds(VidaSemRenovar))
-        return Vida::SemRelogio;
-    if (resta)
-        *resta = vida - idade;
-    return Vida::Viva;
+    constexpr qint64 Minuto = 60000000000;
+    return QDateTime::fromMSecsSinceEpoch((ns / Minuto + (ns % Minuto > 0 ? 1 : 0)) * 60000);
 }
 
 // A name of its own beside `arquivo`.
@@ -179,7 +186,7 @@ bool quebra(const QString& arquivo, const Retrato& visto, int* erro)
         *erro = errno;
         return false;
     }
-    if (retrata(nome).mesmo(visto)) {
+    if (visto.mesmaTrava(retrata(nome))) {
         ::unlink(QFile::encodeName(nome).constData());
         return true;
     }
@@ -211,10 +218,46 @@ std::optional<qint64> AgoraNoDisco(const QString& pasta)
     return ok ? std::optional<qint64>(ns(s.st_mtim)) : std::nullopt;
 }
 
+bool TravaDoPrograma(const QString& caminho)
+{
+    const Retrato r = retrata(caminho);
+    return r.conteudo && r.conteudo->startsWith(QByteArray(Cabecalho) + '\n');
+}
+
+Maquina EstaMaquina()
+{
+    return {QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId(), processoVivo};
+}
+
+JuizoTrava JulgaTrava(const std::optional<QByteArray>& conteudo, qint64 alterado, std::optional<qint64> agora,
+                      const Maquina& aqui)
+{
+    using Vida = JuizoTrava::Vida;
+    // A lock of this program: its token, process, program, host name,
+    // machine identity and boot identity follow its first line.
+    const QList<QByteArray> linhas = conteudo ? conteudo->split('\n') : QList<QByteArray>();
+    const bool daqui = linhas.value(0) == Cabecalho && linhas.value(4) == aqui.nome && linhas.value(5) == aqui.identidade;
+    if (daqui && linhas.value(6) != aqui.boot)
+        return {Vida::Morta, std::nullopt};   // this machine started again since
+    if (!agora)
+        return {Vida::Viva, std::nullopt};
+    const std::chrono::nanoseconds idade(*agora - alterado);
+    if (idade < -std::chrono::nanoseconds(VidaSemRenovar))
+        return {Vida::Observar, std::nullopt};
+    std::chrono::nanoseconds vida = VidaSemRenovar;
+    if (conteudo && conteudo->isEmpty())
+        vida = VidaTravaVazia;
+    else if (daqui && !aqui.processoVivo(linhas.value(2).toLongLong()))
+        vida = VidaSemProcesso;
+    if (idade > vida)
+        return {Vida::Morta, std::nullopt};
+    return {Vida::Viva, vida - idade};
+}
+
 bool TravaMorta(const QString& caminho, std::optional<qint64> agora)
 {
     const Retrato r = retrata(caminho);
-    return r.existe && vida(r, agora) == Vida::Morta;
+    return r.existe && JulgaTrava(r.conteudo, r.alterado, agora, EstaMaquina()).vida == JuizoTrava::Vida::Morta;
 }
 
 // The lock's renewal, on a thread of its own while it is held.
@@ -229,7 +272,7 @@ struct TravaPasta::Renovacao {
 struct TravaPasta::Visto {
     Retrato retrato;
     std::chrono::steady_clock::time_point desde;   // since when it is unchanged
-    bool semRelogio = false;                       // its time cannot be compared with the disk's
+    bool observa = false;                          // its time cannot be compared with the disk's
 };
 
 TravaPasta::TravaPasta(const QString& arquivo) : m_arquivo(arquivo) {}
@@ -239,69 +282,83 @@ TravaPasta::~TravaPasta()
     solta();
 }
 
-TravaPasta::Juizo TravaPasta::tentaUmaVez(Visto& visto)
+// Writes this lock into `fd`, the file just made under its name, and starts
+// its renewal; without them there is no lock, and the file goes.
+TravaPasta::Resultado TravaPasta::toma(int fd)
+{
+    const auto desiste = [&](int erro) {
+        m_erro = erro;
+        ::close(fd);
+        ::unlink(QFile::encodeName(m_arquivo).constData());
+        return Resultado::Falhou;
+    };
+    // Whoever may write the folder may read the lock.
+    struct stat pasta {};
+    if (::stat(QFile::encodeName(QFileInfo(m_arquivo).absolutePath()).constData(), &pasta) == 0)
+        ::fchmod(fd, (pasta.st_mode & 0666) | 0600);
+    const QByteArray conteudo = conteudoProprio();
+    errno = 0;
+    if (::write(fd, conteudo.constData(), size_t(conteudo.size())) != conteudo.size())
+        return desiste(errno ? errno : ENOSPC);
+    auto renovacao = std::make_unique<Renovacao>();
+    try {
+        renovacao->thread = std::thread([r = renovacao.get(), fd, conteudo] {
+            std::unique_lock<std::mutex> trava(r->mutex);
+            while (!r->aviso.wait_for(trava, RenovaTrava, [r] { return r->parar; }))
+                ::pwrite(fd, conteudo.constData(), size_t(conteudo.size()), 0);
+        });
+    } catch (const std::system_error& e) {
+        return desiste(e.code().value());   // the user's process limit reached
+    }
+    m_fd = fd;
+    m_conteudo = conteudo;
+    m_renovacao = std::move(renovacao);
+    return Resultado::Tomada;
+}
+
+TravaPasta::Resultado TravaPasta::tentaUmaVez(Visto& visto)
 {
     const QByteArray caminho = QFile::encodeName(m_arquivo);
+    m_livreEm = QDateTime();
+    m_dono.clear();
     for (int tentativa = 0; tentativa < TentativasSeguidas; ++tentativa) {
         errno = 0;
-        const int fd = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            const QByteArray conteudo = conteudoProprio();
-            errno = 0;
-            if (::write(fd, conteudo.constData(), size_t(conteudo.size())) != conteudo.size()) {
-                m_erro = errno ? errno : ENOSPC;
-                ::close(fd);
-                ::unlink(caminho.constData());
-                return Juizo::Falhou;
-            }
-            m_fd = fd;
-            m_renovacao = std::make_unique<Renovacao>();
-            m_renovacao->thread = std::thread([r = m_renovacao.get(), fd, conteudo] {
-                std::unique_lock<std::mutex> trava(r->mutex);
-                while (!r->aviso.wait_for(trava, RenovaTrava, [r] { return r->parar; }))
-                    ::pwrite(fd, conteudo.constData(), size_t(conteudo.size()), 0);
-            });
-            return Juizo::Tomada;
-        }
+        const int fd = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return toma(fd);
         if (errno != EEXIST) {
             m_erro = errno;
-            return Juizo::Falhou;
+            return Resultado::Falhou;
         }
         const Retrato r = retrata(m_arquivo);
         if (!r.existe)
             continue;   // gone meanwhile
         const auto agora = AgoraNoDisco(QFileInfo(m_arquivo).absolutePath());
-        std::chrono::nanoseconds resta{0};
-        Vida v = vida(r, agora, &resta);
+        JuizoTrava juizo = JulgaTrava(r.conteudo, r.alterado, agora, EstaMaquina());
         const auto instante = std::chrono::steady_clock::now();
-        if (!visto.retrato.mesmo(r)) {
+        if (!visto.retrato.igual(r)) {
             m_renovada = m_renovada || visto.retrato.existe;
             visto.retrato = r;
             visto.desde = instante;
         }
-        visto.semRelogio = v == Vida::SemRelogio;
-        if (visto.semRelogio && instante - visto.desde >= ObservaSemRelogio)
-            v = Vida::Morta;   // not renewed while watched
-        if (v == Vida::Morta) {
+        visto.observa = juizo.vida == JuizoTrava::Vida::Observar;
+        if (visto.observa && instante - visto.desde >= ObservaSemRelogio)
+            juizo.vida = JuizoTrava::Vida::Morta;   // not renewed while watched
+        if (juizo.vida == JuizoTrava::Vida::Morta) {
             if (quebra(m_arquivo, r, &m_erro))
                 continue;
             if (m_erro)
-                return Juizo::Falhou;
+                return Resultado::Falhou;
             m_renovada = true;   // a lock made after the look
-            return Juizo::Viva;
+            return Resultado::Ocupada;
         }
-        m_livreEm = QDateTime();
-        if (v == Vida::Viva && agora) {
-            QDateTime livre = QDateTime::currentDateTime().addMSecs(
-                std::chrono::duration_cast<std::chrono::milliseconds>(resta).count());
-            // "from HH:mm": the next whole minute
-            if (livre.time().second() != 0 || livre.time().msec() != 0)
-                livre = livre.addSecs(60 - livre.time().second()).addMSecs(-livre.time().msec());
-            m_livreEm = livre;
-        }
-        return Juizo::Viva;
+        if (!r.conteudo)
+            m_dono = nomeDoUsuario(r.dono);
+        if (juizo.resta)
+            m_livreEm = minutoSeguinte(*agora + juizo.resta->count());
+        return Resultado::Ocupada;
     }
-    return Juizo::Viva;
+    return Resultado::Ocupada;
 }
 
 TravaPasta::Resultado TravaPasta::tenta()
@@ -318,16 +375,11 @@ TravaPasta::Resultado TravaPasta::espera(int ms)
     Visto visto;
     auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        switch (tentaUmaVez(visto)) {
-        case Juizo::Tomada:
-            return Resultado::Tomada;
-        case Juizo::Falhou:
-            return Resultado::Falhou;
-        case Juizo::Viva:
-            break;
-        }
+        const Resultado r = tentaUmaVez(visto);
+        if (r != Resultado::Ocupada)
+            return r;
         // A lock that cannot be judged by its time is watched long enough.
-        if (visto.semRelogio)
+        if (visto.observa)
             prazo = std::max(prazo, visto.desde + ObservaSemRelogio);
         if (std::chrono::steady_clock::now() >= prazo)
             return Resultado::Ocupada;
@@ -348,20 +400,23 @@ void TravaPasta::paraRenovacao()
     m_renovacao.reset();
 }
 
+bool TravaPasta::propria() const
+{
+    return tomada() && retrata(m_arquivo).conteudo == m_conteudo;
+}
+
 void TravaPasta::solta()
 {
     if (m_fd < 0)
         return;
     paraRenovacao();
-    // Only the file this lock made: one broken as dead and made again by
-    // another run stays.
-    struct stat propria {}, agora {};
-    const QByteArray caminho = QFile::encodeName(m_arquivo);
-    if (::fstat(m_fd, &propria) == 0 && ::lstat(caminho.constData(), &agora) == 0 && propria.st_dev == agora.st_dev
-        && propria.st_ino == agora.st_ino)
-        ::unlink(caminho.constData());
+    // Only this lock's bytes: one broken as dead and made again by another
+    // run stays, whatever number the disk gave this one.
+    if (propria())
+        ::unlink(QFile::encodeName(m_arquivo).constData());
     ::close(m_fd);
     m_fd = -1;
+    m_conteudo.clear();
 }
 
 } // namespace vivez

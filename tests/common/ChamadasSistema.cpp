@@ -7,6 +7,10 @@
 #include <climits>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace vivez::teste {
@@ -14,6 +18,8 @@ namespace vivez::teste {
 namespace {
 
 std::atomic<const FalhaSistema::Gancho*> s_gancho{nullptr};
+// The offset of the time of day the process reads (nanoseconds).
+std::atomic<qint64> s_deslocamento{0};
 // A call made by the hook itself runs as usual.
 thread_local bool t_noGancho = false;
 
@@ -73,6 +79,18 @@ F original(const char* nome)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, nome));
 }
 
+// `t`, a time of day read from the system, as the process reads it.
+void desloca(struct timespec& t)
+{
+    const qint64 ns = qint64(t.tv_sec) * 1000000000 + t.tv_nsec + s_deslocamento.load();
+    t.tv_sec = time_t(ns / 1000000000);
+    t.tv_nsec = long(ns % 1000000000);
+    if (t.tv_nsec < 0) {
+        t.tv_nsec += 1000000000;
+        --t.tv_sec;
+    }
+}
+
 } // namespace
 
 FalhaSistema::FalhaSistema(Gancho gancho) : m_gancho(std::move(gancho)), m_anterior(s_gancho.exchange(&m_gancho))
@@ -84,10 +102,21 @@ FalhaSistema::~FalhaSistema()
     s_gancho.store(m_anterior);
 }
 
+RelogioDeslocado::RelogioDeslocado(std::chrono::nanoseconds deslocamento)
+    : m_anterior(s_deslocamento.exchange(deslocamento.count()))
+{
+}
+
+RelogioDeslocado::~RelogioDeslocado()
+{
+    s_deslocamento.store(m_anterior.count());
+}
+
 } // namespace vivez::teste
 
 using vivez::teste::caminho;
 using vivez::teste::comGancho;
+using vivez::teste::desloca;
 using vivez::teste::falhou;
 using vivez::teste::original;
 
@@ -156,6 +185,59 @@ int rmdir(const char* c)
 {
     static const auto real = original<int (*)(const char*)>("rmdir");
     return comGancho() && falhou("rmdir", caminho(c)) ? -1 : real(c);
+}
+
+int kill(pid_t pid, int sinal)
+{
+    static const auto real = original<int (*)(pid_t, int)>("kill");
+    return comGancho() && falhou("kill", QString::number(pid)) ? -1 : real(pid, sinal);
+}
+
+// std::thread's call; it returns the error number, errno stays as it was.
+int pthread_create(pthread_t* thread, const pthread_attr_t* atributos, void* (*funcao)(void*), void* argumento)
+{
+    static const auto real = original<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>("pthread_create");
+    if (comGancho()) {
+        const int antes = errno;
+        if (falhou("pthread_create", QString())) {
+            const int numero = errno;
+            errno = antes;
+            return numero;
+        }
+    }
+    return real(thread, atributos, funcao, argumento);
+}
+
+// The time of day, shifted while a RelogioDeslocado lives.
+int clock_gettime(clockid_t relogio, struct timespec* t)
+{
+    static const auto real = original<int (*)(clockid_t, struct timespec*)>("clock_gettime");
+    const int r = real(relogio, t);
+    if (r == 0 && relogio == CLOCK_REALTIME)
+        desloca(*t);
+    return r;
+}
+
+int gettimeofday(struct timeval* tv, void* zona)
+{
+    static const auto real = original<int (*)(struct timeval*, void*)>("gettimeofday");
+    const int r = real(tv, zona);
+    if (r == 0 && tv) {
+        struct timespec t {tv->tv_sec, tv->tv_usec * 1000};
+        desloca(t);
+        tv->tv_sec = t.tv_sec;
+        tv->tv_usec = t.tv_nsec / 1000;
+    }
+    return r;
+}
+
+time_t time(time_t* t)
+{
+    struct timespec agora {};
+    ::clock_gettime(CLOCK_REALTIME, &agora);
+    if (t)
+        *t = agora.tv_sec;
+    return agora.tv_sec;
 }
 
 } // extern "C"

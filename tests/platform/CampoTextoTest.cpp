@@ -12,11 +12,15 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -161,6 +165,19 @@ void confere(const Campo& campo, int tamanho, const QString& depois, int caracte
               gravador.mostradas()[0].texto);
 }
 
+// Tries `prova` on a grid's cell editor and on a form's edit field, each new
+// and holding `tamanho` characters, traced by `nome`.
+void emCadaCampo(int tamanho, const char* nome, const std::function<void(const Campo&)>& prova)
+{
+    Grade grade(tamanho);
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        SCOPED_TRACE(std::string(tipo == 0 ? "grid: " : "form: ") + nome);
+        Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario(tamanho);
+        ASSERT_NE(nullptr, campo.linha);
+        prova(campo);
+    }
+}
+
 } // namespace
 
 TEST(LimitaTamanho, ATextThatDoesNotFitIsRefusedWholeInTheGridAndTheForms)
@@ -272,15 +289,18 @@ TEST(LimitaTamanho, APasteLosesTheLineBreakAtItsEndAndIsComposedInTheGridAndTheF
 
 namespace {
 
-// Keys typed one by one into an empty field of `tamanho` characters.
-struct Digitacao {
+// A text put into a field of `tamanho` characters: typed key by key or set
+// by the program into an empty field, or pasted.
+struct TextoPosto {
     const char* nome;
     int tamanho;
-    QString digitado;
-    QString depois;  // the field's text afterwards
+    QString posto;
+    QString depois;      // the field's text afterwards
+    int caracteres = 0;  // the length refused, 0 when taken
 };
 
-const Digitacao digitacoes[] = {
+// Keys typed one by one.
+const TextoPosto digitacoes[] = {
     // an accent typed after its letter in the field's last free position joins it
     {"MarkInTheLastPosition", 2, QStringLiteral("PE\u0301"), QStringLiteral("PÉ")},
     {"MarkAtTheTenthCharacter", 10, QStringLiteral("123456789A\u0301"), QStringLiteral("123456789Á")},
@@ -308,17 +328,12 @@ void desfaz(QLineEdit* e)
 // position makes no more characters, and joins the letter.
 TEST(LimitaTamanho, ATypedAccentJoinsItsLetterInTheLastFreePositionInTheGridAndTheForms)
 {
-    for (const Digitacao& c : digitacoes) {
-        Grade grade(c.tamanho);
-        for (int tipo = 0; tipo < 2; ++tipo) {
-            SCOPED_TRACE(std::string(tipo == 0 ? "grid: " : "form: ") + c.nome);
-            Campo campo = tipo == 0 ? grade.editor() : campoDeFormulario(c.tamanho);
-            ASSERT_NE(nullptr, campo.linha);
+    for (const TextoPosto& c : digitacoes)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
             GravadorMensagens gravador;
-            digita(campo.linha, c.digitado);
+            digita(campo.linha, c.posto);
             confere(campo, c.tamanho, c.depois, 0, gravador);
-        }
-    }
+        });
 }
 
 // An accent joined to its letter is an edit of the field like the typing
@@ -340,6 +355,166 @@ TEST(LimitaTamanho, AnAccentJoinedToItsLetterKeepsTheFieldsUndoHistoryInTheGridA
         EXPECT_EQ(QString(), campo.linha->text());
         EXPECT_FALSE(campo.linha->isModified());
     }
+}
+
+namespace {
+
+// One key whose text is all of `texto`.
+void tecla(QLineEdit* e, const QString& texto)
+{
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(e, &tecla);
+}
+
+// `texto` committed by an input method at once.
+void comete(QLineEdit* e, const QString& texto)
+{
+    QInputMethodEvent entrada;
+    entrada.setCommitString(texto);
+    QCoreApplication::sendEvent(e, &entrada);
+}
+
+// Texts typed, each by one key or one input method's commit, into a field of
+// `tamanho` characters holding `antes`, with `selecao` selected (its first
+// position, and how far the cursor is from it).
+struct Escrita {
+    const char* nome;
+    std::function<void(QLineEdit*, const QString&)> poe;
+    int tamanho;
+    QString antes;
+    QPoint selecao;
+    QStringList postos;
+    QString depois;  // the field's text afterwards
+};
+
+const QPoint semSelecao(-1, 0);
+const QString PEXY = QStringLiteral("PEXY");
+const QString Agudo = QStringLiteral("\u0301");  // the combining acute accent
+
+const Escrita escritas[] = {
+    // an input method's commit is typed: composed with the text before it,
+    // in the field's last free position too
+    {"CommittedMarkInTheLastPosition", comete, 2, "P", semSelecao, {"E", Agudo}, QStringLiteral("PÉ")},
+    {"CommittedLetterAndMarkInTheLastPosition", comete, 2, "P", semSelecao, {"E" + Agudo}, QStringLiteral("PÉ")},
+    {"CommittedDecomposedWord", comete, 10, "", semSelecao, {JoaoDecomposto}, QStringLiteral("João")},
+    {"CommitThatFillsTheField", comete, 4, "PE", semSelecao, {"XY"}, PEXY},
+    // a commit that would make the field longer is refused whole, without a word
+    {"CommitPastTheSize", comete, 4, "PE", semSelecao, {"XYZ"}, "PE"},
+    {"CommittedMarkWithoutComposedLetterPastTheSize", comete, 2, "P", semSelecao, {QStringLiteral("X\u0303")}, "P"},
+    // what is typed over a selection replaces it, the cursor at either end of it
+    {"KeysOverTheSelection", tecla, 4, PEXY, QPoint(2, 2), {"E", Agudo}, QStringLiteral("PEÉ")},
+    {"KeysOverTheSelectionFromItsEnd", tecla, 4, PEXY, QPoint(4, -2), {"E", Agudo}, QStringLiteral("PEÉ")},
+    {"LetterAndMarkInOneKeyOverTheSelection", tecla, 4, PEXY, QPoint(2, 2), {"E" + Agudo}, QStringLiteral("PEÉ")},
+    {"MarkOverTheSelectionJoinsTheLetterBeforeIt", tecla, 4, PEXY, QPoint(2, 2), {Agudo}, QStringLiteral("PÉ")},
+    {"CommitsOverTheSelection", comete, 4, PEXY, QPoint(4, -2), {"E", Agudo}, QStringLiteral("PEÉ")},
+    {"LetterAndMarkInOneCommitOverTheSelection", comete, 4, PEXY, QPoint(2, 2), {"E" + Agudo}, QStringLiteral("PEÉ")},
+    {"KeyOverTheSelectionPastTheSize", tecla, 4, PEXY, QPoint(2, 2), {"ABC"}, PEXY},
+};
+
+} // namespace
+
+// What an input method commits goes in as typed keys do, and what is typed
+// over a selection takes its place.
+TEST(LimitaTamanho, ACommitOrAKeyIsComposedMeasuredAndReplacesTheSelectionInTheGridAndTheForms)
+{
+    for (const Escrita& c : escritas)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
+            campo.linha->setText(c.antes);
+            if (c.selecao != semSelecao)
+                campo.linha->setSelection(c.selecao.x(), c.selecao.y());
+            GravadorMensagens gravador;
+            for (const QString& posto : c.postos)
+                c.poe(campo.linha, posto);
+            confere(campo, c.tamanho, c.depois, 0, gravador);
+        });
+}
+
+namespace {
+
+// Texts the program sets.
+const TextoPosto definidos[] = {
+    // composed before it is cut to the field's size
+    {"DecomposedInTheLastPosition", 4, "Cafe" + Agudo, QStringLiteral("Café")},
+    {"DecomposedLongerThanTheField", 4, JoaoDecomposto, QStringLiteral("João")},
+    {"Decomposed", 10, JoaoDecomposto, QStringLiteral("João")},
+    {"DecomposedTooLong", 4, QStringLiteral("Joa\u0303ozinho"), QStringLiteral("João")},
+    {"TooLong", 4, QStringLiteral("Cafeteria"), QStringLiteral("Cafe")},
+    // a mark with no composed letter stays
+    {"MarkWithoutComposedLetter", 4, QStringLiteral("x\u0303"), QStringLiteral("x\u0303")},
+};
+
+} // namespace
+
+// A text the program sets into a field is kept as typed text is: composed,
+// and then cut to the field's size.
+TEST(LimitaTamanho, ATextSetIntoAFieldIsComposedBeforeItIsCutInTheGridAndTheForms)
+{
+    for (const TextoPosto& c : definidos)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
+            GravadorMensagens gravador;
+            campo.linha->setText(c.posto);
+            confere(campo, c.tamanho, c.depois, 0, gravador);
+        });
+}
+
+namespace {
+
+// Pastes by the mouse's middle button of the selection clipboard into a
+// field holding "PEXY", with "XY" selected from the pointer, where the
+// button's press left the cursor, to the end.
+const TextoPosto colagensDoMeio[] = {
+    {"Decomposed", 6, "E" + Agudo, QStringLiteral("PEÉXY")},
+    {"DecomposedCell", 6, "E" + Agudo + "\r\n", QStringLiteral("PEÉXY")},
+    {"MarkJoinsTheLetterAtThePointer", 6, Agudo, QStringLiteral("PÉXY")},
+    {"TooLongBesideTheSelection", 5, "A" + Agudo + "B", PEXY, 6},
+};
+
+// Runs the current test again in a process of its own on an X server of its
+// own, whose platform has the selection clipboard the tests' platform lacks.
+void rodaComSelecao()
+{
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("VIVEZ_TESTE_SELECAO"))
+        << "no selection clipboard on " << QGuiApplication::platformName().toStdString();
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no selection clipboard here, and no xvfb-run to have one";
+    const ::testing::TestInfo* teste = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    amb.insert(QStringLiteral("VIVEZ_TESTE_SELECAO"), QStringLiteral("1"));
+    p.setProcessEnvironment(amb);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(xvfb, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
+                   QStringLiteral("--gtest_filter=%1.%2").arg(teste->test_suite_name(), teste->name())});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(0, p.exitCode()) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QLatin1String("[  PASSED  ] 1 test."))) << saida.toStdString();
+}
+
+} // namespace
+
+// A paste by the mouse's middle button goes in where the pointer is, beside
+// the field's selection, composed and measured as any paste.
+TEST(LimitaTamanho, AMiddleButtonPasteIsComposedAtThePointerInTheGridAndTheForms)
+{
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        rodaComSelecao();
+        return;
+    }
+    for (const TextoPosto& c : colagensDoMeio)
+        emCadaCampo(c.tamanho, c.nome, [&](const Campo& campo) {
+            campo.linha->setText(PEXY);
+            campo.linha->setSelection(4, -2);
+            QGuiApplication::clipboard()->setText(c.posto, QClipboard::Selection);
+            const QPointF ponteiro(2, 2);
+            QMouseEvent solta(QEvent::MouseButtonRelease, ponteiro, campo.linha->mapToGlobal(ponteiro),
+                              Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+            GravadorMensagens gravador;
+            QCoreApplication::sendEvent(campo.linha, &solta);
+            confere(campo, c.tamanho, c.depois, c.caracteres, gravador);
+        });
 }
 
 // Destroying a field sends it events while it is no longer a line edit (the

@@ -3,6 +3,8 @@
 #include "platform/Locale.h"
 #include "platform/Mensagens.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -181,10 +183,17 @@ TEST_F(ModeloTest, ACellEditorStopsAtItsFieldsSize)
     modelo.acompanha(&grade);
     auto* editor = qobject_cast<EditorCelulas*>(grade.itemDelegate());
     ASSERT_NE(nullptr, editor);
+    // how many of 30 characters typed the editor of `coluna` takes; -1 when it is no line of text
     const auto maximo = [&](QAbstractItemDelegate* d, int coluna) {
         std::unique_ptr<QWidget> w(d->createEditor(grade.viewport(), QStyleOptionViewItem(), modelo.index(0, coluna)));
         auto* linha = qobject_cast<QLineEdit*>(w.get());
-        return linha ? linha->maxLength() : -1;
+        if (!linha)
+            return -1;
+        for (int i = 0; i < 30; ++i) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("C"));
+            QCoreApplication::sendEvent(linha, &tecla);
+        }
+        return int(linha->text().size());
     };
     EXPECT_EQ(20, maximo(editor, modelo.colunaDoCampo("NOME")));
     EXPECT_EQ(-1, maximo(editor, modelo.colunaDoCampo("CODIGO")));  // a number is no line of text

@@ -1,6 +1,7 @@
 #include "platform/PastaProvisoria.h"
 #include "platform/TravaPasta.h"
 
+#include "common/ArquivosTeste.h"
 #include "common/ChamadasSistema.h"
 #include "common/ValoresLegiveis.h"
 
@@ -8,13 +9,12 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QMap>
-#include <QSaveFile>
 #include <QSemaphore>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -24,81 +24,156 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <grp.h>
 #include <functional>
+#include <grp.h>
+#include <iostream>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace vivez;
+using teste::defineAlterado;
+using teste::defineAlteradoEm;
+using teste::grava;
+using teste::le;
 
 namespace {
-
-void grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-    f.write(bytes);
-}
-
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 // Every entry of a folder with its bytes ("<pasta>" for a folder).
 QMap<QString, QByteArray> retrato(const QString& pasta)
 {
     QMap<QString, QByteArray> r;
-    for (const QFileInfo& i : QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& i : QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         QFile f(i.filePath());
-        r.insert(i.fileName(), i.isDir() ? QByteArray("<pasta>") : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        r.insert(i.fileName(), i.isSymLink() ? QByteArray("<atalho>")
+                               : i.isDir()   ? QByteArray("<pasta>")
+                               : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                             : QByteArray());
     }
     return r;
 }
 
-// The mark a run writes in its folder `pasta` for the target folder named
-// `destino`: a line of the program's own, then the names of its files.
+// The mark a run writes in its folder: a line of the program's own, then
+// the names of its files.
 QByteArray textoMarca(const QStringList& nomes, const QString& destino = QStringLiteral("saida"))
 {
     return (QStringList{QStringLiteral("vivez-geracao\t") + destino} + nomes).join(QLatin1Char('\n')).toUtf8();
 }
 
-void marca(const QString& pasta, const QStringList& nomes, const QString& destino = QStringLiteral("saida"))
+// A lock as this program writes it, of the process `pid` of the machine
+// `maquina` (host name, machine id, boot id; empty: this one's).
+QByteArray textoTrava(qint64 pid, const QByteArray& host = QByteArray(), const QByteArray& maquina = QByteArray(),
+                      const QByteArray& boot = QByteArray())
 {
-    grava(pasta + QStringLiteral(".geracao"), textoMarca(nomes, destino));
+    return teste::TextoTrava(pid, host.isNull() ? QSysInfo::machineHostName().toUtf8() : host,
+                             maquina.isNull() ? QSysInfo::machineUniqueId() : maquina,
+                             boot.isNull() ? QSysInfo::bootUniqueId() : boot);
+}
+// The lock of a run of this machine from before its start: dead at once.
+const QByteArray TravaMortaAqui = textoTrava(2147483000, QByteArray(), QByteArray(), "nao-e-este-boot");
+const QByteArray TravaOutraEstacao = textoTrava(4242, "outra-estacao", "0123456789abcdef0123456789abcdef", "boot");
+
+QByteArray resumo(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// The time of last change of `caminho`, in nanoseconds, as the list keeps it.
-qint64 alterado(const QString& caminho)
+// One move of a journal: the name, the bytes of the run's file moved in
+// under it, and whether an earlier file of that name was set aside.
+struct Linha {
+    const char* nome;
+    QByteArray bytes;
+    bool anterior;
+};
+
+QByteArray textoLista(std::initializer_list<Linha> linhas)
 {
-    struct stat s {};
-    EXPECT_EQ(0, ::lstat(QFile::encodeName(caminho).constData(), &s)) << caminho.toStdString();
-    return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+    QByteArray texto = "vivez-movimentos\n";
+    for (const Linha& l : linhas)
+        texto += QByteArray(l.nome) + '\t' + resumo(l.bytes) + '\t' + (l.anterior ? "1" : "0") + '\n';
+    return texto;
 }
 
-// Sets the time of last change of `caminho` (nanoseconds).
-void defineAlterado(const QString& caminho, qint64 ns)
+// What a run killed while it moved its files in leaves in the target
+// `saida` (holding A.txt and B.txt): its journal, C.txt (new) and A.txt and
+// D.txt moved in over their earlier files, B.txt set aside (on a disk
+// without links) but not replaced yet. Returns the journal's folder.
+QString deixaInterrompida(const QString& saida, const QString& nome = QStringLiteral(".vivez-diario-morta6"))
 {
-    const struct timespec tempos[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
-    ASSERT_EQ(0, ::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), tempos, 0)) << caminho.toStdString();
+    const QString diario = saida + nome + QLatin1Char('/');
+    EXPECT_TRUE(QDir().mkpath(diario));
+    grava(saida + QStringLiteral("D.txt"), "D antigo");
+    for (const char* n : {"A.txt", "D.txt"}) {
+        EXPECT_TRUE(QFile::rename(saida + QLatin1String(n), diario + QLatin1String(n)));
+        grava(saida + QLatin1String(n), QByteArray(n, 1) + " novo");
+    }
+    grava(saida + QStringLiteral("C.txt"), "C novo");
+    EXPECT_TRUE(QFile::rename(saida + QStringLiteral("B.txt"), diario + QStringLiteral("B.txt")));
+    grava(diario + QStringLiteral(".lista"), textoLista({{"C.txt", "C novo", false},
+                                                         {"A.txt", "A novo", true},
+                                                         {"D.txt", "D novo", true},
+                                                         {"B.txt", "B novo", true}}));
+    return diario;
 }
 
-// The list of moves of a run, as the run writes it: each name with the time
-// of last change and the digest of the run's file, now at `arquivos` (same
-// order).
-QByteArray listaMovimentos(const QStringList& nomes, const QStringList& arquivos)
+// Replaces the file `caminho` by a new one, as a later run's move-in does.
+void substitui(const QString& caminho, const QByteArray& bytes)
 {
-    QStringList linhas{QStringLiteral("vivez-movimentos")};
-    for (qsizetype i = 0; i < nomes.size(); ++i)
-        linhas << QStringLiteral("%1\t%2\t%3")
-                      .arg(nomes.at(i))
-                      .arg(alterado(arquivos.at(i)))
-                      .arg(QLatin1String(QCryptographicHash::hash(le(arquivos.at(i)), QCryptographicHash::Sha256).toHex()));
-    return linhas.join(QLatin1Char('\n')).toUtf8();
+    grava(caminho + QStringLiteral(".posterior"), bytes);
+    ASSERT_TRUE(QFile::remove(caminho));
+    ASSERT_TRUE(QFile::rename(caminho + QStringLiteral(".posterior"), caminho));
+}
+
+// What a run does as it starts in `destino`, where no other run moves files
+// in: what it says of the leftovers it found.
+QString limpa(const QString& destino)
+{
+    PastaProvisoria p(destino, {});
+    p.limpaSobras();
+    return p.aviso();
+}
+
+// Ages by a minute every lock under `raiz` (the target's folder, and those
+// beside it): as a killed run's locks are when that long has passed, no
+// longer renewed.
+void envelhece(const QString& raiz)
+{
+    QDirIterator it(raiz, {QStringLiteral(".trava"), QStringLiteral(".vivez-trava")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        defineAlteradoEm(it.next(), QDateTime::currentDateTime().addSecs(-60));
+}
+
+// Runs, in a child process, a run of C.txt, A.txt and B.txt into `destino`
+// (any path that leads to the target), killed once `movidos` of its files
+// have gone in; its files have the permissions `modo`.
+void mataAoMover(const QString& destino, int movidos, QFileDevice::Permissions modo = QFileDevice::Permissions())
+{
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        PastaProvisoria p(destino, {QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")});
+        for (const char* nome : {"A.txt", "B.txt", "C.txt"}) {
+            grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+            if (modo)
+                QFile::setPermissions(p.caminho() + QLatin1String(nome), modo);
+        }
+        int n = 0;
+        teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
+            if (c.nome == "rename" && c.de.startsWith(p.caminho()) && n++ == movidos)
+                ::_exit(77);
+            return 0;
+        });
+        p.confirma();
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 77);
+    envelhece(QFileInfo(QFileInfo(destino).canonicalFilePath()).absolutePath());
 }
 
 // The target "saida" inside a folder of the test's own, holding two files.
@@ -111,11 +186,28 @@ protected:
         grava(saida() + QStringLiteral("B.txt"), "B antigo");
     }
     QString saida() const { return base.path() + QStringLiteral("/saida/"); }
-    // A run's folder of its own making beside the target, as a run left it.
+    // A February run into the target: 0 when it ends well, else 1; what it
+    // says (its error, and with `aviso` its notice) goes to `resposta`.
+    int fevereiro(const QString& resposta, bool aviso) const
+    {
+        bool ok = false;
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+            teste::grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+            ok = p.confirma();
+            teste::grava(resposta, (p.erro() + (aviso ? p.aviso() : QString())).toUtf8());
+        }
+        return ok ? 0 : 1;
+    }
+    // A run's folder beside the target, as a run left it.
     QString sobra(const QString& seis) const { return base.path() + QStringLiteral("/.vivez-saida-") + seis + QLatin1Char('/'); }
+    // What the program made beside the target, and inside it.
     QStringList sobras() const
     {
-        return QDir(base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".vivez-"));
+        QStringList r = QDir(base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".vivez-"));
+        for (const QString& s : QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".vivez-")))
+            r << QStringLiteral("saida/") + s;
+        return r;
     }
 
     QTemporaryDir base;
@@ -136,6 +228,8 @@ TEST_F(PastaProvisoriaTeste, FilesWaitBesideTheTargetAndGoInTogether)
         grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
         EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
         ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
+        EXPECT_EQ(QString(), p.aviso());
+        // Nothing of the move is left in the target.
         EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}, {"C.txt", "C novo"}}),
                   retrato(saida()));
     }
@@ -152,20 +246,33 @@ TEST_F(PastaProvisoriaTeste, NotConfirmedOrFailingTheTargetStaysAsItWas)
     EXPECT_EQ(antes, retrato(saida()));
     EXPECT_EQ(QStringList(), sobras());
 
-    // A folder of the user's under the name of the second file: the first
-    // goes back as it was, the folder stays.
+    // A folder or a link of the user's under the name of the second file:
+    // nothing moves, and they stay.
     ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("C.txt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("A.txt"), saida() + QStringLiteral("E.txt")));
     const QMap<QString, QByteArray> comPasta = retrato(saida());
-    {
-        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
-        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
-        grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
-        EXPECT_FALSE(p.confirma());
-        EXPECT_EQ(QStringLiteral("Não foi possível gravar o arquivo %1C.txt: existe uma pasta com esse nome.").arg(saida()),
-                  p.erro());
+    struct Caso {
+        const char* nome;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {"C.txt", QStringLiteral("existe uma pasta com esse nome")},
+        {"E.txt", QStringLiteral("existe um atalho com esse nome")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QLatin1String(c.nome)});
+            grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+            grava(p.caminho() + QLatin1String(c.nome), "novo");
+            EXPECT_FALSE(p.confirma());
+            EXPECT_EQ(QStringLiteral("Não foi possível gravar o arquivo %1%2: %3.").arg(saida(), QLatin1String(c.nome), c.erro),
+                      p.erro());
+            EXPECT_TRUE(p.destinoComoEra());
+        }
+        EXPECT_EQ(comPasta, retrato(saida()));
+        EXPECT_EQ(QStringList(), sobras());
     }
-    EXPECT_EQ(comPasta, retrato(saida()));
-    EXPECT_EQ(QStringList(), sobras());
 }
 
 // The root of a disk of its own (as a removable disk's folder): the folder
@@ -192,45 +299,35 @@ TEST(PastaProvisoria, AtTheRootOfADiskTheFilesWaitHiddenInsideIt)
     EXPECT_FALSE(QFileInfo::exists(propria));
 }
 
+// The folders of dead runs, known as a run's by their mark or lock, go when
+// the next run starts; a live run's stays whole, and so does any folder
+// that is not known as a run's by what it holds, whatever its name.
 TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
 {
     const auto pasta = [this](const QString& nome, const QByteArray& trava) {
-        const QString p = base.path() + QLatin1Char('/') + nome;
+        const QString p = base.path() + QLatin1Char('/') + nome + QLatin1Char('/');
         EXPECT_TRUE(QDir().mkpath(p));
-        marca(p + QLatin1Char('/'), {QStringLiteral("000123032013Empenhos.txt")});
+        grava(p + QStringLiteral(".geracao"), textoMarca({QStringLiteral("000123032013Empenhos.txt")}));
         if (!trava.isNull())
-            grava(p + QStringLiteral("/.trava"), trava);
-        grava(p + QStringLiteral("/000123032013Empenhos.txt"), "meio arquivo");
+            grava(p + QStringLiteral(".trava"), trava);
+        grava(p + QStringLiteral("000123032013Empenhos.txt"), "meio arquivo");
+        grava(p + QStringLiteral("000123032013Empenhos.txt.AbCdEf"), "meio arquivo");   // a writer's
         return p;
     };
-    // Killed: its lock names a process that no longer exists.
-    pasta(QStringLiteral(".vivez-saida-morta1"), "2147483000\nvivez\n\n");
-    // Killed as it ended, its lock gone: the earlier files of a finished
-    // move-in are left (there is no list of moves to put back).
-    const QString semTrava = pasta(QStringLiteral(".vivez-saida-fim0k1"), QByteArray());
-    ASSERT_TRUE(QDir().mkpath(semTrava + QStringLiteral("/.anteriores")));
-    QStringList nomes{QStringLiteral("000123032013Empenhos.txt")};
-    for (int i = 1; i <= 34; ++i) {
-        nomes << QStringLiteral("000123032013Arquivo%1.txt").arg(i);
-        grava(semTrava + QStringLiteral("/.anteriores/") + nomes.last(), "anterior");
-    }
-    marca(semTrava + QLatin1Char('/'), nomes);
-    // Killed as it began, before its lock was made.
-    ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/.vivez-saida-Inic10")));
-    // Another folder's leftover, a folder of the user's (not a name the
-    // program gives), and a leftover inside the target.
-    pasta(QStringLiteral(".vivez-outra-morta2"), "2147483000\nvivez\n\n");
-    pasta(QStringLiteral(".vivez-saida-dousuario"), QByteArray());
-    ASSERT_TRUE(QDir().mkpath(saida() + QStringLiteral(".vivez-morta3")));
-    marca(saida() + QStringLiteral(".vivez-morta3/"), {});
-    grava(saida() + QStringLiteral(".vivez-morta3/.trava"), "2147483000\nvivez\n\n");
+    pasta(QStringLiteral(".vivez-saida-morta1"), TravaMortaAqui);   // killed
+    pasta(QStringLiteral(".vivez-saida-fim0k1"), QByteArray());     // killed as it ended, its lock gone
+    // Another folder's leftover, an empty folder under a run's name, and a
+    // dead run's folder inside the target.
+    pasta(QStringLiteral(".vivez-outra-morta2"), TravaMortaAqui);
+    ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/.vivez-saida-Vazia1")));
+    const QString dentro = pasta(QStringLiteral("saida/.vivez-morta3"), TravaMortaAqui);
 
     PastaProvisoria viva(saida(), {QStringLiteral("A.txt")});   // a run alive now
     ASSERT_TRUE(viva.ok());
-    PastaProvisoria::limpaSobras(saida());
+    EXPECT_EQ(QString(), limpa(saida()));
     QStringList restam = sobras();
     restam.sort();
-    QStringList esperadas{QStringLiteral(".vivez-outra-morta2"), QStringLiteral(".vivez-saida-dousuario"),
+    QStringList esperadas{QStringLiteral(".vivez-outra-morta2"), QStringLiteral(".vivez-saida-Vazia1"),
                           QFileInfo(QDir::cleanPath(viva.caminho())).fileName()};
     esperadas.sort();
     EXPECT_EQ(esperadas, restam);
@@ -246,7 +343,6 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
 // and the folder stays when anything else is in it.
 TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverTouched)
 {
-    const QByteArray morto = "2147483000\nvivez\n\n";   // the lock of a process that is gone
     struct Caso {
         const char* nome;
         QString pasta;                        // under the test's folder
@@ -258,21 +354,18 @@ TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverT
     const Caso casos[] = {
         {"the user's folder inside the target", QStringLiteral("saida/.vivez-backup"), doUsuario, {}},
         {"the user's folder beside the target", QStringLiteral(".vivez-saida-backup"), doUsuario, {}},
-        {"the user's folder beside the target with a lock file in it", QStringLiteral(".vivez-saida-backup"),
-         {{"copia.txt", "do usuário"}, {".trava", morto}}, {}},
+        {"the user's empty folder under a run's name", QStringLiteral(".vivez-saida-abc123"), {}, {}},
+        {"the user's lock file alone under a run's name", QStringLiteral(".vivez-saida-abc123"),
+         {{".trava", "2147483000\nvivez\n\n"}}, {}},
         {"the user's folder inside the target with a file of the user's named as the mark",
          QStringLiteral("saida/.vivez-abc123"), {{".geracao", "A.txt\nB.txt\ncopia.txt"}, {"copia.txt", "do usuário"}}, {}},
-        {"the user's folder beside the target with a file of the user's named as the mark",
-         QStringLiteral(".vivez-saida-abc123"), {{".geracao", "000123032013Empenhos.txt"}, {".trava", morto}, {"000123032013Empenhos.txt", "de março"}}, {}},
-        {"a mark for another folder of that name's leftovers", QStringLiteral(".vivez-saida-abc124"),
-         {{".geracao", textoMarca({QStringLiteral("000123032013Empenhos.txt")}, QStringLiteral("outra"))}, {".trava", morto},
-          {"000123032013Empenhos.txt", "de março"}}, {}},
-        {"a lock of a process that is gone beside a mark that is not the program's", QStringLiteral(".vivez-saida-abc125"),
-         {{".geracao", "notas do usuário"}, {".trava", morto}}, {}},
-        {"a lock of a process that is gone beside a mark for another folder", QStringLiteral(".vivez-saida-abc126"),
-         {{".geracao", textoMarca({}, QStringLiteral("outra"))}, {".trava", morto}}, {}},
+        {"a lock of a dead run beside a mark that is not the program's", QStringLiteral(".vivez-saida-abc125"),
+         {{".geracao", "notas do usuário"}, {".trava", TravaMortaAqui}, {"copia.txt", "do usuário"}},
+         {{".geracao", "notas do usuário"}, {"copia.txt", "do usuário"}}},
+        {"the user's folder inside the target under a journal's name, without a list",
+         QStringLiteral("saida/.vivez-diario-abc123"), {{"A.txt", "do usuário"}}, {}},
         {"a killed run's folder with a file of the user's in it", QStringLiteral(".vivez-saida-morta5"),
-         {{".geracao", marcaEmpenhos}, {".trava", morto}, {"000123032013Empenhos.txt", "meio arquivo"},
+         {{".geracao", marcaEmpenhos}, {".trava", TravaMortaAqui}, {"000123032013Empenhos.txt", "meio arquivo"},
           {"000123032013Empenhos.txt.AbCdEf", "meio arquivo"}, {"nota.txt", "do usuário"}},
          {{".geracao", marcaEmpenhos}, {"nota.txt", "do usuário"}}},
     };
@@ -284,86 +377,186 @@ TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverT
             grava(pasta + it.key(), it.value());
         const QMap<QString, QByteArray> saidaAntes = retrato(saida());
 
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(QString(), limpa(saida()));
+        EXPECT_TRUE(QFileInfo(pasta).isDir());
         EXPECT_EQ(c.depois.isEmpty() ? c.antes : c.depois, retrato(pasta));
         EXPECT_EQ(saidaAntes, retrato(saida()));
         ASSERT_TRUE(QDir(pasta).removeRecursively());
     }
 }
 
-// A run killed while it moved its files in, with its lock or after its lock
-// went: the next run puts the target back as it was before (what it replaced
-// returns, what it added goes), then removes the folder; but only where the
-// target still holds the file the killed run moved in: a file changed by hand
-// since stays, and so does the earlier copy, kept where the message says
-// and never removed by a later run.
-TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFiles)
+// A list of moves or a mark that anyone may have written reaches nothing
+// outside the target and the run's own folder: a list that fails a check
+// is left as it is, and the run says which folder holds it; a link in a
+// journal is never followed nor moved.
+TEST_F(PastaProvisoriaTeste, AMadeUpListOrMarkNeverTouchesAFileOutsideTheFolder)
 {
+    const QString casa = base.path() + QStringLiteral("/colega/");
+    ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("autostart")));
+    grava(casa + QStringLiteral("tese.odt"), "a tese");
+    grava(casa + QStringLiteral("planta.desktop"), "plantado");
+    const QString fora = QStringLiteral("../../../../../../../../../../..") + casa;
+    enum Aviso { Nenhum, NaoConfere, NaoDesfez };
     struct Caso {
         const char* nome;
-        QByteArray trava;        // null: none
-        bool substituidos;       // A.txt and C.txt replaced by hand since
+        std::function<QString()> faz;   // returns the folder the run must name, if any
+        Aviso aviso;
     };
     const Caso casos[] = {
-        {"without its lock", QByteArray(), false},
-        {"with a lock of a process that is gone", "2147483000\nvivez\n\n", false},
-        {"files replaced by hand since", "2147483000\nvivez\n\n", true},
+        {"beside the target, an old-style leftover naming a file outside",
+         [&] {
+             const QString p = sobra(QStringLiteral("Zz99Yy"));
+             QDir().mkpath(p + QStringLiteral(".anteriores"));
+             grava(p + QStringLiteral(".geracao"), textoMarca({fora + QStringLiteral("tese.odt")}, QStringLiteral("saida")));
+             grava(p + QStringLiteral(".trava"), TravaMortaAqui);
+             grava(p + QStringLiteral(".anteriores/.lista"), "vivez-movimentos\n" + (fora + QStringLiteral("tese.odt")).toUtf8() + "\tabc\n");
+             return QString();
+         },
+         Nenhum},
+        {"a journal naming a file outside",
+         [&] {
+             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yy/");
+             QDir().mkpath(d);
+             grava(d + QStringLiteral(".lista"), "vivez-movimentos\n" + (fora + QStringLiteral("tese.odt")).toUtf8() + '\t'
+                                                     + resumo("a tese") + "\t0\n");
+             return d;
+         },
+         NaoConfere},
+        {"a journal planting a file into a folder outside",
+         [&] {
+             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yx/");
+             QDir().mkpath(d);
+             grava(d + QStringLiteral("planta.desktop"), "plantado");
+             grava(d + QStringLiteral(".lista"), "vivez-movimentos\n" + (fora + QStringLiteral("autostart/planta.desktop")).toUtf8()
+                                                     + '\t' + resumo("x") + "\t1\n");
+             return d;
+         },
+         NaoConfere},
+        {"a journal with hidden and control-character names",
+         [&] {
+             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yw/");
+             QDir().mkpath(d);
+             grava(d + QStringLiteral(".lista"), "vivez-movimentos\n.geracao\t" + resumo("x") + "\t0\nA\x01.txt\t" + resumo("x") + "\t0\n");
+             return d;
+         },
+         NaoConfere},
+        {"a journal whose earlier file is a link to a file outside",
+         [&] {
+             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yv/");
+             QDir().mkpath(d);
+             QFile::link(casa + QStringLiteral("tese.odt"), d + QStringLiteral("H.txt"));
+             grava(d + QStringLiteral(".lista"), textoLista({{"H.txt", "x", true}}));
+             return d;
+         },
+         NaoDesfez},
+        {"a journal that is a link to a folder outside",
+         [&] {
+             QDir().mkpath(casa + QStringLiteral("falso"));
+             grava(casa + QStringLiteral("falso/.lista"), textoLista({{"tese.odt", "a tese", false}}));
+             QFile::link(casa + QStringLiteral("falso"), saida() + QStringLiteral(".vivez-diario-Zz99Yu"));
+             return QString();
+         },
+         Nenhum},
     };
-    const QMap<QString, QByteArray> antes = retrato(saida());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString morta = sobra(QStringLiteral("morta4"));
-        ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
-        const QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")};
-        marca(morta, nomes);
-        if (!c.trava.isNull())
-            grava(morta + QStringLiteral(".trava"), c.trava);
-        // C.txt (new) and A.txt were moved in, A.txt's earlier file set aside;
-        // B.txt was not reached.
-        grava(saida() + QStringLiteral("C.txt"), "C novo");
-        ASSERT_TRUE(QFile::rename(saida() + QStringLiteral("A.txt"), morta + QStringLiteral(".anteriores/A.txt")));
-        grava(saida() + QStringLiteral("A.txt"), "A novo");
-        grava(morta + QStringLiteral("B.txt"), "B novo");
-        grava(morta + QStringLiteral(".anteriores/.lista"),
-              listaMovimentos(nomes,
-                              {saida() + QStringLiteral("C.txt"), saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt")}));
+        const QString diario = c.faz();
+        const QMap<QString, QByteArray> casaAntes = retrato(casa);
+        const QMap<QString, QByteArray> autostart = retrato(casa + QStringLiteral("autostart"));
+        const QMap<QString, QByteArray> antes = retrato(saida());
+        PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+        grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+        ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
+        switch (c.aviso) {
+        case Nenhum:
+            EXPECT_EQ(QString(), p.aviso());
+            break;
+        case NaoConfere:
+            EXPECT_EQ(QStringLiteral("A pasta %1 guarda uma lista de arquivos movidos que não confere com o que esta "
+                                     "geração escreve, e nada do que ela diz foi feito: veja o que a pasta guarda antes "
+                                     "de removê-la.")
+                          .arg(diario),
+                      p.aviso());
+            break;
+        case NaoDesfez:
+            EXPECT_TRUE(p.aviso().startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida "
+                                                            "deixou em %1: A pasta %2 não pôde voltar a ser como era "
+                                                            "(H.txt: não é um arquivo).")
+                                                  .arg(diario, saida())))
+                << p.aviso().toStdString();
+        }
+        EXPECT_EQ(casaAntes, retrato(casa));
+        EXPECT_EQ(autostart, retrato(casa + QStringLiteral("autostart")));
         QMap<QString, QByteArray> depois = antes;
-        if (c.substituidos) {
+        depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+        EXPECT_EQ(depois.keys(), retrato(saida()).keys());
+        for (const QString& s : sobras())
+            QFileInfo(base.path() + QLatin1Char('/') + s).isSymLink() || !QFileInfo(base.path() + QLatin1Char('/') + s).isDir()
+                ? (void)QFile::remove(base.path() + QLatin1Char('/') + s)
+                : (void)QDir(base.path() + QLatin1Char('/') + s).removeRecursively();
+        QFile::remove(saida() + QStringLiteral("F.txt"));
+    }
+}
+
+// A run killed while it moved its files in: the next run puts the target
+// back as it was before (what it replaced returns, what it added goes), but
+// only where the target still holds the file the killed run moved in: a
+// file changed by hand since stays, and so does the earlier copy, kept
+// where the message says and never removed by a later run.
+TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFiles)
+{
+    const QMap<QString, QByteArray> antes{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}};
+    for (const bool substituidos : {false, true}) {
+        SCOPED_TRACE(substituidos ? "files replaced by hand since" : "the run's own files");
+        const QString diario = deixaInterrompida(saida());
+        QMap<QString, QByteArray> depois = antes;
+        if (substituidos) {
             for (const char* nome : {"A.txt", "C.txt"}) {
-                const QString alvo = saida() + QLatin1String(nome);
-                grava(alvo + QStringLiteral(".posterior"), "posterior");
-                ASSERT_TRUE(QFile::remove(alvo));
-                ASSERT_TRUE(QFile::rename(alvo + QStringLiteral(".posterior"), alvo));
+                substitui(saida() + QLatin1String(nome), "posterior");
                 depois.insert(QLatin1String(nome), "posterior");
             }
         }
-
-        const QString guardado = QStringLiteral("Na pasta %1, A.txt foi alterado depois de uma geração interrompida e "
+        QStringList passos;
+        QString texto;
+        {
+            teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
+                if (c.nome == "fsync" || c.nome == "rename")
+                    passos << QString::fromLatin1(c.nome.data(), qsizetype(c.nome.size())) + QLatin1Char(' ') + c.de;
+                return 0;
+            });
+            texto = limpa(saida());
+        }
+        const QString guardados = saida() + QStringLiteral(".vivez-guardados/");
+        EXPECT_EQ(substituidos ? QStringLiteral("Na pasta %1, A.txt foi alterado depois de uma geração interrompida e "
                                                 "ficou como está; o arquivo que estava no lugar dele antes daquela "
-                                                "geração foi guardado em %2.guardados/.")
-                                     .arg(saida(), morta);
-        EXPECT_EQ(c.substituidos ? guardado : QString(), PastaProvisoria::limpaSobras(saida()));
+                                                "geração foi guardado em %2.")
+                                     .arg(saida(), guardados)
+                               : QString(),
+                  texto);
+        if (substituidos) {
+            depois.insert(QStringLiteral(".vivez-guardados"), "<pasta>");
+            // The kept copy is on the disk before the list is marked done.
+            const qsizetype guardou = passos.indexOf(QStringLiteral("fsync ") + QDir::cleanPath(guardados));
+            const qsizetype lista = passos.indexOf(QStringLiteral("rename ") + diario + QStringLiteral(".lista"));
+            EXPECT_GE(guardou, 0) << passos.join(QLatin1Char('\n')).toStdString();
+            EXPECT_LT(guardou, lista) << passos.join(QLatin1Char('\n')).toStdString();
+        }
         EXPECT_EQ(depois, retrato(saida()));
-        if (c.substituidos) {
+        if (substituidos) {
             // The kept copy stays through later runs.
-            EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
-            EXPECT_EQ((QMap<QString, QByteArray>{{".geracao", textoMarca(nomes)}, {".guardados", "<pasta>"}}), retrato(morta));
-            EXPECT_EQ(QByteArray("A antigo"), le(morta + QStringLiteral(".guardados/A.txt")));
-            ASSERT_TRUE(QDir(morta).removeRecursively());
+            EXPECT_EQ(QString(), limpa(saida()));
+            EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}}), retrato(guardados));
+            ASSERT_TRUE(QDir(guardados).removeRecursively());
         }
         EXPECT_EQ(QStringList(), sobras());
-        QFile::remove(saida() + QStringLiteral("C.txt"));
+        for (const QString& nome : QDir(saida()).entryList(QDir::Files))
+            QFile::remove(saida() + nome);
         grava(saida() + QStringLiteral("A.txt"), "A antigo");
+        grava(saida() + QStringLiteral("B.txt"), "B antigo");
     }
 }
 
 namespace {
-
-// Gives the file `caminho` the time of change `quando`.
-void defineAlteradoEm(const QString& caminho, const QDateTime& quando)
-{
-    defineAlterado(caminho, quando.toMSecsSinceEpoch() * 1000000);
-}
 
 // The time "HH:mm" that `texto` gives after "a partir das ", as the next such
 // time from `desde`.
@@ -379,29 +572,16 @@ QDateTime horaDoTexto(const QString& texto, const QDateTime& desde)
 } // namespace
 
 // A run killed on another workstation (its own host name and machine id)
-// while it moved its files in: its locks are no longer renewed. A run at
-// once is refused, saying from when a run will put the killed one back; at
-// that time a run does, then writes its own files.
+// while it moved its files in: its lock of moves is no longer renewed. A run
+// at once is refused, saying from when a run will put the killed one back;
+// at that time a run does, then writes its own files.
 TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherWorkstationIsPutBackFromTheTimeTheMessageGives)
 {
-    const QStringList janeiro{QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt")};
-    const QString morta = sobra(QStringLiteral("outra1"));
-    ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
-    marca(morta, janeiro);
-    const QByteArray outraEstacao = "4242\nvivez\noutra-estacao\n0123456789abcdef0123456789abcdef\n";
-    grava(morta + QStringLiteral(".trava"), outraEstacao);
-    grava(saida() + QStringLiteral(".vivez-trava"), outraEstacao);
-    // Killed after A.txt went in over its earlier file, and C.txt (new).
-    ASSERT_TRUE(QFile::rename(saida() + QStringLiteral("A.txt"), morta + QStringLiteral(".anteriores/A.txt")));
-    grava(saida() + QStringLiteral("A.txt"), "A da interrompida");
-    grava(saida() + QStringLiteral("C.txt"), "C da interrompida");
-    grava(morta + QStringLiteral("B.txt"), "B da interrompida");
-    grava(morta + QStringLiteral(".anteriores/.lista"),
-          listaMovimentos(janeiro, {saida() + QStringLiteral("A.txt"), morta + QStringLiteral("B.txt"), saida() + QStringLiteral("C.txt")}));
-    // Its locks last renewed half a minute ago.
+    deixaInterrompida(saida());
+    const QString trava = saida() + QStringLiteral(".vivez-trava");
+    grava(trava, TravaOutraEstacao);
     const QDateTime renovada = QDateTime::currentDateTime().addSecs(-30);
-    for (const QString& trava : {morta + QStringLiteral(".trava"), saida() + QStringLiteral(".vivez-trava")})
-        defineAlteradoEm(trava, renovada);
+    defineAlteradoEm(trava, renovada);
     const QMap<QString, QByteArray> misturada = retrato(saida());
 
     const auto fevereiro = [this](bool esperado) {
@@ -419,16 +599,14 @@ TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherWorkstationIsPutBackFromTheTimeT
                              "desfará a partir das %2. Nenhum arquivo desta geração foi gravado nela.")
                   .arg(saida(), hora.toString(QStringLiteral("HH:mm"))),
               recusa);
-    // Not before the locks are two minutes unrenewed, nor much after.
+    // Not before the lock is two minutes unrenewed, nor a minute after.
     EXPECT_GE(renovada.secsTo(hora), 120);
-    EXPECT_LE(renovada.secsTo(hora), 190);
+    EXPECT_LE(renovada.secsTo(hora), 180);
 
-    // The clock at that time: the locks as old as they will then be.
-    const qint64 falta = QDateTime::currentDateTime().secsTo(hora);
-    for (const QString& trava : {morta + QStringLiteral(".trava"), saida() + QStringLiteral(".vivez-trava")})
-        defineAlteradoEm(trava, renovada.addSecs(-falta - 1));
+    // The clock at that time: the lock as old as it will then be.
+    defineAlteradoEm(trava, renovada.addSecs(-QDateTime::currentDateTime().secsTo(hora) - 1));
     fevereiro(true);
-    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"F.txt", "F de fevereiro"}}),
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}, {"F.txt", "F de fevereiro"}}),
               retrato(saida()));
     EXPECT_EQ(QStringList(), sobras());
 }
@@ -449,24 +627,30 @@ int semLinks(const teste::ChamadaSistema& c, const ModoDisco& modo)
     return modo.semLinks && c.nome == "link" ? EPERM : 0;
 }
 
+// The run's file `nome` cannot go in.
+int naoEntra(const teste::ChamadaSistema& c, const QString& saida, const QString& nome)
+{
+    return c.nome == "rename" && c.para == saida + nome ? EIO : 0;
+}
+
 } // namespace
 
-// A move that fails (a folder of the user's under the name of the last file)
-// leaves the target as it was on either kind of disk.
+// A move that fails leaves the target as it was on either kind of disk.
 TEST_F(PastaProvisoriaTeste, AFailedMoveLeavesTheTargetAsItWasOnEitherDisk)
 {
-    ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("C.txt")));
     const QMap<QString, QByteArray> antes = retrato(saida());
     for (const ModoDisco& modo : ModosDisco) {
         SCOPED_TRACE(modo.nome);
-        teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) { return semLinks(c, modo); });
         {
             PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt"),
                                         QStringLiteral("C.txt")});
             for (const char* nome : {"A.txt", "B.txt", "C.txt", "D.txt"})
                 grava(p.caminho() + QLatin1String(nome), QByteArray(nome) + " novo");
+            teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
+                return semLinks(c, modo) + naoEntra(c, saida(), QStringLiteral("C.txt"));
+            });
             EXPECT_FALSE(p.confirma());
-            EXPECT_EQ(QStringLiteral("Não foi possível gravar o arquivo %1C.txt: existe uma pasta com esse nome.").arg(saida()),
+            EXPECT_EQ(QStringLiteral("Não foi possível gravar o arquivo %1C.txt: erro de leitura ou gravação no disco.").arg(saida()),
                       p.erro());
             EXPECT_TRUE(p.destinoComoEra());
             EXPECT_EQ(antes, retrato(saida()));
@@ -477,13 +661,13 @@ TEST_F(PastaProvisoriaTeste, AFailedMoveLeavesTheTargetAsItWasOnEitherDisk)
 
 // A run killed at any point of its move-in, of putting the target back after
 // a move that failed, or of its end: the user's folder never lacks a file it
-// had where the disk has links (elsewhere the list of moves stays while one
-// is missing), and the next run leaves the target as it was before the run,
-// or, once every file was in, as the run left it; no folder of the run
+// had where the disk has links (elsewhere the journal stays while one is
+// missing), and the next run leaves the target as it was before the run,
+// or, once every file was in, as the run left it; nothing of the run
 // remains.
 //
 // The run goes on in a child process that dies at its n-th write, rename,
-// link, unlink or rmdir in the test's folder; n grows until the run ends.
+// link, unlink, rmdir or fsync in the test's folder; n grows until the run ends.
 TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCleansUp)
 {
     constexpr int Morta = 77;
@@ -491,12 +675,9 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
         for (const bool falha : {false, true}) {
             SCOPED_TRACE(modo.nome);
             SCOPED_TRACE(falha ? "the last file cannot go in" : "every file goes in");
-            // A folder of the user's under the name of the last file stops the move.
             QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")};
-            if (falha) {
+            if (falha)
                 nomes << QStringLiteral("D.txt");
-                ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("D.txt")));
-            }
             const QMap<QString, QByteArray> antes = retrato(saida());
             const QMap<QString, QByteArray> depois =
                 falha ? antes : QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B novo"}, {"C.txt", "C novo"}};
@@ -509,13 +690,11 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                     int n = 0;
                     bool armado = false;   // from the run's start, its folder and lock made
                     teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
-                        // A lock file killed before its first bytes is taken
-                        // as held until it is old: Qt's, not a step of the run.
-                        if (!armado || !c.de.startsWith(base.path()) || (c.nome == "write" && c.de.endsWith(QStringLiteral(".vivez-trava"))))
+                        if (!armado || !c.de.startsWith(base.path()) || c.de.endsWith(QStringLiteral(".vivez-trava")))
                             return 0;
                         if (++n == passo)
                             ::_exit(Morta);
-                        return semLinks(c, modo);
+                        return semLinks(c, modo) + naoEntra(c, saida(), QStringLiteral("D.txt"));
                     });
                     bool ok = false;
                     {
@@ -532,21 +711,33 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                 ASSERT_TRUE(WIFEXITED(estado));
                 const int fim = WEXITSTATUS(estado);
                 ASSERT_TRUE(fim == Morta || fim == (falha ? 1 : 0)) << fim;
+                envelhece(base.path());
 
-                QStringList listas;
-                for (const QString& s : sobras())
-                    if (QFileInfo::exists(base.path() + QLatin1Char('/') + s + QStringLiteral("/.anteriores/.lista")))
-                        listas << s;
                 QMap<QString, QByteArray> agora = retrato(saida());
                 agora.remove(QStringLiteral(".vivez-trava"));   // the lock of its moves, if it was killed holding it
+                bool lista = false;
+                for (auto it = agora.begin(); it != agora.end();) {
+                    if (it.key().startsWith(QStringLiteral(".vivez-diario-"))) {
+                        lista = lista || QFileInfo::exists(saida() + it.key() + QStringLiteral("/.lista"));
+                        it = agora.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
                 for (auto it = antes.cbegin(); it != antes.cend(); ++it)
-                    EXPECT_TRUE(agora.contains(it.key()) || (modo.semLinks && !listas.isEmpty())) << it.key().toStdString();
+                    EXPECT_TRUE(agora.contains(it.key()) || (modo.semLinks && lista)) << it.key().toStdString();
 
-                // Killed before the move-in, or while it was on, the run leaves
-                // nothing in; once it ended (the list gone), all of it.
-                PastaProvisoria::limpaSobras(saida());
-                EXPECT_EQ(listas.isEmpty() && agora == depois ? depois : antes, retrato(saida()));
-                EXPECT_EQ(QStringList(), sobras());
+                // Killed before the move-in ended, the run leaves nothing in;
+                // once it ended (its list done), all of it.
+                EXPECT_EQ(QString(), limpa(saida()));
+                // Nothing of the run remains but, killed between the last file
+                // of its folder or journal and that folder's removal, the empty
+                // folder, which no run takes for a run's by its name alone.
+                for (const QString& s : sobras()) {
+                    EXPECT_TRUE(QDir(base.path() + QLatin1Char('/') + s).isEmpty()) << s.toStdString();
+                    QDir(base.path()).rmdir(s);
+                }
+                EXPECT_EQ(!lista && agora == depois ? depois : antes, retrato(saida()));
 
                 // The target as before, for the next point.
                 QFile::remove(saida() + QStringLiteral("C.txt"));
@@ -555,68 +746,78 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                 if (fim != Morta)
                     break;
             }
-            // Its files and list written, each file moved in, the list and the
-            // folder removed: a run takes that many steps at least.
+            // Its journal written, each file moved in, the journal removed: a
+            // run takes that many steps at least.
             EXPECT_GT(passo, 10);
-            QDir(saida()).rmdir(QStringLiteral("D.txt"));
         }
     }
 }
 
 // The target cannot be put back after a failed move (its earlier files cannot
-// return, or a new file cannot leave it): the run's folder stays, the message
-// says what stayed where, and the next runs try again, removing the folder
-// only once all is back. A put-back that brought every file back is told as
-// such, even when its list cannot go afterwards.
+// return, or a new file cannot leave it): the journal stays, the message
+// says what stayed where and what to do, and the next runs try again,
+// removing the journal only once all is back. A put-back that brought every
+// file back is told as such, even when its list cannot go afterwards.
 TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
 {
-    ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("D.txt")));   // the last file cannot go in
     const QMap<QString, QByteArray> antes = retrato(saida());
+    const QString corrija = QStringLiteral(" Corrija o que impediu cada arquivo de voltar e gere os arquivos de novo: a "
+                                           "próxima geração para esta pasta tentará de novo.");
     struct Caso {
         const char* nome;
         std::function<int(const teste::ChamadaSistema&)> falha;
-        QString naoVoltou;   // "%1" the target, "%2" the run's folder; empty: all went back
+        QString naoVoltou;   // "%1" the target, "%2" the journal; empty: all went back
+        QString fora;        // the files the leftover's message names
     };
+    const auto doDiario = [](const teste::ChamadaSistema& c) { return c.de.contains(QStringLiteral("/.vivez-diario-")); };
     const Caso casos[] = {
         {"earlier files cannot return",
-         [](const teste::ChamadaSistema& c) {
-             return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
-         },
+         [&](const teste::ChamadaSistema& c) { return c.nome == "rename" && doDiario(c) && !c.de.contains(QStringLiteral("/.lista")) ? EBUSY : 0; },
          QStringLiteral("A pasta %1 não pôde voltar a ser como era (B.txt: o arquivo está em uso; A.txt: o arquivo está "
-                        "em uso). Os arquivos que estavam nela e não voltaram estão guardados em %2.anteriores/.")},
+                        "em uso). Os arquivos que estavam nela e não voltaram estão guardados em %2.")
+             + corrija,
+         QStringLiteral(" Os arquivos A.txt, B.txt são daquela geração ou estão fora do lugar.")},
         {"a new file cannot leave the target",
-         [this](const teste::ChamadaSistema& c) {
-             return c.nome == "rename" && c.de == saida() + QStringLiteral("C.txt") ? EBUSY : 0;
-         },
-         QStringLiteral("A pasta %1 não pôde voltar a ser como era (C.txt: o arquivo está em uso). A próxima geração "
-                        "para esta pasta tentará de novo.")},
+         [this](const teste::ChamadaSistema& c) { return c.nome == "unlink" && c.de == saida() + QStringLiteral("C.txt") ? EBUSY : 0; },
+         QStringLiteral("A pasta %1 não pôde voltar a ser como era (C.txt: o arquivo está em uso).") + corrija,
+         QStringLiteral(" O arquivo C.txt é daquela geração ou está fora do lugar.")},
         {"a folder of the put-back cannot reach the disk",
          [this](const teste::ChamadaSistema& c) { return c.nome == "fsync" && c.de == QDir::cleanPath(saida()) ? EIO : 0; },
-         QString()},
-        {"the list cannot go after all went back",
-         [](const teste::ChamadaSistema& c) { return c.nome == "unlink" && c.de.endsWith(QStringLiteral("/.lista")) ? EBUSY : 0; },
-         QString()},
+         QString(), QString()},
+        {"the list's end cannot be written after all went back",
+         [](const teste::ChamadaSistema& c) { return c.nome == "rename" && c.de.endsWith(QStringLiteral("/.lista")) ? EBUSY : 0; },
+         QString(), QString()},
+    };
+    const auto nomeia = [this](QString texto, const QString& diario) {
+        return texto.replace(QStringLiteral("%1"), saida()).replace(QStringLiteral("%2"), diario);
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QString pasta;
+        QString diario;
         {
             PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt"),
                                         QStringLiteral("D.txt")});
-            pasta = p.caminho();
             for (const char* nome : {"A.txt", "B.txt", "C.txt", "D.txt"})
                 grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
-            teste::FalhaSistema falha(c.falha);
+            // The put-back after D.txt could not go in fails so.
+            bool desfazendo = false;
+            teste::FalhaSistema falha([&](const teste::ChamadaSistema& ch) {
+                if (diario.isEmpty() && ch.nome == "rename" && ch.para.endsWith(QStringLiteral("/.lista")))
+                    diario = QFileInfo(ch.para).absolutePath() + QLatin1Char('/');
+                if (naoEntra(ch, saida(), QStringLiteral("D.txt"))) {
+                    desfazendo = true;
+                    return EIO;
+                }
+                return desfazendo ? c.falha(ch) : 0;
+            });
             EXPECT_FALSE(p.confirma());
-            const QString erro = QStringLiteral("Não foi possível gravar o arquivo %1D.txt: existe uma pasta com esse nome.").arg(saida());
-            EXPECT_EQ(c.naoVoltou.isEmpty() ? erro : erro + QStringLiteral("\n\n") + c.naoVoltou.arg(saida(), pasta), p.erro());
+            const QString erro = QStringLiteral("Não foi possível gravar o arquivo %1D.txt: erro de leitura ou gravação no disco.").arg(saida());
+            EXPECT_EQ(c.naoVoltou.isEmpty() ? erro : erro + QStringLiteral("\n\n") + nomeia(c.naoVoltou, diario), p.erro());
             EXPECT_EQ(c.naoVoltou.isEmpty(), p.destinoComoEra());
-            if (c.naoVoltou.isEmpty())
-                EXPECT_EQ(antes, retrato(saida()));
         }
-        // Kept, without its lock.
-        EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral(".anteriores/.lista")));
-        EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral(".trava")));
+        // The journal stays with its list.
+        ASSERT_FALSE(diario.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(diario + QStringLiteral(".lista")));
         const QMap<QString, QByteArray> ficou = retrato(saida());
 
         {   // still it cannot be done: all stays, and the clean-up says so
@@ -624,60 +825,121 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
             EXPECT_EQ(c.naoVoltou.isEmpty() ? QString()
                                             : QStringLiteral("Não foi possível desfazer o que uma geração interrompida "
                                                              "deixou em %1: ")
-                                                      .arg(pasta)
-                                                  + c.naoVoltou.arg(saida(), pasta),
-                      PastaProvisoria::limpaSobras(saida()));
+                                                      .arg(diario)
+                                                  + nomeia(c.naoVoltou, diario) + c.fora,
+                      limpa(saida()));
         }
         EXPECT_EQ(ficou, retrato(saida()));
-        EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral(".anteriores/.lista")));
+        EXPECT_TRUE(QFileInfo::exists(diario + QStringLiteral(".lista")));
 
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(QString(), limpa(saida()));
         EXPECT_EQ(antes, retrato(saida()));
         EXPECT_EQ(QStringList(), sobras());
     }
 }
 
-// The list of moves, and the folders it is in, reach the disk before the
-// first move; the folders the moves changed, before the list goes. A sync
-// that fails stops the move-in: before the first move nothing moves; after
-// the moves, they are put back.
-TEST_F(PastaProvisoriaTeste, AMoveInWhoseListOrFoldersDoNotReachTheDiskStops)
+// Each step the put-back relies on reaches the disk before the step that
+// depends on it, on a disk with links and on one without (where the earlier
+// file is moved aside, and a power cut between the steps could lose it):
+// the list, then its folder, then the folder's entry in the target, before
+// the first file is set aside; each file set aside before it is replaced;
+// the moves before the list is marked done; success only once that mark is
+// on the disk, and the earlier files go only after.
+TEST_F(PastaProvisoriaTeste, EachStepOfAMoveInReachesTheDiskBeforeTheStepThatReliesOnIt)
+{
+    for (const ModoDisco& modo : ModosDisco) {
+        SCOPED_TRACE(modo.nome);
+        QStringList passos;
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
+            grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+            grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
+            const QRegularExpression diario(QRegularExpression::escape(QDir::cleanPath(saida())) + QStringLiteral("/\\.vivez-diario-[A-Za-z0-9]{6}"));
+            const auto nomeia = [&](QString c) {
+                return c.replace(diario, QStringLiteral("J")).replace(QDir::cleanPath(p.caminho()), QStringLiteral("P"))
+                    .replace(QDir::cleanPath(saida()), QStringLiteral("S"));
+            };
+            teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
+                if (c.nome != "write" && (c.de.startsWith(QDir::cleanPath(saida())) || c.de.startsWith(QDir::cleanPath(p.caminho())))
+                    && !c.de.contains(QStringLiteral(".vivez-trava")) && !c.de.endsWith(QStringLiteral(".trava")))
+                    passos << (QString::fromLatin1(c.nome.data(), qsizetype(c.nome.size())) + QLatin1Char(' ') + nomeia(c.de)
+                               + (c.para.isEmpty() ? QString() : QLatin1Char(' ') + nomeia(c.para)));
+                return semLinks(c, modo);
+            });
+            ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
+            passos << QStringLiteral("sucesso");
+        }
+        QStringList esperados{QStringLiteral("fsync J/.lista.nova"), QStringLiteral("rename J/.lista.nova J/.lista"),
+                              QStringLiteral("fsync J"), QStringLiteral("fsync S"), QStringLiteral("link S/A.txt J/A.txt"),
+                              QStringLiteral("fsync J")};
+        if (modo.semLinks)   // the link refused: moved aside just before it is replaced
+            esperados << QStringLiteral("rename S/A.txt J/A.txt") << QStringLiteral("fsync J");
+        esperados << QStringLiteral("rename P/A.txt S/A.txt") << QStringLiteral("rename P/C.txt S/C.txt") << QStringLiteral("fsync S")
+                  << QStringLiteral("rename J/.lista J/.feita") << QStringLiteral("fsync J")
+                  << QStringLiteral("unlink J/A.txt") << QStringLiteral("unlink J/.feita");
+        const qsizetype fim = passos.indexOf(QStringLiteral("unlink J/.feita"));
+        ASSERT_GE(fim, 0) << passos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(esperados, passos.mid(0, fim + 1)) << passos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(QStringLiteral("sucesso"), passos.last());
+        EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}, {"C.txt", "C novo"}}), retrato(saida()));
+        grava(saida() + QStringLiteral("A.txt"), "A antigo");
+        QFile::remove(saida() + QStringLiteral("C.txt"));
+    }
+}
+
+// A sync that fails stops the move-in: before the first move nothing moves;
+// after the moves, they are put back. A run whose list's end cannot reach
+// the disk puts the target back and says so.
+TEST_F(PastaProvisoriaTeste, AMoveInWhoseJournalOrFoldersDoNotReachTheDiskStops)
 {
     struct Caso {
         const char* nome;
-        QString falha;   // the file or folder whose sync fails, under the run's folder ("%1") or the target ("%2")
-        QString erro;    // "%1" the run's folder, "%2" the target
+        QString falha;   // the file or folder whose sync fails: "J" the journal, "S" the target
+        int vez;         // its n-th sync
+        QString erro;    // "%1" the journal, "%2" the target
         bool moveu;
     };
-    const QString naoGravou = QStringLiteral("Não foi possível gravar o arquivo %1.anteriores/.lista: erro de leitura ou "
-                                             "gravação no disco.");
+    const QString naoGravou = QStringLiteral("Não foi possível gravar o arquivo %1.lista: erro de leitura ou gravação no disco.");
+    const QString naoForcou = QStringLiteral("Não foi possível gravar no disco a pasta %1: erro de leitura ou gravação no disco.");
     const Caso casos[] = {
-        {"the list", QStringLiteral("%1.anteriores/.lista"), naoGravou, false},
-        {"the list's folder", QStringLiteral("%1.anteriores"), naoGravou, false},
-        {"the run's folder", QStringLiteral("%1"), naoGravou, false},
-        {"the target after the moves", QStringLiteral("%2"),
+        {"the list", QStringLiteral("J/.lista.nova"), 1, naoGravou, false},
+        {"the journal", QStringLiteral("J"), 1, naoGravou, false},
+        {"the journal's entry in the target", QStringLiteral("S"), 1, naoGravou, false},
+        {"the files set aside", QStringLiteral("J"), 2, naoForcou, false},
+        {"the target after the moves", QStringLiteral("S"), 2,
          QStringLiteral("Não foi possível gravar no disco a pasta %2: erro de leitura ou gravação no disco."), true},
+        {"the list's end", QStringLiteral("J"), 3, naoForcou, true},
     };
     const QMap<QString, QByteArray> antes = retrato(saida());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
-        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
-        grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
-        const auto nomeia = [&](QString texto) {
-            return texto.replace(QStringLiteral("%1"), p.caminho()).replace(QStringLiteral("%2"), saida());
-        };
-        const QString falha = QDir::cleanPath(nomeia(c.falha));
-        bool moveu = false;
-        teste::FalhaSistema disco([&](const teste::ChamadaSistema& ch) {
-            moveu = moveu || ((ch.nome == "rename" || ch.nome == "link") && ch.para.startsWith(saida()));
-            return ch.nome == "fsync" && ch.de == falha ? EIO : 0;
-        });
-        EXPECT_FALSE(p.confirma());
-        EXPECT_EQ(nomeia(c.erro), p.erro());
-        EXPECT_EQ(c.moveu, moveu);
-        EXPECT_TRUE(p.destinoComoEra());
+        QString diario;
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
+            grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+            grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
+            bool moveu = false;
+            int vez = 0;
+            teste::FalhaSistema disco([&](const teste::ChamadaSistema& ch) {
+                if (ch.nome == "rename" && ch.de.startsWith(p.caminho()))
+                    moveu = true;
+                const QRegularExpressionMatch m =
+                    QRegularExpression(QRegularExpression::escape(saida()) + QStringLiteral("\\.vivez-diario-[A-Za-z0-9]{6}")).match(ch.de + QLatin1Char(' ') + ch.para);
+                if (m.hasMatch())
+                    diario = m.captured() + QLatin1Char('/');
+                QString nome = ch.de;
+                nome.replace(QRegularExpression(QRegularExpression::escape(QDir::cleanPath(saida())) + QStringLiteral("/\\.vivez-diario-[A-Za-z0-9]{6}")), QStringLiteral("J"))
+                    .replace(QDir::cleanPath(saida()), QStringLiteral("S")).replace(QDir::cleanPath(p.caminho()), QStringLiteral("P"));
+                return ch.nome == "fsync" && nome == c.falha && ++vez == c.vez ? EIO : 0;
+            });
+            EXPECT_FALSE(p.confirma());
+            EXPECT_EQ(QString(c.erro).replace(QStringLiteral("%1"), diario).replace(QStringLiteral("%2"), saida()),
+                      p.erro());
+            EXPECT_EQ(c.moveu, moveu);
+            EXPECT_TRUE(p.destinoComoEra());
+        }
         EXPECT_EQ(antes, retrato(saida()));
+        EXPECT_EQ(QStringList(), sobras());
     }
 }
 
@@ -751,44 +1013,49 @@ TEST_F(PastaProvisoriaTeste, TwoRunsIntoOneFolderNeverUndoEachOther)
               retrato(saida()));
 }
 
-namespace {
-
-// What a run killed while it moved its files in leaves in `raiz`, which holds
-// the target "saida" with A.txt and B.txt: C.txt (new) and A.txt and D.txt
-// moved in over their earlier files, B.txt not reached; its lock names a
-// process that is gone. Its folder is `pastaRun` (by default beside the
-// target), its mark names the target `nomeNaMarca`. Returns the run's folder.
-QString deixaInterrompida(const QString& raiz, const QString& pastaRun = QString(),
-                          const QString& nomeNaMarca = QStringLiteral("saida"))
+// A run whose lock of moves another run broke while it moved its files in
+// (a run of this machine in another PID namespace sees its process as gone)
+// stops at its next move, touches nothing more, and says what happened; the
+// other run puts its moves back and writes its own.
+TEST_F(PastaProvisoriaTeste, ARunWhoseLockWasBrokenStopsAtItsNextMoveAndSaysSo)
 {
-    const QString saida = raiz + QStringLiteral("/saida/");
-    const QString morta = pastaRun.isEmpty() ? raiz + QStringLiteral("/.vivez-saida-morta6/") : pastaRun;
-    EXPECT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
-    const QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt")};
-    marca(morta, nomes, nomeNaMarca);
-    grava(morta + QStringLiteral(".trava"), "2147483000\nvivez\n\n");
-    grava(saida + QStringLiteral("D.txt"), "D antigo");
-    for (const char* nome : {"A.txt", "D.txt"}) {
-        EXPECT_TRUE(QFile::rename(saida + QLatin1String(nome), morta + QStringLiteral(".anteriores/") + QLatin1String(nome)));
-        grava(saida + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+    const QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")};
+    PastaProvisoria lenta(saida(), nomes);
+    for (const QString& nome : nomes)
+        grava(lenta.caminho() + nome, nome.left(1).toLatin1() + " da lenta");
+    QSemaphore movendo, quebrada;
+    bool pausou = false;
+    teste::FalhaSistema devagar([&](const teste::ChamadaSistema& c) {
+        if (c.nome == "rename" && c.de == lenta.caminho() + QStringLiteral("A.txt") && !pausou) {
+            pausou = true;
+            movendo.release();
+            quebrada.acquire();
+        }
+        return 0;
+    });
+    bool ok = true;
+    std::thread emAndamento([&] { ok = lenta.confirma(); });
+    movendo.acquire();
+    // The other run breaks the lock, as one that took it for a dead run's.
+    ASSERT_TRUE(QFile::remove(saida() + QStringLiteral(".vivez-trava")));
+    {
+        PastaProvisoria outra(saida(), {QStringLiteral("F.txt")});
+        grava(outra.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+        quebrada.release();
+        QThread::msleep(100);   // the slow run goes on meanwhile, to its next move
+        EXPECT_TRUE(outra.confirma()) << outra.erro().toStdString();
     }
-    grava(saida + QStringLiteral("C.txt"), "C novo");
-    grava(morta + QStringLiteral("B.txt"), "B novo");
-    grava(morta + QStringLiteral(".anteriores/.lista"),
-          listaMovimentos(nomes, {saida + QStringLiteral("C.txt"), saida + QStringLiteral("A.txt"),
-                                  saida + QStringLiteral("D.txt"), morta + QStringLiteral("B.txt")}));
-    return morta;
+    emAndamento.join();
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(lenta.destinoComoEra());
+    EXPECT_EQ(QStringLiteral("A trava %1.vivez-trava desta geração foi desfeita por outra geração enquanto os arquivos "
+                             "eram movidos para a pasta %1: aquela geração põe de volta o que esta moveu. Aguarde o fim "
+                             "dela e gere os arquivos de novo.")
+                  .arg(saida()),
+              lenta.erro());
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"F.txt", "F de fevereiro"}}),
+              retrato(saida()));
 }
-
-// Replaces the file `caminho` by a new one, as a later run's move-in does.
-void substitui(const QString& caminho, const QByteArray& bytes)
-{
-    grava(caminho + QStringLiteral(".posterior"), bytes);
-    ASSERT_TRUE(QFile::remove(caminho));
-    ASSERT_TRUE(QFile::rename(caminho + QStringLiteral(".posterior"), caminho));
-}
-
-} // namespace
 
 // A killed run's move-in is put back the same way whatever the disk's mount:
 // under another path (another workstation's path to the shared folder), with
@@ -819,11 +1086,14 @@ TEST_F(PastaProvisoriaTeste, AKilledRunsMoveIsPutBackFromAnyMountOnlyOverItsOwnF
         ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/saida")));
         grava(raiz + QStringLiteral("/saida/A.txt"), "A antigo");
         grava(raiz + QStringLiteral("/saida/B.txt"), "B antigo");
-        const QString morta = deixaInterrompida(raiz);
+        deixaInterrompida(raiz + QStringLiteral("/saida/"));
         substitui(raiz + QStringLiteral("/saida/D.txt"), "D posterior");
-        for (const QString& nome : QDir(raiz + QStringLiteral("/saida")).entryList(QDir::Files)) {
-            const QString arquivo = raiz + QStringLiteral("/saida/") + nome;
-            defineAlterado(arquivo, alterado(arquivo) + c.horas * 3600 * 1000000000);
+        QDirIterator it(raiz + QStringLiteral("/saida"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString arquivo = it.next();
+            struct stat s {};
+            ASSERT_EQ(0, ::lstat(QFile::encodeName(arquivo).constData(), &s));
+            defineAlterado(arquivo, (qint64(s.st_mtim.tv_sec) + c.horas * 3600) * 1000000000 + s.st_mtim.tv_nsec);
         }
         QTemporaryDir outro((c.para.isEmpty() ? base.path() : c.para) + QStringLiteral("/montagem-XXXXXX"));
         ASSERT_TRUE(outro.isValid());
@@ -834,150 +1104,206 @@ TEST_F(PastaProvisoriaTeste, AKilledRunsMoveIsPutBackFromAnyMountOnlyOverItsOwnF
         } else {
             ASSERT_TRUE(QFile::rename(raiz, novo));
         }
-
-        const QString guardados = novo + QLatin1Char('/') + QFileInfo(QDir::cleanPath(morta)).fileName() + QLatin1Char('/');
-        EXPECT_EQ(QStringLiteral("Na pasta %1/saida/, D.txt foi alterado depois de uma geração interrompida e ficou como "
-                                 "está; o arquivo que estava no lugar dele antes daquela geração foi guardado em %2.guardados/.")
-                      .arg(novo, guardados),
-                  PastaProvisoria::limpaSobras(novo + QStringLiteral("/saida")));
-        EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D posterior"}}),
-                  retrato(novo + QStringLiteral("/saida")));
-        EXPECT_EQ(QByteArray("D antigo"), le(guardados + QStringLiteral(".guardados/D.txt")));
+        const QString saidaNova = novo + QStringLiteral("/saida/");
+        EXPECT_EQ(QStringLiteral("Na pasta %1, D.txt foi alterado depois de uma geração interrompida e ficou como "
+                                 "está; o arquivo que estava no lugar dele antes daquela geração foi guardado em %1.vivez-guardados/.")
+                      .arg(saidaNova),
+                  limpa(saidaNova));
+        EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D posterior"}, {".vivez-guardados", "<pasta>"}}),
+                  retrato(saidaNova));
+        EXPECT_EQ(QByteArray("D antigo"), le(saidaNova + QStringLiteral(".vivez-guardados/D.txt")));
     }
 }
-
-namespace {
-
-// Runs, in a child process, a run of A.txt, B.txt and C.txt into `destino`
-// (any path that leads to the target), killed once `movidos` of its files
-// have gone in.
-void mataAoMover(const QString& destino, int movidos)
-{
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        PastaProvisoria p(destino, {QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")});
-        for (const char* nome : {"A.txt", "B.txt", "C.txt"})
-            grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
-        int n = 0;
-        teste::FalhaSistema f([&](const teste::ChamadaSistema& c) {
-            if (c.nome == "rename" && c.de.startsWith(p.caminho()) && !c.para.contains(QStringLiteral("/.anteriores/"))
-                && n++ == movidos)
-                ::_exit(77);
-            return 0;
-        });
-        p.confirma();
-        ::_exit(0);
-    }
-    int estado = 0;
-    ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 77);
-}
-
-} // namespace
 
 // Whatever path led a killed run to the target (a link to it, the target's
-// own path, a disk's root under the name of an earlier mount), the next run
-// by any other path finds its folder and puts the target itself back; the
-// folder around it stays as it was.
+// own path, a bind mount of it, the target under a name it had before), the
+// next run by any other path puts the target itself back; the folder around
+// it stays as it was, and a later run is never undone.
 TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackByAnyPathThatLeadsToTheTarget)
 {
     const QString real = saida();
     ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/atalhos")));
     const QString atalho = base.path() + QStringLiteral("/atalhos/saida");
     ASSERT_TRUE(QFile::link(QStringLiteral("../saida"), atalho));
+    // A bind mount of the target, where the test may mount.
+    const QString montagem = base.path() + QStringLiteral("/compartilhada");
+    ASSERT_TRUE(QDir().mkpath(montagem));
+    const bool montou = ::mount(QFile::encodeName(QDir::cleanPath(real)).constData(), QFile::encodeName(montagem).constData(),
+                                nullptr, MS_BIND, nullptr)
+                        == 0;
     struct Caso {
         const char* nome;
-        std::function<void()> mata;
-        QString depois;   // the path of the next run
+        QString mata;     // the killed run's path
+        QString depois;   // the next run's path
+        bool renomeia;    // the target renamed in between to the next run's path
     };
-    const Caso casos[] = {
-        {"through a link, then by the real path", [&] { mataAoMover(atalho, 2); }, real},
-        {"by the real path, then through a link", [&] { mataAoMover(real, 2); }, atalho},
-        {"inside a disk's root, named by an earlier mount",
-         [&] { deixaInterrompida(base.path(), real + QStringLiteral(".vivez-Pen123/"), QStringLiteral("PENDRIVE")); },
-         real},
+    QList<Caso> casos{
+        {"through a link, then by the real path", atalho, real, false},
+        {"by the real path, then through a link", real, atalho, false},
+        {"by the real path, the target renamed since", real, base.path() + QStringLiteral("/saida2/"), true},
     };
+    if (montou) {
+        casos << Caso{"through a bind mount, then by the real path", montagem + QLatin1Char('/'), real, false}
+              << Caso{"by the real path, then through a bind mount", real, montagem + QLatin1Char('/'), false};
+    }
     grava(real + QStringLiteral("D.txt"), "D antigo");
     const QMap<QString, QByteArray> antes = retrato(real);
     const QMap<QString, QByteArray> fora = retrato(base.path());
-    for (const Caso& c : casos) {
+    for (const Caso& c : std::as_const(casos)) {
         SCOPED_TRACE(c.nome);
-        c.mata();
-        ASSERT_NE(antes, retrato(real));
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(c.depois));
-        EXPECT_EQ(antes, retrato(real));
+        mataAoMover(c.mata, 2);
+        if (c.renomeia)
+            ASSERT_TRUE(QFile::rename(QDir::cleanPath(real), QDir::cleanPath(c.depois)));
+        ASSERT_NE(antes, retrato(c.depois));
+        {
+            PastaProvisoria p(c.depois, {QStringLiteral("F.txt")});
+            grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+            ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
+            EXPECT_EQ(QString(), p.aviso());
+        }
+        QMap<QString, QByteArray> depois = antes;
+        depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+        EXPECT_EQ(depois, retrato(c.depois));
+        // Nothing of it is put back again, by any path.
+        EXPECT_EQ(QString(), limpa(c.mata));
+        EXPECT_EQ(depois, retrato(c.depois));
+        QFile::remove(c.depois + QStringLiteral("F.txt"));
+        if (c.renomeia)
+            ASSERT_TRUE(QFile::rename(QDir::cleanPath(c.depois), QDir::cleanPath(real)));
+        // The killed run's own folder, of new files only, is housekeeping:
+        // gone by the path that finds it.
+        limpa(real);
         EXPECT_EQ(fora, retrato(base.path()));
         EXPECT_EQ(QStringList(), sobras());
         EXPECT_EQ(QStringList{QStringLiteral("saida")},
                   QDir(base.path() + QStringLiteral("/atalhos")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
+    if (montou)
+        ::umount2(QFile::encodeName(montagem).constData(), MNT_DETACH);
+    else
+        std::cout << "[  NOTE    ] no bind mount here: its rows were skipped\n";
 }
 
-// A run killed while it moved its files in, as another system user: a run
-// of this user puts it back where that run's folder took the target's
-// permissions; where it cannot read the folder (only its user may), it moves
-// nothing in and says whose folder it is and who can put it back.
+// A run killed while it moved its files in, as another system user whose
+// umask lets only them read what they make: a run of this user puts it
+// back, the journal and the lock having taken the target's permissions.
+// Where it cannot read the journal (made so by hand), it moves nothing in
+// and says whose it is and who can put it back; where it cannot read that
+// run's files, it cannot know them for that run's: it names them and why,
+// and a run of another month goes on. The other user's run puts them back.
 TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUsersRun)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to run as another user";
-    constexpr uid_t Ninguem = 65534;
     for (const QString& pasta : {base.path(), saida()})
         ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
+    enum Fim { Devolvida, Recusada, Avisada };
     struct Caso {
         const char* nome;
-        bool legivel;   // the killed run's folder, by the other user
+        bool diarioLegivel;     // the killed run's journal, by the other user
+        bool arquivosLegiveis;  // its files
+        Fim fim;
     };
-    const Caso casos[] = {{"a folder with the target's permissions", true}, {"a folder only its user can read", false}};
+    const Caso casos[] = {
+        {"a journal and a lock with the target's permissions", true, true, Devolvida},
+        {"a journal only its user can read", false, true, Recusada},
+        {"files only their user can read", true, false, Avisada},
+    };
     const QMap<QString, QByteArray> antes = retrato(saida());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        mataAoMover(saida(), 2);
-        const QStringList deixadas = sobras();
-        ASSERT_EQ(1, deixadas.size());
-        const QString morta = base.path() + QLatin1Char('/') + deixadas.first() + QLatin1Char('/');
-        if (!c.legivel)
-            ASSERT_EQ(0, ::chmod(QFile::encodeName(morta).constData(), 0700));
+        const mode_t mascara = ::umask(077);
+        mataAoMover(saida(), 2,
+                    c.arquivosLegiveis ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                       : QFileDevice::Permissions());
+        ::umask(mascara);
+        QString diario;
+        for (const QString& s : sobras())
+            if (s.startsWith(QStringLiteral("saida/.vivez-diario-")))
+                diario = base.path() + QLatin1Char('/') + s + QLatin1Char('/');
+        ASSERT_FALSE(diario.isEmpty());
+        if (!c.diarioLegivel)
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(diario).constData(), 0700));
         QMap<QString, QByteArray> misturada = retrato(saida());
         misturada.remove(QStringLiteral(".vivez-trava"));   // the killed run's, broken by the next one
         const QString resposta = base.path() + QStringLiteral("/resposta");
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Ninguem) != 0 || ::setuid(Ninguem) != 0)
-                ::_exit(3);
-            bool ok = false;
-            {
-                PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
-                grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
-                ok = p.confirma();
-                grava(resposta, (p.erro() + p.aviso()).toUtf8());
-            }
-            ::_exit(ok ? 0 : 1);
-        }
-        int estado = 0;
-        ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
-        ASSERT_TRUE(WIFEXITED(estado));
-        if (c.legivel) {
-            EXPECT_EQ(0, WEXITSTATUS(estado)) << le(resposta).toStdString();
-            QMap<QString, QByteArray> depois = antes;
-            depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+        const int fim = teste::ComoOutroUsuario([&] { return fevereiro(resposta, true); });
+        QMap<QString, QByteArray> depois = antes;
+        depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+        switch (c.fim) {
+        case Devolvida:
+            EXPECT_EQ(0, fim) << le(resposta).toStdString();
+            EXPECT_EQ(QByteArray(), le(resposta));
             EXPECT_EQ(depois, retrato(saida()));
-            EXPECT_EQ(QStringList(), sobras());
-            QFile::remove(saida() + QStringLiteral("F.txt"));
-        } else {
-            EXPECT_EQ(1, WEXITSTATUS(estado));
+            break;
+        case Recusada:
+            EXPECT_EQ(1, fim);
             EXPECT_EQ(QStringLiteral("A pasta %1, deixada por uma geração dos arquivos do usuário root, não pode ser lida "
                                      "por esta geração: ela pode guardar arquivos que estavam na pasta %2 antes de uma "
                                      "geração interrompida, que uma geração do usuário root para esta pasta porá de volta.")
-                          .arg(morta, saida()),
+                          .arg(diario, saida()),
                       QString::fromUtf8(le(resposta)));
             EXPECT_EQ(misturada, retrato(saida()));
-            EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));   // its own user's run
-            EXPECT_EQ(antes, retrato(saida()));
+            depois.remove(QStringLiteral("F.txt"));
+            break;
+        case Avisada:
+            EXPECT_EQ(0, fim) << le(resposta).toStdString();
+            EXPECT_EQ(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 não "
+                                     "pôde voltar a ser como era (A.txt: não há permissão para ler o arquivo; C.txt: não "
+                                     "há permissão para ler o arquivo). Os arquivos que estavam nela e não voltaram estão "
+                                     "guardados em %1. Corrija o que impediu cada arquivo de voltar e gere os arquivos de "
+                                     "novo: a próxima geração para esta pasta tentará de novo. Os arquivos C.txt, A.txt são "
+                                     "daquela geração ou estão fora do lugar.")
+                          .arg(diario, saida()),
+                      QString::fromUtf8(le(resposta)))
+                << le(resposta).toStdString();
+            misturada.insert(QStringLiteral("F.txt"), "F de fevereiro");
+            EXPECT_EQ(misturada, retrato(saida()));
         }
+        EXPECT_EQ(QString(), limpa(saida()));   // its own user's run
+        EXPECT_EQ(depois, retrato(saida()));
+        EXPECT_EQ(QStringList(), sobras());
+        QFile::remove(saida() + QStringLiteral("F.txt"));
         QFile::remove(resposta);
+    }
+}
+
+// The lock of a killed run's moves that this user cannot read (another
+// user's, made under a umask that keeps it to them, as by a version that did
+// not give it the folder's permissions) holds the folder until it is two
+// minutes old by its time alone; the run says so, whose lock it is and the
+// way out.
+TEST_F(PastaProvisoriaTeste, AnUnreadableLockOfAKilledRunIsJudgedByItsTimeAndNamesItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run as another user";
+    for (const QString& pasta : {base.path(), saida()})
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
+    const QString trava = saida() + QStringLiteral(".vivez-trava");
+    grava(trava, textoTrava(2147483000));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(trava).constData(), 0600));
+    const QDateTime renovada = QDateTime::currentDateTime().addSecs(-30);
+    const QString resposta = base.path() + QStringLiteral("/resposta");
+    for (const bool envelhecida : {false, true}) {
+        SCOPED_TRACE(envelhecida ? "three minutes old" : "renewed half a minute ago");
+        defineAlteradoEm(trava, envelhecida ? renovada.addSecs(-150) : renovada);
+        const int fim = teste::ComoOutroUsuario([&] { return fevereiro(resposta, false); });
+        const QString texto = QString::fromUtf8(le(resposta));
+        if (envelhecida) {
+            EXPECT_EQ(0, fim) << texto.toStdString();
+            EXPECT_EQ(QByteArray("F de fevereiro"), le(saida() + QStringLiteral("F.txt")));
+            continue;
+        }
+        EXPECT_EQ(1, fim);
+        const QDateTime hora = horaDoTexto(texto, renovada);
+        ASSERT_TRUE(hora.isValid()) << texto.toStdString();
+        EXPECT_EQ(QStringLiteral("A pasta %1 guarda parte dos arquivos de uma geração interrompida, que uma nova geração "
+                                 "desfará a partir das %2. A trava %3 daquela geração é do usuário root e esta geração não "
+                                 "pode lê-la; se aquela geração não está mais aberta em nenhum computador, o usuário root "
+                                 "pode removê-la antes. Nenhum arquivo desta geração foi gravado nela.")
+                      .arg(saida(), hora.toString(QStringLiteral("HH:mm")), trava),
+                  texto);
+        EXPECT_FALSE(QFileInfo::exists(saida() + QStringLiteral("F.txt")));
     }
 }
 
@@ -993,7 +1319,6 @@ TEST_F(PastaProvisoriaTeste, ALaterRunPutsAKilledRunBackBeforeItsOwnMovesAndIsNe
         QByteArray bytes;         // their bytes; null: the killed run's own
         QMap<QString, QByteArray> depois;
     };
-    const QMap<QString, QByteArray> antes{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}};
     const QStringList mesmoMes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("D.txt"), QStringLiteral("B.txt")};
     const Caso casos[] = {
         {"the same month, the same bytes", mesmoMes, QByteArray(),
@@ -1010,13 +1335,13 @@ TEST_F(PastaProvisoriaTeste, ALaterRunPutsAKilledRunBackBeforeItsOwnMovesAndIsNe
             PastaProvisoria posterior(saida(), c.nomes);
             for (const QString& nome : c.nomes)
                 grava(posterior.caminho() + nome, c.bytes.isNull() ? nome.left(1).toLatin1() + " novo" : c.bytes);
-            deixaInterrompida(base.path());
+            deixaInterrompida(saida());
             ASSERT_TRUE(posterior.confirma()) << posterior.erro().toStdString();
             EXPECT_EQ(QString(), posterior.aviso());
         }
         EXPECT_EQ(c.depois, retrato(saida()));
         EXPECT_EQ(QStringList(), sobras());
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(QString(), limpa(saida()));
         EXPECT_EQ(c.depois, retrato(saida()));
         for (const QString& nome : QDir(saida()).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(saida() + nome);
@@ -1025,99 +1350,52 @@ TEST_F(PastaProvisoriaTeste, ALaterRunPutsAKilledRunBackBeforeItsOwnMovesAndIsNe
     }
 }
 
-// A leftover that cannot be put back now (its run's lock is renewed, on
-// another workstation): a run of another month goes in and says which files
-// of the folder mix two runs, where their earlier files are and from when
-// they go back; a run of the same month moves nothing in and says the same.
+// A leftover that cannot be put back now (its earlier files cannot return):
+// a run of another month goes in and says which files of the folder mix two
+// runs, where their earlier files are and what to do; a run of the same
+// month moves nothing in and says the same.
 TEST_F(PastaProvisoriaTeste, ARunOverALeftoverItCannotPutBackSaysSoAndNeverMovesInOverItsNames)
 {
-    const QString morta = deixaInterrompida(base.path());
-    grava(morta + QStringLiteral(".trava"), "4242\nvivez\noutra-estacao\n0123456789abcdef0123456789abcdef\n");
+    const QString diario = deixaInterrompida(saida());
     struct Caso {
         const char* nome;
         QStringList nomes;
         bool gravada;
+        QString fora;   // the files named as the killed run's, or out of place
     };
     const Caso casos[] = {
-        {"another month", {QStringLiteral("F.txt")}, true},
-        {"the same month", {QStringLiteral("A.txt"), QStringLiteral("B.txt")}, false},
+        {"another month", {QStringLiteral("F.txt")}, true, QStringLiteral("Os arquivos C.txt, A.txt, D.txt, B.txt são")},
+        // after the first run put back what it could
+        {"the same month", {QStringLiteral("A.txt"), QStringLiteral("B.txt")}, false, QStringLiteral("Os arquivos D.txt, B.txt são")},
     };
+    // Two earlier files cannot leave the journal: one replaced by the killed
+    // run's, one set aside only.
+    teste::FalhaSistema falha([](const teste::ChamadaSistema& c) {
+        return c.nome == "rename" && (c.de.endsWith(QStringLiteral("-morta6/D.txt")) || c.de.endsWith(QStringLiteral("-morta6/B.txt"))) ? EACCES : 0;
+    });
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QMap<QString, QByteArray> misturada = retrato(saida());
         PastaProvisoria p(saida(), c.nomes);
         for (const QString& nome : c.nomes)
             grava(p.caminho() + nome, "posterior");
-        const QDateTime agora = QDateTime::currentDateTime();
         EXPECT_EQ(c.gravada, p.confirma());
-        const QString texto = c.gravada ? p.aviso() : p.erro();
-        const QDateTime hora = horaDoTexto(texto, agora);
-        ASSERT_TRUE(hora.isValid()) << texto.toStdString();
-        EXPECT_GE(agora.secsTo(hora), 110);
-        EXPECT_EQ(QStringLiteral("Na pasta %1, os arquivos C.txt, A.txt, D.txt são de uma geração interrompida, e os "
-                                 "arquivos que estavam no lugar deles antes dela estão guardados em %2.anteriores/. Uma "
-                                 "nova geração para esta pasta os porá de volta a partir das %3.")
-                      .arg(saida(), morta, hora.toString(QStringLiteral("HH:mm"))),
-                  texto);
+        EXPECT_EQ(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 não "
+                                 "pôde voltar a ser como era (B.txt: não há permissão para gravar nesse local; D.txt: "
+                                 "não há permissão para gravar nesse local). Os "
+                                 "arquivos que estavam nela e não voltaram estão guardados em %1. Corrija o que impediu "
+                                 "cada arquivo de voltar e gere os arquivos de novo: a próxima geração para esta pasta "
+                                 "tentará de novo. %3 daquela geração ou estão fora do lugar.")
+                      .arg(diario, saida(), c.fora),
+                  c.gravada ? p.aviso() : p.erro());
         QMap<QString, QByteArray> depois = misturada;
+        // What could go back did.
+        depois.insert(QStringLiteral("A.txt"), "A antigo");
+        depois.remove(QStringLiteral("C.txt"));
         if (c.gravada)
             depois.insert(QStringLiteral("F.txt"), "posterior");
         EXPECT_EQ(depois, retrato(saida()));
     }
-}
-
-// A run says it succeeded only once the list of its moves is gone from the
-// disk (its folder forced), and its earlier files go only after that: a
-// power cut after the message cannot bring the list back, nor the earlier
-// files over the new ones. Where the list's removal cannot be forced, the
-// run puts the target back and says so.
-TEST_F(PastaProvisoriaTeste, SuccessIsSaidOnlyOnceTheListsRemovalIsOnTheDisk)
-{
-    const QMap<QString, QByteArray> antes = retrato(saida());
-    QString pasta;
-    {
-        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
-        pasta = p.caminho();
-        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
-        grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
-        const QString anteriores = p.caminho() + QStringLiteral(".anteriores");
-        bool removida = false;
-        teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
-            removida = removida || (c.nome == "unlink" && c.de == anteriores + QStringLiteral("/.lista"));
-            return removida && c.nome == "fsync" && c.de == anteriores ? EIO : 0;
-        });
-        EXPECT_FALSE(p.confirma());
-        EXPECT_EQ(QStringLiteral("Não foi possível gravar no disco a pasta %1/: erro de leitura ou gravação no disco.").arg(anteriores),
-                  p.erro());
-        EXPECT_TRUE(p.destinoComoEra());
-        EXPECT_EQ(antes, retrato(saida()));
-    }
-    // The list stays until the next run's clean-up can force its removal.
-    EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral(".anteriores/.lista")));
-    EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
-    EXPECT_EQ(antes, retrato(saida()));
-    EXPECT_EQ(QStringList(), sobras());
-
-    // The order of a run that ends well.
-    QStringList passos;
-    {
-        QString anteriores = QStringLiteral("<nenhuma>");
-        teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
-            if ((c.nome == "unlink" || c.nome == "fsync") && c.de.startsWith(anteriores))
-                passos << QString::fromLatin1(c.nome.data(), qsizetype(c.nome.size())) + QLatin1Char(' ')
-                              + c.de.mid(anteriores.size());
-            return 0;
-        });
-        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
-        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
-        anteriores = p.caminho() + QStringLiteral(".anteriores");
-        ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
-        passos << QStringLiteral("sucesso");
-    }
-    EXPECT_EQ((QStringList{QStringLiteral("fsync /.lista"), QStringLiteral("fsync "), QStringLiteral("fsync "),
-                           QStringLiteral("unlink /.lista"), QStringLiteral("fsync "), QStringLiteral("sucesso"),
-                           QStringLiteral("unlink /A.txt")}),
-              passos);
 }
 
 // A run's start-up never takes another run's new folder for a leftover,
@@ -1129,10 +1407,14 @@ TEST_F(PastaProvisoriaTeste, AStartingRunsFolderIsNeverTakenForALeftover)
     for (const QString& arquivo : pastas) {
         SCOPED_TRACE(arquivo.toStdString());
         QStringList limpezas;
+        bool dentro = false;
         // Another run's clean-up as the run writes in its lock or its mark.
         teste::FalhaSistema outra([&](const teste::ChamadaSistema& c) {
-            if (c.nome == "write" && c.de.contains(QStringLiteral("/.vivez-")) && c.de.endsWith(QLatin1Char('/') + arquivo))
-                limpezas << PastaProvisoria::limpaSobras(saida());
+            if (!dentro && c.nome == "write" && c.de.contains(QStringLiteral("/.vivez-saida-")) && c.de.endsWith(QLatin1Char('/') + arquivo)) {
+                dentro = true;
+                limpezas << limpa(saida());
+                dentro = false;
+            }
             return 0;
         });
         PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
@@ -1151,7 +1433,7 @@ TEST_F(PastaProvisoriaTeste, RunsStartingBesideCleanUpsAllStart)
     std::atomic<bool> fim{false};
     std::thread limpeza([&] {
         while (!fim)
-            PastaProvisoria::limpaSobras(saida());
+            limpa(saida());
     });
     int falhas = 0;
     for (int i = 0; i < 300; ++i) {
@@ -1164,24 +1446,21 @@ TEST_F(PastaProvisoriaTeste, RunsStartingBesideCleanUpsAllStart)
 }
 
 // A run killed at a step of its start leaves a folder that the next run
-// removes; a run starting now keeps its own.
+// removes once it is known as a run's by what it holds; a run starting now
+// keeps its own.
 TEST_F(PastaProvisoriaTeste, AKilledStartIsRemovedAndAStartingRunIsKept)
 {
-    const qint64 minutoAtras = (QDateTime::currentMSecsSinceEpoch() - 60000) * 1000000;
     struct Caso {
         const char* nome;
         QMap<QString, QByteArray> itens;
-        bool travaAntiga;   // the lock made a minute ago
         bool viva;          // its lock held by a live run
         bool fica;
     };
-    const QByteArray morto = "2147483000\nvivez\n\n";
     const Caso casos[] = {
-        {"killed as it made its lock", {{".trava", ""}}, true, false, false},
-        {"killed before its mark", {{".trava", morto}}, false, false, false},
-        {"killed as it made its mark", {{".trava", morto}, {".geracao", ""}}, false, false, false},
-        {"starting, making its lock", {{".trava", ""}}, false, false, true},
-        {"starting, writing its mark", {{".geracao", ""}}, false, true, true},
+        {"killed as it made its lock: not known as a run's", {{".trava", ""}}, false, true},
+        {"killed before its mark", {{".trava", TravaMortaAqui}}, false, false},
+        {"killed as it made its mark", {{".trava", TravaMortaAqui}, {".geracao", ""}}, false, false},
+        {"starting, writing its mark", {{".geracao", ""}}, true, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1189,18 +1468,16 @@ TEST_F(PastaProvisoriaTeste, AKilledStartIsRemovedAndAStartingRunIsKept)
         ASSERT_TRUE(QDir().mkpath(pasta));
         for (auto it = c.itens.cbegin(); it != c.itens.cend(); ++it)
             grava(pasta + it.key(), it.value());
-        if (c.travaAntiga)
-            defineAlterado(pasta + QStringLiteral(".trava"), minutoAtras);
-        QLockFile viva(pasta + QStringLiteral(".trava"));
+        TravaPasta viva(pasta + QStringLiteral(".trava"));
         if (c.viva)
-            ASSERT_TRUE(viva.tryLock(0));
+            ASSERT_EQ(TravaPasta::Resultado::Tomada, viva.tenta());
         const QMap<QString, QByteArray> antes = retrato(pasta);
 
-        EXPECT_EQ(QString(), PastaProvisoria::limpaSobras(saida()));
+        EXPECT_EQ(QString(), limpa(saida()));
         EXPECT_EQ(c.fica ? QStringList{QStringLiteral(".vivez-saida-Inic20")} : QStringList(), sobras());
         if (c.fica)
             EXPECT_EQ(antes, retrato(pasta));
-        viva.unlock();
+        viva.solta();
         QDir(pasta).removeRecursively();
     }
 }
@@ -1222,111 +1499,47 @@ TEST_F(PastaProvisoriaTeste, AnEmptyMoveLockLeftByAKilledRunIsBroken)
 TEST_F(PastaProvisoriaTeste, ARunNeverBreaksALockMadeAfterItSawTheOldOneDead)
 {
     const QString trava = saida() + QStringLiteral(".vivez-trava");
-    grava(trava, "2147483000\nvivez\n\n");
-    std::unique_ptr<PastaProvisoria> outra;
-    QByteArray daOutra;
+    grava(trava, TravaMortaAqui);
+    std::unique_ptr<TravaPasta> outra;
     // The other run breaks it and takes it between this one's look and break.
     teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
         if (!outra && (c.nome == "rename" || c.nome == "unlink") && c.de == trava) {
             QFile::remove(trava);
-            outra = std::make_unique<PastaProvisoria>(saida(), QStringList{QStringLiteral("A.txt")});
-            grava(trava, daOutra = QByteArray::number(qint64(::getpid())) + "\nvivez\n\n");
+            outra = std::make_unique<TravaPasta>(trava);
+            EXPECT_EQ(TravaPasta::Resultado::Tomada, outra->tenta());
         }
         return 0;
     });
-    const QString erro = PastaProvisoria::limpaSobras(saida());
+    PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+    grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+    EXPECT_FALSE(p.confirma());
     ASSERT_TRUE(outra);
-    EXPECT_EQ(daOutra, le(trava));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("A pasta %1 está sendo gravada").arg(saida()))) << erro.toStdString();
+    EXPECT_TRUE(outra->propria());
+    EXPECT_TRUE(p.erro().startsWith(QStringLiteral("A pasta %1 está sendo gravada").arg(saida()))) << p.erro().toStdString();
+    EXPECT_EQ((QMap<QString, QByteArray>{{".vivez-trava", le(trava)}, {"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
 }
 
-// Another's lock is a dead run's, and broken, by what this machine can tell
-// of it: its process (this machine's), or how long it has not been renewed,
-// told by the disk's own clock; one whose time is far ahead of the disk's
-// is watched for renewal instead. A live one holds.
-TEST(TravaPasta, AnotherRunsLockIsBrokenOnlyWhenItsRunIsDead)
+// With the user's process limit reached, a run cannot keep its lock alive:
+// it says so, and the folder is as it was, nothing of the run left.
+TEST_F(PastaProvisoriaTeste, ARunThatCannotRenewItsLockSaysSoAndLeavesTheFolderAsItWas)
 {
-    const QByteArray outra = "4242\nvivez\noutra-estacao\n0123456789abcdef0123456789abcdef\n";
-    const QByteArray clone = "4242\nvivez\n" + QSysInfo::machineHostName().toUtf8() + "\n0123456789abcdef0123456789abcdef\n";
-    const QByteArray outroBoot = QByteArray::number(qint64(::getpid())) + "\nvivez\n" + QSysInfo::machineHostName().toUtf8()
-                                 + '\n' + QSysInfo::machineUniqueId() + "\nnao-e-este-boot\n";
-    const QByteArray viva = QByteArray::number(qint64(::getpid())) + "\nvivez\n\n";
-    struct Caso {
-        const char* nome;
-        QByteArray conteudo;
-        qint64 segundos;   // its time of change, from now
-        bool quebrada;
-    };
-    const Caso casos[] = {
-        {"this machine, a process that is gone", "2147483000\nvivez\n\n", 0, true},
-        {"this machine, a live process", viva, 0, false},
-        {"this machine since before its start", outroBoot, 0, true},
-        {"another workstation, renewed 30 s ago", outra, -30, false},
-        {"another workstation, not renewed for 3 min", outra, -180, true},
-        {"a clone under this host name, renewed 30 s ago", clone, -30, false},
-        {"a clone under this host name, not renewed for 3 min", clone, -180, true},
-        {"empty, made now", "", 0, false},
-        {"empty, made a minute ago", "", -60, true},
-        {"another workstation's clock 3 hours ahead, not renewed while watched", outra, 3 * 3600, true},
-    };
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        grava(arquivo, c.conteudo);
-        defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(c.segundos));
-        TravaPasta t(arquivo);
-        EXPECT_EQ(c.quebrada ? TravaPasta::Resultado::Tomada : TravaPasta::Resultado::Ocupada, t.tenta());
-        EXPECT_EQ(c.quebrada, le(arquivo) != c.conteudo);
-        t.solta();
-        QFile::remove(arquivo);
-        EXPECT_EQ((QStringList{QStringLiteral(".."), QStringLiteral(".")}), QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Reversed));
-    }
-}
-
-// A held lock is renewed every few seconds, and another's wait sees it.
-TEST(TravaPasta, AHeldLockIsRenewedAndTheWaitSeesIt)
-{
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    TravaPasta viva(arquivo);
-    ASSERT_EQ(TravaPasta::Resultado::Tomada, viva.tenta());
-    defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(-60));
-    TravaPasta outra(arquivo);
-    EXPECT_EQ(TravaPasta::Resultado::Ocupada, outra.tenta());
-    EXPECT_FALSE(outra.renovada());
-    EXPECT_EQ(TravaPasta::Resultado::Ocupada, outra.espera(4000));
-    EXPECT_TRUE(outra.renovada());
-    EXPECT_GT(QFileInfo(arquivo).lastModified(), QDateTime::currentDateTime().addSecs(-10));
-    viva.solta();
-    EXPECT_FALSE(QFileInfo::exists(arquivo));
-}
-
-// A hook made while another lives takes its place until it goes; the calls
-// of Qt's QFile::rename and QSaveFile::commit reach them.
-TEST(ChamadasSistema, ANestedHookGivesTheOuterOneBackAndQtsRenamesAndLinksReachThem)
-{
-    QTemporaryDir d;
-    const QString a = d.filePath(QStringLiteral("a")), b = d.filePath(QStringLiteral("b")), c = d.filePath(QStringLiteral("c"));
-    grava(a, "a");
-    QStringList fora, dentro;
-    const auto anota = [](QStringList& l) {
-        return [&l](const teste::ChamadaSistema& ch) {
-            if (ch.nome == "rename" || ch.nome == "link")
-                l << QStringLiteral("%1 %2").arg(QString::fromLatin1(ch.nome.data(), qsizetype(ch.nome.size())), ch.para);
-            return 0;
-        };
-    };
-    teste::FalhaSistema externo(anota(fora));
+    const QMap<QString, QByteArray> antes = retrato(saida());
     {
-        teste::FalhaSistema interno(anota(dentro));
-        EXPECT_TRUE(QFile::rename(a, b));
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+        teste::FalhaSistema limite([](const teste::ChamadaSistema& c) { return c.nome == "pthread_create" ? EAGAIN : 0; });
+        EXPECT_FALSE(p.confirma());
+        EXPECT_EQ(QStringLiteral("Não foi possível gravar na pasta %1: o limite de processos do usuário foi atingido.").arg(saida()),
+                  p.erro());
+        EXPECT_TRUE(p.destinoComoEra());
     }
-    EXPECT_TRUE(QFile::rename(b, a));
-    QSaveFile s(c);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write("c");
-    ASSERT_TRUE(s.commit());
-    EXPECT_EQ(QStringList{QStringLiteral("rename ") + b}, dentro);
-    EXPECT_EQ((QStringList{QStringLiteral("rename ") + a, QStringLiteral("link ") + c}), fora);
+    {
+        teste::FalhaSistema limite([](const teste::ChamadaSistema& c) { return c.nome == "pthread_create" ? EAGAIN : 0; });
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+        EXPECT_FALSE(p.ok());
+        EXPECT_EQ(QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: o limite de processos do usuário foi atingido.").arg(saida()),
+                  p.erro());
+    }
+    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_EQ(QStringList(), sobras());
 }

@@ -293,7 +293,12 @@ TEST_F(ListaTabelaIII, ATextTheListCannotKeepIsRefusedAndNothingCutIsSaved)
         f.DBGrid1->itemDelegate()->createEditor(f.DBGrid1->viewport(), QStyleOptionViewItem(), modalidade));
     auto* linha = qobject_cast<QLineEdit*>(editor.get());
     ASSERT_NE(nullptr, linha);
-    EXPECT_EQ(256, linha->maxLength());
+    linha->setText(QString(255, u'C'));
+    for (const QChar c : QStringLiteral("ÇC")) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(linha, &tecla);
+    }
+    EXPECT_EQ(cheio, linha->text());
 }
 
 // 300 characters pasted into the cell of "Modalidade" (256) are refused

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <functional>
@@ -467,7 +468,9 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
         {
             QFile trava(morta + QStringLiteral("/.trava"));
             ASSERT_TRUE(trava.open(QIODevice::WriteOnly));
-            trava.write("2147483000\nvivez\n\n");   // a process that does not exist
+            // a run of this machine from before its start
+            trava.write("vivez-trava\n0123456789abcdef0123456789abcdef\n2147483000\nvivez\n" + QSysInfo::machineHostName().toUtf8()
+                        + '\n' + QSysInfo::machineUniqueId() + "\nnao-e-este-boot\n");
             QFile meio(morta + QLatin1Char('/') + ctx.PREFIXO + ItemCatalogo(9).arquivo);
             ASSERT_TRUE(meio.open(QIODevice::WriteOnly));
             meio.write("meio arquivo");
@@ -527,43 +530,39 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
 {
     carregaOrcamento(con);
     for (const ItemCatalogoSagres& item : CatalogoSagres()) {
-        const QString arq = ctx.CaminhoTXT + item.arquivo;
-        if (item.numero == 7) {
-            ASSERT_TRUE(QDir().mkpath(arq));   // a folder of the user's under the name of file 7
-            continue;
-        }
-        QFile f(arq);
+        QFile f(ctx.CaminhoTXT + item.arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("arquivo %1 da execução anterior\r\n").arg(item.numero).toUtf8());
     }
     const QMap<QString, QByteArray> antes = retrato(saida.path());
+    // File 7 cannot go in, and the earlier files cannot leave the journal.
+    const auto falha = [this](const teste::ChamadaSistema& c) {
+        if (c.nome == "rename" && c.para == caminho(7))
+            return EIO;
+        return c.nome == "rename" && c.de.contains(QStringLiteral("/.vivez-diario-")) && !c.de.contains(QStringLiteral("/.lista"))
+                   ? EBUSY
+                   : 0;
+    };
     GeradorSagres g(ctx);
     {
-        teste::FalhaSistema naoVoltam([](const teste::ChamadaSistema& c) {
-            return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
-        });
+        teste::FalhaSistema naoVoltam(falha);
         EXPECT_EQ(ResultadoGeracao::Falhou, g.executa());
     }
-    const QString inicio = QStringLiteral("Não foi possível gravar o arquivo %1%2: existe uma pasta com esse nome.\n\n"
-                                          "A pasta %3 não pôde voltar a ser como era (")
-                               .arg(ctx.CaminhoTXT, ItemCatalogo(7).arquivo, ctx.pasta);
+    const QString inicio = QStringLiteral("Não foi possível gravar o arquivo %1: erro de leitura ou gravação no disco.\n\n"
+                                          "A pasta %2 não pôde voltar a ser como era (")
+                               .arg(caminho(7), ctx.pasta);
     EXPECT_TRUE(g.mensagemErro().startsWith(inicio)) << g.mensagemErro().toStdString();
     EXPECT_TRUE(g.mensagemErro().contains(QStringLiteral("o arquivo está em uso"))) << g.mensagemErro().toStdString();
     EXPECT_FALSE(g.mensagemErro().contains(QStringLiteral("ficou como estava"))) << g.mensagemErro().toStdString();
     EXPECT_NE(antes, retrato(saida.path()));
-    const QString base = QFileInfo(QDir::cleanPath(saida.path())).absolutePath();
-    const QStringList sobras = QDir(base).entryList({QStringLiteral(".vivez-") + QFileInfo(saida.path()).fileName() + QLatin1Char('*')},
-                                                    QDir::Dirs | QDir::Hidden);
-    ASSERT_EQ(1, sobras.size());
-    const QString sobra = base + QLatin1Char('/') + sobras.first() + QLatin1Char('/');
+    const QStringList diarios = QDir(saida.path()).entryList({QStringLiteral(".vivez-diario-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(1, diarios.size());
+    const QString diario = ctx.pasta + diarios.first() + QLatin1Char('/');
 
-    ASSERT_TRUE(QDir().rmdir(caminho(7)));
     GravadorMensagens mensagens;
     GeradorSagres seguinte(ctx);
     {
-        teste::FalhaSistema naoVoltam([](const teste::ChamadaSistema& c) {
-            return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
-        });
+        teste::FalhaSistema naoVoltam(falha);
         EXPECT_EQ(ResultadoGeracao::Falhou, seguinte.executa());
     }
     // Told through the run's result, for its caller to show.
@@ -571,7 +570,7 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
     const QString erro = seguinte.mensagemErro();
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: "
                                                "A pasta %2 não pôde voltar a ser como era (")
-                                    .arg(sobra, ctx.pasta)))
+                                    .arg(diario, ctx.pasta)))
         << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("o arquivo está em uso"))) << erro.toStdString();
     EXPECT_TRUE(erro.endsWith(QStringLiteral("\n\nNenhum arquivo foi gravado: a pasta %1 ficou como estava antes da geração.")
@@ -579,7 +578,7 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
         << erro.toStdString();
     EXPECT_EQ(QString(), seguinte.aviso());
     const QMap<QString, QByteArray> misturada = retrato(saida.path());
-    EXPECT_TRUE(QFileInfo::exists(sobra));
+    EXPECT_TRUE(QFileInfo::exists(diario));
 
     GeradorSagres boa(ctx);
     EXPECT_EQ(ResultadoGeracao::Concluida, boa.executa()) << boa.mensagemErro().toStdString();
@@ -588,7 +587,7 @@ TEST_F(ArquivosSagres, EarlierFilesThatCannotGoBackAreNamedInTheMessage)
     EXPECT_EQ(TotalArquivosSagres, depois.size());
     EXPECT_NE(misturada, depois);
     EXPECT_EQ(QByteArray(), depois.value(QFileInfo(caminho(43)).fileName()));
-    EXPECT_FALSE(QFileInfo::exists(sobra));
+    EXPECT_FALSE(QFileInfo::exists(diario));
 }
 
 // A run that ends well puts its whole set in the folder, in place of the

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -732,14 +733,13 @@ TEST_F(TrabalhoSagres, TheRunWritesTheMonthWithoutAWindow)
 // under "Atenção", before the run's own closing word; the run goes on.
 TEST_F(TrabalhoSagres, WhatALeftoverKeepsIsToldBeforeTheRunsClosingWord)
 {
-    // A run killed while it moved "anterior.txt" aside: the file cannot go
+    // A run killed after it moved "anterior.txt" aside: the file cannot go
     // back while the run goes on.
-    const QString morta = QDir::cleanPath(raiz) + QStringLiteral("/.vivez-saida-morta1/");
-    ASSERT_TRUE(QDir().mkpath(morta + QStringLiteral(".anteriores")));
-    for (const auto& [nome, bytes] : {std::pair<QString, QByteArray>{QStringLiteral(".geracao"), "vivez-geracao\tsaida\nanterior.txt"},
-                                      {QStringLiteral(".trava"), "2147483000\nvivez\n\n"},
-                                      {QStringLiteral(".anteriores/anterior.txt"), "anterior"},
-                                      {QStringLiteral(".anteriores/.lista"), "vivez-movimentos\nanterior.txt"}}) {
+    const QString morta = saida + QStringLiteral(".vivez-diario-morta1/");
+    ASSERT_TRUE(QDir().mkpath(morta));
+    const QByteArray novo = QCryptographicHash::hash("novo", QCryptographicHash::Sha256).toHex();
+    for (const auto& [nome, bytes] : {std::pair<QString, QByteArray>{QStringLiteral("anterior.txt"), "anterior"},
+                                      {QStringLiteral(".lista"), "vivez-movimentos\nanterior.txt\t" + novo + "\t1\n"}}) {
         QFile f(morta + nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -748,8 +748,8 @@ TEST_F(TrabalhoSagres, WhatALeftoverKeepsIsToldBeforeTheRunsClosingWord)
     f->edUnidade->setText(QStringLiteral("123"));
     gravador.limpa();
     {
-        teste::FalhaSistema naoVolta([](const teste::ChamadaSistema& c) {
-            return c.nome == "rename" && c.de.contains(QStringLiteral("/.anteriores/")) ? EBUSY : 0;
+        teste::FalhaSistema naoVolta([&](const teste::ChamadaSistema& c) {
+            return c.nome == "rename" && c.de.startsWith(morta) ? EBUSY : 0;
         });
         f->btnGeraArqClick();
     }

@@ -153,15 +153,15 @@ void removePasta(const QString& caminho, const QStringList& nomes, TravaPasta& t
     QDir().rmdir(QDir::cleanPath(caminho));
 }
 
-// Removes the folders of runs in `pasta` whose names are `inicio` and six
-// letters or digits (but `propria`, a run's own) that are a run's by their
-// mark or lock, and whose run is dead: taking its lock first keeps a run
-// that starts now out of it. A folder whose lock is alive is left alone;
-// one with no lock file (its run killed as it ended) or whose lock is a dead
-// run's is not. Any other folder is left as it is.
-void removePastasMortas(const QString& pasta, const QString& inicio, const QString& propria)
+// Removes the folders of runs in `pasta` whose names match `padrao` (but
+// `propria`, a run's own) that are a run's by their mark or lock, and whose
+// run is dead: taking its lock first keeps a run that starts now out of it.
+// A folder whose lock is alive is left alone; one with no lock file (its run
+// killed as it ended) or whose lock is a dead run's is not. Any other folder
+// is left as it is.
+void removePastasMortas(const QString& pasta, const QString& padrao, const QString& propria)
 {
-    const QRegularExpression nomeRun(QRegularExpression::anchoredPattern(QRegularExpression::escape(inicio) + Sufixo));
+    const QRegularExpression nomeRun(QRegularExpression::anchoredPattern(padrao));
     const PastaAberta onde(pasta);
     for (const QString& nome : onde.entradas()) {
         const auto estado = onde.estado(nome);
@@ -270,9 +270,12 @@ bool PastaProvisoria::resolveSobras()
     m_guardados += sobras.guardados;
     m_pendentes = sobras.pendentes;
     const QString alvo = QDir::cleanPath(m_destino);
+    // Beside the target, those of any target: a folder renamed since leaves
+    // its runs' folders under its earlier name.
     if (alvo != QLatin1String("/"))
-        removePastasMortas(QFileInfo(alvo).absolutePath(), Prefixo + QFileInfo(alvo).fileName() + QLatin1Char('-'), m_caminho);
-    removePastasMortas(alvo, Prefixo, m_caminho);
+        removePastasMortas(QFileInfo(alvo).absolutePath(), QRegularExpression::escape(Prefixo) + QStringLiteral(".+-") + Sufixo,
+                           m_caminho);
+    removePastasMortas(alvo, QRegularExpression::escape(Prefixo) + Sufixo, m_caminho);
     const PastaAberta destino(m_destino);
     removeMortos(destino, temporarios(TravaMovimento, destino.entradas()) + temporarios(Relogio, destino.entradas()));
     bool presos = sobras.desconhecida;

@@ -316,8 +316,9 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     };
     pasta(QStringLiteral(".vivez-saida-morta1"), TravaMortaAqui);   // killed
     pasta(QStringLiteral(".vivez-saida-fim0k1"), QByteArray());     // killed as it ended, its lock gone
-    // Another folder's leftover, an empty folder under a run's name, and a
-    // dead run's folder inside the target.
+    // A dead run's folder for a folder of another name (the target renamed
+    // since), an empty folder under a run's name, and a dead run's folder
+    // inside the target.
     pasta(QStringLiteral(".vivez-outra-morta2"), TravaMortaAqui);
     ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/.vivez-saida-Vazia1")));
     const QString dentro = pasta(QStringLiteral("saida/.vivez-morta3"), TravaMortaAqui);
@@ -327,8 +328,7 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
     EXPECT_EQ(QString(), limpa(saida()));
     QStringList restam = sobras();
     restam.sort();
-    QStringList esperadas{QStringLiteral(".vivez-outra-morta2"), QStringLiteral(".vivez-saida-Vazia1"),
-                          QFileInfo(QDir::cleanPath(viva.caminho())).fileName()};
+    QStringList esperadas{QStringLiteral(".vivez-saida-Vazia1"), QFileInfo(QDir::cleanPath(viva.caminho())).fileName()};
     esperadas.sort();
     EXPECT_EQ(esperadas, restam);
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));

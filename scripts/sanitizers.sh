@@ -18,10 +18,11 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$BUILD" -j "${VIVEZ_JOBS:-$(nproc)}"
 
-# intercept_tls_get_addr=0: with it on, this compiler's LeakSanitizer crashes
+# The suppressions file holds what is found inside the libraries we use (see
+# the file). intercept_tls_get_addr=0: with it on, this compiler's LeakSanitizer crashes
 # ("Tracer caught signal 11") scanning the threads of a plain executable that
 # runs the embedded database engine (vivez-demo, vivez-fbsql).
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0:suppressions=$PWD/scripts/asan-suppressions.txt}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Leaks of the libraries we use, never of this program (see the file); the
 # caller's own LeakSanitizer options come after, and win.

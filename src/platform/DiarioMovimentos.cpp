@@ -4,11 +4,9 @@
 #include "platform/TextosPasta.h"
 #include "platform/TravaPasta.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <pwd.h>
 
 namespace vivez {
 
@@ -241,25 +239,11 @@ QStringList foraDoLugar(const PastaAberta& destino, const PastaAberta& diario, c
     return nomes;
 }
 
-// The user who owns the entry `nome` of `pasta`, by name where the system knows it.
+// The user who owns the entry `nome` of `pasta`.
 QString dono(const PastaAberta& pasta, const QString& nome)
 {
     const auto s = pasta.estado(nome);
-    if (!s)
-        return QString();
-    if (const struct passwd* p = ::getpwuid(s->st_uid))
-        return QString::fromLocal8Bit(p->pw_name);
-    return QString::number(s->st_uid);
-}
-
-// A name of its own for a new journal.
-QString nomeDiario()
-{
-    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString nome = PrefixoDiario;
-    for (int i = 0; i < 6; ++i)
-        nome += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras) - 1)]);
-    return nome;
+    return s ? NomeDoUsuario(s->st_uid) : QString();
 }
 
 } // namespace
@@ -343,13 +327,13 @@ FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino
     }
     // The journal, its list whole and its entry in the target, on the disk
     // before the first move.
-    QString nome = nomeDiario();
+    QString nome = PrefixoDiario + SufixoProprio();
     for (int tentativa = 0; !destino.criaPasta(nome, (destino.permissoes() & 0777) | 0700, &motivo); ++tentativa) {
         if (errno != EEXIST || tentativa == 100) {
             nome.clear();
             break;
         }
-        nome = nomeDiario();
+        nome = PrefixoDiario + SufixoProprio();
     }
     PastaAberta diario(destino, nome);
     if (nome.isEmpty() || !diario.ok() || !diario.grava(ListaNova, textoLista(movimentos), modoArquivo(destino), &motivo)

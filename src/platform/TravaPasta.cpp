@@ -128,13 +128,25 @@ bool processoVivo(qint64 pid)
     return pid > 0 && pid <= INT_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// The user `uid`, by name where the system knows it.
-QString nomeDoUsuario(uid_t uid)
+} // namespace
+
+QString NomeDoUsuario(uid_t uid)
 {
     if (const struct passwd* p = ::getpwuid(uid))
         return QString::fromLocal8Bit(p->pw_name);
     return QString::number(uid);
 }
+
+QString SufixoProprio()
+{
+    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString sufixo;
+    for (int i = 0; i < 6; ++i)
+        sufixo += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras) - 1)]);
+    return sufixo;
+}
+
+namespace {
 
 // The local time `ns` (nanoseconds since the epoch), up to the next whole
 // minute: "from HH:mm".
@@ -147,11 +159,7 @@ QDateTime minutoSeguinte(qint64 ns)
 // A name of its own beside `arquivo`.
 QString nomeProprio(const QString& arquivo)
 {
-    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString nome = arquivo + QLatin1Char('.');
-    for (int i = 0; i < 6; ++i)
-        nome += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras) - 1)]);
-    return nome;
+    return arquivo + QLatin1Char('.') + SufixoProprio();
 }
 
 // Puts `de` back under the name `para`, never over a file made there since:
@@ -353,7 +361,7 @@ TravaPasta::Resultado TravaPasta::tentaUmaVez(Visto& visto)
             return Resultado::Ocupada;
         }
         if (!r.conteudo)
-            m_dono = nomeDoUsuario(r.dono);
+            m_dono = NomeDoUsuario(r.dono);
         if (juizo.resta)
             m_livreEm = minutoSeguinte(*agora + juizo.resta->count());
         return Resultado::Ocupada;

@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 namespace vivez {
 
@@ -46,6 +47,11 @@ namespace vivez {
 // removed at once.
 inline constexpr char NomeRelogio[] = ".vivez-relogio";
 std::optional<qint64> AgoraNoDisco(const QString& pasta);
+
+// The user `uid`, by name where the system knows it.
+QString NomeDoUsuario(uid_t uid);
+// Six letters or digits drawn at random: the end of a name of the program's own.
+QString SufixoProprio();
 
 // Whether the file `caminho` (not followed when a link) is a lock of this
 // program, by its first line.

@@ -166,10 +166,10 @@ ResultadoGeracao GeradorSagres::executa()
             nomes << m_ctx.PREFIXO + item.arquivo;
     PastaProvisoria pasta(m_ctx.pasta, nomes);
     if (!pasta.ok()) {
+        m_aviso = pasta.aviso();
         m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
     }
-    pasta.limpaSobras();
     m_ctx.pastaGravacao = pasta.caminho();
     if (m_ctx.status)
         m_ctx.status->definePastaGravacao(pasta.caminho());

@@ -91,7 +91,8 @@ struct Falha {
 Falha gravaLista(const PastaAberta& diario, const QList<Movimento>& movimentos)
 {
     QString motivo;
-    diario.remove(ListaNova, &motivo);   // what a failed write left
+    if (diario.existe(ListaNova))
+        diario.remove(ListaNova, &motivo);   // what a failed write left
     if (!diario.grava(ListaNova, textoLista(movimentos), &motivo) || !diario.renomeia(ListaNova, diario, Lista, &motivo))
         return Falha::arquivo(diario.caminho() + Lista, motivo);
     return diario.forca(&motivo) ? Falha() : Falha::disco(diario, motivo);
@@ -247,7 +248,8 @@ void removeDiario(const PastaAberta& destino, const PastaAberta& diario, const Q
         if (diario.ehArquivo(m.nome))
             diario.remove(m.nome, &motivo);
     for (const QString& lista : {ListaFeita, ListaVolta, Lista, ListaNova})
-        diario.remove(lista, &motivo);
+        if (diario.existe(lista))
+            diario.remove(lista, &motivo);
     const auto proprio = diario.proprio();
     if (proprio && destino.removePasta(nome, *proprio))
         destino.forca(&motivo);
@@ -487,9 +489,15 @@ FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino
     // target never lacks them, all at once and on the disk before any is
     // replaced.
     QSet<QString> ligados;
-    for (const Movimento& m : std::as_const(movimentos))
-        if (m.anterior && destino.liga(m.nome, diario, m.nome, &motivo))
+    bool semLinks = false;
+    for (const Movimento& m : std::as_const(movimentos)) {
+        if (!m.anterior || semLinks)
+            continue;
+        if (destino.liga(m.nome, diario, m.nome, &motivo))
             ligados.insert(m.nome);
+        else
+            semLinks = true;
+    }
     if (!diario.forca(&motivo))
         falha = Falha::disco(diario, motivo);
     // On a disk without links, an earlier file is moved aside just before
@@ -498,7 +506,8 @@ FimMovimento MoveComDiario(const PastaAberta& origem, const PastaAberta& destino
     const auto poeDeLado = [&](const Movimento& m) {
         if (ligados.contains(m.nome))
             return true;
-        if (!destino.liga(m.nome, diario, m.nome, &motivo) && !destino.renomeia(m.nome, diario, m.nome, &motivo)) {
+        const bool ligado = !semLinks && destino.liga(m.nome, diario, m.nome, &motivo);
+        if (!ligado && !destino.renomeia(m.nome, diario, m.nome, &motivo)) {
             falha = Falha::arquivo(destino.caminho() + m.nome, motivo);
             return false;
         }

@@ -47,13 +47,16 @@ QString comBarra(const QString& pasta)
 }
 
 // The names of the files of the mark of `pasta`, when it is a run's (its
-// first line is this program's); none else.
+// first line is this program's, or it is empty: its run killed as it began
+// to write it); none else.
 std::optional<QStringList> nomesDaMarca(const PastaAberta& pasta)
 {
     QString motivo;
     const auto marca = pasta.le(Marca, TamanhoMaximoMarca, &motivo);
     if (!marca)
         return std::nullopt;
+    if (marca->isEmpty())
+        return QStringList();
     QStringList linhas = QString::fromUtf8(*marca).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (linhas.isEmpty() || !linhas.takeFirst().startsWith(Cabecalho + QLatin1Char('\t')))
         return std::nullopt;
@@ -75,7 +78,8 @@ void removePasta(const PastaAberta& alvo, const QString& nome, const PastaAberta
             continue;   // not a name a run gives its files
         const QRegularExpression temporario(
             QRegularExpression::anchoredPattern(QRegularExpression::escape(arquivo + QLatin1Char('.')) + Sufixo));
-        for (const QString& item : itens.filter(temporario) << arquivo)
+        const QStringList doArquivo = itens.filter(temporario) << arquivo;
+        for (const QString& item : doArquivo)
             if (pasta.ehArquivo(item))
                 pasta.remove(item, &motivo);
     }

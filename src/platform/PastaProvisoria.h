@@ -39,9 +39,11 @@ public:
     bool ok() const { return m_pasta.ok(); }
     // Why the folder could not be made, or why confirma() failed.
     QString erro() const { return m_erro; }
-    // A path to the folder, ending with "/", that leads to it wherever it
-    // is (through the folder held open); empty when it could not be made.
-    QString caminho() const { return ok() ? m_pasta.caminhoAberto() : QString(); }
+    // The folder, ending with "/"; empty when it could not be made.
+    QString caminho() const { return ok() ? m_pasta.caminho() : QString(); }
+    // A path that leads to the folder wherever it is (through the folder
+    // held open), ending with "/": where the run's writers write.
+    QString caminhoGravacao() const { return ok() ? m_pasta.caminhoAberto() : QString(); }
     // The target folder by its real path (links resolved), ending with "/".
     QString destino() const { return m_destino; }
 

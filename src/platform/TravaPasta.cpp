@@ -26,8 +26,22 @@ TravaPasta::~TravaPasta()
 TravaPasta::Resultado TravaPasta::tentaUmaVez(const PastaAberta& pasta, const QString& nome)
 {
     const QByteArray nativo = QFile::encodeName(nome);
-    errno = 0;
-    const int fd = ::openat(pasta.fd(), nativo.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    // An existing file is opened without O_CREAT, which a system that
+    // protects files in sticky folders refuses on another user's file; a
+    // missing one is made, never over a file made meanwhile.
+    constexpr int Modo = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool feita = false;
+    int fd = -1;
+    for (int vez = 0; fd < 0 && vez < 10; ++vez) {
+        errno = 0;
+        fd = ::openat(pasta.fd(), nativo.constData(), Modo);
+        if (fd >= 0 || errno != ENOENT)
+            break;
+        fd = ::openat(pasta.fd(), nativo.constData(), Modo | O_CREAT | O_EXCL, 0600);
+        feita = fd >= 0;
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         m_erro = errno;
         if (m_erro == ELOOP || m_erro == EISDIR || m_erro == ENXIO || m_erro == EWOULDBLOCK)
@@ -44,10 +58,8 @@ TravaPasta::Resultado TravaPasta::tentaUmaVez(const PastaAberta& pasta, const QS
     struct stat s {};
     if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))
         return fecha(Resultado::NaoEhTrava);
-    // Whoever may write the folder may take the lock: a file this user made
-    // (not yet locked by anyone, so it may be one just made) gets the
-    // folder's permissions to read and write.
-    if (s.st_uid == ::geteuid() && s.st_size == 0)
+    // Whoever may write the folder may take the lock.
+    if (feita)
         ::fchmod(fd, (pasta.permissoes() & 0666) | 0600);
     struct flock trava {};
     trava.l_type = F_WRLCK;
@@ -57,8 +69,13 @@ TravaPasta::Resultado TravaPasta::tentaUmaVez(const PastaAberta& pasta, const QS
         m_erro = errno;
         if (m_erro == EAGAIN || m_erro == EACCES)
             return fecha(Resultado::Ocupada);
-        if (m_erro == ENOLCK || m_erro == EOPNOTSUPP || m_erro == EINVAL || m_erro == ENOSYS)
+        if (m_erro == ENOLCK || m_erro == EOPNOTSUPP || m_erro == EINVAL || m_erro == ENOSYS) {
+            // Nothing is left of a run that cannot lock: the file it made goes.
+            const auto visto = pasta.estado(nome);
+            if (feita && visto && MesmoArquivo(*visto, s))
+                ::unlinkat(pasta.fd(), nativo.constData(), 0);
             return fecha(Resultado::SemTravas);
+        }
         return fecha(Resultado::Falhou);
     }
     // The name must still name the file locked: else the run that held it
@@ -78,15 +95,16 @@ TravaPasta::Resultado TravaPasta::toma(const PastaAberta& pasta, const QString& 
         return Resultado::Tomada;
     m_arquivo = pasta.caminho() + nome;
     const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (int seguidas = 0;; ++seguidas) {
+    for (int seguidas = 0;;) {
         m_erro = 0;
         m_dono.clear();
         const Resultado r = tentaUmaVez(pasta, nome);
         if (r != Resultado::Ocupada)
             return r;
         // A file removed by the run that held it is tried again at once.
-        if (m_erro == 0 && seguidas < 10)
+        if (m_erro == 0 && ++seguidas < 10)
             continue;
+        seguidas = 0;
         if (std::chrono::steady_clock::now() >= prazo)
             return r;
         QThread::msleep(IntervaloMs);

@@ -170,9 +170,9 @@ ResultadoGeracao GeradorSagres::executa()
         m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
     }
-    m_ctx.pastaGravacao = pasta.caminho();
+    m_ctx.pastaGravacao = pasta.caminhoGravacao();
     if (m_ctx.status)
-        m_ctx.status->definePastaGravacao(pasta.caminho());
+        m_ctx.status->definePastaGravacao(pasta.caminhoGravacao());
     const ResultadoGeracao r = geraTodos(pasta);
     m_aviso = pasta.aviso();
     m_ctx.pastaGravacao.clear();

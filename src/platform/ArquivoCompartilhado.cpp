@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace vivez {
 
@@ -27,16 +26,6 @@ PastaAberta pastaDoArquivo(const QString& caminho)
     return PastaAberta(real.isEmpty() ? info.absolutePath() : real);
 }
 
-// Why the entry `nome` of `pasta`, under the lock's name, is not a lock file.
-QString oQueE(const PastaAberta& pasta, const QString& nome)
-{
-    const auto s = pasta.estado(nome);
-    if (s && S_ISDIR(s->st_mode))
-        return QStringLiteral("é uma pasta");
-    if (s && S_ISLNK(s->st_mode))
-        return QStringLiteral("é um atalho");
-    return QStringLiteral("não é um arquivo comum");
-}
 } // namespace
 
 MarcaArquivo MarcaArquivo::deBytes(const QByteArray& bytes)
@@ -77,7 +66,7 @@ MarcaArquivo GravaSeInalterado(const QString& caminho, const QByteArray& dados, 
     case TravaPasta::Resultado::NaoEhTrava:
         throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser gravado: %2 não é a trava deste programa (%3). "
                                          "Nada foi gravado; remova-o ou dê outro nome a ele e tente novamente.")
-                              .arg(caminho, arquivoTrava, oQueE(pasta, nomeTrava)));
+                              .arg(caminho, arquivoTrava, trava.oQueE()));
     case TravaPasta::Resultado::SemTravas:
         throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser gravado: o disco da pasta dele não permite travar "
                                          "o arquivo %2, e sem a trava outro usuário poderia gravá-lo ao mesmo tempo. "

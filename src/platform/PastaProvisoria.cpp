@@ -201,14 +201,8 @@ QString PastaProvisoria::textoTrava(TravaPasta::Resultado r, const TravaPasta& t
         return QString();
     case TravaPasta::Resultado::Ocupada:
         return TextoPastaOcupada(m_destino);
-    case TravaPasta::Resultado::NaoEhTrava: {
-        const auto s = m_alvo.estado(TravaMovimento);
-        return TextoNaoEhTrava(m_destino, trava.arquivo(),
-                               !s                     ? QStringLiteral("não é um arquivo comum")
-                               : S_ISDIR(s->st_mode)  ? QStringLiteral("é uma pasta")
-                               : S_ISLNK(s->st_mode)  ? QStringLiteral("é um atalho")
-                                                      : QStringLiteral("não é um arquivo comum"));
-    }
+    case TravaPasta::Resultado::NaoEhTrava:
+        return TextoNaoEhTrava(m_destino, trava.arquivo(), trava.oQueE());
     case TravaPasta::Resultado::SemTravas:
         return TextoSemTravas(m_destino);
     case TravaPasta::Resultado::Falhou:

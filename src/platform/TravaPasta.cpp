@@ -42,10 +42,17 @@ TravaPasta::Resultado TravaPasta::tentaUmaVez(const PastaAberta& pasta, const QS
         if (fd < 0 && errno != EEXIST)
             break;
     }
+    const auto naoEhTrava = [&] {
+        const auto s = pasta.estado(nome);
+        m_oQueE = s && S_ISDIR(s->st_mode)   ? QStringLiteral("é uma pasta")
+                  : s && S_ISLNK(s->st_mode) ? QStringLiteral("é um atalho")
+                                             : QStringLiteral("não é um arquivo comum");
+        return Resultado::NaoEhTrava;
+    };
     if (fd < 0) {
         m_erro = errno;
         if (m_erro == ELOOP || m_erro == EISDIR || m_erro == ENXIO || m_erro == EWOULDBLOCK)
-            return Resultado::NaoEhTrava;
+            return naoEhTrava();
         if (m_erro == EACCES || m_erro == EPERM)
             if (const auto s = pasta.estado(nome))
                 m_dono = NomeDoUsuario(s->st_uid);
@@ -56,8 +63,10 @@ TravaPasta::Resultado TravaPasta::tentaUmaVez(const PastaAberta& pasta, const QS
         return r;
     };
     struct stat s {};
-    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))
-        return fecha(Resultado::NaoEhTrava);
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+        ::close(fd);
+        return naoEhTrava();
+    }
     // Whoever may write the folder may take the lock.
     if (feita)
         ::fchmod(fd, (pasta.permissoes() & 0666) | 0600);
@@ -98,6 +107,7 @@ TravaPasta::Resultado TravaPasta::toma(const PastaAberta& pasta, const QString& 
     for (int seguidas = 0;;) {
         m_erro = 0;
         m_dono.clear();
+        m_oQueE.clear();
         const Resultado r = tentaUmaVez(pasta, nome);
         if (r != Resultado::Ocupada)
             return r;

@@ -43,6 +43,8 @@ public:
     int erro() const { return m_erro; }
     // After a Falhou for want of permission: the user who owns the file.
     QString dono() const { return m_dono; }
+    // After a NaoEhTrava: what stands under its name ("é uma pasta", ...).
+    QString oQueE() const { return m_oQueE; }
 
 private:
     Resultado tentaUmaVez(const PastaAberta& pasta, const QString& nome);
@@ -53,6 +55,7 @@ private:
     QString m_arquivo;
     int m_erro = 0;
     QString m_dono;
+    QString m_oQueE;
 };
 
 } // namespace vivez

@@ -1668,3 +1668,41 @@ TEST(PastaAberta, APathWhoseLastStepIsALinkIsNotOpened)
     EXPECT_TRUE(PastaAberta(dir.filePath(QStringLiteral("real/"))).ok());
     EXPECT_TRUE(PastaAberta(QStringLiteral("/")).ok());
 }
+
+// The target renamed while a run moves its files in, and a run stopped (as a
+// suspended laptop) while another starts and ends in the same target: each
+// run works on the folders it opened, and ends well.
+TEST_F(PastaProvisoriaTeste, ARunWorksOnTheFoldersItOpenedWhateverHappensAroundIt)
+{
+    const QString renomeada = base.path() + QStringLiteral("/renomeada/");
+    {
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
+        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+        grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
+        bool renomeou = false;
+        teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
+            if (!renomeou && c.nome == "rename" && c.de.endsWith(QStringLiteral("/A.txt")) && c.de.contains(QStringLiteral("/.vivez-"))) {
+                renomeou = true;
+                EXPECT_TRUE(QFile::rename(QDir::cleanPath(saida()), QDir::cleanPath(renomeada)));
+            }
+            return 0;
+        });
+        EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
+        EXPECT_TRUE(renomeou);
+    }
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}, {"C.txt", "C novo"}}), retrato(renomeada));
+    EXPECT_TRUE(QDir(renomeada).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    ASSERT_TRUE(QFile::rename(QDir::cleanPath(renomeada), QDir::cleanPath(saida())));
+
+    PastaProvisoria parada(saida(), {QStringLiteral("D.txt")});
+    grava(parada.caminho() + QStringLiteral("D.txt"), "D da parada");
+    {
+        PastaProvisoria outra(saida(), {QStringLiteral("F.txt")});
+        grava(outra.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+        EXPECT_TRUE(outra.confirma()) << outra.erro().toStdString();
+    }
+    EXPECT_TRUE(parada.confirma()) << parada.erro().toStdString();
+    EXPECT_EQ(QString(), parada.aviso());
+    EXPECT_EQ(QByteArray("D da parada"), le(saida() + QStringLiteral("D.txt")));
+    EXPECT_EQ(QByteArray("F de fevereiro"), le(saida() + QStringLiteral("F.txt")));
+}

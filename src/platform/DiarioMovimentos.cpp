@@ -130,7 +130,7 @@ PastaAberta pastaGuardados(const PastaAberta& destino, QString* motivo)
                       : MotivoErroArquivo(guardados.erro());
         return PastaAberta();
     }
-    if (!SoDoUsuario(*s)) {
+    if (!guardados.soDoUsuario()) {
         *motivo = s->st_uid != ::geteuid() ? QStringLiteral("a pasta %1 é do usuário %2").arg(guardados.caminho(), NomeDoUsuario(s->st_uid))
                                            : QStringLiteral("outros usuários podem alterar a pasta %1").arg(guardados.caminho());
         return PastaAberta();
@@ -167,18 +167,39 @@ enum class Volta {
     Falhou,
 };
 
-// Whether the name `m`, set aside (by its list) but whose earlier file is not
+// Whether the name `m`, set aside by its list but whose earlier file is not
 // in the journal `diario`, before any put-back, is as it was: the earlier
-// file was never set aside, and the target still holds it.
-Volta semCopia(const PastaAberta& destino, const PastaAberta& diario, const Movimento& m, QString* motivo)
+// file was never set aside, and the target still holds it. `alcancado`: the
+// move went past it (a later name's earlier file is in the journal; each is
+// set aside in the list's order), so that the run's own file may be there:
+// a file with the run's bytes is then the run's. Else such a file is the
+// earlier one, as when a month is made again over an unchanged one.
+Volta semCopia(const PastaAberta& destino, const PastaAberta& diario, const Movimento& m, bool alcancado, QString* motivo)
 {
     const auto atual = destino.resumo(m.nome, motivo);
     if (!atual && !motivo->isEmpty())
         return Volta::Falhou;
-    if (atual && *atual != m.resumo)
+    if (atual && (*atual != m.resumo || !alcancado))
         return Volta::Feita;
     *motivo = QStringLiteral("o arquivo que estava no lugar dele não está em %1").arg(diario.caminho());
     return Volta::Falhou;
+}
+
+// The names of `movimentos` set aside by the list whose earlier file is not
+// in the journal `diario` though a later one's is: the move went past them.
+QSet<QString> alcancados(const PastaAberta& diario, const QList<Movimento>& movimentos)
+{
+    QSet<QString> nomes;
+    bool depois = false;
+    for (auto it = movimentos.crbegin(); it != movimentos.crend(); ++it) {
+        if (!it->anterior)
+            continue;
+        if (diario.existe(it->nome))
+            depois = true;
+        else if (depois)
+            nomes.insert(it->nome);
+    }
+    return nomes;
 }
 
 // Puts the name `m` of the target back as it was before the move: the
@@ -186,10 +207,11 @@ Volta semCopia(const PastaAberta& destino, const PastaAberta& diario, const Movi
 // run's file removed where there was none. Only over the run's own file, or
 // nothing: where the target holds another file (changed by hand since), it
 // stays and the earlier copy is kept in the folder of kept copies
-// (`guardadoComo` its name there). `emVolta`: an earlier put-back of this
-// journal began. Works from any point of the move or of an earlier put-back.
-Volta devolve(const PastaAberta& destino, const PastaAberta& diario, const Movimento& m, bool emVolta,
-              PastaAberta& guardados, QString* guardadoComo, QString* motivo)
+// (`guardadoComo` its name there). The list is under its put-back's name:
+// an earlier file no longer in the journal went back. Works from any point
+// of the move or of an earlier put-back.
+Volta devolve(const PastaAberta& destino, const PastaAberta& diario, const Movimento& m, PastaAberta& guardados,
+              QString* guardadoComo, QString* motivo)
 {
     motivo->clear();
     if (!m.anterior) {
@@ -201,8 +223,7 @@ Volta devolve(const PastaAberta& destino, const PastaAberta& diario, const Movim
     }
     const auto copia = diario.estado(m.nome);
     if (!copia)
-        return emVolta ? Volta::Feita   // it went back, or to the kept copies, in that put-back
-                       : semCopia(destino, diario, m, motivo);
+        return Volta::Feita;   // it went back, or to the kept copies, in this put-back or an earlier one
     if (!S_ISREG(copia->st_mode)) {
         *motivo = QStringLiteral("o que está em %1 no lugar dele não é um arquivo").arg(diario.caminho() + m.nome);
         return Volta::Falhou;
@@ -264,24 +285,27 @@ Devolucao desfaz(const PastaAberta& destino, const PastaAberta& diario, const QS
 {
     Devolucao d;
     QString motivo;
-    // The list is renamed as the put-back begins, unless an earlier file is
-    // missing already: from then on a missing one would count as back.
-    bool emVolta = lista == ListaVolta;
-    bool perdida = false;
-    for (const Movimento& m : movimentos)
-        perdida = perdida
-                  || (!emVolta && m.anterior && !diario.existe(m.nome) && semCopia(destino, diario, m, &motivo) == Volta::Falhou);
-    if (!emVolta && !perdida) {
+    // An earlier file missing already (before any put-back) leaves all as it
+    // is: which names the move went past shows only while the others wait in
+    // the journal. Else the list is renamed as the put-back begins: from then
+    // on a missing one is back.
+    const bool emVolta = lista == ListaVolta;
+    if (!emVolta) {
+        const QSet<QString> alcancado = alcancados(diario, movimentos);
+        for (const Movimento& m : movimentos)
+            if (m.anterior && !diario.existe(m.nome) && semCopia(destino, diario, m, alcancado.contains(m.nome), &motivo) == Volta::Falhou)
+                d.falhas << QStringLiteral("%1: %2").arg(m.nome, motivo);
+        if (!d.ok())
+            return d;
         if (!diario.renomeia(Lista, diario, ListaVolta, &motivo) || !diario.forca(&motivo)) {
             d.falhas << QStringLiteral("%1: %2").arg(diario.caminho() + Lista, motivo);
             return d;
         }
-        emVolta = true;
     }
     PastaAberta guardados;
     for (auto it = movimentos.crbegin(); it != movimentos.crend(); ++it) {
         QString como;
-        switch (devolve(destino, diario, *it, emVolta, guardados, &como, &motivo)) {
+        switch (devolve(destino, diario, *it, guardados, &como, &motivo)) {
         case Volta::Feita:
             break;
         case Volta::Guardada:
@@ -295,7 +319,7 @@ Devolucao desfaz(const PastaAberta& destino, const PastaAberta& diario, const QS
     // All is back: the journal goes once that is on the disk, else it stays
     // for the next run, which finds it so.
     if (d.ok() && destino.forca(&motivo) && (!guardados.ok() || guardados.forca(&motivo)) && diario.forca(&motivo)
-        && !marcaFeita(diario, emVolta ? ListaVolta : Lista))
+        && !marcaFeita(diario, ListaVolta))
         removeDiario(destino, diario, nome, movimentos);
     return d;
 }
@@ -353,7 +377,7 @@ void deOutro(const PastaAberta& destino, const QString& nome, const struct stat&
     else
         sobras.desconhecida = true;
     sobras.pendentes << TextoDiarioDeOutro(destino.caminho() + nome + QLatin1Char('/'), NomeDoUsuario(estado.st_uid),
-                                           destino.caminho(), estado.st_uid == ::geteuid());
+                                           destino.caminho(), estado.st_uid == ::geteuid(), movimentos.has_value());
 }
 
 } // namespace
@@ -371,7 +395,7 @@ Sobras DesfazSobras(const PastaAberta& destino)
         const auto estado = proprio ? proprio : destino.estado(nome);
         if (!estado || !S_ISDIR(estado->st_mode))
             continue;
-        if (!proprio || !SoDoUsuario(*proprio)) {
+        if (!diario.soDoUsuario()) {
             deOutro(destino, nome, *estado, sobras);
             continue;
         }
@@ -385,8 +409,11 @@ Sobras DesfazSobras(const PastaAberta& destino)
                 removeDiario(destino, diario, nome, {});   // its run killed before its list was whole
             continue;   // else not known as a journal by what it holds: left alone
         }
+        // In a folder its user's alone, a list is that user's own: made by
+        // its run for it alone, only that user (or the system's
+        // administrator) can have given it to another or opened it to others.
         const auto estadoLista = diario.estado(lista);
-        if (estadoLista && S_ISREG(estadoLista->st_mode) && !SoDoUsuario(*estadoLista)) {
+        if (estadoLista && S_ISREG(estadoLista->st_mode) && estadoLista->st_uid != ::geteuid()) {
             deOutro(destino, nome, *estadoLista, sobras);
             continue;
         }

@@ -30,6 +30,13 @@ bool falha(QString* motivo)
     return false;
 }
 
+// Gives the open file `fd` the mode `modo`; a disk that keeps no modes (a
+// FAT disk's) passes.
+bool defineModo(int fd, mode_t modo)
+{
+    return ::fchmod(fd, modo) == 0 || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM;
+}
+
 // Why a file could not be read.
 bool falhaLeitura(QString* motivo)
 {
@@ -149,6 +156,25 @@ std::optional<struct stat> PastaAberta::proprio() const
     if (m_fd < 0 || ::fstat(m_fd, &s) != 0)
         return std::nullopt;
     return s;
+}
+
+bool PastaAberta::soDoUsuario() const
+{
+    const auto s = proprio();
+    if (!s || s->st_uid != ::geteuid())
+        return false;
+    if (SoDoUsuario(*s))
+        return true;
+    // This program makes its folders for their user alone. Set so again and
+    // back, the mode holds on a disk that keeps modes (someone able to loosen
+    // it did, and others may have written in it since), and not on one that
+    // keeps none (a FAT disk's, where every file of the target is as open to
+    // others as this folder, and it tells nothing).
+    if (!defineModo(m_fd, 0700))
+        return false;
+    const auto depois = proprio();
+    ::fchmod(m_fd, s->st_mode & 07777);
+    return depois && !SoDoUsuario(*depois);
 }
 
 QString PastaAberta::caminhoAberto() const
@@ -302,7 +328,8 @@ bool PastaAberta::grava(const QString& nome, const QByteArray& dados, QString* m
     if (fd < 0)
         return falha(motivo);
     QString erro;
-    const bool ok = ::fchmod(fd, 0600) == 0 && escreveTudo(fd, dados.constData(), dados.size(), &erro) && ForcaDisco(fd, erro);
+    const bool ok = (defineModo(fd, 0600) || falha(&erro)) && escreveTudo(fd, dados.constData(), dados.size(), &erro)
+                    && ForcaDisco(fd, erro);
     ::close(fd);
     if (!ok) {
         ::unlinkat(m_fd, nativo(nome).constData(), 0);
@@ -323,13 +350,14 @@ PastaAberta PastaAberta::criaPasta(const QString& nome, QString* motivo) const
     }
     nova = PastaAberta(*this, nome);
     // Its mode set on the folder itself, whatever the umask or the modes above.
-    if (!nova.ok() || ::fchmod(nova.fd(), 0700) != 0) {
+    if (!nova.ok() || !defineModo(nova.fd(), 0700)) {
         nova.m_erro = nova.ok() ? errno : nova.erro();
         *motivo = MotivoErroArquivo(nova.m_erro);
         if (nova.ok()) {
             ::close(nova.m_fd);
             nova.m_fd = -1;
         }
+        ::unlinkat(m_fd, nativo(nome).constData(), AT_REMOVEDIR);   // made by this call, empty
     }
     return nova;
 }

@@ -54,6 +54,10 @@ public:
     QString caminhoAberto() const;
     // The folder itself (stat).
     std::optional<struct stat> proprio() const;
+    // Whether the folder is the running user's and no other user may write
+    // it (SoDoUsuario), or is the running user's on a disk that keeps no
+    // modes (a FAT disk's).
+    bool soDoUsuario() const;
 
     // The entry `nome` as it is (a link is a link); none when it is not there.
     std::optional<struct stat> estado(const QString& nome) const;

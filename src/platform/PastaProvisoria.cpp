@@ -102,8 +102,7 @@ void removePastasMortas(const PastaAberta& alvo, const QString& propria)
         if (nome == propria || !NomeRun.match(nome).hasMatch())
             continue;
         const PastaAberta sobra(alvo, nome);
-        const auto s = sobra.proprio();
-        if (!s || !SoDoUsuario(*s))
+        if (!sobra.soDoUsuario())
             continue;
         const auto nomes = nomesDaMarca(sobra);
         QStringList itens = sobra.entradas();
@@ -116,7 +115,27 @@ void removePastasMortas(const PastaAberta& alvo, const QString& propria)
     }
 }
 
+// Puts back the journals of the open target `alvo` and removes the folders
+// of dead runs (but `propria`), under the target's lock of moves, which the
+// caller holds.
+Sobras resolve(const PastaAberta& alvo, const QString& propria)
+{
+    Sobras sobras = DesfazSobras(alvo);
+    removePastasMortas(alvo, propria);
+    return sobras;
+}
+
 } // namespace
+
+QString PoeDeVoltaSobras(const QString& destino)
+{
+    const PastaAberta alvo(comBarra(limpo(destino)));
+    TravaPasta movimento;
+    if (!alvo.ok() || movimento.toma(alvo, TravaMovimento) != TravaPasta::Resultado::Tomada)
+        return QString();
+    const Sobras sobras = resolve(alvo, QString());
+    return (sobras.guardados + sobras.pendentes).join(QStringLiteral("\n\n"));
+}
 
 PastaProvisoria::PastaProvisoria(const QString& destino, const QStringList& nomes) : m_nomes(nomes)
 {
@@ -217,11 +236,10 @@ QString PastaProvisoria::textoTrava(TravaPasta::Resultado r, const TravaPasta& t
 
 bool PastaProvisoria::resolveSobras()
 {
-    const Sobras sobras = DesfazSobras(m_alvo);
+    const Sobras sobras = resolve(m_alvo, m_nome);
     m_guardados += sobras.guardados;
     m_pendentes = sobras.pendentes;
     m_alterados += sobras.alterados;
-    removePastasMortas(m_alvo, m_nome);
     bool presos = sobras.desconhecida;
     for (const QString& nome : std::as_const(m_nomes))
         presos = presos || sobras.presos.contains(nome);

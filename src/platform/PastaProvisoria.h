@@ -27,6 +27,13 @@
 
 namespace vivez {
 
+// What a run does as it starts, for a caller that needs room on the disk of
+// `destino` before it makes a run's folder there: puts back what killed runs
+// of this user left (which takes no room, and may free some), where no other
+// run moves files in now. What it found and could not put back, and where it
+// kept both copies of a file, a paragraph each; empty when nothing.
+QString PoeDeVoltaSobras(const QString& destino);
+
 class PastaProvisoria {
 public:
     // A new folder for the files `nomes` of `destino` (an existing folder;

@@ -66,20 +66,23 @@ QString TextoListaNaoConfere(const QString& diario)
         .arg(diario);
 }
 
-QString TextoDiarioDeOutro(const QString& diario, const QString& dono, const QString& destino, bool doUsuario)
+QString TextoDiarioDeOutro(const QString& diario, const QString& dono, const QString& destino, bool doUsuario, bool lido)
 {
+    const QString naoGrava =
+        lido ? QStringLiteral("esta geração não grava na pasta %1 nenhum arquivo que aquela geração tenha movido.").arg(destino)
+             : QStringLiteral("esta geração não pode ler a lista do que aquela geração moveu, e por isso não grava nenhum "
+                              "arquivo na pasta %1.")
+                   .arg(destino);
     if (doUsuario)
         return QStringLiteral("A pasta %1, deixada por uma geração interrompida, pode ter sido alterada por outros "
                               "usuários, e esta geração não segue o que ela diz: a pasta %2 pode guardar parte dos "
                               "arquivos daquela geração no lugar dos que estavam nela. Veja o que ela guarda antes de "
-                              "removê-la; esta geração não grava na pasta %2 nenhum arquivo que aquela geração tenha "
-                              "movido.")
-            .arg(diario, destino);
+                              "removê-la; %3")
+            .arg(diario, destino, naoGrava);
     return QStringLiteral("A pasta %1 foi deixada por uma geração interrompida do usuário %2: a pasta %3 pode guardar "
                           "parte dos arquivos daquela geração no lugar dos que estavam nela, e só uma geração do usuário "
-                          "%2 para esta pasta pode pô-los de volta. Esta geração não grava na pasta %3 nenhum arquivo "
-                          "que aquela geração tenha movido.")
-        .arg(diario, dono, destino);
+                          "%2 para esta pasta pode pô-los de volta. %4")
+        .arg(diario, dono, destino, naoGrava.left(1).toUpper() + naoGrava.mid(1));
 }
 
 QString TextoNaoArquivo(mode_t modo)

@@ -27,8 +27,9 @@ QString TextoAlteradoNaoGuardado(const QString& arquivo, const QString& motivo);
 // The journal `diario` holds a list that fails the checks.
 QString TextoListaNaoConfere(const QString& diario);
 // The journal `diario` is of the user `dono`, or (`doUsuario`) of this user
-// but others may change it: not obeyed.
-QString TextoDiarioDeOutro(const QString& diario, const QString& dono, const QString& destino, bool doUsuario);
+// but others may change it: not obeyed. `lido`: its list could be read, and
+// only the names it holds are kept from this run.
+QString TextoDiarioDeOutro(const QString& diario, const QString& dono, const QString& destino, bool doUsuario, bool lido);
 // What stands under a name that should be a file (stat's mode `modo`).
 QString TextoNaoArquivo(mode_t modo);
 

@@ -3,6 +3,7 @@
 
 #include "common/ArquivosTeste.h"
 #include "common/ChamadasSistema.h"
+#include "common/DiscoFuse.h"
 #include "common/ValoresLegiveis.h"
 
 #include <QCoreApplication>
@@ -1164,8 +1165,8 @@ TEST_F(PastaProvisoriaTeste, AJournalIsObeyedOnlyFromItsOwnUser)
         EXPECT_EQ(1, teste::ComoOutroUsuario([&] { return fevereiro(resposta, false); }));
         EXPECT_EQ(QStringLiteral("A pasta %1 foi deixada por uma geração interrompida do usuário root: a pasta %2 pode "
                                  "guardar parte dos arquivos daquela geração no lugar dos que estavam nela, e só uma "
-                                 "geração do usuário root para esta pasta pode pô-los de volta. Esta geração não grava na "
-                                 "pasta %2 nenhum arquivo que aquela geração tenha movido.")
+                                 "geração do usuário root para esta pasta pode pô-los de volta. Esta geração não pode ler "
+                                 "a lista do que aquela geração moveu, e por isso não grava nenhum arquivo na pasta %2.")
                       .arg(diario, saida()),
                   QString::fromUtf8(le(resposta)));
         EXPECT_EQ(misturada, arquivos());
@@ -1528,33 +1529,30 @@ TEST_F(PastaProvisoriaTeste, AFileEditedAfterAKilledRunIsKeptBeforeTheSameMonthR
 }
 
 // A killed run's journal that lost an earlier file (removed by hand): that
-// name is not back while the target holds the run's file there; it is named,
-// and the journal stays, holding back runs of that name.
+// name is not back while the target holds the run's file there. It is
+// named, and all stays as it is, holding back runs of the names of that
+// run: which files the move went past shows only while the others wait in
+// the journal.
 TEST_F(PastaProvisoriaTeste, AnEarlierFileMissingFromTheJournalIsNamedAsNotBack)
 {
     const QString diario = deixaInterrompida(saida());
     ASSERT_TRUE(QFile::remove(diario + QStringLiteral("A.txt")));
-    const QString naoVoltou = QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta "
-                                             "%2 não pôde voltar a ser como era (A.txt: o arquivo que estava no lugar dele "
-                                             "não está em %1).");
-    EXPECT_EQ(QString(naoVoltou + QStringLiteral(" Corrija o que impediu cada arquivo de voltar e gere os arquivos de novo: a "
-                                                  "próxima geração para esta pasta tentará de novo. Os arquivos C.txt, A.txt, "
-                                                  "D.txt, B.txt são daquela geração ou estão fora do lugar."))
-                  .arg(diario, saida()),
-              limpa(saida()));
-    // What could go back did; A.txt is the killed run's still.
-    EXPECT_EQ((QMap<QString, QByteArray>{{".vivez-diario-morta6", "<pasta>"}, {"A.txt", "A novo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}}),
-              retrato(saida()));
-    // Again, and for a run that would write that name.
-    PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
-    grava(p.caminho() + QStringLiteral("A.txt"), "A posterior");
+    const QMap<QString, QByteArray> misturada = retrato(saida());
+    const QString texto = QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 "
+                                         "não pôde voltar a ser como era (A.txt: o arquivo que estava no lugar dele não está "
+                                         "em %1). Os arquivos que estavam nela e não voltaram estão guardados em %1. Corrija o "
+                                         "que impediu cada arquivo de voltar e gere os arquivos de novo: a próxima geração "
+                                         "para esta pasta tentará de novo. Os arquivos C.txt, A.txt, D.txt, B.txt são daquela "
+                                         "geração ou estão fora do lugar.")
+                              .arg(diario, saida());
+    EXPECT_EQ(texto, limpa(saida()));
+    EXPECT_EQ(misturada, retrato(saida()));
+    // Again, and for a run that would write one of its names.
+    PastaProvisoria p(saida(), {QStringLiteral("B.txt")});
+    grava(p.caminho() + QStringLiteral("B.txt"), "B posterior");
     EXPECT_FALSE(p.confirma());
-    EXPECT_EQ(QString(naoVoltou + QStringLiteral(" Corrija o que impediu cada arquivo de voltar e gere os arquivos de novo: "
-                                                  "a próxima geração para esta pasta tentará de novo. O arquivo A.txt é "
-                                                  "daquela geração ou está fora do lugar."))
-                  .arg(diario, saida()),
-              p.erro());
-    EXPECT_EQ(QByteArray("A novo"), le(saida() + QStringLiteral("A.txt")));
+    EXPECT_EQ(texto, p.erro());
+    EXPECT_EQ(misturada, retrato(saida()));
 }
 
 // A file that appears, under a name the run's list has as new, between the
@@ -1705,4 +1703,61 @@ TEST_F(PastaProvisoriaTeste, ARunWorksOnTheFoldersItOpenedWhateverHappensAroundI
     EXPECT_EQ(QString(), parada.aviso());
     EXPECT_EQ(QByteArray("D da parada"), le(saida() + QStringLiteral("D.txt")));
     EXPECT_EQ(QByteArray("F de fevereiro"), le(saida() + QStringLiteral("F.txt")));
+}
+
+// A run made again over an unchanged month, killed as it moved its files in
+// on a disk without links (each earlier file set aside just before it is
+// replaced): the files it had not reached hold the same bytes as its own,
+// and are the earlier ones; the next run puts the folder back without a word.
+TEST_F(PastaProvisoriaTeste, AMonthMadeAgainOverAnUnchangedOneIsPutBackOnADiskWithoutLinks)
+{
+    for (const char* nome : {"A.txt", "B.txt", "C.txt"})
+        grava(saida() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    {
+        teste::FalhaSistema semLinks([](const teste::ChamadaSistema& c) { return c.nome == "link" ? EPERM : 0; });
+        mataAoMover(saida(), 1);
+    }
+    EXPECT_EQ(QString(), limpa(saida()));
+    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_EQ(QStringList(), sobras());
+}
+
+// On a pen drive's disk, mounted through a driver in user space where the
+// test may mount: a FAT disk (no links, no modes kept) and an exFAT one
+// (every entry shown open to all): a killed run, of other bytes or of the
+// same, is put back by the next run, which then ends well.
+TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackOnAFatOrExfatDisk)
+{
+    for (const auto tipo : {teste::DiscoFuse::Tipo::Fat, teste::DiscoFuse::Tipo::ExFat}) {
+        SCOPED_TRACE(tipo == teste::DiscoFuse::Tipo::Fat ? "FAT" : "exFAT");
+        teste::DiscoFuse disco(tipo);
+        if (!disco.motivo().isEmpty()) {
+            std::cout << "[  NOTE    ] no such disk here (" << disco.motivo().toStdString() << "): skipped\n";
+            continue;
+        }
+        const QString alvo = disco.pasta() + QStringLiteral("/saida/");
+        ASSERT_TRUE(QDir().mkpath(alvo));
+        for (const bool mesmos : {false, true}) {
+            SCOPED_TRACE(mesmos ? "the same bytes" : "other bytes");
+            for (const char* nome : {"A.txt", "B.txt"})
+                grava(alvo + QLatin1String(nome), QByteArray(nome, 1) + (mesmos ? " novo" : " antigo"));
+            const QMap<QString, QByteArray> antes = retrato(alvo);
+            mataAoMover(alvo, 2);
+            ASSERT_NE(QStringList(), QDir(alvo).entryList({QStringLiteral(".vivez-diario-*")}, QDir::Dirs | QDir::Hidden));
+            {
+                PastaProvisoria p(alvo, {QStringLiteral("F.txt")});
+                ASSERT_TRUE(p.ok()) << p.erro().toStdString();
+                EXPECT_EQ(QString(), p.aviso());
+                grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+                EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
+            }
+            QMap<QString, QByteArray> depois = antes;
+            depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+            EXPECT_EQ(depois, retrato(alvo));
+            EXPECT_EQ(QStringList(), QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".vivez-")));
+            for (const QString& nome : QDir(alvo).entryList(QDir::Files))
+                QFile::remove(alvo + nome);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "common/ArquivosTeste.h"
 #include "common/ChamadasSistema.h"
+#include "common/DiscoFuse.h"
 #include "common/NomeCaso.h"
 
 #include <QDir>
@@ -293,76 +294,6 @@ private:
     pid_t m_pidProprio = -1;
 };
 
-// A FAT disk image mounted through its driver in user space (FUSE), as some
-// systems mount a pen drive, or why it could not be; unmounted when it goes.
-class DiscoFat {
-public:
-    DiscoFat()
-    {
-        const QStringList sistema{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")};
-        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"), sistema);
-        const QString driver = QStandardPaths::findExecutable(QStringLiteral("fusefat"), sistema);
-        if (mkfs.isEmpty() || driver.isEmpty()) {
-            m_motivo = QStringLiteral("mkfs.fat (dosfstools) and fusefat are needed");
-            return;
-        }
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-            m_motivo = QStringLiteral("/dev/fuse cannot be used");
-            return;
-        }
-        const QString imagem = m_dir.filePath(QStringLiteral("fat.img"));
-        QProcess formata;
-        formata.start(mkfs, {QStringLiteral("-C"), imagem, QStringLiteral("4096")});
-        if (!formata.waitForFinished(20000) || formata.exitCode() != 0) {
-            m_motivo = QStringLiteral("mkfs.fat failed: ") + QString::fromLocal8Bit(formata.readAllStandardError());
-            return;
-        }
-        m_pasta = m_dir.filePath(QStringLiteral("disco"));
-        QDir().mkdir(m_pasta);
-        const auto fora = estado(m_dir.path());
-        m_driver.start(driver, {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), imagem, m_pasta});
-        if (!m_driver.waitForStarted(10000)) {
-            m_motivo = QStringLiteral("fusefat did not start");
-            return;
-        }
-        for (int i = 0; i < 200; ++i) {
-            const auto s = estado(m_pasta);
-            if (s && fora && s->st_dev != fora->st_dev)
-                return;
-            if (m_driver.waitForFinished(50)) {
-                m_motivo = QStringLiteral("fusefat could not mount: ")
-                           + QString::fromLocal8Bit(m_driver.readAllStandardError());
-                return;
-            }
-        }
-        m_motivo = QStringLiteral("fusefat did not mount within 10 s");
-    }
-
-    ~DiscoFat()
-    {
-        if (m_driver.state() == QProcess::NotRunning)
-            return;
-        QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_pasta});
-        if (!m_driver.waitForFinished(10000)) {
-            m_driver.kill();
-            m_driver.waitForFinished(5000);
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), m_pasta});
-        }
-    }
-
-    DiscoFat(const DiscoFat&) = delete;
-    DiscoFat& operator=(const DiscoFat&) = delete;
-
-    QString motivo() const { return m_motivo; }
-    QString pasta() const { return m_pasta; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_pasta;
-    QProcess m_driver;
-    QString m_motivo;
-};
-
 } // namespace
 
 // One run holds the lock; another, of this same process, is refused it, at
@@ -496,9 +427,9 @@ TEST_P(TravaDeOutraExecucao, HoldsWhileItsRunLivesAndIsFreeAtOnceWhenItIsKilled)
     const CasoExecucao& c = GetParam();
     QTemporaryDir dir;
     QString pasta = dir.path();
-    std::optional<DiscoFat> fat;
+    std::optional<teste::DiscoFuse> fat;
     if (c.fat) {
-        fat.emplace();
+        fat.emplace(teste::DiscoFuse::Tipo::Fat);
         if (!fat->motivo().isEmpty())
             GTEST_SKIP() << "no FAT disk through FUSE: " << fat->motivo().toStdString();
         pasta = fat->pasta();

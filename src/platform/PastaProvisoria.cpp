@@ -173,7 +173,11 @@ bool PastaProvisoria::cria()
         const QString nome = Prefixo + SufixoProprio();
         PastaAberta pasta = m_alvo.criaPasta(nome, &m_erro);
         if (!pasta.ok()) {
-            if (pasta.erro() == EEXIST)
+            // A name taken, or a folder removed before it was open by a
+            // clean-up that took it, still empty, for a dead run's (unless
+            // the target itself is gone): another one is made.
+            const auto alvo = m_alvo.proprio();
+            if (pasta.erro() == EEXIST || (pasta.erro() == ENOENT && alvo && alvo->st_nlink > 0))
                 continue;
             return false;
         }

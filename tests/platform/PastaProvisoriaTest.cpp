@@ -432,11 +432,15 @@ TEST_F(PastaProvisoriaTeste, AMadeUpListOrMarkNeverTouchesAFileOutsideTheFolder)
          },
          NaoConfere},
         {"a third field other than 0 or 1", [&](const QString& d) { lista(d, "vivez-movimentos\nA.txt\t" + a + "\t2\n"); }, NaoConfere},
-        {"a list over the size limit, right in its first part",
+        {"a list over the size limit whose first part is a whole list",
          [&](const QString& d) {
+             const auto linha = [](const QByteArray& nome) { return nome + '\t' + resumo("x") + "\t0\n"; };
              QByteArray texto = "vivez-movimentos\nA.txt\t" + a + "\t0\n";
+             // One line padded so that lines of one length end right at the limit.
+             const qsizetype passo = linha("X000000.txt").size();
+             texto += linha("Y" + QByteArray(((1 << 20) - texto.size() - linha("Y.txt").size()) % passo, 'y') + ".txt");
              for (int i = 0; texto.size() <= (1 << 20); ++i)
-                 texto += QStringLiteral("X%1.txt\t").arg(i).toUtf8() + resumo("x") + "\t0\n";
+                 texto += linha(QStringLiteral("X%1.txt").arg(i, 6, 10, QLatin1Char('0')).toUtf8());
              lista(d, texto);
          },
          NaoConfere},
@@ -1604,8 +1608,17 @@ TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackBeforeAnythingThatNeedsRoomOnThe
     const QMap<QString, QByteArray> antes = retrato(saida());
     mataAoMover(saida(), 2);
     ASSERT_NE(antes, retrato(saida()));
-    teste::FalhaSistema cheio([](const teste::ChamadaSistema& c) { return c.nome == "mkdirat" ? ENOSPC : 0; });
+    // What the target holds as the run makes its folder.
+    std::optional<QMap<QString, QByteArray>> aoCriar;
+    teste::FalhaSistema cheio([&](const teste::ChamadaSistema& c) {
+        if (c.nome != "mkdirat")
+            return 0;
+        if (!aoCriar)
+            aoCriar = retrato(saida());
+        return ENOSPC;
+    });
     PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+    EXPECT_EQ(antes, aoCriar);
     EXPECT_FALSE(p.ok());
     EXPECT_EQ(QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: não há espaço livre no disco.").arg(saida()),
               p.erro());
@@ -1614,10 +1627,12 @@ TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackBeforeAnythingThatNeedsRoomOnThe
     EXPECT_EQ(QStringList(), sobras());
 }
 
-// A dead run's folder swapped for a link to a private folder between the
-// look at it and the clean-up's use: the clean-up goes on in the folder it
-// looked at, wherever it was moved, and the private folder is untouched.
-TEST_F(PastaProvisoriaTeste, AFolderSwappedForALinkAfterTheLookIsNeverWorkedOnThroughTheLink)
+// A dead run's folder swapped, between the look at it and the clean-up's
+// use, for a link to a private folder or for another folder (a run's that
+// starts now, still empty): the clean-up goes on in the folder it looked
+// at, wherever it was moved, and what stands under its name now is
+// untouched.
+TEST_F(PastaProvisoriaTeste, AFolderSwappedAfterTheLookIsNeverWorkedOnThroughItsName)
 {
     const QString casa = base.path() + QStringLiteral("/casa/");
     ASSERT_TRUE(QDir().mkpath(casa));
@@ -1625,28 +1640,41 @@ TEST_F(PastaProvisoriaTeste, AFolderSwappedForALinkAfterTheLookIsNeverWorkedOnTh
     for (const QString& nome : nomes)
         grava(casa + nome, "do usuário");
     ASSERT_EQ(0, ::chmod(QFile::encodeName(casa).constData(), 0700));
-    const QString morta = sobra(QStringLiteral("AbCdEf"));
-    ASSERT_TRUE(QDir().mkpath(morta));
-    grava(morta + QStringLiteral(".geracao"), textoMarca(nomes));
-    for (const QString& nome : nomes)
-        grava(morta + nome, "meio arquivo");
     const QMap<QString, QByteArray> casaAntes = retrato(casa);
+    const QString morta = sobra(QStringLiteral("AbCdEf"));
     const QString movida = saida() + QStringLiteral("movida");
-    bool trocou = false;
-    teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
-        if (!trocou && c.nome == "openat" && c.de == morta + QStringLiteral(".geracao")) {
-            trocou = true;
-            EXPECT_TRUE(QFile::rename(QDir::cleanPath(morta), movida));
-            EXPECT_TRUE(QFile::link(QDir::cleanPath(casa), QDir::cleanPath(morta)));
+    struct Caso {
+        const char* nome;
+        bool atalho;   // a link to the private folder, else an empty folder
+    };
+    const Caso casos[] = {{"a link to a private folder", true}, {"a starting run's folder", false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QDir().mkpath(morta));
+        grava(morta + QStringLiteral(".geracao"), textoMarca(nomes));
+        for (const QString& nome : nomes)
+            grava(morta + nome, "meio arquivo");
+        bool trocou = false;
+        {
+            teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
+                if (!trocou && c.nome == "openat" && c.de == morta + QStringLiteral(".geracao")) {
+                    trocou = true;
+                    EXPECT_TRUE(QFile::rename(QDir::cleanPath(morta), movida));
+                    EXPECT_TRUE(caso.atalho ? QFile::link(QDir::cleanPath(casa), QDir::cleanPath(morta)) : QDir().mkdir(morta));
+                }
+                return 0;
+            });
+            limpa(saida());
         }
-        return 0;
-    });
-    limpa(saida());
-    ASSERT_TRUE(trocou);
-    EXPECT_EQ(casaAntes, retrato(casa));
-    EXPECT_TRUE(QFileInfo(QDir::cleanPath(morta)).isSymLink());
-    // The folder looked at lost its run's files, and nothing else.
-    EXPECT_EQ(QStringList(), QDir(movida).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        ASSERT_TRUE(trocou);
+        EXPECT_EQ(casaAntes, retrato(casa));
+        const QFileInfo agora(QDir::cleanPath(morta));
+        EXPECT_TRUE(caso.atalho ? agora.isSymLink() : agora.isDir() && !agora.isSymLink());
+        // The folder looked at lost its run's files, and nothing else.
+        EXPECT_EQ(QStringList(), QDir(movida).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        caso.atalho ? (void)QFile::remove(QDir::cleanPath(morta)) : (void)QDir().rmdir(morta);
+        QDir().rmdir(movida);
+    }
 }
 
 // A folder's path that ends in a link, with its final "/" or without: not

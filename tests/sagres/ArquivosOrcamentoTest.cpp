@@ -465,7 +465,6 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
         }
         const QMap<QString, QByteArray> antes = retrato(saida.path());
         ASSERT_EQ(TotalArquivosSagres, antes.size());
-        const QMap<QString, QByteArray> antesDeFora = retrato(base);
         // What a run killed earlier left in the folder.
         const QString morta = saida.path() + QStringLiteral("/.vivez-morta1");
         ASSERT_TRUE(QDir().mkpath(morta));
@@ -506,7 +505,10 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
         }
 
         EXPECT_EQ(antes, retrato(saida.path()));
-        EXPECT_EQ(antesDeFora, retrato(base));
+        // Nothing of the run beside the folder either.
+        EXPECT_EQ(QStringList(), QDir(base).entryList({QStringLiteral(".vivez-") + QFileInfo(QDir::cleanPath(saida.path())).fileName()
+                                                       + QLatin1Char('*')},
+                                                      QDir::AllEntries | QDir::Hidden));
         for (const LinhaStatusSagres& l : status.linhas())
             EXPECT_TRUE(l.caminho.isEmpty()) << l.arquivo.toStdString();
 

@@ -27,12 +27,17 @@ private:
 };
 
 // Writes `dados` to `caminho` through the safe file writer only when the file
-// still holds what `lida` says. The check and the write are made under a lock
-// file beside it, so two programs cannot check and write at once; a lock is
-// taken as left behind only when its program, on this machine, has ended, or
-// when it is of another machine and older than any save. Raises
+// still holds what `lida` says. The check and the write are made under the
+// kernel's lock on the file's lock file (its name and ".lock", in its folder),
+// so two programs cannot check and write at once; a save waits a while for
+// another's. The kernel frees the lock the moment its program ends, however it
+// ends (a network share's lock manager, when it loses the workstation), so a
+// lock file left behind never holds a save up, whatever its age or what it
+// holds, and a live program's lock is never broken. Raises
 // ErroArquivoAlterado (naming the file) and writes nothing when the file
-// changed; ErroDataSet when it cannot be written. Returns the mark of what it wrote.
+// changed; ErroDataSet when it cannot be locked (another program saving it, an
+// entry under the lock's name that is not a lock file, a disk that refuses
+// locks...) or written. Returns the mark of what it wrote.
 MarcaArquivo GravaSeInalterado(const QString& caminho, const QByteArray& dados, const MarcaArquivo& lida);
 
 } // namespace vivez

@@ -4,12 +4,14 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace vivez {
@@ -28,6 +30,13 @@ bool falha(QString* motivo)
     return false;
 }
 
+// Gives the open file `fd` the mode `modo`; a disk that keeps no modes (a
+// FAT disk's) passes.
+bool defineModo(int fd, mode_t modo)
+{
+    return ::fchmod(fd, modo) == 0 || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM;
+}
+
 // Why a file could not be read.
 bool falhaLeitura(QString* motivo)
 {
@@ -39,6 +48,32 @@ bool falhaLeitura(QString* motivo)
 }
 
 } // namespace
+
+QString NomeDoUsuario(uid_t uid)
+{
+    if (const struct passwd* p = ::getpwuid(uid))
+        return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
+}
+
+QString SufixoProprio()
+{
+    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString sufixo;
+    for (int i = 0; i < 6; ++i)
+        sufixo += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras) - 1)]);
+    return sufixo;
+}
+
+bool MesmoArquivo(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SoDoUsuario(const struct stat& s)
+{
+    return s.st_uid == ::geteuid() && !(s.st_mode & (S_IWGRP | S_IWOTH));
+}
 
 bool NomeSimples(const QString& nome)
 {
@@ -53,7 +88,11 @@ bool NomeSimples(const QString& nome)
 PastaAberta::PastaAberta(const QString& caminho)
     : m_caminho(caminho.endsWith(QLatin1Char('/')) ? caminho : caminho + QLatin1Char('/'))
 {
-    m_fd = ::open(nativo(caminho).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Without its final "/", which would have the last step followed.
+    QString semBarra = caminho;
+    while (semBarra.size() > 1 && semBarra.endsWith(QLatin1Char('/')))
+        semBarra.chop(1);
+    m_fd = ::open(nativo(semBarra).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     m_erro = m_fd < 0 ? errno : 0;
 }
 
@@ -107,8 +146,43 @@ bool PastaAberta::ehArquivo(const QString& nome) const
 
 mode_t PastaAberta::permissoes() const
 {
+    const auto s = proprio();
+    return s ? s->st_mode & 07777 : 0700;
+}
+
+std::optional<struct stat> PastaAberta::proprio() const
+{
     struct stat s {};
-    return m_fd >= 0 && ::fstat(m_fd, &s) == 0 ? s.st_mode & 07777 : 0700;
+    if (m_fd < 0 || ::fstat(m_fd, &s) != 0)
+        return std::nullopt;
+    return s;
+}
+
+bool PastaAberta::soDoUsuario() const
+{
+    const auto s = proprio();
+    if (!s || s->st_uid != ::geteuid())
+        return false;
+    if (SoDoUsuario(*s))
+        return true;
+    // This program makes its folders for their user alone. Set so again and
+    // back, the mode holds on a disk that keeps modes (someone able to loosen
+    // it did, and others may have written in it since), and not on one that
+    // keeps none (a FAT disk's, where every file of the target is as open to
+    // others as this folder, and it tells nothing).
+    if (!defineModo(m_fd, 0700))
+        return false;
+    const auto depois = proprio();
+    ::fchmod(m_fd, s->st_mode & 07777);
+    return depois && !SoDoUsuario(*depois);
+}
+
+QString PastaAberta::caminhoAberto() const
+{
+    const QString visto = QStringLiteral("/proc/self/fd/%1/").arg(m_fd);
+    struct stat a {};
+    const auto s = proprio();
+    return s && ::stat(nativo(visto).constData(), &a) == 0 && MesmoArquivo(a, *s) ? visto : m_caminho;
 }
 
 QStringList PastaAberta::entradas() const
@@ -196,16 +270,17 @@ std::optional<QByteArray> PastaAberta::le(const QString& nome, qint64 limite, QS
     if (fd < 0)
         return std::nullopt;
     QByteArray dados;
+    bool grande = false;
     const bool lido = leBlocos(
         fd,
         [&](QByteArrayView bloco) {
-            if (dados.size() + bloco.size() > limite)
-                return false;
-            dados.append(bloco);
-            return true;
+            grande = dados.size() + bloco.size() > limite;
+            if (!grande)
+                dados.append(bloco);
+            return !grande;
         },
         motivo);
-    return lido ? std::optional<QByteArray>(dados) : std::nullopt;
+    return lido && !grande ? std::optional<QByteArray>(dados) : std::nullopt;
 }
 
 std::optional<QByteArray> PastaAberta::resumo(const QString& nome, QString* motivo) const
@@ -225,29 +300,36 @@ std::optional<QByteArray> PastaAberta::resumo(const QString& nome, QString* moti
     return soma.result().toHex();
 }
 
-bool PastaAberta::grava(const QString& nome, const QByteArray& dados, mode_t modo, QString* motivo) const
+namespace {
+
+// Writes `dados` whole into the file `fd`; false with why.
+bool escreveTudo(int fd, const char* dados, qsizetype tamanho, QString* motivo)
+{
+    qsizetype feito = 0;
+    while (feito < tamanho) {
+        errno = 0;
+        const ssize_t n = ::write(fd, dados + feito, size_t(tamanho - feito));
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return falha(motivo);
+        }
+        feito += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PastaAberta::grava(const QString& nome, const QByteArray& dados, QString* motivo) const
 {
     errno = 0;
     const int fd = ::openat(m_fd, nativo(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return falha(motivo);
-    ::fchmod(fd, modo);   // whoever may write the folder may read it, whatever the umask
-    qsizetype feito = 0;
-    while (feito < dados.size()) {
-        errno = 0;
-        const ssize_t n = ::write(fd, dados.constData() + feito, size_t(dados.size() - feito));
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            falha(motivo);
-            ::close(fd);
-            ::unlinkat(m_fd, nativo(nome).constData(), 0);
-            return false;
-        }
-        feito += n;
-    }
     QString erro;
-    const bool ok = ForcaDisco(fd, erro);
+    const bool ok = (defineModo(fd, 0600) || falha(&erro)) && escreveTudo(fd, dados.constData(), dados.size(), &erro)
+                    && ForcaDisco(fd, erro);
     ::close(fd);
     if (!ok) {
         ::unlinkat(m_fd, nativo(nome).constData(), 0);
@@ -256,13 +338,61 @@ bool PastaAberta::grava(const QString& nome, const QByteArray& dados, mode_t mod
     return ok;
 }
 
-bool PastaAberta::criaPasta(const QString& nome, mode_t modo, QString* motivo) const
+PastaAberta PastaAberta::criaPasta(const QString& nome, QString* motivo) const
 {
+    PastaAberta nova;
+    nova.m_caminho = m_caminho + nome + QLatin1Char('/');
     errno = 0;
-    if (::mkdirat(m_fd, nativo(nome).constData(), 0700) != 0)
+    if (::mkdirat(m_fd, nativo(nome).constData(), 0700) != 0) {
+        nova.m_erro = errno;
+        falha(motivo);
+        return nova;
+    }
+    nova = PastaAberta(*this, nome);
+    // Its mode set on the folder itself, whatever the umask or the modes above.
+    if (!nova.ok() || !defineModo(nova.fd(), 0700)) {
+        nova.m_erro = nova.ok() ? errno : nova.erro();
+        *motivo = MotivoErroArquivo(nova.m_erro);
+        if (nova.ok()) {
+            ::close(nova.m_fd);
+            nova.m_fd = -1;
+        }
+        ::unlinkat(m_fd, nativo(nome).constData(), AT_REMOVEDIR);   // made by this call, empty
+    }
+    return nova;
+}
+
+bool PastaAberta::copia(const QString& de, const PastaAberta& destino, const QString& para, QString* motivo) const
+{
+    if (liga(de, destino, para, motivo))
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A disk without links: its bytes.
+    const int origem = abreParaLer(m_fd, de, motivo);
+    if (origem < 0) {
+        if (motivo->isEmpty())
+            *motivo = QStringLiteral("não é um arquivo");
+        return false;
+    }
+    errno = 0;
+    const int fd = ::openat(destino.fd(), nativo(para).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ::close(origem);
         return falha(motivo);
-    ::fchmodat(m_fd, nativo(nome).constData(), modo, 0);
-    return true;
+    }
+    bool escrito = true;
+    const bool lido = leBlocos(
+        origem, [&](QByteArrayView bloco) { return escrito = escreveTudo(fd, bloco.data(), bloco.size(), motivo); }, motivo);
+    QString erro;
+    const bool ok = lido && escrito && ForcaDisco(fd, erro);
+    ::close(fd);
+    if (!ok) {
+        if (lido && escrito)
+            *motivo = erro;
+        ::unlinkat(destino.fd(), nativo(para).constData(), 0);
+    }
+    return ok;
 }
 
 bool PastaAberta::renomeia(const QString& de, const PastaAberta& destino, const QString& para, QString* motivo) const
@@ -280,8 +410,15 @@ bool PastaAberta::renomeiaSemSubstituir(const QString& de, const PastaAberta& de
     if (errno != EINVAL && errno != ENOSYS)
         return falha(motivo);
     // A disk that cannot refuse to replace in the same step (a FAT disk's
-    // driver in user space): the caller holds the folder's lock, so nothing
-    // comes under that name between the look and the move.
+    // driver in user space): a link never replaces, and the first name goes.
+    if (liga(de, destino, para, motivo)) {
+        remove(de, motivo);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // Nor links: the caller holds the folder's lock, so nothing of this
+    // program's comes under that name between the look and the move.
     if (destino.existe(para)) {
         errno = EEXIST;
         return falha(motivo);
@@ -301,9 +438,10 @@ bool PastaAberta::remove(const QString& nome, QString* motivo) const
     return ::unlinkat(m_fd, nativo(nome).constData(), 0) == 0 || falha(motivo);
 }
 
-bool PastaAberta::removePasta(const QString& nome) const
+bool PastaAberta::removePasta(const QString& nome, const struct stat& visto) const
 {
-    return ::unlinkat(m_fd, nativo(nome).constData(), AT_REMOVEDIR) == 0;
+    const auto s = estado(nome);
+    return s && MesmoArquivo(*s, visto) && ::unlinkat(m_fd, nativo(nome).constData(), AT_REMOVEDIR) == 0;
 }
 
 bool PastaAberta::forca(QString* motivo) const

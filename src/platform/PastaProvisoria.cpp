@@ -1,18 +1,14 @@
 #include "platform/PastaProvisoria.h"
 
 #include "platform/DiarioMovimentos.h"
-#include "platform/PastaAberta.h"
 #include "platform/TextoAnsi.h"
 #include "platform/TextosPasta.h"
-#include "platform/TravaPasta.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace vivez {
@@ -20,8 +16,8 @@ namespace vivez {
 namespace {
 
 const QString Prefixo = QStringLiteral(".vivez-");
-// What QTemporaryDir puts in place of "XXXXXX", a file writer after the name
-// of the file it writes, and a broken lock's name after its own.
+// What a run's folder has after its prefix, and a file writer after the name
+// of the file it writes.
 const QString Sufixo = QStringLiteral("[A-Za-z0-9]{6}");
 // Written in a run's folder once its lock is taken: a first line that only
 // this program writes (Cabecalho, a tab and the target folder's name), then
@@ -31,7 +27,6 @@ const QString Cabecalho = QStringLiteral("vivez-geracao");
 const QString Trava = QStringLiteral(".trava");
 // In the target folder while files move in or back.
 const QString TravaMovimento = QStringLiteral(".vivez-trava");
-const QString Relogio = QLatin1String(NomeRelogio);
 // Far more than the mark of any run.
 constexpr qint64 TamanhoMaximoMarca = 1 << 20;
 
@@ -51,161 +46,119 @@ QString comBarra(const QString& pasta)
     return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
 }
 
-// Whether a file moves from `a` into `b` in one step: the same mount of the
-// same disk (a bind mount of the folder is another mount, which a rename
-// does not cross).
-bool mesmaMontagem(const QString& a, const QString& b)
-{
-    struct statx sa {}, sb {};
-    const unsigned int pedido = STATX_INO | STATX_MNT_ID;
-    if (::statx(AT_FDCWD, QFile::encodeName(a).constData(), 0, pedido, &sa) != 0
-        || ::statx(AT_FDCWD, QFile::encodeName(b).constData(), 0, pedido, &sb) != 0)
-        return false;
-    if (sa.stx_dev_major != sb.stx_dev_major || sa.stx_dev_minor != sb.stx_dev_minor)
-        return false;
-    return !(sa.stx_mask & sb.stx_mask & STATX_MNT_ID) || sa.stx_mnt_id == sb.stx_mnt_id;
-}
-
-// Takes `trava`, the lock of the target folder `destino` that keeps the moves
-// of two runs apart, waiting `ms` for another run's; false with why.
-bool travaMovimento(TravaPasta& trava, const QString& destino, int ms, QString* erro)
-{
-    switch (trava.espera(ms)) {
-    case TravaPasta::Resultado::Tomada:
-        return true;
-    case TravaPasta::Resultado::Falhou:
-        *erro = QStringLiteral("Não foi possível gravar na pasta %1: %2.").arg(destino, MotivoErroArquivo(trava.erro()));
-        return false;
-    case TravaPasta::Resultado::Ocupada:
-        break;
-    }
-    *erro = TextoPastaOcupada(destino, trava.renovada(), trava.livreEm(), trava.arquivo(), trava.dono());
-    return false;
-}
-
-// The files a run writes under a name of its own beside `nome` (a writer's
-// temporary file, a broken lock, a clock probe), among `itens`.
-QStringList temporarios(const QString& nome, const QStringList& itens)
-{
-    const QRegularExpression temporario(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(nome + QLatin1Char('.')) + Sufixo));
-    return itens.filter(temporario);
-}
-
-// Removes the files `itens` of `pasta` that a run made under names of its
-// own (a broken lock, a file of the disk's clock) once they are a dead run's.
-void removeMortos(const PastaAberta& pasta, const QStringList& itens)
-{
-    if (itens.isEmpty())
-        return;
-    const auto agora = AgoraNoDisco(pasta.caminho());
-    QString motivo;
-    for (const QString& item : itens)
-        if (pasta.ehArquivo(item) && TravaMorta(pasta.caminho() + item, agora))
-            pasta.remove(item, &motivo);
-}
-
 // The names of the files of the mark of `pasta`, when it is a run's (its
-// first line is this program's); none else.
+// first line is this program's, or it is empty: its run killed as it began
+// to write it); none else.
 std::optional<QStringList> nomesDaMarca(const PastaAberta& pasta)
 {
     QString motivo;
     const auto marca = pasta.le(Marca, TamanhoMaximoMarca, &motivo);
     if (!marca)
         return std::nullopt;
+    if (marca->isEmpty())
+        return QStringList();
     QStringList linhas = QString::fromUtf8(*marca).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (linhas.isEmpty() || !linhas.takeFirst().startsWith(Cabecalho + QLatin1Char('\t')))
         return std::nullopt;
     return linhas;
 }
 
-// Removes what a run writes in its folder `pasta`, whose lock `trava` this
-// program holds, by name: the run's files `nomes` (plain file names only,
-// and what a writer left of them under a name of its own), broken locks and
-// clock probes; then the lock; then the mark (the run's, or one left empty
-// as its run began) and the folder, when nothing else is in it (else the
-// mark stays: the folder is still known as a run's).
-void removePasta(const QString& caminho, const QStringList& nomes, TravaPasta& trava)
+// Removes the run's folder `nome` of `alvo`, open as `pasta`, whose lock
+// `trava` this program holds: the run's files `nomes` (plain file names
+// only, and what a writer left of them under a name of its own), then the
+// mark when nothing else is left (else the folder is still known as a
+// run's), the lock, and the folder.
+void removePasta(const PastaAberta& alvo, const QString& nome, const PastaAberta& pasta, const QStringList& nomes,
+                 TravaPasta& trava)
 {
-    const PastaAberta pasta(caminho);
-    if (pasta.ok()) {
-        const QStringList itens = pasta.entradas();
-        QString motivo;
-        for (const QString& nome : nomes) {
-            if (!NomeSimples(nome))
-                continue;   // not a name a run gives its files
-            if (pasta.ehArquivo(nome))
-                pasta.remove(nome, &motivo);
-            for (const QString& item : temporarios(nome, itens))
-                if (pasta.ehArquivo(item))
-                    pasta.remove(item, &motivo);
-        }
-        removeMortos(pasta, temporarios(Trava, itens) + temporarios(Relogio, itens));
-    }
-    trava.solta();
-    if (!pasta.ok())
-        return;
+    const QStringList itens = pasta.entradas();
     QString motivo;
-    const QStringList resto = pasta.entradas();
-    const auto marca = pasta.estado(Marca);
-    if (resto == QStringList{Marca} && (nomesDaMarca(pasta) || (marca && S_ISREG(marca->st_mode) && marca->st_size == 0)))
-        pasta.remove(Marca, &motivo);   // its run's, or left empty as its run began
-    QDir().rmdir(QDir::cleanPath(caminho));
+    for (const QString& arquivo : nomes) {
+        if (!NomeSimples(arquivo))
+            continue;   // not a name a run gives its files
+        const QRegularExpression temporario(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(arquivo + QLatin1Char('.')) + Sufixo));
+        const QStringList doArquivo = itens.filter(temporario) << arquivo;
+        for (const QString& item : doArquivo)
+            if (pasta.ehArquivo(item))
+                pasta.remove(item, &motivo);
+    }
+    QStringList resto = pasta.entradas();
+    resto.removeAll(Trava);
+    if (resto == QStringList{Marca})
+        pasta.remove(Marca, &motivo);
+    trava.solta();
+    if (const auto s = pasta.proprio())
+        alvo.removePasta(nome, *s);
 }
 
-// Removes the folders of runs in `pasta` whose names match `padrao` (but
-// `propria`, a run's own) that are a run's by their mark or lock, and whose
-// run is dead: taking its lock first keeps a run that starts now out of it.
-// A folder whose lock is alive is left alone; one with no lock file (its run
-// killed as it ended) or whose lock is a dead run's is not. Any other folder
-// is left as it is.
-void removePastasMortas(const QString& pasta, const QString& padrao, const QString& propria)
+// Removes the folders of this user's dead runs in the target `alvo` (but
+// `propria`, this run's): each taken by its lock first, which keeps a run
+// that starts now out of it. Any other folder is left as it is.
+void removePastasMortas(const PastaAberta& alvo, const QString& propria)
 {
-    const QRegularExpression nomeRun(QRegularExpression::anchoredPattern(padrao));
-    const PastaAberta onde(pasta);
-    for (const QString& nome : onde.entradas()) {
-        const auto estado = onde.estado(nome);
-        if (!nomeRun.match(nome).hasMatch() || !estado || !S_ISDIR(estado->st_mode))
+    static const QRegularExpression NomeRun(QRegularExpression::anchoredPattern(QRegularExpression::escape(Prefixo) + Sufixo));
+    for (const QString& nome : alvo.entradas()) {
+        if (nome == propria || !NomeRun.match(nome).hasMatch())
             continue;
-        const QString caminho = onde.caminho() + nome + QLatin1Char('/');
-        if (caminho == propria)
+        const PastaAberta sobra(alvo, nome);
+        if (!sobra.soDoUsuario())
             continue;
-        const PastaAberta sobra(onde, nome);
         const auto nomes = nomesDaMarca(sobra);
-        if (!nomes && !TravaDoPrograma(caminho + Trava))
+        QStringList itens = sobra.entradas();
+        itens.removeAll(Trava);
+        if (!nomes && !itens.isEmpty())
             continue;   // not known as a run's by what it holds
-        TravaPasta trava(caminho + Trava);
-        if (trava.tenta() == TravaPasta::Resultado::Tomada)
-            removePasta(caminho, nomes.value_or(QStringList()), trava);
+        TravaPasta trava;
+        if (trava.toma(sobra, Trava) == TravaPasta::Resultado::Tomada)
+            removePasta(alvo, nome, sobra, nomes.value_or(QStringList()), trava);
     }
 }
 
-// The permissions of the folder `modelo`, for the folder `pasta` of a run's
-// own: another user who may write the target may remove it once its run is
-// dead. Its owner always has all of them.
-void permissoesDe(const QString& pasta, const QString& modelo)
+// Puts back the journals of the open target `alvo` and removes the folders
+// of dead runs (but `propria`), under the target's lock of moves, which the
+// caller holds.
+Sobras resolve(const PastaAberta& alvo, const QString& propria)
 {
-    struct stat s {};
-    if (::stat(QFile::encodeName(modelo).constData(), &s) == 0)
-        ::chmod(QFile::encodeName(pasta).constData(), (s.st_mode & 07777 & ~S_ISUID & ~S_ISGID) | S_IRWXU);
+    Sobras sobras = DesfazSobras(alvo);
+    removePastasMortas(alvo, propria);
+    return sobras;
 }
 
 } // namespace
 
+QString PoeDeVoltaSobras(const QString& destino)
+{
+    const PastaAberta alvo(comBarra(limpo(destino)));
+    TravaPasta movimento;
+    if (!alvo.ok() || movimento.toma(alvo, TravaMovimento) != TravaPasta::Resultado::Tomada)
+        return QString();
+    const Sobras sobras = resolve(alvo, QString());
+    return (sobras.guardados + sobras.pendentes).join(QStringLiteral("\n\n"));
+}
+
 PastaProvisoria::PastaProvisoria(const QString& destino, const QStringList& nomes) : m_nomes(nomes)
 {
-    const QString alvo = limpo(destino);
-    m_destino = comBarra(alvo);
-    const QFileInfo info(alvo);
-    // Beside the target when that folder is on the same mount; else inside it.
-    if (alvo != QLatin1String("/")
-        && cria(info.absolutePath() + QLatin1Char('/') + Prefixo + info.fileName() + QStringLiteral("-XXXXXX"))) {
-        if (mesmaMontagem(m_caminho, alvo))
-            return;
-        remove();
+    m_destino = comBarra(limpo(destino));
+    m_alvo = PastaAberta(m_destino);
+    if (!m_alvo.ok()) {
+        m_erro = QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2.")
+                     .arg(m_destino, MotivoErroArquivo(m_alvo.erro()));
+        return;
     }
-    m_erro.clear();
-    if (!cria(m_destino + Prefixo + QStringLiteral("XXXXXX")))
+    // What killed runs left goes back first, which takes no room on the
+    // disk; where another run moves files in now, confirma() does it.
+    {
+        TravaPasta movimento;
+        const auto r = movimento.toma(m_alvo, TravaMovimento);
+        if (r == TravaPasta::Resultado::Tomada) {
+            resolveSobras();
+        } else if (r != TravaPasta::Resultado::Ocupada) {
+            m_erro = textoTrava(r, movimento);
+            return;
+        }
+    }
+    if (!cria())
         m_erro = QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2.").arg(m_destino, m_erro);
 }
 
@@ -214,70 +167,83 @@ PastaProvisoria::~PastaProvisoria()
     remove();
 }
 
-bool PastaProvisoria::cria(const QString& modelo)
+bool PastaProvisoria::cria()
 {
-    errno = 0;
-    QTemporaryDir t(modelo);
-    if (!t.isValid()) {
-        m_erro = MotivoErroArquivo(errno, t.errorString());
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString nome = Prefixo + SufixoProprio();
+        PastaAberta pasta = m_alvo.criaPasta(nome, &m_erro);
+        if (!pasta.ok()) {
+            // A name taken, or a folder removed before it was open by a
+            // clean-up that took it, still empty, for a dead run's (unless
+            // the target itself is gone): another one is made.
+            const auto alvo = m_alvo.proprio();
+            if (pasta.erro() == EEXIST || (pasta.erro() == ENOENT && alvo && alvo->st_nlink > 0))
+                continue;
+            return false;
+        }
+        // The lock first, then the mark. A clean-up that took the folder,
+        // still empty, for a dead run's has it: another one is made.
+        const auto r = m_trava.toma(pasta, Trava);
+        if (r != TravaPasta::Resultado::Tomada) {
+            const int erro = m_trava.erro();
+            if (const auto s = pasta.proprio())
+                m_alvo.removePasta(nome, *s);
+            if (r == TravaPasta::Resultado::Ocupada || erro == ENOENT)
+                continue;
+            m_erro = MotivoErroArquivo(erro ? erro : ENOLCK);
+            return false;
+        }
+        m_pasta = std::move(pasta);
+        m_nome = nome;
+        const QString marca = (QStringList{Cabecalho + QLatin1Char('\t') + QFileInfo(QDir::cleanPath(m_destino)).fileName()} + m_nomes)
+                                  .join(QLatin1Char('\n'));
+        if (m_pasta.grava(Marca, marca.toUtf8(), &m_erro))
+            return true;
+        const QString erro = m_erro;
+        remove();
+        m_erro = erro;
         return false;
     }
-    t.setAutoRemove(false);
-    const QString pasta = t.path() + QLatin1Char('/');
-    // The lock first, then the mark: from the lock on, a clean-up leaves the
-    // folder alone whatever it holds yet; before it the folder is empty, and
-    // no clean-up takes an empty folder for a run's.
-    auto trava = std::make_unique<TravaPasta>(pasta + Trava);
-    if (trava->tenta() != TravaPasta::Resultado::Tomada) {
-        m_erro = MotivoErroArquivo(trava->erro() ? trava->erro() : EBUSY);
-        QDir().rmdir(t.path());
-        return false;
-    }
-    permissoesDe(pasta, m_destino);
-    m_caminho = pasta;
-    m_trava = std::move(trava);
-    const QString marca = (QStringList{Cabecalho + QLatin1Char('\t') + QFileInfo(QDir::cleanPath(m_destino)).fileName()} + m_nomes)
-                              .join(QLatin1Char('\n'));
-    const PastaAberta propria(pasta);
-    if (propria.grava(Marca, marca.toUtf8(), 0644, &m_erro))
-        return true;
-    const QString erro = m_erro;
-    remove();
-    m_erro = erro;
+    m_erro = MotivoErroArquivo(EEXIST);
     return false;
 }
 
 void PastaProvisoria::remove()
 {
-    if (!m_caminho.isEmpty() && m_trava)
-        removePasta(m_caminho, m_nomes, *m_trava);
-    m_trava.reset();
-    m_caminho.clear();
+    if (m_pasta.ok() && m_trava.tomada())
+        removePasta(m_alvo, m_nome, m_pasta, m_nomes, m_trava);
+    m_trava.solta();
+    m_pasta = PastaAberta();
+    m_nome.clear();
 }
 
-void PastaProvisoria::limpaSobras()
+QString PastaProvisoria::textoTrava(TravaPasta::Resultado r, const TravaPasta& trava) const
 {
-    // Only where no other run moves files in now: else the moves wait for
-    // confirma(), which waits for that run.
-    TravaPasta movimento(m_destino + TravaMovimento);
-    if (ok() && movimento.tenta() == TravaPasta::Resultado::Tomada)
-        resolveSobras();
+    switch (r) {
+    case TravaPasta::Resultado::Tomada:
+        return QString();
+    case TravaPasta::Resultado::Ocupada:
+        return TextoPastaOcupada(m_destino);
+    case TravaPasta::Resultado::NaoEhTrava:
+        return TextoNaoEhTrava(m_destino, trava.arquivo(), trava.oQueE());
+    case TravaPasta::Resultado::SemTravas:
+        return TextoSemTravas(m_destino);
+    case TravaPasta::Resultado::Falhou:
+        break;
+    }
+    if (!trava.dono().isEmpty())
+        return QStringLiteral("Não foi possível gravar na pasta %1: a trava %2 é do usuário %3 e esta geração não tem "
+                              "permissão para gravá-la.")
+            .arg(m_destino, trava.arquivo(), trava.dono());
+    return QStringLiteral("Não foi possível gravar na pasta %1: %2.").arg(m_destino, MotivoErroArquivo(trava.erro()));
 }
 
 bool PastaProvisoria::resolveSobras()
 {
-    const Sobras sobras = DesfazSobras(PastaAberta(m_destino));
+    const Sobras sobras = resolve(m_alvo, m_nome);
     m_guardados += sobras.guardados;
     m_pendentes = sobras.pendentes;
-    const QString alvo = QDir::cleanPath(m_destino);
-    // Beside the target, those of any target: a folder renamed since leaves
-    // its runs' folders under its earlier name.
-    if (alvo != QLatin1String("/"))
-        removePastasMortas(QFileInfo(alvo).absolutePath(), QRegularExpression::escape(Prefixo) + QStringLiteral(".+-") + Sufixo,
-                           m_caminho);
-    removePastasMortas(alvo, QRegularExpression::escape(Prefixo) + Sufixo, m_caminho);
-    const PastaAberta destino(m_destino);
-    removeMortos(destino, temporarios(TravaMovimento, destino.entradas()) + temporarios(Relogio, destino.entradas()));
+    m_alterados += sobras.alterados;
     bool presos = sobras.desconhecida;
     for (const QString& nome : std::as_const(m_nomes))
         presos = presos || sobras.presos.contains(nome);
@@ -292,11 +258,15 @@ QString PastaProvisoria::aviso() const
 bool PastaProvisoria::confirma()
 {
     m_destinoComoEra = true;
+    if (!ok())
+        return false;
     // No other run moves files into the target, or back, meanwhile. Where
     // another run's moves hold it, the target may hold part of its files.
-    TravaPasta movimento(m_destino + TravaMovimento);
-    if (!travaMovimento(movimento, m_destino, EsperaMovimentoMs, &m_erro)) {
-        if (movimento.erro() == 0) {
+    TravaPasta movimento;
+    const auto r = movimento.toma(m_alvo, TravaMovimento, EsperaMovimentoMs);
+    if (r != TravaPasta::Resultado::Tomada) {
+        m_erro = textoTrava(r, movimento);
+        if (r == TravaPasta::Resultado::Ocupada) {
             m_destinoComoEra = false;
             m_erro += QStringLiteral(" Nenhum arquivo desta geração foi gravado nela.");
         }
@@ -310,15 +280,24 @@ bool PastaProvisoria::confirma()
         m_pendentes.clear();
         return false;
     }
-    const PastaAberta destino(m_destino);
-    const PastaAberta origem(m_caminho);
-    if (!destino.ok() || !origem.ok()) {
-        const QString pasta = destino.ok() ? m_caminho : m_destino;
-        m_erro = QStringLiteral("Não foi possível gravar na pasta %1: %2.")
-                     .arg(pasta, MotivoErroArquivo(destino.ok() ? origem.erro() : destino.erro()));
-        return false;
+    // A file changed by hand after a killed run is kept before this run
+    // replaces it.
+    QStringList alterados;
+    for (const QString& nome : std::as_const(m_nomes))
+        if (m_alterados.contains(nome))
+            alterados << nome;
+    if (!alterados.isEmpty()) {
+        bool guardados = false;
+        const QString texto = GuardaAlterados(m_alvo, alterados, &guardados);
+        if (!guardados) {
+            m_erro = texto;
+            return false;
+        }
+        if (!texto.isEmpty())
+            m_guardados << texto;
+        m_alterados.clear();
     }
-    const FimMovimento fim = MoveComDiario(origem, destino, m_nomes, movimento);
+    const FimMovimento fim = MoveComDiario(m_pasta, m_alvo, m_nomes);
     m_erro = fim.erro;
     m_destinoComoEra = fim.comoEra;
     return fim.ok;

@@ -2,33 +2,37 @@
 // A folder of its own where a run writes the files meant for a target folder,
 // so that the target changes only when the run ends well.
 //
-// The files wait in a hidden folder beside the target (on the same disk, so
-// that moving them in is a rename), or hidden inside the target when the
-// folder beside it cannot be used (no right to write there, or another disk,
-// as for a removable disk's own folder). confirma() moves them in under the
-// target's lock of moves, each one replacing the file of the same name in one
-// step where the disk allows it, and under a journal of the move inside the
-// target (DiarioMovimentos) that the next run puts back should this one be
-// killed meanwhile; a run that stops before, or a move that fails, leaves
-// every file of the target as it was. The folder goes with the object.
+// The target is opened once, and all the run does goes through it: its own
+// folder, hidden inside the target (".vivez-" and six letters or digits, the
+// running user's alone), holds its lock (".trava", held while the run lives)
+// and its mark (".geracao": a first line only this program writes, then the
+// names of the files the run writes there). confirma() takes the target's
+// lock of moves (".vivez-trava") and moves the files in under a journal of
+// the move (DiarioMovimentos), which the user's next run puts back should
+// this one be killed meanwhile; a run that stops before, or a move that
+// fails, leaves every file of the target as it was. The folder goes with the
+// object.
 //
-// The folder is named ".vivez-" and the target's name, or ".vivez-" alone
-// inside the target, followed by six letters or digits. A run takes its lock
-// in it first (TravaPasta: renewed while the run lives), then writes its
-// mark, whose first line only this program writes, followed by the names of
-// the files the run writes there. It holds nothing of the user's: a run that
-// finds one whose run is dead removes what a run writes there, by name, and
-// the folder when nothing else is left; a folder is known as a run's by its
-// mark or its lock, never by its name alone.
+// As it starts, before it makes anything that takes room on the disk, a run
+// puts back what killed runs of its user left in the target (where no other
+// run moves files in now; else confirma() does it), and removes their
+// folders: a folder is a run's when it is the user's and holds a mark of the
+// program's, a lock file, or nothing; its run is dead when its lock is free.
+#include "platform/PastaAberta.h"
+#include "platform/TravaPasta.h"
+
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-
 namespace vivez {
 
-class TravaPasta;
+// What a run does as it starts, for a caller that needs room on the disk of
+// `destino` before it makes a run's folder there: puts back what killed runs
+// of this user left (which takes no room, and may free some), where no other
+// run moves files in now. What it found and could not put back, and where it
+// kept both copies of a file, a paragraph each; empty when nothing.
+QString PoeDeVoltaSobras(const QString& destino);
 
 class PastaProvisoria {
 public:
@@ -39,11 +43,14 @@ public:
     PastaProvisoria(const PastaProvisoria&) = delete;
     PastaProvisoria& operator=(const PastaProvisoria&) = delete;
 
-    bool ok() const { return !m_caminho.isEmpty(); }
+    bool ok() const { return m_pasta.ok(); }
     // Why the folder could not be made, or why confirma() failed.
     QString erro() const { return m_erro; }
     // The folder, ending with "/"; empty when it could not be made.
-    QString caminho() const { return m_caminho; }
+    QString caminho() const { return ok() ? m_pasta.caminho() : QString(); }
+    // A path that leads to the folder wherever it is (through the folder
+    // held open), ending with "/": where the run's writers write.
+    QString caminhoGravacao() const { return ok() ? m_pasta.caminhoAberto() : QString(); }
     // The target folder by its real path (links resolved), ending with "/".
     QString destino() const { return m_destino; }
 
@@ -56,36 +63,35 @@ public:
     // this run stops it there: nothing moves, and erro() says why.
     bool confirma();
     // False after a confirma() that could not put the target back as it was,
-    // or that found another run's moves holding the target (it may hold part
-    // of the files of a run killed as it moved them; erro() says when the
-    // next run can put it back).
+    // or that found another run moving its files into the target now.
     bool destinoComoEra() const { return m_destinoComoEra; }
-    // What a run does as it starts, where no other run moves files in now
-    // (else confirma() does it): puts back what runs killed in the target
-    // left, and removes the folders of runs that are dead.
-    void limpaSobras();
-    // What limpaSobras() and confirma() found of runs killed in the target
-    // and could not put back or trust, and where they kept both copies of a
-    // file; empty when nothing. A confirma() that fails over such a leftover
-    // says it in erro() instead.
+    // What was found of runs killed in the target and could not be put back
+    // or obeyed, and where both copies of a file were kept; empty when
+    // nothing. A confirma() that fails over such a leftover says it in
+    // erro() instead.
     QString aviso() const;
 
 private:
-    bool cria(const QString& modelo);
+    bool cria();
     // Puts back the target's journals and removes the folders of dead runs,
     // under the target's lock of moves; true when a journal it could not put
     // back may still put back a name of this run.
     bool resolveSobras();
+    // What the user is told of the target's lock of moves not taken (`r`).
+    QString textoTrava(TravaPasta::Resultado r, const TravaPasta& trava) const;
     void remove();
 
     QString m_destino;
-    QString m_caminho;
+    PastaAberta m_alvo;    // the target
+    PastaAberta m_pasta;   // the run's folder
+    QString m_nome;        // its name in the target
+    TravaPasta m_trava;    // its lock
     QStringList m_nomes;
     QString m_erro;
     QStringList m_guardados;
     QStringList m_pendentes;
+    QSet<QString> m_alterados;
     bool m_destinoComoEra = true;
-    std::unique_ptr<TravaPasta> m_trava;
 };
 
 } // namespace vivez

@@ -1,5 +1,7 @@
 #include "platform/TextosPasta.h"
 
+#include <sys/stat.h>
+
 namespace vivez {
 
 namespace {
@@ -7,11 +9,6 @@ namespace {
 QString umOuVarios(qsizetype n, const char* um, const char* varios)
 {
     return QString::fromUtf8(n == 1 ? um : varios);
-}
-
-QString hora(const QDateTime& quando)
-{
-    return quando.toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace
@@ -35,7 +32,7 @@ QString TextoNaoDesfez(const QString& diario, const QString& naoVoltou, const QS
     return texto;
 }
 
-QString TextoGuardados(const QString& destino, const QStringList& nomes, const QString& guardados)
+QString TextoGuardados(const QString& destino, const QStringList& nomes, const QStringList& copias)
 {
     const qsizetype n = nomes.size();
     return QStringLiteral("Na pasta %1, %2 %3 depois de uma geração interrompida e %4 como %5; %6 no lugar %7 antes "
@@ -43,7 +40,23 @@ QString TextoGuardados(const QString& destino, const QStringList& nomes, const Q
         .arg(destino, nomes.join(QStringLiteral(", ")), umOuVarios(n, "foi alterado", "foram alterados"),
              umOuVarios(n, "ficou", "ficaram"), umOuVarios(n, "está", "estão"),
              umOuVarios(n, "o arquivo que estava", "os arquivos que estavam"), umOuVarios(n, "dele", "deles"),
-             umOuVarios(n, "foi guardado", "foram guardados"), guardados);
+             umOuVarios(n, "foi guardado", "foram guardados"), copias.join(QStringLiteral(", ")));
+}
+
+QString TextoAlteradosGuardados(const QString& destino, const QStringList& nomes, const QStringList& copias)
+{
+    const qsizetype n = nomes.size();
+    return QStringLiteral("Na pasta %1, %2 (%3 depois de uma geração interrompida) %4 em %5 antes que esta geração %6 "
+                          "substituísse.")
+        .arg(destino, nomes.join(QStringLiteral(", ")), umOuVarios(n, "alterado", "alterados"),
+             umOuVarios(n, "foi guardado", "foram guardados"), copias.join(QStringLiteral(", ")), umOuVarios(n, "o", "os"));
+}
+
+QString TextoAlteradoNaoGuardado(const QString& arquivo, const QString& motivo)
+{
+    return QStringLiteral("Não foi possível guardar uma cópia de %1, alterado depois de uma geração interrompida, antes "
+                          "de substituí-lo: %2. Nenhum arquivo desta geração foi gravado.")
+        .arg(arquivo, motivo);
 }
 
 QString TextoListaNaoConfere(const QString& diario)
@@ -53,37 +66,53 @@ QString TextoListaNaoConfere(const QString& diario)
         .arg(diario);
 }
 
-QString TextoDiarioIlegivel(const QString& diario, const QString& dono, const QString& destino)
+QString TextoDiarioDeOutro(const QString& diario, const QString& dono, const QString& destino, bool doUsuario, bool lido)
 {
-    return QStringLiteral("A pasta %1, deixada por uma geração dos arquivos do usuário %2, não pode ser lida por esta "
-                          "geração: ela pode guardar arquivos que estavam na pasta %3 antes de uma geração interrompida, "
-                          "que uma geração do usuário %2 para esta pasta porá de volta.")
-        .arg(diario, dono, destino);
+    const QString naoGrava =
+        lido ? QStringLiteral("esta geração não grava na pasta %1 nenhum arquivo que aquela geração tenha movido.").arg(destino)
+             : QStringLiteral("esta geração não pode ler a lista do que aquela geração moveu, e por isso não grava nenhum "
+                              "arquivo na pasta %1.")
+                   .arg(destino);
+    if (doUsuario)
+        return QStringLiteral("A pasta %1, deixada por uma geração interrompida, pode ter sido alterada por outros "
+                              "usuários, e esta geração não segue o que ela diz: a pasta %2 pode guardar parte dos "
+                              "arquivos daquela geração no lugar dos que estavam nela. Veja o que ela guarda antes de "
+                              "removê-la; %3")
+            .arg(diario, destino, naoGrava);
+    return QStringLiteral("A pasta %1 foi deixada por uma geração interrompida do usuário %2: a pasta %3 pode guardar "
+                          "parte dos arquivos daquela geração no lugar dos que estavam nela, e só uma geração do usuário "
+                          "%2 para esta pasta pode pô-los de volta. %4")
+        .arg(diario, dono, destino, naoGrava.left(1).toUpper() + naoGrava.mid(1));
 }
 
-QString TextoPastaOcupada(const QString& destino, bool renovada, const QDateTime& livre, const QString& trava,
-                          const QString& dono)
+QString TextoNaoArquivo(mode_t modo)
 {
-    if (renovada || !livre.isValid())
-        return QStringLiteral("A pasta %1 está sendo gravada agora por outra geração dos arquivos: aguarde o fim dela e "
-                              "gere os arquivos de novo.")
-            .arg(destino);
-    QString texto = QStringLiteral("A pasta %1 guarda parte dos arquivos de uma geração interrompida, que uma nova "
-                                   "geração desfará a partir das %2.")
-                        .arg(destino, hora(livre));
-    if (!dono.isEmpty())
-        texto += QStringLiteral(" A trava %1 daquela geração é do usuário %2 e esta geração não pode lê-la; se aquela "
-                                "geração não está mais aberta em nenhum computador, o usuário %2 pode removê-la antes.")
-                     .arg(trava, dono);
-    return texto;
+    if (S_ISDIR(modo))
+        return QStringLiteral("existe uma pasta com esse nome");
+    if (S_ISLNK(modo))
+        return QStringLiteral("existe um atalho com esse nome");
+    return QStringLiteral("existe com esse nome algo que não é um arquivo comum");
 }
 
-QString TextoTravaPerdida(const QString& destino, const QString& trava)
+QString TextoPastaOcupada(const QString& destino)
 {
-    return QStringLiteral("A trava %1 desta geração foi desfeita por outra geração enquanto os arquivos eram movidos para "
-                          "a pasta %2: aquela geração põe de volta o que esta moveu. Aguarde o fim dela e gere os "
-                          "arquivos de novo.")
-        .arg(trava, destino);
+    return QStringLiteral("A pasta %1 está sendo gravada agora por outra geração dos arquivos: aguarde o fim dela e gere "
+                          "os arquivos de novo.")
+        .arg(destino);
+}
+
+QString TextoNaoEhTrava(const QString& destino, const QString& trava, const QString& oQueE)
+{
+    return QStringLiteral("Não foi possível gravar na pasta %1: %2 não é a trava deste programa (%3). Remova-o ou dê "
+                          "outro nome a ele e gere os arquivos de novo.")
+        .arg(destino, trava, oQueE);
+}
+
+QString TextoSemTravas(const QString& destino)
+{
+    return QStringLiteral("Não foi possível gravar na pasta %1: o disco dela não permite travar um arquivo, e sem a trava "
+                          "outra geração poderia gravar nela ao mesmo tempo. Escolha uma pasta de outro disco.")
+        .arg(destino);
 }
 
 } // namespace vivez

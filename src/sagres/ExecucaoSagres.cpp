@@ -4,6 +4,8 @@
 // Codes typed by the user or read from the settings reach SQL only as bound
 // values or as numbers checked here.
 #include "sagres/ExecucaoSagres.h"
+
+#include "platform/PastaProvisoria.h"
 #include "sagres/ArquivosFornecedores.h"
 #include "sagres/LeitorSagres.h"
 
@@ -20,6 +22,7 @@
 #include "platform/ArquivoIni.h"
 #include "platform/DataPacket.h"
 #include "platform/Mensagens.h"
+#include "platform/PastaProvisoria.h"
 #include "platform/TextoAnsi.h"
 #include "text/UFuncoesGerais.h"
 
@@ -201,12 +204,26 @@ bool ExecucaoSagres::verificaPastaSaida(const QString& texto)
     int numero = ENOENT;
     QString motivo;
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir()) {
-        QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral(".vivez-XXXXXX")));
-        errno = 0;
-        if (teste.open() && teste.write("0", 1) == 1 && teste.flush())
+        const auto tenta = [&] {
+            QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral(".vivez-XXXXXX")));
+            errno = 0;
+            if (teste.open() && teste.write("0", 1) == 1 && teste.flush())
+                return true;
+            numero = errno;
+            motivo = MotivoErroArquivo(numero, teste.errorString());
+            return false;
+        };
+        if (tenta())
             return true;
-        numero = errno;
-        motivo = MotivoErroArquivo(numero, teste.errorString());
+        // A full disk: what a killed run left goes back first, which takes no
+        // room and may free some; what of it cannot, is said.
+        if (numero == ENOSPC || numero == EDQUOT) {
+            const QString sobras = PoeDeVoltaSobras(pasta);
+            if (!sobras.isEmpty())
+                Mensagens::aviso(Atencao, sobras);
+            if (tenta())
+                return true;
+        }
     }
     // A folder gone, or behind a path that no longer leads to it.
     if (numero == ENOENT || numero == ENOTDIR || numero == ESTALE || numero == ENOTCONN || numero == EHOSTDOWN

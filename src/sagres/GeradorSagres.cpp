@@ -166,13 +166,13 @@ ResultadoGeracao GeradorSagres::executa()
             nomes << m_ctx.PREFIXO + item.arquivo;
     PastaProvisoria pasta(m_ctx.pasta, nomes);
     if (!pasta.ok()) {
+        m_aviso = pasta.aviso();
         m_mensagemErro = pasta.erro();
         return ResultadoGeracao::Falhou;
     }
-    pasta.limpaSobras();
-    m_ctx.pastaGravacao = pasta.caminho();
+    m_ctx.pastaGravacao = pasta.caminhoGravacao();
     if (m_ctx.status)
-        m_ctx.status->definePastaGravacao(pasta.caminho());
+        m_ctx.status->definePastaGravacao(pasta.caminhoGravacao());
     const ResultadoGeracao r = geraTodos(pasta);
     m_aviso = pasta.aviso();
     m_ctx.pastaGravacao.clear();

@@ -1,12 +1,10 @@
 #pragma once
 // What the tests of folders, files and locks share: files written and read
-// whole, their times set, the bytes of a lock of this program, and a step
-// run as another system user.
+// whole, their times set, and a step run as another system user.
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QString>
-#include <QSysInfo>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -42,17 +40,6 @@ inline void defineAlterado(const QString& caminho, qint64 ns)
 inline void defineAlteradoEm(const QString& caminho, const QDateTime& quando)
 {
     defineAlterado(caminho, quando.toMSecsSinceEpoch() * 1000000);
-}
-
-// The bytes of a lock of this program: of the process `pid` of the machine
-// `maquina` (host name), `identidade` (machine id) and `boot` (boot id).
-inline QByteArray TextoTrava(qint64 pid, const QByteArray& maquina = QSysInfo::machineHostName().toUtf8(),
-                             const QByteArray& identidade = QSysInfo::machineUniqueId(),
-                             const QByteArray& boot = QSysInfo::bootUniqueId(),
-                             const QByteArray& token = "0123456789abcdef0123456789abcdef")
-{
-    return "vivez-trava\n" + token + '\n' + QByteArray::number(pid) + "\nvivez\n" + maquina + '\n' + identidade + '\n'
-           + boot + '\n';
 }
 
 // Runs `passo` in a child process as the user and group 65534 (nobody);

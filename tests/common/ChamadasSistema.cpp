@@ -5,12 +5,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/time.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace vivez::teste {
@@ -18,8 +15,6 @@ namespace vivez::teste {
 namespace {
 
 std::atomic<const FalhaSistema::Gancho*> s_gancho{nullptr};
-// The offset of the time of day the process reads (nanoseconds).
-std::atomic<qint64> s_deslocamento{0};
 // A call made by the hook itself runs as usual.
 thread_local bool t_noGancho = false;
 
@@ -79,16 +74,17 @@ F original(const char* nome)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, nome));
 }
 
-// `t`, a time of day read from the system, as the process reads it.
-void desloca(struct timespec& t)
+// The mode of an open, read from its arguments after `modo`: there only
+// when the call may make a file.
+mode_t permissoesDoOpen(int modo, va_list args)
 {
-    const qint64 ns = qint64(t.tv_sec) * 1000000000 + t.tv_nsec + s_deslocamento.load();
-    t.tv_sec = time_t(ns / 1000000000);
-    t.tv_nsec = long(ns % 1000000000);
-    if (t.tv_nsec < 0) {
-        t.tv_nsec += 1000000000;
-        --t.tv_sec;
-    }
+    return (modo & O_CREAT) || (modo & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
+}
+
+// Whether the fcntl command `comando` sets a lock.
+bool ehTrava(int comando)
+{
+    return comando == F_OFD_SETLK || comando == F_OFD_SETLKW || comando == F_SETLK || comando == F_SETLKW;
 }
 
 } // namespace
@@ -102,23 +98,14 @@ FalhaSistema::~FalhaSistema()
     s_gancho.store(m_anterior);
 }
 
-RelogioDeslocado::RelogioDeslocado(std::chrono::nanoseconds deslocamento)
-    : m_anterior(s_deslocamento.exchange(deslocamento.count()))
-{
-}
-
-RelogioDeslocado::~RelogioDeslocado()
-{
-    s_deslocamento.store(m_anterior.count());
-}
-
 } // namespace vivez::teste
 
 using vivez::teste::caminho;
 using vivez::teste::comGancho;
-using vivez::teste::desloca;
+using vivez::teste::ehTrava;
 using vivez::teste::falhou;
 using vivez::teste::original;
+using vivez::teste::permissoesDoOpen;
 
 extern "C" {
 
@@ -187,57 +174,78 @@ int rmdir(const char* c)
     return comGancho() && falhou("rmdir", caminho(c)) ? -1 : real(c);
 }
 
-int kill(pid_t pid, int sinal)
+int mkdirat(int dir, const char* c, mode_t modo)
 {
-    static const auto real = original<int (*)(pid_t, int)>("kill");
-    return comGancho() && falhou("kill", QString::number(pid)) ? -1 : real(pid, sinal);
+    static const auto real = original<int (*)(int, const char*, mode_t)>("mkdirat");
+    return comGancho() && falhou("mkdirat", caminho(dir, c)) ? -1 : real(dir, c, modo);
 }
 
-// std::thread's call; it returns the error number, errno stays as it was.
-int pthread_create(pthread_t* thread, const pthread_attr_t* atributos, void* (*funcao)(void*), void* argumento)
+} // extern "C"
+
+namespace {
+
+using Openat = int (*)(int, const char*, int, ...);
+using Fcntl = int (*)(int, int, ...);
+
+// An open of an entry of an open folder, through `real`; the mode is there
+// only for a file the call makes.
+int abreNaPasta(Openat real, int dir, const char* c, int modo, va_list args)
 {
-    static const auto real = original<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>("pthread_create");
-    if (comGancho()) {
-        const int antes = errno;
-        if (falhou("pthread_create", QString())) {
-            const int numero = errno;
-            errno = antes;
-            return numero;
-        }
-    }
-    return real(thread, atributos, funcao, argumento);
+    const mode_t permissoes = permissoesDoOpen(modo, args);
+    return comGancho() && falhou("openat", caminho(dir, c)) ? -1 : real(dir, c, modo, permissoes);
 }
 
-// The time of day, shifted while a RelogioDeslocado lives.
-int clock_gettime(clockid_t relogio, struct timespec* t)
+// A call on an open file through `real`: its third argument (none, a number
+// or a pointer) is passed on as a word, as the C library reads it itself.
+int controla(Fcntl real, int fd, int comando, va_list args)
 {
-    static const auto real = original<int (*)(clockid_t, struct timespec*)>("clock_gettime");
-    const int r = real(relogio, t);
-    if (r == 0 && relogio == CLOCK_REALTIME)
-        desloca(*t);
+    void* const argumento = va_arg(args, void*);
+    return comGancho() && ehTrava(comando) && falhou("fcntl", caminho(fd)) ? -1 : real(fd, comando, argumento);
+}
+
+} // namespace
+
+extern "C" {
+
+// Each under its name and under its name in a build with 64-bit file offsets.
+int openat(int dir, const char* c, int modo, ...)
+{
+    static const auto real = original<Openat>("openat");
+    va_list args;
+    va_start(args, modo);
+    const int r = abreNaPasta(real, dir, c, modo, args);
+    va_end(args);
     return r;
 }
 
-int gettimeofday(struct timeval* tv, void* zona)
+int openat64(int dir, const char* c, int modo, ...)
 {
-    static const auto real = original<int (*)(struct timeval*, void*)>("gettimeofday");
-    const int r = real(tv, zona);
-    if (r == 0 && tv) {
-        struct timespec t {tv->tv_sec, tv->tv_usec * 1000};
-        desloca(t);
-        tv->tv_sec = t.tv_sec;
-        tv->tv_usec = t.tv_nsec / 1000;
-    }
+    static const auto real = original<Openat>("openat64");
+    va_list args;
+    va_start(args, modo);
+    const int r = abreNaPasta(real, dir, c, modo, args);
+    va_end(args);
     return r;
 }
 
-time_t time(time_t* t)
+int fcntl(int fd, int comando, ...)
 {
-    struct timespec agora {};
-    ::clock_gettime(CLOCK_REALTIME, &agora);
-    if (t)
-        *t = agora.tv_sec;
-    return agora.tv_sec;
+    static const auto real = original<Fcntl>("fcntl");
+    va_list args;
+    va_start(args, comando);
+    const int r = controla(real, fd, comando, args);
+    va_end(args);
+    return r;
+}
+
+int fcntl64(int fd, int comando, ...)
+{
+    static const auto real = original<Fcntl>("fcntl64");
+    va_list args;
+    va_start(args, comando);
+    const int r = controla(real, fd, comando, args);
+    va_end(args);
+    return r;
 }
 
 } // extern "C"

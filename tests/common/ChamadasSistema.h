@@ -14,38 +14,29 @@
 //   "link"    link, and linkat (QSaveFile::commit links its file there)
 //   "unlink"  unlink (QFile::remove), and unlinkat of a file
 //   "rmdir"   rmdir (QDir::rmdir), and unlinkat of a folder
-//   "kill"    kill, with the process id as text; ESRCH makes a live process
-//             look gone (as a run in another PID namespace sees it)
-//   "pthread_create"  pthread_create (std::thread), which returns the error
-//             number instead of setting errno; EAGAIN is the user's process
-//             limit reached
-// Any other call (open, mkdir, fdatasync, ...) runs as
-// usual. So do the calls the C library makes inside itself, and those of the
-// hook itself.
+//   "openat"  openat and openat64 (the program's opens of an entry of an open
+//             folder), with the folder's path, "/" and the name
+//   "mkdirat" mkdirat, likewise
+//   "fcntl"   fcntl and fcntl64 setting a lock (F_OFD_SETLK, F_OFD_SETLKW,
+//             F_SETLK, F_SETLKW), with the open file's path; their other
+//             commands run as usual
+// Any other call (open and open64, which QFile makes, mkdir, fdatasync, ...)
+// runs as usual. So do the calls the C library makes inside itself, and those
+// of the hook itself.
 //
 //     teste::FalhaSistema f([](const teste::ChamadaSistema& c) { return c.nome == "fsync" ? EIO : 0; });
-//
-// While a `RelogioDeslocado` lives, the time of day the process reads
-// (clock_gettime of CLOCK_REALTIME, gettimeofday, time: QDateTime's and
-// std::chrono::system_clock's) is shifted by its offset, as on a
-// workstation whose clock is off; the times the kernel gives files stay
-// real. One made while another lives takes its place until it goes.
-//
-//     teste::RelogioDeslocado r(std::chrono::minutes(10));
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <string_view>
 
 namespace vivez::teste {
 
 struct ChamadaSistema {
-    std::string_view nome;   // "write", "fsync", "rename", "link", "unlink", "rmdir", "kill" or "pthread_create"
-    // The path: the first one of rename and link; the open file's for write
-    // and fsync, and for a link of an open file (for one made without a
-    // name, its folder followed by the name the system gives it). The
-    // process id for kill; empty for pthread_create.
+    std::string_view nome;   // "write", "fsync", "rename", "link", "unlink", "rmdir", "openat", "mkdirat" or "fcntl"
+    // The path: the first one of rename and link; the open file's for write,
+    // fsync and fcntl, and for a link of an open file (for one made without
+    // a name, its folder followed by the name the system gives it).
     QString de;
     QString para;            // the second path of rename and link
 };
@@ -61,17 +52,6 @@ public:
 private:
     Gancho m_gancho;
     const Gancho* m_anterior;
-};
-
-class RelogioDeslocado {
-public:
-    explicit RelogioDeslocado(std::chrono::nanoseconds deslocamento);
-    ~RelogioDeslocado();
-    RelogioDeslocado(const RelogioDeslocado&) = delete;
-    RelogioDeslocado& operator=(const RelogioDeslocado&) = delete;
-
-private:
-    std::chrono::nanoseconds m_anterior;
 };
 
 } // namespace vivez::teste

@@ -5,9 +5,9 @@
 #include "common/ValoresLegiveis.h"
 #include "platform/DataPacket.h"
 #include "platform/TextoAnsi.h"
+#include "platform/TravaPasta.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -536,8 +536,9 @@ TEST(ArquivoCompartilhado, AFileNeverReadIsWrittenOnlyWhenThereIsNone)
 }
 
 // A save that cannot take the file's lock says why: another program saving it
-// now, a folder that cannot be written, or the system's own cause. Nothing is
-// written and no lock is left.
+// now, or a folder that cannot be written; one that takes it and cannot write
+// (a full disk) says the system's own cause. Nothing is written and no lock is
+// left.
 TEST(ArquivoCompartilhado, ASaveThatCannotLockTheFileSaysWhy)
 {
     QTemporaryDir dir;
@@ -547,7 +548,7 @@ TEST(ArquivoCompartilhado, ASaveThatCannotLockTheFileSaysWhy)
         const char* nome;
         QString caminho;   // empty: the case cannot be made here
         bool travada;      // another program holds the lock all the time the save waits for it
-        bool discoCheio;   // not even the lock file's few bytes fit
+        bool discoCheio;   // not a byte of the new list fits
         QString esperado;
     };
     const Caso casos[] = {
@@ -559,8 +560,7 @@ TEST(ArquivoCompartilhado, ASaveThatCannotLockTheFileSaysWhy)
                         "gravado.")
              .arg(semPermissao)},
         {"full disk", lista, false, true,
-         QStringLiteral("O arquivo %1 não pôde ser gravado: o arquivo passou do tamanho que o sistema permite. Nada "
-                        "foi gravado.")
+         QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo passou do tamanho que o sistema permite.")
              .arg(lista)},
     };
     escreve(lista, "lista lida");
@@ -569,9 +569,11 @@ TEST(ArquivoCompartilhado, ASaveThatCannotLockTheFileSaysWhy)
         if (c.caminho.isEmpty())
             continue;
         const MarcaArquivo lida = MarcaArquivo::atual(c.caminho);
-        QLockFile outro(lista + QStringLiteral(".lock"));   // a lock file is one program's: this one is another's
+        // Another program's lock: the kernel's, on the list's lock file.
+        const PastaAberta pasta(dir.path());
+        TravaPasta outro;
         if (c.travada)
-            ASSERT_TRUE(outro.tryLock(0));
+            ASSERT_EQ(TravaPasta::Resultado::Tomada, outro.toma(pasta, QStringLiteral("LISTA.XML.lock")));
         QString erro;
         {
             std::optional<teste::LimiteTamanhoArquivo> cheio;
@@ -586,7 +588,7 @@ TEST(ArquivoCompartilhado, ASaveThatCannotLockTheFileSaysWhy)
             }
         }
         EXPECT_EQ(c.esperado, erro);
-        outro.unlock();
+        outro.solta();
         EXPECT_FALSE(QFile::exists(c.caminho + QStringLiteral(".lock")));
     }
     EXPECT_EQ(QByteArray("lista lida"), le(lista));

@@ -3,6 +3,7 @@
 
 #include "common/ArquivosTeste.h"
 #include "common/ChamadasSistema.h"
+#include "common/DiscoFuse.h"
 #include "common/ValoresLegiveis.h"
 
 #include <QCoreApplication>
@@ -36,20 +37,24 @@
 
 using namespace vivez;
 using teste::defineAlterado;
-using teste::defineAlteradoEm;
 using teste::grava;
 using teste::le;
 
 namespace {
 
-// Every entry of a folder with its bytes ("<pasta>" for a folder).
+// Every entry of a folder with its bytes ("<pasta>" for a folder), but a
+// run's own folder (sobras() shows those).
 QMap<QString, QByteArray> retrato(const QString& pasta)
 {
+    static const QRegularExpression PastaDeRun(QStringLiteral("^\\.vivez-[A-Za-z0-9]{6}$"));
     QMap<QString, QByteArray> r;
     for (const QFileInfo& i : QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (i.isDir() && !i.isSymLink() && PastaDeRun.match(i.fileName()).hasMatch())
+            continue;
         QFile f(i.filePath());
         r.insert(i.fileName(), i.isSymLink() ? QByteArray("<atalho>")
                                : i.isDir()   ? QByteArray("<pasta>")
+                               : !i.isFile() ? QByteArray("<outro>")
                                : f.open(QIODevice::ReadOnly) ? f.readAll()
                                                              : QByteArray());
     }
@@ -63,18 +68,9 @@ QByteArray textoMarca(const QStringList& nomes, const QString& destino = QString
     return (QStringList{QStringLiteral("vivez-geracao\t") + destino} + nomes).join(QLatin1Char('\n')).toUtf8();
 }
 
-// A lock as this program writes it, of the process `pid` of the machine
-// `maquina` (host name, machine id, boot id; empty: this one's).
-QByteArray textoTrava(qint64 pid, const QByteArray& host = QByteArray(), const QByteArray& maquina = QByteArray(),
-                      const QByteArray& boot = QByteArray())
-{
-    return teste::TextoTrava(pid, host.isNull() ? QSysInfo::machineHostName().toUtf8() : host,
-                             maquina.isNull() ? QSysInfo::machineUniqueId() : maquina,
-                             boot.isNull() ? QSysInfo::bootUniqueId() : boot);
-}
-// The lock of a run of this machine from before its start: dead at once.
-const QByteArray TravaMortaAqui = textoTrava(2147483000, QByteArray(), QByteArray(), "nao-e-este-boot");
-const QByteArray TravaOutraEstacao = textoTrava(4242, "outra-estacao", "0123456789abcdef0123456789abcdef", "boot");
+// What a lock file left by a killed run may hold: nothing (this program's),
+// or anything another program wrote under its name; no one holds it.
+const QByteArray TravaLargada = QByteArrayLiteral("4242\nvivez\noutra-estacao\n");
 
 QByteArray resumo(const QByteArray& bytes)
 {
@@ -131,20 +127,8 @@ void substitui(const QString& caminho, const QByteArray& bytes)
 // in: what it says of the leftovers it found.
 QString limpa(const QString& destino)
 {
-    PastaProvisoria p(destino, {});
-    p.limpaSobras();
+    const PastaProvisoria p(destino, {});
     return p.aviso();
-}
-
-// Ages by a minute every lock under `raiz` (the target's folder, and those
-// beside it): as a killed run's locks are when that long has passed, no
-// longer renewed.
-void envelhece(const QString& raiz)
-{
-    QDirIterator it(raiz, {QStringLiteral(".trava"), QStringLiteral(".vivez-trava")}, QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        defineAlteradoEm(it.next(), QDateTime::currentDateTime().addSecs(-60));
 }
 
 // Runs, in a child process, a run of C.txt, A.txt and B.txt into `destino`
@@ -173,7 +157,6 @@ void mataAoMover(const QString& destino, int movidos, QFileDevice::Permissions m
     int estado = 0;
     ASSERT_EQ(filho, ::waitpid(filho, &estado, 0));
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 77);
-    envelhece(QFileInfo(QFileInfo(destino).canonicalFilePath()).absolutePath());
 }
 
 // The target "saida" inside a folder of the test's own, holding two files.
@@ -199,8 +182,8 @@ protected:
         }
         return ok ? 0 : 1;
     }
-    // A run's folder beside the target, as a run left it.
-    QString sobra(const QString& seis) const { return base.path() + QStringLiteral("/.vivez-saida-") + seis + QLatin1Char('/'); }
+    // A run's folder in the target, as a run left it.
+    QString sobra(const QString& seis) const { return saida() + QStringLiteral(".vivez-") + seis + QLatin1Char('/'); }
     // What the program made beside the target, and inside it.
     QStringList sobras() const
     {
@@ -215,16 +198,24 @@ protected:
 
 } // namespace
 
-TEST_F(PastaProvisoriaTeste, FilesWaitBesideTheTargetAndGoInTogether)
+TEST_F(PastaProvisoriaTeste, FilesWaitHiddenInTheTargetAndGoInTogether)
 {
+    const mode_t mascara = ::umask(0);   // the run's folder is its user's alone, whatever the umask
     {
         PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
+        ::umask(mascara);
         ASSERT_TRUE(p.ok()) << p.erro().toStdString();
         EXPECT_EQ(saida(), p.destino());
-        // Beside the target, hidden, on the same disk.
-        EXPECT_EQ(QDir::cleanPath(base.path()), QFileInfo(QDir::cleanPath(p.caminho())).absolutePath());
-        EXPECT_TRUE(QFileInfo(QDir::cleanPath(p.caminho())).fileName().startsWith(QStringLiteral(".vivez-saida-")));
-        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+        // Inside the target, hidden, its user's alone.
+        EXPECT_EQ(QDir::cleanPath(saida()), QFileInfo(QDir::cleanPath(p.caminho())).absolutePath());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.vivez-[A-Za-z0-9]{6}$")).match(QFileInfo(QDir::cleanPath(p.caminho())).fileName()).hasMatch());
+        EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                      | QFileDevice::WriteUser | QFileDevice::ExeUser,
+                  QFileInfo(QDir::cleanPath(p.caminho())).permissions());
+        // Its writers' path leads to it, wherever it is.
+        EXPECT_EQ(QFileInfo(QDir::cleanPath(p.caminho())).canonicalFilePath(),
+                  QFileInfo(QDir::cleanPath(p.caminhoGravacao())).canonicalFilePath());
+        grava(p.caminhoGravacao() + QStringLiteral("A.txt"), "A novo");
         grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
         EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
         ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
@@ -246,10 +237,11 @@ TEST_F(PastaProvisoriaTeste, NotConfirmedOrFailingTheTargetStaysAsItWas)
     EXPECT_EQ(antes, retrato(saida()));
     EXPECT_EQ(QStringList(), sobras());
 
-    // A folder or a link of the user's under the name of the second file:
-    // nothing moves, and they stay.
+    // A folder, a link or a pipe of the user's under the name of the second
+    // file: nothing moves, and they stay.
     ASSERT_TRUE(QDir(saida()).mkdir(QStringLiteral("C.txt")));
     ASSERT_TRUE(QFile::link(QStringLiteral("A.txt"), saida() + QStringLiteral("E.txt")));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(saida() + QStringLiteral("G.txt")).constData(), 0644));
     const QMap<QString, QByteArray> comPasta = retrato(saida());
     struct Caso {
         const char* nome;
@@ -258,6 +250,7 @@ TEST_F(PastaProvisoriaTeste, NotConfirmedOrFailingTheTargetStaysAsItWas)
     const Caso casos[] = {
         {"C.txt", QStringLiteral("existe uma pasta com esse nome")},
         {"E.txt", QStringLiteral("existe um atalho com esse nome")},
+        {"G.txt", QStringLiteral("existe com esse nome algo que não é um arquivo comum")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -275,8 +268,8 @@ TEST_F(PastaProvisoriaTeste, NotConfirmedOrFailingTheTargetStaysAsItWas)
     }
 }
 
-// The root of a disk of its own (as a removable disk's folder): the folder
-// beside it would be on another disk, so the files wait hidden inside it.
+// The root of a disk of its own (as a removable disk's folder): nothing
+// above it is needed.
 TEST(PastaProvisoria, AtTheRootOfADiskTheFilesWaitHiddenInsideIt)
 {
     const QString shm = QStringLiteral("/dev/shm");
@@ -299,9 +292,10 @@ TEST(PastaProvisoria, AtTheRootOfADiskTheFilesWaitHiddenInsideIt)
     EXPECT_FALSE(QFileInfo::exists(propria));
 }
 
-// The folders of dead runs, known as a run's by their mark or lock, go when
-// the next run starts; a live run's stays whole, and so does any folder
-// that is not known as a run's by what it holds, whatever its name.
+// The folders of this user's dead runs in the target, known as a run's by
+// their mark, their lock file or nothing in them, go when the next run
+// starts; a live run's stays whole, and so does any folder beside the
+// target, whatever its name.
 TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
 {
     const auto pasta = [this](const QString& nome, const QByteArray& trava) {
@@ -314,33 +308,28 @@ TEST_F(PastaProvisoriaTeste, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse)
         grava(p + QStringLiteral("000123032013Empenhos.txt.AbCdEf"), "meio arquivo");   // a writer's
         return p;
     };
-    pasta(QStringLiteral(".vivez-saida-morta1"), TravaMortaAqui);   // killed
-    pasta(QStringLiteral(".vivez-saida-fim0k1"), QByteArray());     // killed as it ended, its lock gone
-    // A dead run's folder for a folder of another name (the target renamed
-    // since), an empty folder under a run's name, and a dead run's folder
-    // inside the target.
-    pasta(QStringLiteral(".vivez-outra-morta2"), TravaMortaAqui);
-    ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/.vivez-saida-Vazia1")));
-    const QString dentro = pasta(QStringLiteral("saida/.vivez-morta3"), TravaMortaAqui);
+    pasta(QStringLiteral("saida/.vivez-morta1"), QByteArray(""));   // killed
+    pasta(QStringLiteral("saida/.vivez-morta2"), TravaLargada);      // a lock file of anyone's: no one holds it
+    pasta(QStringLiteral("saida/.vivez-fim0k1"), QByteArray());      // killed as it ended, its lock gone
+    ASSERT_TRUE(QDir().mkpath(saida() + QStringLiteral(".vivez-Vazia1")));   // killed before its lock
+    // Beside the target: never looked at.
+    const QString fora = pasta(QStringLiteral(".vivez-saida-morta3"), QByteArray(""));
 
     PastaProvisoria viva(saida(), {QStringLiteral("A.txt")});   // a run alive now
     ASSERT_TRUE(viva.ok());
     EXPECT_EQ(QString(), limpa(saida()));
-    QStringList restam = sobras();
-    restam.sort();
-    QStringList esperadas{QStringLiteral(".vivez-saida-Vazia1"), QFileInfo(QDir::cleanPath(viva.caminho())).fileName()};
-    esperadas.sort();
-    EXPECT_EQ(esperadas, restam);
+    EXPECT_EQ((QStringList{QStringLiteral(".vivez-saida-morta3"), QStringLiteral("saida/") + QFileInfo(QDir::cleanPath(viva.caminho())).fileName()}),
+              sobras());
+    EXPECT_EQ(4, retrato(fora).size());
     EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
     // The live run's folder is whole.
-    EXPECT_EQ((QMap<QString, QByteArray>{{".geracao", textoMarca({QStringLiteral("A.txt")})},
-                                         {".trava", le(viva.caminho() + QStringLiteral(".trava"))}}),
+    EXPECT_EQ((QMap<QString, QByteArray>{{".geracao", textoMarca({QStringLiteral("A.txt")})}, {".trava", ""}}),
               retrato(viva.caminho()));
 }
 
-// A folder that a run did not make is never emptied, moved or removed,
-// whatever its name; in a run's folder only what a run writes there goes,
-// and the folder stays when anything else is in it.
+// A folder that a run of this user did not make is never emptied, moved or
+// removed, whatever its name; in a run's folder only what a run writes there
+// goes, and the folder stays when anything else is in it.
 TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverTouched)
 {
     struct Caso {
@@ -348,33 +337,35 @@ TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverT
         QString pasta;                        // under the test's folder
         QMap<QString, QByteArray> antes;      // its files
         QMap<QString, QByteArray> depois;     // empty: as before
+        uid_t dono = 0;                       // another user's (needs root), when not 0
     };
     const QMap<QString, QByteArray> doUsuario{{"copia.txt", "do usuário"}, {"000123032013Empenhos.txt", "de março"}};
     const QByteArray marcaEmpenhos = textoMarca({QStringLiteral("000123032013Empenhos.txt")});
-    const Caso casos[] = {
+    QList<Caso> casos{
         {"the user's folder inside the target", QStringLiteral("saida/.vivez-backup"), doUsuario, {}},
-        {"the user's folder beside the target", QStringLiteral(".vivez-saida-backup"), doUsuario, {}},
-        {"the user's empty folder under a run's name", QStringLiteral(".vivez-saida-abc123"), {}, {}},
-        {"the user's lock file alone under a run's name", QStringLiteral(".vivez-saida-abc123"),
-         {{".trava", "2147483000\nvivez\n\n"}}, {}},
+        {"the user's folder under a run's name", QStringLiteral("saida/.vivez-abc123"), doUsuario, {}},
         {"the user's folder inside the target with a file of the user's named as the mark",
          QStringLiteral("saida/.vivez-abc123"), {{".geracao", "A.txt\nB.txt\ncopia.txt"}, {"copia.txt", "do usuário"}}, {}},
-        {"a lock of a dead run beside a mark that is not the program's", QStringLiteral(".vivez-saida-abc125"),
-         {{".geracao", "notas do usuário"}, {".trava", TravaMortaAqui}, {"copia.txt", "do usuário"}},
-         {{".geracao", "notas do usuário"}, {"copia.txt", "do usuário"}}},
+        {"a lock file beside a mark that is not the program's", QStringLiteral("saida/.vivez-abc125"),
+         {{".geracao", "notas do usuário"}, {".trava", ""}, {"copia.txt", "do usuário"}}, {}},
         {"the user's folder inside the target under a journal's name, without a list",
          QStringLiteral("saida/.vivez-diario-abc123"), {{"A.txt", "do usuário"}}, {}},
-        {"a killed run's folder with a file of the user's in it", QStringLiteral(".vivez-saida-morta5"),
-         {{".geracao", marcaEmpenhos}, {".trava", TravaMortaAqui}, {"000123032013Empenhos.txt", "meio arquivo"},
+        {"a killed run's folder with a file of the user's in it", QStringLiteral("saida/.vivez-morta5"),
+         {{".geracao", marcaEmpenhos}, {".trava", ""}, {"000123032013Empenhos.txt", "meio arquivo"},
           {"000123032013Empenhos.txt.AbCdEf", "meio arquivo"}, {"nota.txt", "do usuário"}},
          {{".geracao", marcaEmpenhos}, {"nota.txt", "do usuário"}}},
     };
-    for (const Caso& c : casos) {
+    if (::geteuid() == 0)
+        casos << Caso{"another user's killed run's folder", QStringLiteral("saida/.vivez-outro1"),
+                      {{".geracao", marcaEmpenhos}, {"000123032013Empenhos.txt", "meio arquivo"}}, {}, 65534};
+    for (const Caso& c : std::as_const(casos)) {
         SCOPED_TRACE(c.nome);
         const QString pasta = base.path() + QLatin1Char('/') + c.pasta + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(pasta));
         for (auto it = c.antes.cbegin(); it != c.antes.cend(); ++it)
             grava(pasta + it.key(), it.value());
+        if (c.dono)
+            ASSERT_EQ(0, ::chown(QFile::encodeName(pasta).constData(), c.dono, c.dono));
         const QMap<QString, QByteArray> saidaAntes = retrato(saida());
 
         EXPECT_EQ(QString(), limpa(saida()));
@@ -388,7 +379,8 @@ TEST_F(PastaProvisoriaTeste, FoldersARunDidNotMakeAndFilesItDidNotWriteAreNeverT
 // A list of moves or a mark that anyone may have written reaches nothing
 // outside the target and the run's own folder: a list that fails a check
 // is left as it is, and the run says which folder holds it; a link in a
-// journal is never followed nor moved.
+// journal is never followed nor moved. Each made-up list fails one check
+// alone, and would otherwise remove or replace a file.
 TEST_F(PastaProvisoriaTeste, AMadeUpListOrMarkNeverTouchesAFileOutsideTheFolder)
 {
     const QString casa = base.path() + QStringLiteral("/colega/");
@@ -396,74 +388,98 @@ TEST_F(PastaProvisoriaTeste, AMadeUpListOrMarkNeverTouchesAFileOutsideTheFolder)
     grava(casa + QStringLiteral("tese.odt"), "a tese");
     grava(casa + QStringLiteral("planta.desktop"), "plantado");
     const QString fora = QStringLiteral("../../../../../../../../../../..") + casa;
+    const QByteArray a = resumo("A antigo");
     enum Aviso { Nenhum, NaoConfere, NaoDesfez };
     struct Caso {
         const char* nome;
-        std::function<QString()> faz;   // returns the folder the run must name, if any
+        std::function<void(const QString& diario)> faz;   // given the journal's folder, made already
         Aviso aviso;
+        QString falha;   // NaoDesfez: what the message says of the name
     };
+    const auto lista = [](const QString& d, const QByteArray& texto) { grava(d + QStringLiteral(".lista"), texto); };
     const Caso casos[] = {
-        {"beside the target, an old-style leftover naming a file outside",
-         [&] {
-             const QString p = sobra(QStringLiteral("Zz99Yy"));
-             QDir().mkpath(p + QStringLiteral(".anteriores"));
-             grava(p + QStringLiteral(".geracao"), textoMarca({fora + QStringLiteral("tese.odt")}, QStringLiteral("saida")));
-             grava(p + QStringLiteral(".trava"), TravaMortaAqui);
-             grava(p + QStringLiteral(".anteriores/.lista"), "vivez-movimentos\n" + (fora + QStringLiteral("tese.odt")).toUtf8() + "\tabc\n");
-             return QString();
-         },
-         Nenhum},
-        {"a journal naming a file outside",
-         [&] {
-             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yy/");
-             QDir().mkpath(d);
-             grava(d + QStringLiteral(".lista"), "vivez-movimentos\n" + (fora + QStringLiteral("tese.odt")).toUtf8() + '\t'
-                                                     + resumo("a tese") + "\t0\n");
-             return d;
-         },
+        {"a name leading outside", [&](const QString& d) { lista(d, "vivez-movimentos\n" + (fora + QStringLiteral("tese.odt")).toUtf8() + '\t' + resumo("a tese") + "\t0\n"); },
          NaoConfere},
-        {"a journal planting a file into a folder outside",
-         [&] {
-             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yx/");
-             QDir().mkpath(d);
+        {"a name planting a file into a folder outside",
+         [&](const QString& d) {
              grava(d + QStringLiteral("planta.desktop"), "plantado");
-             grava(d + QStringLiteral(".lista"), "vivez-movimentos\n" + (fora + QStringLiteral("autostart/planta.desktop")).toUtf8()
-                                                     + '\t' + resumo("x") + "\t1\n");
-             return d;
+             lista(d, "vivez-movimentos\n" + (fora + QStringLiteral("autostart/planta.desktop")).toUtf8() + '\t' + resumo("x") + "\t1\n");
          },
          NaoConfere},
-        {"a journal with hidden and control-character names",
-         [&] {
-             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yw/");
-             QDir().mkpath(d);
-             grava(d + QStringLiteral(".lista"), "vivez-movimentos\n.geracao\t" + resumo("x") + "\t0\nA\x01.txt\t" + resumo("x") + "\t0\n");
-             return d;
+        {"a name through a link in the target to a folder outside",
+         [&](const QString& d) {
+             QFile::link(casa, saida() + QStringLiteral("atalho"));
+             lista(d, "vivez-movimentos\natalho/tese.odt\t" + resumo("a tese") + "\t0\n");
          },
          NaoConfere},
-        {"a journal whose earlier file is a link to a file outside",
-         [&] {
-             const QString d = saida() + QStringLiteral(".vivez-diario-Zz99Yv/");
-             QDir().mkpath(d);
+        {"a hidden name", [&](const QString& d) {
+             grava(saida() + QStringLiteral(".oculto"), "do usuário");
+             lista(d, "vivez-movimentos\n.oculto\t" + resumo("do usuário") + "\t0\n");
+         },
+         NaoConfere},
+        {"a name with a control character", [&](const QString& d) {
+             grava(saida() + QStringLiteral("A\x01.txt"), "do usuário");
+             lista(d, "vivez-movimentos\nA\x01.txt\t" + resumo("do usuário") + "\t0\n");
+         },
+         NaoConfere},
+        {"a name twice", [&](const QString& d) { lista(d, "vivez-movimentos\nA.txt\t" + a + "\t0\nA.txt\t" + a + "\t0\n"); }, NaoConfere},
+        {"a last line without its end", [&](const QString& d) { lista(d, "vivez-movimentos\nA.txt\t" + a + "\t0"); }, NaoConfere},
+        {"another first line", [&](const QString& d) { lista(d, "vivez-movimento\nA.txt\t" + a + "\t0\n"); }, NaoConfere},
+        {"a digest that is not 64 hexadecimal digits",
+         [&](const QString& d) {
+             grava(d + QStringLiteral("A.txt"), "de outro");
+             lista(d, "vivez-movimentos\nA.txt\t" + a.toUpper() + "\t1\n");
+         },
+         NaoConfere},
+        {"a third field other than 0 or 1", [&](const QString& d) { lista(d, "vivez-movimentos\nA.txt\t" + a + "\t2\n"); }, NaoConfere},
+        {"a list over the size limit whose first part is a whole list",
+         [&](const QString& d) {
+             const auto linha = [](const QByteArray& nome) { return nome + '\t' + resumo("x") + "\t0\n"; };
+             QByteArray texto = "vivez-movimentos\nA.txt\t" + a + "\t0\n";
+             // One line padded so that lines of one length end right at the limit.
+             const qsizetype passo = linha("X000000.txt").size();
+             texto += linha("Y" + QByteArray(((1 << 20) - texto.size() - linha("Y.txt").size()) % passo, 'y') + ".txt");
+             for (int i = 0; texto.size() <= (1 << 20); ++i)
+                 texto += linha(QStringLiteral("X%1.txt").arg(i, 6, 10, QLatin1Char('0')).toUtf8());
+             lista(d, texto);
+         },
+         NaoConfere},
+        {"a list that is a link to a list outside",
+         [&](const QString& d) {
+             grava(casa + QStringLiteral("lista"), "vivez-movimentos\nA.txt\t" + a + "\t0\n");
+             QFile::link(casa + QStringLiteral("lista"), d + QStringLiteral(".lista"));
+         },
+         NaoConfere},
+        {"an earlier file that is a link to a file outside",
+         [&](const QString& d) {
              QFile::link(casa + QStringLiteral("tese.odt"), d + QStringLiteral("H.txt"));
-             grava(d + QStringLiteral(".lista"), textoLista({{"H.txt", "x", true}}));
-             return d;
+             lista(d, textoLista({{"H.txt", "x", true}}));
          },
-         NaoDesfez},
-        {"a journal that is a link to a folder outside",
-         [&] {
-             QDir().mkpath(casa + QStringLiteral("falso"));
-             grava(casa + QStringLiteral("falso/.lista"), textoLista({{"tese.odt", "a tese", false}}));
-             QFile::link(casa + QStringLiteral("falso"), saida() + QStringLiteral(".vivez-diario-Zz99Yu"));
-             return QString();
+         NaoDesfez, QStringLiteral("H.txt: o que está em %1H.txt no lugar dele não é um arquivo")},
+        {"the folder of kept copies a link to a folder outside",
+         [&](const QString& d) {
+             QFile::link(casa + QStringLiteral("autostart"), saida() + QStringLiteral(".vivez-guardados"));
+             grava(d + QStringLiteral("A.txt"), "A de antes");
+             lista(d, textoLista({{"A.txt", "A de outra", true}}));
          },
-         Nenhum},
+         NaoDesfez, QStringLiteral("A.txt: %2.vivez-guardados/ não é uma pasta")},
+        {"a journal that is a link to a folder outside", {}, Nenhum},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString diario = c.faz();
+        const QString diario = saida() + QStringLiteral(".vivez-diario-Zz99Yy/");
+        if (c.faz) {
+            ASSERT_TRUE(QDir().mkpath(diario));
+            c.faz(diario);
+        } else {
+            QDir().mkpath(casa + QStringLiteral("falso"));
+            grava(casa + QStringLiteral("falso/.lista"), textoLista({{"tese.odt", "a tese", false}}));
+            QFile::link(casa + QStringLiteral("falso"), QDir::cleanPath(diario));
+        }
         const QMap<QString, QByteArray> casaAntes = retrato(casa);
         const QMap<QString, QByteArray> autostart = retrato(casa + QStringLiteral("autostart"));
         const QMap<QString, QByteArray> antes = retrato(saida());
+        const QMap<QString, QByteArray> noDiario = retrato(diario);
         PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
         grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
         ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
@@ -480,21 +496,24 @@ TEST_F(PastaProvisoriaTeste, AMadeUpListOrMarkNeverTouchesAFileOutsideTheFolder)
             break;
         case NaoDesfez:
             EXPECT_TRUE(p.aviso().startsWith(QStringLiteral("Não foi possível desfazer o que uma geração interrompida "
-                                                            "deixou em %1: A pasta %2 não pôde voltar a ser como era "
-                                                            "(H.txt: não é um arquivo).")
-                                                  .arg(diario, saida())))
+                                                            "deixou em %1: A pasta %2 não pôde voltar a ser como era (%3).")
+                                                  .arg(diario, saida(), QString(c.falha).replace(QStringLiteral("%1"), diario).replace(QStringLiteral("%2"), saida()))))
                 << p.aviso().toStdString();
         }
         EXPECT_EQ(casaAntes, retrato(casa));
         EXPECT_EQ(autostart, retrato(casa + QStringLiteral("autostart")));
         QMap<QString, QByteArray> depois = antes;
         depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
-        EXPECT_EQ(depois.keys(), retrato(saida()).keys());
-        for (const QString& s : sobras())
-            QFileInfo(base.path() + QLatin1Char('/') + s).isSymLink() || !QFileInfo(base.path() + QLatin1Char('/') + s).isDir()
-                ? (void)QFile::remove(base.path() + QLatin1Char('/') + s)
-                : (void)QDir(base.path() + QLatin1Char('/') + s).removeRecursively();
-        QFile::remove(saida() + QStringLiteral("F.txt"));
+        EXPECT_EQ(depois, retrato(saida()));
+        if (c.aviso == NaoConfere)
+            EXPECT_EQ(noDiario, retrato(diario));
+        for (const QString& s : QDir(saida()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QFileInfo i(saida() + s);
+            if (s == QLatin1String("A.txt") || s == QLatin1String("B.txt"))
+                continue;
+            i.isSymLink() || !i.isDir() ? (void)QFile::remove(i.filePath()) : (void)QDir(i.filePath()).removeRecursively();
+        }
+        grava(saida() + QStringLiteral("A.txt"), "A antigo");
     }
 }
 
@@ -515,6 +534,9 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
                 substitui(saida() + QLatin1String(nome), "posterior");
                 depois.insert(QLatin1String(nome), "posterior");
             }
+            // A copy kept before under the same name stays: the new one is numbered.
+            ASSERT_TRUE(QDir().mkpath(saida() + QStringLiteral(".vivez-guardados")));
+            grava(saida() + QStringLiteral(".vivez-guardados/A.txt"), "guardado antes");
         }
         QStringList passos;
         QString texto;
@@ -529,7 +551,7 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
         const QString guardados = saida() + QStringLiteral(".vivez-guardados/");
         EXPECT_EQ(substituidos ? QStringLiteral("Na pasta %1, A.txt foi alterado depois de uma geração interrompida e "
                                                 "ficou como está; o arquivo que estava no lugar dele antes daquela "
-                                                "geração foi guardado em %2.")
+                                                "geração foi guardado em %2A.txt.1.")
                                      .arg(saida(), guardados)
                                : QString(),
                   texto);
@@ -537,7 +559,7 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
             depois.insert(QStringLiteral(".vivez-guardados"), "<pasta>");
             // The kept copy is on the disk before the list is marked done.
             const qsizetype guardou = passos.indexOf(QStringLiteral("fsync ") + QDir::cleanPath(guardados));
-            const qsizetype lista = passos.indexOf(QStringLiteral("rename ") + diario + QStringLiteral(".lista"));
+            const qsizetype lista = passos.indexOf(QStringLiteral("rename ") + diario + QStringLiteral(".volta"));
             EXPECT_GE(guardou, 0) << passos.join(QLatin1Char('\n')).toStdString();
             EXPECT_LT(guardou, lista) << passos.join(QLatin1Char('\n')).toStdString();
         }
@@ -545,7 +567,7 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
         if (substituidos) {
             // The kept copy stays through later runs.
             EXPECT_EQ(QString(), limpa(saida()));
-            EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}}), retrato(guardados));
+            EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "guardado antes"}, {"A.txt.1", "A antigo"}}), retrato(guardados));
             ASSERT_TRUE(QDir(guardados).removeRecursively());
         }
         EXPECT_EQ(QStringList(), sobras());
@@ -556,58 +578,23 @@ TEST_F(PastaProvisoriaTeste, AMoveCutShortIsPutBackByTheNextRunOnlyOverItsOwnFil
     }
 }
 
-namespace {
-
-// The time "HH:mm" that `texto` gives after "a partir das ", as the next such
-// time from `desde`.
-QDateTime horaDoTexto(const QString& texto, const QDateTime& desde)
+// A killed run's lock file of the target's moves, whatever it holds and
+// however old or new, holds no run back: no one holds the lock.
+TEST_F(PastaProvisoriaTeste, AKilledRunsLockFileHoldsNoRunBack)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("a partir das (\\d\\d):(\\d\\d)")).match(texto);
-    if (!m.hasMatch())
-        return QDateTime();
-    QDateTime hora(desde.date(), QTime(m.captured(1).toInt(), m.captured(2).toInt()));
-    return hora < desde.addSecs(-60) ? hora.addDays(1) : hora;
-}
-
-} // namespace
-
-// A run killed on another workstation (its own host name and machine id)
-// while it moved its files in: its lock of moves is no longer renewed. A run
-// at once is refused, saying from when a run will put the killed one back;
-// at that time a run does, then writes its own files.
-TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherWorkstationIsPutBackFromTheTimeTheMessageGives)
-{
-    deixaInterrompida(saida());
-    const QString trava = saida() + QStringLiteral(".vivez-trava");
-    grava(trava, TravaOutraEstacao);
-    const QDateTime renovada = QDateTime::currentDateTime().addSecs(-30);
-    defineAlteradoEm(trava, renovada);
-    const QMap<QString, QByteArray> misturada = retrato(saida());
-
-    const auto fevereiro = [this](bool esperado) {
+    for (const QByteArray& trava : {QByteArray(), TravaLargada}) {
+        SCOPED_TRACE(trava.toStdString());
+        deixaInterrompida(saida());
+        grava(saida() + QStringLiteral(".vivez-trava"), trava);
         PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
         grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
-        EXPECT_EQ(esperado, p.confirma()) << p.erro().toStdString();
+        EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
         EXPECT_EQ(QString(), p.aviso());
-        return p.erro();
-    };
-    const QString recusa = fevereiro(false);
-    EXPECT_EQ(misturada, retrato(saida()));
-    const QDateTime hora = horaDoTexto(recusa, renovada);
-    ASSERT_TRUE(hora.isValid()) << recusa.toStdString();
-    EXPECT_EQ(QStringLiteral("A pasta %1 guarda parte dos arquivos de uma geração interrompida, que uma nova geração "
-                             "desfará a partir das %2. Nenhum arquivo desta geração foi gravado nela.")
-                  .arg(saida(), hora.toString(QStringLiteral("HH:mm"))),
-              recusa);
-    // Not before the lock is two minutes unrenewed, nor a minute after.
-    EXPECT_GE(renovada.secsTo(hora), 120);
-    EXPECT_LE(renovada.secsTo(hora), 180);
-
-    // The clock at that time: the lock as old as it will then be.
-    defineAlteradoEm(trava, renovada.addSecs(-QDateTime::currentDateTime().secsTo(hora) - 1));
-    fevereiro(true);
-    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}, {"F.txt", "F de fevereiro"}}),
-              retrato(saida()));
+        EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D antigo"}, {"F.txt", "F de fevereiro"}}),
+                  retrato(saida()));
+        QFile::remove(saida() + QStringLiteral("D.txt"));
+        QFile::remove(saida() + QStringLiteral("F.txt"));
+    }
     EXPECT_EQ(QStringList(), sobras());
 }
 
@@ -666,8 +653,9 @@ TEST_F(PastaProvisoriaTeste, AFailedMoveLeavesTheTargetAsItWasOnEitherDisk)
 // or, once every file was in, as the run left it; nothing of the run
 // remains.
 //
-// The run goes on in a child process that dies at its n-th write, rename,
-// link, unlink, rmdir or fsync in the test's folder; n grows until the run ends.
+// The run goes on in a child process that dies at its n-th open, folder
+// made, lock, write, rename, link, unlink, rmdir or fsync in the test's
+// folder; n grows until the run ends.
 TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCleansUp)
 {
     constexpr int Morta = 77;
@@ -711,14 +699,14 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                 ASSERT_TRUE(WIFEXITED(estado));
                 const int fim = WEXITSTATUS(estado);
                 ASSERT_TRUE(fim == Morta || fim == (falha ? 1 : 0)) << fim;
-                envelhece(base.path());
 
                 QMap<QString, QByteArray> agora = retrato(saida());
                 agora.remove(QStringLiteral(".vivez-trava"));   // the lock of its moves, if it was killed holding it
                 bool lista = false;
                 for (auto it = agora.begin(); it != agora.end();) {
                     if (it.key().startsWith(QStringLiteral(".vivez-diario-"))) {
-                        lista = lista || QFileInfo::exists(saida() + it.key() + QStringLiteral("/.lista"));
+                        lista = lista || QFileInfo::exists(saida() + it.key() + QStringLiteral("/.lista"))
+                                || QFileInfo::exists(saida() + it.key() + QStringLiteral("/.volta"));
                         it = agora.erase(it);
                     } else {
                         ++it;
@@ -730,13 +718,8 @@ TEST_F(PastaProvisoriaTeste, ARunKilledAtAnyPointLeavesNoFileLostAndTheNextRunCl
                 // Killed before the move-in ended, the run leaves nothing in;
                 // once it ended (its list done), all of it.
                 EXPECT_EQ(QString(), limpa(saida()));
-                // Nothing of the run remains but, killed between the last file
-                // of its folder or journal and that folder's removal, the empty
-                // folder, which no run takes for a run's by its name alone.
-                for (const QString& s : sobras()) {
-                    EXPECT_TRUE(QDir(base.path() + QLatin1Char('/') + s).isEmpty()) << s.toStdString();
-                    QDir(base.path()).rmdir(s);
-                }
+                // Nothing of the run remains, an empty folder of its included.
+                EXPECT_EQ(QStringList(), sobras());
                 EXPECT_EQ(!lista && agora == depois ? depois : antes, retrato(saida()));
 
                 // The target as before, for the next point.
@@ -785,7 +768,7 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
          [this](const teste::ChamadaSistema& c) { return c.nome == "fsync" && c.de == QDir::cleanPath(saida()) ? EIO : 0; },
          QString(), QString()},
         {"the list's end cannot be written after all went back",
-         [](const teste::ChamadaSistema& c) { return c.nome == "rename" && c.de.endsWith(QStringLiteral("/.lista")) ? EBUSY : 0; },
+         [](const teste::ChamadaSistema& c) { return c.nome == "rename" && c.de.endsWith(QStringLiteral("/.volta")) ? EBUSY : 0; },
          QString(), QString()},
     };
     const auto nomeia = [this](QString texto, const QString& diario) {
@@ -815,9 +798,9 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
             EXPECT_EQ(c.naoVoltou.isEmpty() ? erro : erro + QStringLiteral("\n\n") + nomeia(c.naoVoltou, diario), p.erro());
             EXPECT_EQ(c.naoVoltou.isEmpty(), p.destinoComoEra());
         }
-        // The journal stays with its list.
+        // The journal stays with its list, its put-back begun.
         ASSERT_FALSE(diario.isEmpty());
-        EXPECT_TRUE(QFileInfo::exists(diario + QStringLiteral(".lista")));
+        EXPECT_TRUE(QFileInfo::exists(diario + QStringLiteral(".volta")));
         const QMap<QString, QByteArray> ficou = retrato(saida());
 
         {   // still it cannot be done: all stays, and the clean-up says so
@@ -830,7 +813,7 @@ TEST_F(PastaProvisoriaTeste, WhatCannotGoBackIsNamedAndTheNextRunTriesAgain)
                       limpa(saida()));
         }
         EXPECT_EQ(ficou, retrato(saida()));
-        EXPECT_TRUE(QFileInfo::exists(diario + QStringLiteral(".lista")));
+        EXPECT_TRUE(QFileInfo::exists(diario + QStringLiteral(".volta")));
 
         EXPECT_EQ(QString(), limpa(saida()));
         EXPECT_EQ(antes, retrato(saida()));
@@ -860,7 +843,8 @@ TEST_F(PastaProvisoriaTeste, EachStepOfAMoveInReachesTheDiskBeforeTheStepThatRel
                     .replace(QDir::cleanPath(saida()), QStringLiteral("S"));
             };
             teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) {
-                if (c.nome != "write" && (c.de.startsWith(QDir::cleanPath(saida())) || c.de.startsWith(QDir::cleanPath(p.caminho())))
+                if ((c.nome == "fsync" || c.nome == "rename" || c.nome == "link" || c.nome == "unlink" || c.nome == "rmdir")
+                    && (c.de.startsWith(QDir::cleanPath(saida())) || c.de.startsWith(QDir::cleanPath(p.caminho())))
                     && !c.de.contains(QStringLiteral(".vivez-trava")) && !c.de.endsWith(QStringLiteral(".trava")))
                     passos << (QString::fromLatin1(c.nome.data(), qsizetype(c.nome.size())) + QLatin1Char(' ') + nomeia(c.de)
                                + (c.para.isEmpty() ? QString() : QLatin1Char(' ') + nomeia(c.para)));
@@ -903,8 +887,9 @@ TEST_F(PastaProvisoriaTeste, AMoveInWhoseJournalOrFoldersDoNotReachTheDiskStops)
     const QString naoForcou = QStringLiteral("Não foi possível gravar no disco a pasta %1: erro de leitura ou gravação no disco.");
     const Caso casos[] = {
         {"the list", QStringLiteral("J/.lista.nova"), 1, naoGravou, false},
-        {"the journal", QStringLiteral("J"), 1, naoGravou, false},
-        {"the journal's entry in the target", QStringLiteral("S"), 1, naoGravou, false},
+        {"the journal", QStringLiteral("J"), 1, naoForcou, false},
+        {"the journal's entry in the target", QStringLiteral("S"), 1,
+         QStringLiteral("Não foi possível gravar no disco a pasta %2: erro de leitura ou gravação no disco."), false},
         {"the files set aside", QStringLiteral("J"), 2, naoForcou, false},
         {"the target after the moves", QStringLiteral("S"), 2,
          QStringLiteral("Não foi possível gravar no disco a pasta %2: erro de leitura ou gravação no disco."), true},
@@ -1013,50 +998,6 @@ TEST_F(PastaProvisoriaTeste, TwoRunsIntoOneFolderNeverUndoEachOther)
               retrato(saida()));
 }
 
-// A run whose lock of moves another run broke while it moved its files in
-// (a run of this machine in another PID namespace sees its process as gone)
-// stops at its next move, touches nothing more, and says what happened; the
-// other run puts its moves back and writes its own.
-TEST_F(PastaProvisoriaTeste, ARunWhoseLockWasBrokenStopsAtItsNextMoveAndSaysSo)
-{
-    const QStringList nomes{QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")};
-    PastaProvisoria lenta(saida(), nomes);
-    for (const QString& nome : nomes)
-        grava(lenta.caminho() + nome, nome.left(1).toLatin1() + " da lenta");
-    QSemaphore movendo, quebrada;
-    bool pausou = false;
-    teste::FalhaSistema devagar([&](const teste::ChamadaSistema& c) {
-        if (c.nome == "rename" && c.de == lenta.caminho() + QStringLiteral("A.txt") && !pausou) {
-            pausou = true;
-            movendo.release();
-            quebrada.acquire();
-        }
-        return 0;
-    });
-    bool ok = true;
-    std::thread emAndamento([&] { ok = lenta.confirma(); });
-    movendo.acquire();
-    // The other run breaks the lock, as one that took it for a dead run's.
-    ASSERT_TRUE(QFile::remove(saida() + QStringLiteral(".vivez-trava")));
-    {
-        PastaProvisoria outra(saida(), {QStringLiteral("F.txt")});
-        grava(outra.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
-        quebrada.release();
-        QThread::msleep(100);   // the slow run goes on meanwhile, to its next move
-        EXPECT_TRUE(outra.confirma()) << outra.erro().toStdString();
-    }
-    emAndamento.join();
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(lenta.destinoComoEra());
-    EXPECT_EQ(QStringLiteral("A trava %1.vivez-trava desta geração foi desfeita por outra geração enquanto os arquivos "
-                             "eram movidos para a pasta %1: aquela geração põe de volta o que esta moveu. Aguarde o fim "
-                             "dela e gere os arquivos de novo.")
-                  .arg(saida()),
-              lenta.erro());
-    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"F.txt", "F de fevereiro"}}),
-              retrato(saida()));
-}
-
 // A killed run's move-in is put back the same way whatever the disk's mount:
 // under another path (another workstation's path to the shared folder), with
 // its files numbered afresh (a disk mounted again, a FAT disk), on another
@@ -1106,7 +1047,7 @@ TEST_F(PastaProvisoriaTeste, AKilledRunsMoveIsPutBackFromAnyMountOnlyOverItsOwnF
         }
         const QString saidaNova = novo + QStringLiteral("/saida/");
         EXPECT_EQ(QStringLiteral("Na pasta %1, D.txt foi alterado depois de uma geração interrompida e ficou como "
-                                 "está; o arquivo que estava no lugar dele antes daquela geração foi guardado em %1.vivez-guardados/.")
+                                 "está; o arquivo que estava no lugar dele antes daquela geração foi guardado em %1.vivez-guardados/D.txt.")
                       .arg(saidaNova),
                   limpa(saidaNova));
         EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"B.txt", "B antigo"}, {"D.txt", "D posterior"}, {".vivez-guardados", "<pasta>"}}),
@@ -1184,127 +1125,134 @@ TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackByAnyPathThatLeadsToTheTarget)
         std::cout << "[  NOTE    ] no bind mount here: its rows were skipped\n";
 }
 
-// A run killed while it moved its files in, as another system user whose
-// umask lets only them read what they make: a run of this user puts it
-// back, the journal and the lock having taken the target's permissions.
-// Where it cannot read the journal (made so by hand), it moves nothing in
-// and says whose it is and who can put it back; where it cannot read that
-// run's files, it cannot know them for that run's: it names them and why,
-// and a run of another month goes on. The other user's run puts them back.
-TEST_F(PastaProvisoriaTeste, AKilledRunOfAnotherUserIsPutBackOrSaidByTheNextUsersRun)
+// In a folder every user may write (the system's temporary folder, a
+// group's share, sticky or not), a journal is obeyed only from its own user:
+// its folder and list, and the run's folder, are that user's alone whatever
+// the umask; another user's journal is named, with who can put it back, and
+// holds back only a run that would write a name it may still put back; a
+// folder of kept copies of another user's is not used.
+TEST_F(PastaProvisoriaTeste, AJournalIsObeyedOnlyFromItsOwnUser)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to run as another user";
     for (const QString& pasta : {base.path(), saida()})
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
-    enum Fim { Devolvida, Recusada, Avisada };
-    struct Caso {
-        const char* nome;
-        bool diarioLegivel;     // the killed run's journal, by the other user
-        bool arquivosLegiveis;  // its files
-        Fim fim;
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 01777));
+    const QString resposta = base.path() + QStringLiteral("/resposta");
+    // The target's files but the lock file of its moves, which no run can
+    // remove in a sticky folder when another user made it.
+    const auto arquivos = [this] {
+        QMap<QString, QByteArray> r = retrato(saida());
+        r.remove(QStringLiteral(".vivez-trava"));
+        return r;
     };
-    const Caso casos[] = {
-        {"a journal and a lock with the target's permissions", true, true, Devolvida},
-        {"a journal only its user can read", false, true, Recusada},
-        {"files only their user can read", true, false, Avisada},
-    };
-    const QMap<QString, QByteArray> antes = retrato(saida());
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const mode_t mascara = ::umask(077);
-        mataAoMover(saida(), 2,
-                    c.arquivosLegiveis ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
-                                       : QFileDevice::Permissions());
-        ::umask(mascara);
-        QString diario;
+    const auto diarioDe = [this] {
         for (const QString& s : sobras())
             if (s.startsWith(QStringLiteral("saida/.vivez-diario-")))
-                diario = base.path() + QLatin1Char('/') + s + QLatin1Char('/');
+                return base.path() + QLatin1Char('/') + s + QLatin1Char('/');
+        return QString();
+    };
+    const QMap<QString, QByteArray> antes = arquivos();
+
+    {
+        SCOPED_TRACE("a killed run of root, then a run of another user");
+        const mode_t mascara = ::umask(0);
+        mataAoMover(saida(), 2);
+        ::umask(mascara);
+        const QString diario = diarioDe();
         ASSERT_FALSE(diario.isEmpty());
-        if (!c.diarioLegivel)
-            ASSERT_EQ(0, ::chmod(QFile::encodeName(diario).constData(), 0700));
-        QMap<QString, QByteArray> misturada = retrato(saida());
-        misturada.remove(QStringLiteral(".vivez-trava"));   // the killed run's, broken by the next one
-        const QString resposta = base.path() + QStringLiteral("/resposta");
-        const int fim = teste::ComoOutroUsuario([&] { return fevereiro(resposta, true); });
-        QMap<QString, QByteArray> depois = antes;
-        depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
-        switch (c.fim) {
-        case Devolvida:
-            EXPECT_EQ(0, fim) << le(resposta).toStdString();
-            EXPECT_EQ(QByteArray(), le(resposta));
-            EXPECT_EQ(depois, retrato(saida()));
-            break;
-        case Recusada:
-            EXPECT_EQ(1, fim);
-            EXPECT_EQ(QStringLiteral("A pasta %1, deixada por uma geração dos arquivos do usuário root, não pode ser lida "
-                                     "por esta geração: ela pode guardar arquivos que estavam na pasta %2 antes de uma "
-                                     "geração interrompida, que uma geração do usuário root para esta pasta porá de volta.")
-                          .arg(diario, saida()),
-                      QString::fromUtf8(le(resposta)));
-            EXPECT_EQ(misturada, retrato(saida()));
-            depois.remove(QStringLiteral("F.txt"));
-            break;
-        case Avisada:
-            EXPECT_EQ(0, fim) << le(resposta).toStdString();
-            EXPECT_EQ(QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 não "
-                                     "pôde voltar a ser como era (A.txt: não há permissão para ler o arquivo; C.txt: não "
-                                     "há permissão para ler o arquivo). Os arquivos que estavam nela e não voltaram estão "
-                                     "guardados em %1. Corrija o que impediu cada arquivo de voltar e gere os arquivos de "
-                                     "novo: a próxima geração para esta pasta tentará de novo. Os arquivos C.txt, A.txt são "
-                                     "daquela geração ou estão fora do lugar.")
-                          .arg(diario, saida()),
-                      QString::fromUtf8(le(resposta)))
-                << le(resposta).toStdString();
-            misturada.insert(QStringLiteral("F.txt"), "F de fevereiro");
-            EXPECT_EQ(misturada, retrato(saida()));
-        }
-        EXPECT_EQ(QString(), limpa(saida()));   // its own user's run
-        EXPECT_EQ(depois, retrato(saida()));
+        EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                      | QFileDevice::WriteUser | QFileDevice::ExeUser,
+                  QFileInfo(diario).permissions());
+        EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser,
+                  QFileInfo(diario + QStringLiteral(".lista")).permissions());
+        const QMap<QString, QByteArray> misturada = arquivos();
+        EXPECT_EQ(1, teste::ComoOutroUsuario([&] { return fevereiro(resposta, false); }));
+        EXPECT_EQ(QStringLiteral("A pasta %1 foi deixada por uma geração interrompida do usuário root: a pasta %2 pode "
+                                 "guardar parte dos arquivos daquela geração no lugar dos que estavam nela, e só uma "
+                                 "geração do usuário root para esta pasta pode pô-los de volta. Esta geração não pode ler "
+                                 "a lista do que aquela geração moveu, e por isso não grava nenhum arquivo na pasta %2.")
+                      .arg(diario, saida()),
+                  QString::fromUtf8(le(resposta)));
+        EXPECT_EQ(misturada, arquivos());
+        // Its own user's next run puts it back.
+        EXPECT_EQ(QString(), limpa(saida()));
+        EXPECT_EQ(antes, arquivos());
         EXPECT_EQ(QStringList(), sobras());
+    }
+    {
+        SCOPED_TRACE("another user's made-up journal naming the target's files");
+        const QString diario = saida() + QStringLiteral(".vivez-diario-Zz9Zz9/");
+        ASSERT_EQ(0, teste::ComoOutroUsuario([&] {
+                      QDir().mkpath(diario);
+                      grava(diario + QStringLiteral("A.txt"), "A do outro");
+                      grava(diario + QStringLiteral(".lista"), textoLista({{"A.txt", "A antigo", true}, {"B.txt", "B antigo", false}}));
+                      return ::chmod(QFile::encodeName(diario).constData(), 0777);
+                  }));
+        const QString texto = QStringLiteral("A pasta %1 foi deixada por uma geração interrompida do usuário nobody: a pasta "
+                                             "%2 pode guardar parte dos arquivos daquela geração no lugar dos que estavam "
+                                             "nela, e só uma geração do usuário nobody para esta pasta pode pô-los de volta. "
+                                             "Esta geração não grava na pasta %2 nenhum arquivo que aquela geração tenha movido.")
+                                  .arg(diario, saida());
+        // A run of other names goes on, and says so.
+        EXPECT_EQ(0, fevereiro(resposta, true));
+        EXPECT_EQ(texto, QString::fromUtf8(le(resposta)));
+        QMap<QString, QByteArray> depois = antes;
+        depois.insert(QStringLiteral(".vivez-diario-Zz9Zz9"), "<pasta>");
+        depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+        EXPECT_EQ(depois, arquivos());
+        // A run that would write a name it names writes nothing.
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+            grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+            EXPECT_FALSE(p.confirma());
+            EXPECT_EQ(texto, p.erro());
+        }
+        EXPECT_EQ(depois, arquivos());
+        EXPECT_EQ(QByteArray("A do outro"), le(diario + QStringLiteral("A.txt")));
+        ASSERT_TRUE(QDir(diario).removeRecursively());
         QFile::remove(saida() + QStringLiteral("F.txt"));
-        QFile::remove(resposta);
+    }
+    {
+        SCOPED_TRACE("another user's folder of kept copies");
+        const QString guardados = saida() + QStringLiteral(".vivez-guardados/");
+        ASSERT_EQ(0, teste::ComoOutroUsuario([&] {
+                      QDir().mkpath(guardados);
+                      return ::chmod(QFile::encodeName(guardados).constData(), 0777);
+                  }));
+        const QString diario = deixaInterrompida(saida());
+        substitui(saida() + QStringLiteral("A.txt"), "posterior");
+        EXPECT_EQ(0, fevereiro(resposta, true));
+        EXPECT_TRUE(QString::fromUtf8(le(resposta)).startsWith(
+            QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 não pôde "
+                           "voltar a ser como era (A.txt: a pasta %3 é do usuário nobody). Os arquivos que estavam nela "
+                           "e não voltaram estão guardados em %1.")
+                .arg(diario, saida(), guardados)))
+            << le(resposta).toStdString();
+        EXPECT_EQ(QByteArray("A antigo"), le(diario + QStringLiteral("A.txt")));
+        EXPECT_TRUE(QDir(guardados).isEmpty());
     }
 }
 
-// The lock of a killed run's moves that this user cannot read (another
-// user's, made under a umask that keeps it to them, as by a version that did
-// not give it the folder's permissions) holds the folder until it is two
-// minutes old by its time alone; the run says so, whose lock it is and the
-// way out.
-TEST_F(PastaProvisoriaTeste, AnUnreadableLockOfAKilledRunIsJudgedByItsTimeAndNamesItsOwner)
+// A lock file of the target's moves that this user may not write (another
+// user's, made so by hand): the run writes nothing and says whose it is.
+TEST_F(PastaProvisoriaTeste, ALockFileThisUserMayNotWriteIsNamedWithItsOwner)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to run as another user";
     for (const QString& pasta : {base.path(), saida()})
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 0777));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 01777));
     const QString trava = saida() + QStringLiteral(".vivez-trava");
-    grava(trava, textoTrava(2147483000));
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(trava).constData(), 0600));
-    const QDateTime renovada = QDateTime::currentDateTime().addSecs(-30);
+    grava(trava, QByteArray());
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(trava).constData(), 0644));
+    const QMap<QString, QByteArray> antes = retrato(saida());
     const QString resposta = base.path() + QStringLiteral("/resposta");
-    for (const bool envelhecida : {false, true}) {
-        SCOPED_TRACE(envelhecida ? "three minutes old" : "renewed half a minute ago");
-        defineAlteradoEm(trava, envelhecida ? renovada.addSecs(-150) : renovada);
-        const int fim = teste::ComoOutroUsuario([&] { return fevereiro(resposta, false); });
-        const QString texto = QString::fromUtf8(le(resposta));
-        if (envelhecida) {
-            EXPECT_EQ(0, fim) << texto.toStdString();
-            EXPECT_EQ(QByteArray("F de fevereiro"), le(saida() + QStringLiteral("F.txt")));
-            continue;
-        }
-        EXPECT_EQ(1, fim);
-        const QDateTime hora = horaDoTexto(texto, renovada);
-        ASSERT_TRUE(hora.isValid()) << texto.toStdString();
-        EXPECT_EQ(QStringLiteral("A pasta %1 guarda parte dos arquivos de uma geração interrompida, que uma nova geração "
-                                 "desfará a partir das %2. A trava %3 daquela geração é do usuário root e esta geração não "
-                                 "pode lê-la; se aquela geração não está mais aberta em nenhum computador, o usuário root "
-                                 "pode removê-la antes. Nenhum arquivo desta geração foi gravado nela.")
-                      .arg(saida(), hora.toString(QStringLiteral("HH:mm")), trava),
-                  texto);
-        EXPECT_FALSE(QFileInfo::exists(saida() + QStringLiteral("F.txt")));
-    }
+    EXPECT_EQ(1, teste::ComoOutroUsuario([&] { return fevereiro(resposta, false); }));
+    EXPECT_EQ(QStringLiteral("Não foi possível gravar na pasta %1: a trava %2 é do usuário root e esta geração não tem "
+                             "permissão para gravá-la.")
+                  .arg(saida(), trava),
+              QString::fromUtf8(le(resposta)));
+    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_EQ(QStringList{QStringLiteral("saida/.vivez-trava")}, sobras());
 }
 
 // A run started while another moved its files in, which was then killed:
@@ -1364,8 +1312,9 @@ TEST_F(PastaProvisoriaTeste, ARunOverALeftoverItCannotPutBackSaysSoAndNeverMoves
         QString fora;   // the files named as the killed run's, or out of place
     };
     const Caso casos[] = {
-        {"another month", {QStringLiteral("F.txt")}, true, QStringLiteral("Os arquivos C.txt, A.txt, D.txt, B.txt são")},
-        // after the first run put back what it could
+        // A run puts back what it can as it starts, then tries again as it
+        // moves its files in: it says what is left.
+        {"another month", {QStringLiteral("F.txt")}, true, QStringLiteral("Os arquivos D.txt, B.txt são")},
         {"the same month", {QStringLiteral("A.txt"), QStringLiteral("B.txt")}, false, QStringLiteral("Os arquivos D.txt, B.txt são")},
     };
     // Two earlier files cannot leave the journal: one replaced by the killed
@@ -1399,18 +1348,19 @@ TEST_F(PastaProvisoriaTeste, ARunOverALeftoverItCannotPutBackSaysSoAndNeverMoves
 }
 
 // A run's start-up never takes another run's new folder for a leftover,
-// whatever step of its start that run is at; each run starts beside the
-// target.
+// whatever step of its start that run is at: a clean-up that finds it still
+// empty, before its lock, has another one made.
 TEST_F(PastaProvisoriaTeste, AStartingRunsFolderIsNeverTakenForALeftover)
 {
-    const QString pastas[] = {QStringLiteral(".trava"), QStringLiteral(".geracao")};
-    for (const QString& arquivo : pastas) {
-        SCOPED_TRACE(arquivo.toStdString());
+    const char* momentos[] = {"fcntl", "write"};
+    for (const char* momento : momentos) {
+        SCOPED_TRACE(momento);
         QStringList limpezas;
         bool dentro = false;
-        // Another run's clean-up as the run writes in its lock or its mark.
+        // Another run's clean-up as the run takes its lock, or writes its mark.
         teste::FalhaSistema outra([&](const teste::ChamadaSistema& c) {
-            if (!dentro && c.nome == "write" && c.de.contains(QStringLiteral("/.vivez-saida-")) && c.de.endsWith(QLatin1Char('/') + arquivo)) {
+            if (!dentro && limpezas.isEmpty() && c.nome == momento && c.de.startsWith(saida() + QStringLiteral(".vivez-"))
+                && (c.de.endsWith(QStringLiteral("/.trava")) || c.de.endsWith(QStringLiteral("/.geracao")))) {
                 dentro = true;
                 limpezas << limpa(saida());
                 dentro = false;
@@ -1420,7 +1370,7 @@ TEST_F(PastaProvisoriaTeste, AStartingRunsFolderIsNeverTakenForALeftover)
         PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
         ASSERT_TRUE(p.ok()) << p.erro().toStdString();
         EXPECT_EQ(QStringList{QString()}, limpezas);
-        EXPECT_EQ(QStringList{QFileInfo(QDir::cleanPath(p.caminho())).fileName()}, sobras());
+        EXPECT_EQ(QStringList{QStringLiteral("saida/") + QFileInfo(QDir::cleanPath(p.caminho())).fileName()}, sobras());
         EXPECT_EQ((QStringList{QStringLiteral(".geracao"), QStringLiteral(".trava")}),
                   QDir(p.caminho()).entryList(QDir::Files | QDir::Hidden, QDir::Name));
     }
@@ -1445,8 +1395,8 @@ TEST_F(PastaProvisoriaTeste, RunsStartingBesideCleanUpsAllStart)
     EXPECT_EQ(0, falhas);
 }
 
-// A run killed at a step of its start leaves a folder that the next run
-// removes once it is known as a run's by what it holds; a run starting now
+// A run killed at a step of its start leaves a folder of its user's that the
+// next run removes, known as a run's by what it holds; a run starting now
 // keeps its own.
 TEST_F(PastaProvisoriaTeste, AKilledStartIsRemovedAndAStartingRunIsKept)
 {
@@ -1457,9 +1407,9 @@ TEST_F(PastaProvisoriaTeste, AKilledStartIsRemovedAndAStartingRunIsKept)
         bool fica;
     };
     const Caso casos[] = {
-        {"killed as it made its lock: not known as a run's", {{".trava", ""}}, false, true},
-        {"killed before its mark", {{".trava", TravaMortaAqui}}, false, false},
-        {"killed as it made its mark", {{".trava", TravaMortaAqui}, {".geracao", ""}}, false, false},
+        {"killed before its lock", {}, false, false},
+        {"killed before its mark", {{".trava", ""}}, false, false},
+        {"killed as it made its mark", {{".trava", ""}, {".geracao", ""}}, false, false},
         {"starting, writing its mark", {{".geracao", ""}}, true, true},
     };
     for (const Caso& c : casos) {
@@ -1468,13 +1418,14 @@ TEST_F(PastaProvisoriaTeste, AKilledStartIsRemovedAndAStartingRunIsKept)
         ASSERT_TRUE(QDir().mkpath(pasta));
         for (auto it = c.itens.cbegin(); it != c.itens.cend(); ++it)
             grava(pasta + it.key(), it.value());
-        TravaPasta viva(pasta + QStringLiteral(".trava"));
+        const PastaAberta aberta(pasta);
+        TravaPasta viva;
         if (c.viva)
-            ASSERT_EQ(TravaPasta::Resultado::Tomada, viva.tenta());
+            ASSERT_EQ(TravaPasta::Resultado::Tomada, viva.toma(aberta, QStringLiteral(".trava")));
         const QMap<QString, QByteArray> antes = retrato(pasta);
 
         EXPECT_EQ(QString(), limpa(saida()));
-        EXPECT_EQ(c.fica ? QStringList{QStringLiteral(".vivez-saida-Inic20")} : QStringList(), sobras());
+        EXPECT_EQ(c.fica ? QStringList{QStringLiteral("saida/.vivez-Inic20")} : QStringList(), sobras());
         if (c.fica)
             EXPECT_EQ(antes, retrato(pasta));
         viva.solta();
@@ -1482,64 +1433,359 @@ TEST_F(PastaProvisoriaTeste, AKilledStartIsRemovedAndAStartingRunIsKept)
     }
 }
 
-// A lock of the target's moves left empty (its run killed between making it
-// and writing in it) and older than a few seconds holds no run back.
-TEST_F(PastaProvisoriaTeste, AnEmptyMoveLockLeftByAKilledRunIsBroken)
-{
-    grava(saida() + QStringLiteral(".vivez-trava"), QByteArray());
-    defineAlterado(saida() + QStringLiteral(".vivez-trava"), (QDateTime::currentMSecsSinceEpoch() - 60000) * 1000000);
-    PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
-    grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
-    EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
-    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}}), retrato(saida()));
-}
-
-// Two runs break the dead lock of the folder's moves at once: the one that
-// looked first never breaks the lock the other made since, which holds.
-TEST_F(PastaProvisoriaTeste, ARunNeverBreaksALockMadeAfterItSawTheOldOneDead)
+// The name of the target's lock taken by a folder, a pipe or a link that
+// leads nowhere: no run writes there, each says what stands under the name,
+// and it stays as it is.
+TEST_F(PastaProvisoriaTeste, ALockNameTakenByAnotherKindOfFileIsNamedAndNothingIsWritten)
 {
     const QString trava = saida() + QStringLiteral(".vivez-trava");
-    grava(trava, TravaMortaAqui);
-    std::unique_ptr<TravaPasta> outra;
-    // The other run breaks it and takes it between this one's look and break.
-    teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
-        if (!outra && (c.nome == "rename" || c.nome == "unlink") && c.de == trava) {
-            QFile::remove(trava);
-            outra = std::make_unique<TravaPasta>(trava);
-            EXPECT_EQ(TravaPasta::Resultado::Tomada, outra->tenta());
+    struct Caso {
+        const char* nome;
+        std::function<void()> faz;
+        QString oQueE;
+    };
+    const Caso casos[] = {
+        {"a folder", [&] { QDir().mkpath(trava); }, QStringLiteral("é uma pasta")},
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(trava).constData(), 0666); }, QStringLiteral("não é um arquivo comum")},
+        {"a link that leads nowhere", [&] { QFile::link(base.path() + QStringLiteral("/nada"), trava); }, QStringLiteral("é um atalho")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.faz();
+        const QMap<QString, QByteArray> antes = retrato(saida());
+        {
+            PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
+            EXPECT_FALSE(p.ok());
+            EXPECT_EQ(QStringLiteral("Não foi possível gravar na pasta %1: %2 não é a trava deste programa (%3). Remova-o "
+                                     "ou dê outro nome a ele e gere os arquivos de novo.")
+                          .arg(saida(), trava, c.oQueE),
+                      p.erro());
         }
-        return 0;
-    });
-    PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
-    grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
-    EXPECT_FALSE(p.confirma());
-    ASSERT_TRUE(outra);
-    EXPECT_TRUE(outra->propria());
-    EXPECT_TRUE(p.erro().startsWith(QStringLiteral("A pasta %1 está sendo gravada").arg(saida()))) << p.erro().toStdString();
-    EXPECT_EQ((QMap<QString, QByteArray>{{".vivez-trava", le(trava)}, {"A.txt", "A antigo"}, {"B.txt", "B antigo"}}), retrato(saida()));
+        EXPECT_EQ(antes, retrato(saida()));
+        EXPECT_FALSE(QFileInfo::exists(base.path() + QStringLiteral("/nada")));
+        QFileInfo(trava).isDir() && !QFileInfo(trava).isSymLink() ? (void)QDir().rmdir(trava) : (void)QFile::remove(trava);
+        EXPECT_EQ(QStringList(), sobras());
+    }
 }
 
-// With the user's process limit reached, a run cannot keep its lock alive:
-// it says so, and the folder is as it was, nothing of the run left.
-TEST_F(PastaProvisoriaTeste, ARunThatCannotRenewItsLockSaysSoAndLeavesTheFolderAsItWas)
+// A disk that refuses locks: no run writes there, and each says why.
+TEST_F(PastaProvisoriaTeste, ADiskThatRefusesLocksIsNamedAndNothingIsWritten)
 {
     const QMap<QString, QByteArray> antes = retrato(saida());
-    {
+    for (const bool noInicio : {true, false}) {
+        SCOPED_TRACE(noInicio ? "as the run starts" : "as its files move in");
+        bool recusa = noInicio;
+        teste::FalhaSistema disco([&](const teste::ChamadaSistema& c) { return recusa && c.nome == "fcntl" ? ENOLCK : 0; });
         PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
-        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
-        teste::FalhaSistema limite([](const teste::ChamadaSistema& c) { return c.nome == "pthread_create" ? EAGAIN : 0; });
-        EXPECT_FALSE(p.confirma());
-        EXPECT_EQ(QStringLiteral("Não foi possível gravar na pasta %1: o limite de processos do usuário foi atingido.").arg(saida()),
-                  p.erro());
-        EXPECT_TRUE(p.destinoComoEra());
-    }
-    {
-        teste::FalhaSistema limite([](const teste::ChamadaSistema& c) { return c.nome == "pthread_create" ? EAGAIN : 0; });
-        PastaProvisoria p(saida(), {QStringLiteral("A.txt")});
-        EXPECT_FALSE(p.ok());
-        EXPECT_EQ(QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: o limite de processos do usuário foi atingido.").arg(saida()),
-                  p.erro());
+        const QString texto = QStringLiteral("Não foi possível gravar na pasta %1: o disco dela não permite travar um "
+                                             "arquivo, e sem a trava outra geração poderia gravar nela ao mesmo tempo. "
+                                             "Escolha uma pasta de outro disco.")
+                                  .arg(saida());
+        if (noInicio) {
+            EXPECT_FALSE(p.ok());
+            EXPECT_EQ(texto, p.erro());
+        } else {
+            ASSERT_TRUE(p.ok());
+            grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+            recusa = true;
+            EXPECT_FALSE(p.confirma());
+            EXPECT_EQ(texto, p.erro());
+            EXPECT_TRUE(p.destinoComoEra());
+        }
     }
     EXPECT_EQ(antes, retrato(saida()));
     EXPECT_EQ(QStringList(), sobras());
+}
+
+// A file changed by hand after a killed run, then the same month run again:
+// the put-back leaves the edited file as it is and keeps the earlier one;
+// the run keeps the edited one too before it replaces it. Each copy is on
+// the disk where the message says.
+TEST_F(PastaProvisoriaTeste, AFileEditedAfterAKilledRunIsKeptBeforeTheSameMonthReplacesIt)
+{
+    mataAoMover(saida(), 2);   // C.txt and A.txt moved in
+    ASSERT_EQ(QByteArray("A novo"), le(saida() + QStringLiteral("A.txt")));
+    {
+        QFile a(saida() + QStringLiteral("A.txt"));
+        ASSERT_TRUE(a.open(QIODevice::Append));
+        a.write(" e editado");
+    }
+    const QString guardados = saida() + QStringLiteral(".vivez-guardados/");
+    {
+        PastaProvisoria p(saida(), {QStringLiteral("C.txt"), QStringLiteral("A.txt"), QStringLiteral("B.txt")});
+        for (const char* nome : {"A.txt", "B.txt", "C.txt"})
+            grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " de novo");
+        ASSERT_TRUE(p.confirma()) << p.erro().toStdString();
+        EXPECT_EQ(QStringLiteral("Na pasta %1, A.txt foi alterado depois de uma geração interrompida e ficou como está; o "
+                                 "arquivo que estava no lugar dele antes daquela geração foi guardado em %2A.txt.\n\n"
+                                 "Na pasta %1, A.txt (alterado depois de uma geração interrompida) foi guardado em "
+                                 "%2A.txt.1 antes que esta geração o substituísse.")
+                      .arg(saida(), guardados),
+                  p.aviso());
+    }
+    EXPECT_EQ((QMap<QString, QByteArray>{{".vivez-guardados", "<pasta>"}, {"A.txt", "A de novo"}, {"B.txt", "B de novo"}, {"C.txt", "C de novo"}}),
+              retrato(saida()));
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A antigo"}, {"A.txt.1", "A novo e editado"}}), retrato(guardados));
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                  | QFileDevice::WriteUser | QFileDevice::ExeUser,
+              QFileInfo(QDir::cleanPath(guardados)).permissions());
+    EXPECT_EQ(QStringList{QStringLiteral("saida/.vivez-guardados")}, sobras());
+}
+
+// A killed run's journal that lost an earlier file (removed by hand): that
+// name is not back while the target holds the run's file there. It is
+// named, and all stays as it is, holding back runs of the names of that
+// run: which files the move went past shows only while the others wait in
+// the journal.
+TEST_F(PastaProvisoriaTeste, AnEarlierFileMissingFromTheJournalIsNamedAsNotBack)
+{
+    const QString diario = deixaInterrompida(saida());
+    ASSERT_TRUE(QFile::remove(diario + QStringLiteral("A.txt")));
+    const QMap<QString, QByteArray> misturada = retrato(saida());
+    const QString texto = QStringLiteral("Não foi possível desfazer o que uma geração interrompida deixou em %1: A pasta %2 "
+                                         "não pôde voltar a ser como era (A.txt: o arquivo que estava no lugar dele não está "
+                                         "em %1). Os arquivos que estavam nela e não voltaram estão guardados em %1. Corrija o "
+                                         "que impediu cada arquivo de voltar e gere os arquivos de novo: a próxima geração "
+                                         "para esta pasta tentará de novo. Os arquivos C.txt, A.txt, D.txt, B.txt são daquela "
+                                         "geração ou estão fora do lugar.")
+                              .arg(diario, saida());
+    EXPECT_EQ(texto, limpa(saida()));
+    EXPECT_EQ(misturada, retrato(saida()));
+    // Again, and for a run that would write one of its names.
+    PastaProvisoria p(saida(), {QStringLiteral("B.txt")});
+    grava(p.caminho() + QStringLiteral("B.txt"), "B posterior");
+    EXPECT_FALSE(p.confirma());
+    EXPECT_EQ(texto, p.erro());
+    EXPECT_EQ(misturada, retrato(saida()));
+}
+
+// A file that appears, under a name the run's list has as new, between the
+// run's look and its move: it is set aside like an earlier file, so that a
+// move that fails later puts it back.
+TEST_F(PastaProvisoriaTeste, AFileThatAppearsDuringTheMoveIsSetAsideLikeAnEarlierOne)
+{
+    for (const ModoDisco& modo : ModosDisco) {
+        for (const bool falha : {false, true}) {
+            SCOPED_TRACE(modo.nome);
+            SCOPED_TRACE(falha ? "a later file cannot go in" : "every file goes in");
+            const QMap<QString, QByteArray> antes = retrato(saida());
+            {
+                PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt"), QStringLiteral("D.txt")});
+                for (const char* nome : {"A.txt", "C.txt", "D.txt"})
+                    grava(p.caminho() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+                bool copiou = false;
+                teste::FalhaSistema usuario([&](const teste::ChamadaSistema& c) {
+                    if (c.nome == "rename" && c.de == p.caminho() + QStringLiteral("C.txt") && !copiou) {
+                        copiou = true;
+                        grava(saida() + QStringLiteral("C.txt"), "C do usuário");
+                    }
+                    return semLinks(c, modo) + (falha ? naoEntra(c, saida(), QStringLiteral("D.txt")) : 0);
+                });
+                EXPECT_EQ(!falha, p.confirma()) << p.erro().toStdString();
+                EXPECT_TRUE(copiou);
+                EXPECT_TRUE(p.destinoComoEra());
+            }
+            QMap<QString, QByteArray> depois = antes;
+            if (falha) {
+                depois.insert(QStringLiteral("C.txt"), "C do usuário");
+            } else {
+                depois = {{"A.txt", "A novo"}, {"B.txt", "B antigo"}, {"C.txt", "C novo"}, {"D.txt", "D novo"}};
+            }
+            EXPECT_EQ(depois, retrato(saida()));
+            EXPECT_EQ(QStringList(), sobras());
+            for (const char* nome : {"C.txt", "D.txt"})
+                QFile::remove(saida() + QLatin1String(nome));
+            grava(saida() + QStringLiteral("A.txt"), "A antigo");
+        }
+    }
+}
+
+// The disk full right after a run was killed as it moved its files in: the
+// next run puts them back first, which takes no room, then says it cannot
+// make its own folder.
+TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackBeforeAnythingThatNeedsRoomOnTheDisk)
+{
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    mataAoMover(saida(), 2);
+    ASSERT_NE(antes, retrato(saida()));
+    // What the target holds as the run makes its folder.
+    std::optional<QMap<QString, QByteArray>> aoCriar;
+    teste::FalhaSistema cheio([&](const teste::ChamadaSistema& c) {
+        if (c.nome != "mkdirat")
+            return 0;
+        if (!aoCriar)
+            aoCriar = retrato(saida());
+        return ENOSPC;
+    });
+    PastaProvisoria p(saida(), {QStringLiteral("F.txt")});
+    EXPECT_EQ(antes, aoCriar);
+    EXPECT_FALSE(p.ok());
+    EXPECT_EQ(QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: não há espaço livre no disco.").arg(saida()),
+              p.erro());
+    EXPECT_EQ(QString(), p.aviso());
+    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_EQ(QStringList(), sobras());
+}
+
+// A dead run's folder swapped, between the look at it and the clean-up's
+// use, for a link to a private folder or for another folder (a run's that
+// starts now, still empty): the clean-up goes on in the folder it looked
+// at, wherever it was moved, and what stands under its name now is
+// untouched.
+TEST_F(PastaProvisoriaTeste, AFolderSwappedAfterTheLookIsNeverWorkedOnThroughItsName)
+{
+    const QString casa = base.path() + QStringLiteral("/casa/");
+    ASSERT_TRUE(QDir().mkpath(casa));
+    const QStringList nomes{QStringLiteral("tese.pdf"), QStringLiteral("orcamento-2014.ods")};
+    for (const QString& nome : nomes)
+        grava(casa + nome, "do usuário");
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(casa).constData(), 0700));
+    const QMap<QString, QByteArray> casaAntes = retrato(casa);
+    const QString morta = sobra(QStringLiteral("AbCdEf"));
+    const QString movida = saida() + QStringLiteral("movida");
+    struct Caso {
+        const char* nome;
+        bool atalho;   // a link to the private folder, else an empty folder
+    };
+    const Caso casos[] = {{"a link to a private folder", true}, {"a starting run's folder", false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QDir().mkpath(morta));
+        grava(morta + QStringLiteral(".geracao"), textoMarca(nomes));
+        for (const QString& nome : nomes)
+            grava(morta + nome, "meio arquivo");
+        bool trocou = false;
+        {
+            teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
+                if (!trocou && c.nome == "openat" && c.de == morta + QStringLiteral(".geracao")) {
+                    trocou = true;
+                    EXPECT_TRUE(QFile::rename(QDir::cleanPath(morta), movida));
+                    EXPECT_TRUE(caso.atalho ? QFile::link(QDir::cleanPath(casa), QDir::cleanPath(morta)) : QDir().mkdir(morta));
+                }
+                return 0;
+            });
+            limpa(saida());
+        }
+        ASSERT_TRUE(trocou);
+        EXPECT_EQ(casaAntes, retrato(casa));
+        const QFileInfo agora(QDir::cleanPath(morta));
+        EXPECT_TRUE(caso.atalho ? agora.isSymLink() : agora.isDir() && !agora.isSymLink());
+        // The folder looked at lost its run's files, and nothing else.
+        EXPECT_EQ(QStringList(), QDir(movida).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        caso.atalho ? (void)QFile::remove(QDir::cleanPath(morta)) : (void)QDir().rmdir(morta);
+        QDir().rmdir(movida);
+    }
+}
+
+// A folder's path that ends in a link, with its final "/" or without: not
+// opened, so that nothing is done through the link.
+TEST(PastaAberta, APathWhoseLastStepIsALinkIsNotOpened)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("atalho"))));
+    for (const QString& caminho : {dir.filePath(QStringLiteral("atalho")), dir.filePath(QStringLiteral("atalho/")),
+                                   dir.filePath(QStringLiteral("atalho//"))}) {
+        SCOPED_TRACE(caminho.toStdString());
+        const PastaAberta p(caminho);
+        EXPECT_FALSE(p.ok());
+        EXPECT_TRUE(p.erro() == ELOOP || p.erro() == ENOTDIR) << p.erro();
+    }
+    EXPECT_TRUE(PastaAberta(dir.filePath(QStringLiteral("real/"))).ok());
+    EXPECT_TRUE(PastaAberta(QStringLiteral("/")).ok());
+}
+
+// The target renamed while a run moves its files in, and a run stopped (as a
+// suspended laptop) while another starts and ends in the same target: each
+// run works on the folders it opened, and ends well.
+TEST_F(PastaProvisoriaTeste, ARunWorksOnTheFoldersItOpenedWhateverHappensAroundIt)
+{
+    const QString renomeada = base.path() + QStringLiteral("/renomeada/");
+    {
+        PastaProvisoria p(saida(), {QStringLiteral("A.txt"), QStringLiteral("C.txt")});
+        grava(p.caminho() + QStringLiteral("A.txt"), "A novo");
+        grava(p.caminho() + QStringLiteral("C.txt"), "C novo");
+        bool renomeou = false;
+        teste::FalhaSistema troca([&](const teste::ChamadaSistema& c) {
+            if (!renomeou && c.nome == "rename" && c.de.endsWith(QStringLiteral("/A.txt")) && c.de.contains(QStringLiteral("/.vivez-"))) {
+                renomeou = true;
+                EXPECT_TRUE(QFile::rename(QDir::cleanPath(saida()), QDir::cleanPath(renomeada)));
+            }
+            return 0;
+        });
+        EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
+        EXPECT_TRUE(renomeou);
+    }
+    EXPECT_EQ((QMap<QString, QByteArray>{{"A.txt", "A novo"}, {"B.txt", "B antigo"}, {"C.txt", "C novo"}}), retrato(renomeada));
+    EXPECT_TRUE(QDir(renomeada).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    ASSERT_TRUE(QFile::rename(QDir::cleanPath(renomeada), QDir::cleanPath(saida())));
+
+    PastaProvisoria parada(saida(), {QStringLiteral("D.txt")});
+    grava(parada.caminho() + QStringLiteral("D.txt"), "D da parada");
+    {
+        PastaProvisoria outra(saida(), {QStringLiteral("F.txt")});
+        grava(outra.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+        EXPECT_TRUE(outra.confirma()) << outra.erro().toStdString();
+    }
+    EXPECT_TRUE(parada.confirma()) << parada.erro().toStdString();
+    EXPECT_EQ(QString(), parada.aviso());
+    EXPECT_EQ(QByteArray("D da parada"), le(saida() + QStringLiteral("D.txt")));
+    EXPECT_EQ(QByteArray("F de fevereiro"), le(saida() + QStringLiteral("F.txt")));
+}
+
+// A run made again over an unchanged month, killed as it moved its files in
+// on a disk without links (each earlier file set aside just before it is
+// replaced): the files it had not reached hold the same bytes as its own,
+// and are the earlier ones; the next run puts the folder back without a word.
+TEST_F(PastaProvisoriaTeste, AMonthMadeAgainOverAnUnchangedOneIsPutBackOnADiskWithoutLinks)
+{
+    for (const char* nome : {"A.txt", "B.txt", "C.txt"})
+        grava(saida() + QLatin1String(nome), QByteArray(nome, 1) + " novo");
+    const QMap<QString, QByteArray> antes = retrato(saida());
+    {
+        teste::FalhaSistema semLinks([](const teste::ChamadaSistema& c) { return c.nome == "link" ? EPERM : 0; });
+        mataAoMover(saida(), 1);
+    }
+    EXPECT_EQ(QString(), limpa(saida()));
+    EXPECT_EQ(antes, retrato(saida()));
+    EXPECT_EQ(QStringList(), sobras());
+}
+
+// On a pen drive's disk, mounted through a driver in user space where the
+// test may mount: a FAT disk (no links, no modes kept) and an exFAT one
+// (every entry shown open to all): a killed run, of other bytes or of the
+// same, is put back by the next run, which then ends well.
+TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackOnAFatOrExfatDisk)
+{
+    for (const auto tipo : {teste::DiscoFuse::Tipo::Fat, teste::DiscoFuse::Tipo::ExFat}) {
+        SCOPED_TRACE(tipo == teste::DiscoFuse::Tipo::Fat ? "FAT" : "exFAT");
+        teste::DiscoFuse disco(tipo);
+        if (!disco.motivo().isEmpty()) {
+            std::cout << "[  NOTE    ] no such disk here (" << disco.motivo().toStdString() << "): skipped\n";
+            continue;
+        }
+        const QString alvo = disco.pasta() + QStringLiteral("/saida/");
+        ASSERT_TRUE(QDir().mkpath(alvo));
+        for (const bool mesmos : {false, true}) {
+            SCOPED_TRACE(mesmos ? "the same bytes" : "other bytes");
+            for (const char* nome : {"A.txt", "B.txt"})
+                grava(alvo + QLatin1String(nome), QByteArray(nome, 1) + (mesmos ? " novo" : " antigo"));
+            const QMap<QString, QByteArray> antes = retrato(alvo);
+            mataAoMover(alvo, 2);
+            ASSERT_NE(QStringList(), QDir(alvo).entryList({QStringLiteral(".vivez-diario-*")}, QDir::Dirs | QDir::Hidden));
+            {
+                PastaProvisoria p(alvo, {QStringLiteral("F.txt")});
+                ASSERT_TRUE(p.ok()) << p.erro().toStdString();
+                EXPECT_EQ(QString(), p.aviso());
+                grava(p.caminho() + QStringLiteral("F.txt"), "F de fevereiro");
+                EXPECT_TRUE(p.confirma()) << p.erro().toStdString();
+            }
+            QMap<QString, QByteArray> depois = antes;
+            depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+            EXPECT_EQ(depois, retrato(alvo));
+            EXPECT_EQ(QStringList(), QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".vivez-")));
+            for (const QString& nome : QDir(alvo).entryList(QDir::Files))
+                QFile::remove(alvo + nome);
+        }
+    }
 }

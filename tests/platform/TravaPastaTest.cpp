@@ -1,472 +1,710 @@
+// The folder's lock: the kernel's lock on a file of the folder. Another run
+// of this process or of any other is refused while it is held, the kernel
+// frees it the moment its run ends however it ends, and two runs never hold
+// it together while each removes its file as it lets it go.
 #include "platform/TravaPasta.h"
 
 #include "common/ArquivosTeste.h"
 #include "common/ChamadasSistema.h"
+#include "common/DiscoFuse.h"
+#include "common/NomeCaso.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QSaveFile>
-#include <QSysInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <grp.h>
-#include <memory>
+#include <new>
 #include <optional>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+namespace vivez {
+
+// A result by its name in a test's message.
+static void PrintTo(TravaPasta::Resultado r, std::ostream* os)
+{
+    switch (r) {
+    case TravaPasta::Resultado::Tomada: *os << "Tomada"; return;
+    case TravaPasta::Resultado::Ocupada: *os << "Ocupada"; return;
+    case TravaPasta::Resultado::NaoEhTrava: *os << "NaoEhTrava"; return;
+    case TravaPasta::Resultado::SemTravas: *os << "SemTravas"; return;
+    case TravaPasta::Resultado::Falhou: *os << "Falhou"; return;
+    }
+    *os << "Resultado(" << int(r) << ')';
+}
+
+} // namespace vivez
+
 using namespace vivez;
-using teste::defineAlterado;
-using teste::defineAlteradoEm;
 using teste::grava;
 using teste::le;
-using namespace std::chrono_literals;
+using R = TravaPasta::Resultado;
 
 namespace {
 
-constexpr qint64 Segundo = 1000000000;
+const QString Nome = QStringLiteral(".trava");
 
-// The bytes of a lock of this program.
-QByteArray trava(qint64 pid, const QByteArray& maquina, const QByteArray& identidade, const QByteArray& boot,
-                 const QByteArray& token = "0123456789abcdef0123456789abcdef")
+// A folder of the test's own, held open.
+struct Pasta {
+    QTemporaryDir dir;
+    PastaAberta aberta{dir.path()};
+
+    QString arquivo(const QString& nome = Nome) const { return dir.filePath(nome); }
+};
+
+// Each entry of a folder by its name: "arquivo <bytes>", "pasta",
+// "ligacao <target>" or "outro".
+using Retrato = QMap<QString, QString>;
+
+Retrato retrato(const QString& pasta)
 {
-    return teste::TextoTrava(pid, maquina, identidade, boot, token);
+    Retrato r;
+    const QDir d(pasta);
+    for (const QString& nome : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray caminho = QFile::encodeName(d.filePath(nome));
+        struct stat s {};
+        ::lstat(caminho.constData(), &s);
+        char alvo[4096];
+        const ssize_t n = S_ISLNK(s.st_mode) ? ::readlink(caminho.constData(), alvo, sizeof alvo) : 0;
+        const QString ligacao = QFile::decodeName(QByteArray(alvo, int(std::max<ssize_t>(n, 0))));
+        r.insert(nome, S_ISLNK(s.st_mode)   ? QStringLiteral("ligacao ") + ligacao
+                       : S_ISDIR(s.st_mode) ? QStringLiteral("pasta")
+                       : S_ISREG(s.st_mode) ? QStringLiteral("arquivo ") + QString::fromUtf8(le(d.filePath(nome)))
+                                            : QStringLiteral("outro"));
+    }
+    return r;
 }
 
-// A lock of this machine, since its start unless `boot` says otherwise.
-QByteArray travaDaqui(qint64 pid, const QByteArray& boot = QSysInfo::bootUniqueId())
-{
-    return trava(pid, QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(), boot);
-}
-
-// A lock of another workstation.
-QByteArray travaDeFora(const QByteArray& token = "0123456789abcdef0123456789abcdef")
-{
-    return trava(4242, "outra-estacao", "fedcba9876543210fedcba9876543210", "outro-boot", token);
-}
-
-// The time of last change of `caminho`, in nanoseconds.
-qint64 alterado(const QString& caminho)
+// The entry `caminho` as it is (a link is a link); none when it is not there.
+std::optional<struct stat> estado(const QString& caminho)
 {
     struct stat s {};
-    EXPECT_EQ(0, ::lstat(QFile::encodeName(caminho).constData(), &s)) << caminho.toStdString();
-    return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+    if (::lstat(QFile::encodeName(caminho).constData(), &s) != 0)
+        return std::nullopt;
+    return s;
 }
 
-// The entries of `pasta`, by name.
-QStringList itens(const QString& pasta)
+// What of an entry a change would show: its file, kind, permissions, size
+// and time of change.
+QString marca(const QString& caminho)
 {
-    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const auto s = estado(caminho);
+    return s ? QStringLiteral("%1 %2 %3 %4.%5")
+                   .arg(s->st_ino)
+                   .arg(s->st_mode, 0, 8)
+                   .arg(s->st_size)
+                   .arg(s->st_mtim.tv_sec)
+                   .arg(s->st_mtim.tv_nsec)
+             : QStringLiteral("ausente");
 }
+
+// Waits up to `ms` milliseconds for the child `pid` to end; true when it has.
+bool esperaFim(pid_t pid, int ms, int* estadoFinal = nullptr)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        int estado = 0;
+        const pid_t r = ::waitpid(pid, &estado, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) {
+            if (estadoFinal)
+                *estadoFinal = estado;
+            return true;
+        }
+        if (relogio.elapsed() > ms)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
+// What a child says of itself through a pipe.
+struct Aviso {
+    // 't': its toma ran, `valor` its result; 'p': `valor` is the id of the
+    // process that holds the lock, seen from here; 'e': it could not start,
+    // `valor` says why (errno).
+    int tipo;
+    int valor;
+    int pid;   // the id of the process that holds the lock, as it sees it
+};
+
+// Writes `texto` into the file `caminho` of /proc (a user namespace's maps).
+bool escreveProc(const char* caminho, const QByteArray& texto)
+{
+    const int fd = ::open(caminho, O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::write(fd, texto.constData(), size_t(texto.size())) == texto.size();
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// Another run that takes the lock of the folder `pasta` and holds it until
+// it is killed: a child of this process, or with `outroNamespace` the first
+// process of a PID namespace of its own, where none of this one's processes
+// can be seen (a run in a Flatpak or a container under this host name).
+class OutraExecucao {
+public:
+    OutraExecucao(const QString& pasta, bool outroNamespace)
+    {
+        int canal[2];
+        if (::pipe2(canal, O_CLOEXEC) != 0) {
+            m_motivo = QStringLiteral("no pipe");
+            return;
+        }
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        m_filho = ::fork();
+        if (m_filho == 0) {
+            ::close(canal[0]);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (!outroNamespace)
+                segura(pasta, canal[1]);
+            // Without root, a user namespace of its own, where this user is
+            // itself, gives it the right to make the PID namespace.
+            const QByteArray usuario = QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1";
+            const QByteArray grupo = QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1";
+            const bool proprio = uid == 0
+                                 || (::unshare(CLONE_NEWUSER) == 0 && escreveProc("/proc/self/setgroups", "deny")
+                                     && escreveProc("/proc/self/uid_map", usuario) && escreveProc("/proc/self/gid_map", grupo));
+            const pid_t neto = proprio && ::unshare(CLONE_NEWPID) == 0 ? ::fork() : -1;
+            if (neto < 0) {
+                const Aviso aviso{'e', errno, 0};
+                (void)!::write(canal[1], &aviso, sizeof aviso);
+                ::_exit(0);
+            }
+            if (neto == 0)
+                segura(pasta, canal[1]);
+            const Aviso aviso{'p', int(neto), 0};
+            (void)!::write(canal[1], &aviso, sizeof aviso);
+            int estado = 0;
+            ::waitpid(neto, &estado, 0);
+            ::_exit(0);
+        }
+        ::close(canal[1]);
+        if (m_filho < 0) {
+            ::close(canal[0]);
+            m_motivo = QStringLiteral("no fork");
+            return;
+        }
+        m_pid = outroNamespace ? -1 : m_filho;
+        // Its avisos: its lock, and in another namespace its id seen from here.
+        QElapsedTimer relogio;
+        relogio.start();
+        while (m_motivo.isEmpty() && (!m_resultado || m_pid < 0)) {
+            struct pollfd p {canal[0], POLLIN, 0};
+            Aviso aviso {};
+            if (::poll(&p, 1, int(std::max<qint64>(0, 20000 - relogio.elapsed()))) <= 0
+                || ::read(canal[0], &aviso, sizeof aviso) != ssize_t(sizeof aviso)) {
+                m_motivo = QStringLiteral("the child said nothing");
+            } else if (aviso.tipo == 'e') {
+                m_motivo = QStringLiteral("no PID namespace could be made: ")
+                           + QString::fromLocal8Bit(::strerror(aviso.valor));
+            } else if (aviso.tipo == 'p') {
+                m_pid = aviso.valor;
+            } else {
+                m_resultado = R(aviso.valor);
+                m_pidProprio = aviso.pid;
+            }
+        }
+        ::close(canal[0]);
+    }
+
+    ~OutraExecucao()
+    {
+        if (m_filho <= 0)
+            return;
+        if (m_pid > 0)
+            ::kill(m_pid, SIGKILL);
+        if (!esperaFim(m_filho, 10000)) {
+            ::kill(m_filho, SIGKILL);
+            esperaFim(m_filho, 10000);
+        }
+    }
+
+    OutraExecucao(const OutraExecucao&) = delete;
+    OutraExecucao& operator=(const OutraExecucao&) = delete;
+
+    // Why it could not start; empty when it runs.
+    QString motivo() const { return m_motivo; }
+    // What its toma gave.
+    std::optional<R> resultado() const { return m_resultado; }
+    // Its process id, as it sees it.
+    pid_t pidProprio() const { return m_pidProprio; }
+
+    // Stops it, as a debugger or a suspended session does.
+    void para()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGSTOP);
+    }
+
+    // Kills it; true once it is gone.
+    bool mata()
+    {
+        if (m_pid <= 0 || m_filho <= 0)
+            return false;
+        ::kill(m_pid, SIGKILL);
+        const bool foi = esperaFim(m_filho, 10000);
+        if (foi)
+            m_filho = -1;
+        return foi;
+    }
+
+private:
+    // The run itself: takes the lock, says so, and waits to be killed (a
+    // minute at most, should the test never kill it).
+    [[noreturn]] static void segura(const QString& pasta, int canal)
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        PastaAberta p(pasta);
+        TravaPasta t;
+        const Aviso aviso{'t', int(t.toma(p, Nome)), int(::getpid())};
+        (void)!::write(canal, &aviso, sizeof aviso);
+        for (int i = 0; i < 60; ++i)
+            ::sleep(1);
+        ::_exit(0);
+    }
+
+    pid_t m_filho = -1;   // the child of this process
+    pid_t m_pid = -1;     // the run, as this process sees it
+    QString m_motivo;
+    std::optional<R> m_resultado;
+    pid_t m_pidProprio = -1;
+};
 
 } // namespace
 
-// A lock's judgement by its bytes (none: unreadable), its time and the
-// disk's time now, on a machine whose process 100 is alive.
-TEST(TravaPasta, ALockIsJudgedByItsBytesItsTimeTheDisksTimeAndThisMachine)
+// One run holds the lock; another, of this same process, is refused it, at
+// once or after its wait; when the first lets it go, its file goes too, and
+// the other takes it anew.
+TEST(TravaPasta, IsHeldUntilLetGoAndItsFileGoesWithIt)
 {
-    using Vida = JuizoTrava::Vida;
-    const Maquina aqui{"esta", "m1", "b1", [](qint64 pid) { return pid == 100; }};
-    const QByteArray daqui = trava(100, "esta", "m1", "b1");
-    const QByteArray semProcesso = trava(200, "esta", "m1", "b1");
-    const QByteArray deFora = trava(200, "outra", "m2", "b2");
-    struct Caso {
-        const char* nome;
-        std::optional<QByteArray> conteudo;
-        qint64 segundos;   // its time of change from the disk's time now
-        bool semAgora;     // the disk's time cannot be told
-        Vida vida;
-        std::optional<qint64> resta;   // seconds
-    };
-    const Caso casos[] = {
-        {"another workstation, renewed 30 s ago", deFora, -30, false, Vida::Viva, 90},
-        {"another workstation, not renewed for 2 min 1 s", deFora, -121, false, Vida::Morta, {}},
-        {"another workstation, 1 min ahead of the disk", deFora, 60, false, Vida::Viva, 180},
-        {"another workstation, 3 min ahead of the disk", deFora, 180, false, Vida::Observar, {}},
-        {"another workstation, the disk's time unknown", deFora, -600, true, Vida::Viva, {}},
-        {"another machine under this host name, its process number gone", trava(200, "esta", "m2", "b1"), -13, false,
-         Vida::Viva, 107},
-        {"another host name with this machine id, another boot", trava(200, "outra", "m1", "b2"), 0, false, Vida::Viva, 120},
-        {"this machine, its process alive, renewed 100 s ago", daqui, -100, false, Vida::Viva, 20},
-        {"this machine, its process alive, not renewed for 3 min", daqui, -180, false, Vida::Morta, {}},
-        {"this machine, another boot", trava(100, "esta", "m1", "b0"), 0, false, Vida::Morta, {}},
-        {"this machine, another boot, the disk's time unknown", trava(100, "esta", "m1", "b0"), 0, true, Vida::Morta, {}},
-        {"this machine, its process gone, renewed 10 s ago", semProcesso, -10, false, Vida::Viva, 2},
-        {"this machine, its process gone, not renewed for 13 s", semProcesso, -13, false, Vida::Morta, {}},
-        {"this machine, its process gone, the disk's time unknown", semProcesso, -13, true, Vida::Viva, {}},
-        {"empty, made 4 s ago", QByteArray(), -4, false, Vida::Viva, 1},
-        {"empty, made 6 s ago", QByteArray(), -6, false, Vida::Morta, {}},
-        {"unreadable, renewed 30 s ago", std::nullopt, -30, false, Vida::Viva, 90},
-        {"unreadable, not renewed for 3 min", std::nullopt, -180, false, Vida::Morta, {}},
-        {"unreadable, 3 min ahead of the disk", std::nullopt, 180, false, Vida::Observar, {}},
-        {"another program's file in the same layout, naming another boot",
-         QByteArray("outro-programa\n0123\n100\nvivez\nesta\nm1\nb0\n"), -30, false, Vida::Viva, 90},
-    };
-    const qint64 agora = 1700000000 * Segundo;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const JuizoTrava j = JulgaTrava(c.conteudo, agora + c.segundos * Segundo,
-                                        c.semAgora ? std::nullopt : std::optional<qint64>(agora), aqui);
-        EXPECT_EQ(c.vida, j.vida);
-        EXPECT_EQ(c.resta, j.resta ? std::optional<qint64>(j.resta->count() / Segundo) : std::nullopt);
+    Pasta d;
+    TravaPasta a;
+    ASSERT_EQ(R::Tomada, a.toma(d.aberta, Nome));
+    EXPECT_TRUE(a.tomada());
+    EXPECT_EQ(d.arquivo(), a.arquivo());
+    EXPECT_EQ((Retrato{{Nome, QStringLiteral("arquivo ")}}), retrato(d.dir.path()));
+    {
+        TravaPasta b;
+        EXPECT_EQ(R::Ocupada, b.toma(d.aberta, Nome));
+        EXPECT_EQ(R::Ocupada, b.toma(d.aberta, Nome, 600));
+        EXPECT_FALSE(b.tomada());
+        a.solta();
+        EXPECT_FALSE(a.tomada());
+        EXPECT_EQ(Retrato(), retrato(d.dir.path()));
+        EXPECT_EQ(R::Tomada, b.toma(d.aberta, Nome));
+        EXPECT_EQ(R::Ocupada, a.toma(d.aberta, Nome));
     }
+    // Gone with the object that held it.
+    EXPECT_EQ(Retrato(), retrato(d.dir.path()));
+    EXPECT_EQ(R::Tomada, a.toma(d.aberta, Nome));
 }
 
-// Whether a file is a lock of this program, by its first line; a link to
-// one is not.
-TEST(TravaPasta, ALockOfThisProgramIsKnownByItsFirstLine)
+// A run waiting for the lock takes it once the run that held it lets it go.
+TEST(TravaPasta, AWaitingRunTakesItOnceItIsLetGo)
 {
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    TravaPasta t(arquivo);
-    ASSERT_EQ(TravaPasta::Resultado::Tomada, t.tenta());
-    EXPECT_TRUE(le(arquivo).startsWith("vivez-trava\n"));
-    ASSERT_TRUE(QFile::link(arquivo, d.filePath(QStringLiteral("ligacao"))));
-    grava(d.filePath(QStringLiteral("outro")), "2147483000\nvivez\n\n");
-    grava(d.filePath(QStringLiteral("vazio")), "");
-    ASSERT_TRUE(QDir(d.path()).mkdir(QStringLiteral("pasta")));
-    const QMap<QString, bool> esperado{{".vivez-trava", true}, {"ligacao", false}, {"outro", false},
-                                       {"vazio", false},       {"pasta", false},   {"ausente", false}};
-    QMap<QString, bool> visto;
-    for (auto it = esperado.cbegin(); it != esperado.cend(); ++it)
-        visto.insert(it.key(), TravaDoPrograma(d.filePath(it.key())));
-    EXPECT_EQ(esperado, visto);
-}
-
-// Another's lock is a dead run's, and broken, by what this machine can tell
-// of it: its process (this machine's) together with its renewal, or how long
-// it has not been renewed, told by the disk's own clock; one whose time is
-// far ahead of the disk's is watched for renewal instead. A live one holds.
-TEST(TravaPasta, AnotherRunsLockIsBrokenOnlyWhenItsRunIsDead)
-{
-    const QByteArray outra = travaDeFora();
-    const QByteArray clone = trava(4242, QSysInfo::machineHostName().toUtf8(), "0123456789abcdef0123456789abcdef",
-                                   QSysInfo::bootUniqueId());
-    struct Caso {
-        const char* nome;
-        QByteArray conteudo;
-        qint64 segundos;   // its time of change, from now
-        bool quebrada;
-    };
-    const Caso casos[] = {
-        {"this machine, a process that is gone, not renewed for 20 s", travaDaqui(2147483000), -20, true},
-        {"this machine, a process that is gone, renewed now", travaDaqui(2147483000), 0, false},
-        {"this machine, a live process", travaDaqui(::getpid()), 0, false},
-        {"this machine since before its start", travaDaqui(::getpid(), "nao-e-este-boot"), 0, true},
-        {"another workstation, renewed 30 s ago", outra, -30, false},
-        {"another workstation, not renewed for 3 min", outra, -180, true},
-        {"a clone under this host name, renewed 30 s ago", clone, -30, false},
-        {"a clone under this host name, not renewed for 3 min", clone, -180, true},
-        {"empty, made now", "", 0, false},
-        {"empty, made a minute ago", "", -60, true},
-        {"another workstation's clock 3 hours ahead, not renewed while watched", outra, 3 * 3600, true},
-    };
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        grava(arquivo, c.conteudo);
-        defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(c.segundos));
-        TravaPasta t(arquivo);
-        EXPECT_EQ(c.quebrada ? TravaPasta::Resultado::Tomada : TravaPasta::Resultado::Ocupada, t.tenta());
-        EXPECT_EQ(c.quebrada, le(arquivo) != c.conteudo);
-        t.solta();
-        QFile::remove(arquivo);
-        EXPECT_EQ(QStringList(), itens(d.path()));
-    }
-}
-
-// A run in another PID namespace of this machine (a Flatpak's, a container
-// under the same host name) sees a live run's process as gone: the lock
-// holds while it is renewed, and is broken once it is not for a few
-// renewals.
-TEST(TravaPasta, ALockWhoseProcessLooksGoneHoldsWhileItIsRenewed)
-{
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    TravaPasta viva(arquivo);
-    ASSERT_EQ(TravaPasta::Resultado::Tomada, viva.tenta());
-    const QString pid = QString::number(::getpid());
-    teste::FalhaSistema outroNamespace([&](const teste::ChamadaSistema& c) { return c.nome == "kill" && c.de == pid ? ESRCH : 0; });
-    TravaPasta outra(arquivo);
-    EXPECT_EQ(TravaPasta::Resultado::Ocupada, outra.tenta());
-    // Its run stops renewing it: the same lock, last renewed 13 s ago.
-    const QByteArray bytes = le(arquivo);
-    viva.solta();
-    grava(arquivo, bytes);
-    defineAlterado(arquivo, *AgoraNoDisco(d.path()) - 13 * Segundo);
-    EXPECT_EQ(TravaPasta::Resultado::Tomada, outra.tenta());
-    EXPECT_NE(bytes, le(arquivo));
-}
-
-// A held lock is renewed every few seconds, each period again, and
-// another's wait sees it.
-TEST(TravaPasta, AHeldLockIsRenewedAndTheWaitSeesIt)
-{
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    TravaPasta viva(arquivo);
-    ASSERT_EQ(TravaPasta::Resultado::Tomada, viva.tenta());
-    defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(-60));
-    TravaPasta outra(arquivo);
-    EXPECT_EQ(TravaPasta::Resultado::Ocupada, outra.tenta());
-    EXPECT_FALSE(outra.renovada());
-    EXPECT_EQ(TravaPasta::Resultado::Ocupada, outra.espera(4000));
-    EXPECT_TRUE(outra.renovada());
-    EXPECT_GT(QFileInfo(arquivo).lastModified(), QDateTime::currentDateTime().addSecs(-10));
-    for (int periodo = 0; periodo < 3; ++periodo) {
-        SCOPED_TRACE(periodo);
-        const qint64 antes = *AgoraNoDisco(d.path()) - 60 * Segundo;
-        defineAlterado(arquivo, antes);
-        for (int i = 0; i < 40 && alterado(arquivo) == antes; ++i)   // a renewal period, and some
-            QThread::msleep(100);
-        EXPECT_GT(alterado(arquivo), antes);
-    }
-    viva.solta();
-    EXPECT_FALSE(QFileInfo::exists(arquivo));
-}
-
-// A lock's age, and from when it counts as dead, follow the disk's clock,
-// whatever this process's clock says: to the next whole minute after its
-// last renewal and VidaSemRenovar.
-TEST(TravaPasta, ALocksAgeAndFromWhenItIsFreeFollowTheDisksClock)
-{
-    struct Caso {
-        qint64 segundos;   // since its last renewal
-        std::chrono::minutes relogio;   // this process's clock, ahead of the disk's
-    };
-    const Caso casos[] = {{30, 0min}, {100, 0min}, {30, 10min}, {100, 10min}};
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.segundos << " s ago, clock " << c.relogio.count() << " min ahead");
-        grava(arquivo, travaDeFora());
-        defineAlterado(arquivo, *AgoraNoDisco(d.path()) - c.segundos * Segundo);
-        const QDateTime renovada = QDateTime::fromMSecsSinceEpoch(alterado(arquivo) / 1000000);
-        teste::RelogioDeslocado relogio(c.relogio);
-        TravaPasta t(arquivo);
-        EXPECT_EQ(TravaPasta::Resultado::Ocupada, t.tenta());
-        const QDateTime livre = t.livreEm();
-        EXPECT_LE(renovada.addSecs(120), livre);
-        EXPECT_GE(renovada.addSecs(180), livre);
-        EXPECT_EQ(0, livre.time().second() + livre.time().msec());
-    }
-}
-
-// A FAT disk gives a renamed file the time of its rename: the dead lock is
-// known by its bytes all the same, and broken at the first try.
-TEST(TravaPasta, ADeadLockIsBrokenWhateverTimeItsRenameGivesIt)
-{
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    grava(arquivo, travaDeFora());
-    defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(-180));
-    int renomeadas = 0;
-    teste::FalhaSistema fat([&](const teste::ChamadaSistema& c) {
-        if (c.nome == "rename" && c.de == arquivo) {
-            ++renomeadas;
-            ::utimensat(AT_FDCWD, QFile::encodeName(c.de).constData(), nullptr, 0);
-        }
-        return 0;
+    Pasta d;
+    TravaPasta a;
+    ASSERT_EQ(R::Tomada, a.toma(d.aberta, Nome));
+    std::thread soltura([&a] {
+        QThread::msleep(500);
+        a.solta();
     });
-    TravaPasta t(arquivo);
-    EXPECT_EQ(TravaPasta::Resultado::Tomada, t.tenta());
-    EXPECT_EQ(1, renomeadas);
-    EXPECT_TRUE(t.propria());
-    EXPECT_EQ(QStringList{QStringLiteral(".vivez-trava")}, itens(d.path()));
+    TravaPasta b;
+    EXPECT_EQ(R::Tomada, b.toma(d.aberta, Nome, 30000));
+    soltura.join();
+    EXPECT_TRUE(b.tomada());
 }
 
-// A lock seen dead, broken and made again by another run before this one
-// renames it: this one puts it back, never over a third lock made under its
-// name meanwhile, on a disk that renames without replacing or one that only
-// links.
-TEST(TravaPasta, APutBackNeverReplacesALockMadeMeanwhile)
+// Letting it go removes only the file it holds: whatever stands under its
+// name since (put there by hand) stays, and so does the file itself when it
+// was moved away.
+TEST(TravaPasta, LettingItGoRemovesOnlyTheFileItHolds)
 {
     struct Caso {
         const char* nome;
-        int erroDaDevolucao;   // of the rename that puts it back
+        std::function<void(const QString& arquivo)> depois;   // what happens to it while held
+        Retrato fica;
     };
-    const Caso casos[] = {{"renamed back", 0}, {"linked back", EINVAL}};
-    const QByteArray segunda = travaDeFora("22222222222222222222222222222222");
-    const QByteArray terceira = travaDeFora("33333333333333333333333333333333");
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        QTemporaryDir d;
-        const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-        grava(arquivo, travaDeFora());
-        defineAlteradoEm(arquivo, QDateTime::currentDateTime().addSecs(-180));
-        teste::FalhaSistema outras([&](const teste::ChamadaSistema& ch) {
-            if (ch.nome != "rename")
-                return 0;
-            if (ch.de == arquivo) {   // this one's break: the second lock stands there now
-                grava(arquivo, segunda);
-                return 0;
-            }
-            if (ch.para == arquivo && !QFileInfo::exists(arquivo))   // its put-back: a third one stands there
-                grava(arquivo, terceira);
-            return c.erroDaDevolucao;
-        });
-        TravaPasta t(arquivo);
-        EXPECT_EQ(TravaPasta::Resultado::Ocupada, t.tenta());
-        EXPECT_EQ(terceira, le(arquivo));
-        QStringList bytes;
-        for (const QString& item : itens(d.path()))
-            bytes << QString::fromUtf8(le(d.filePath(item)));
-        EXPECT_EQ((QStringList{QString::fromUtf8(terceira), QString::fromUtf8(segunda)}), bytes);
-    }
-}
-
-// A lock is its own while its bytes stand under its name, whatever number
-// the disk gives the file; releasing it removes only that.
-TEST(TravaPasta, ReleasingRemovesOnlyTheLocksOwnBytes)
-{
-    struct Caso {
-        const char* nome;
-        // What happens to it while held; `outra`, a lock of this same process.
-        std::function<void(const QString& arquivo, const QByteArray& proprio, std::unique_ptr<TravaPasta>& outra)> depois;
-        bool propria;
-    };
+    const QString movida = Nome + QStringLiteral(".movida");
     const Caso casos[] = {
-        {"as it was made", [](const QString&, const QByteArray&, auto&) {}, true},
-        {"numbered afresh by the disk",
-         [](const QString& arquivo, const QByteArray& proprio, auto&) {
+        {"as it was made", [](const QString&) {}, {}},
+        {"replaced by another file",
+         [](const QString& arquivo) {
              QFile::remove(arquivo);
-             grava(arquivo, proprio);
+             grava(arquivo, "outro");
          },
-         true},
-        {"broken, another run's made since",
-         [](const QString& arquivo, const QByteArray&, auto&) {
+         {{Nome, QStringLiteral("arquivo outro")}}},
+        {"replaced by a folder",
+         [](const QString& arquivo) {
              QFile::remove(arquivo);
-             grava(arquivo, travaDeFora());
+             QDir().mkdir(arquivo);
          },
-         false},
-        {"broken, another of this process made since",
-         [](const QString& arquivo, const QByteArray&, std::unique_ptr<TravaPasta>& outra) {
-             QFile::remove(arquivo);
-             outra = std::make_unique<TravaPasta>(arquivo);
-             ASSERT_EQ(TravaPasta::Resultado::Tomada, outra->tenta());
+         {{Nome, QStringLiteral("pasta")}}},
+        {"moved away, a link to it under its name",
+         [&movida](const QString& arquivo) {
+             QFile::rename(arquivo, QFileInfo(arquivo).dir().filePath(movida));
+             ::symlink(QFile::encodeName(movida).constData(), QFile::encodeName(arquivo).constData());
          },
-         false},
-        {"broken, a link to its bytes under its name",
-         [](const QString& arquivo, const QByteArray& proprio, auto&) {
-             QFile::remove(arquivo);
-             grava(arquivo + QStringLiteral(".copia"), proprio);
-             QFile::link(arquivo + QStringLiteral(".copia"), arquivo);
-         },
-         false},
+         {{Nome, QStringLiteral("ligacao ") + movida}, {movida, QStringLiteral("arquivo ")}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QTemporaryDir d;
-        const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-        TravaPasta t(arquivo);
-        ASSERT_EQ(TravaPasta::Resultado::Tomada, t.tenta());
-        const QByteArray proprio = le(arquivo);
-        std::unique_ptr<TravaPasta> outra;
-        c.depois(arquivo, proprio, outra);
-        const QByteArray antes = le(arquivo);
-        EXPECT_EQ(c.propria, t.propria());
+        Pasta d;
+        TravaPasta t;
+        ASSERT_EQ(R::Tomada, t.toma(d.aberta, Nome));
+        c.depois(d.arquivo());
         t.solta();
-        EXPECT_EQ(c.propria ? QByteArray("<ausente>") : antes, le(arquivo));
+        EXPECT_EQ(c.fica, retrato(d.dir.path()));
     }
 }
 
-// A lock takes its folder's permissions, whatever the process's umask:
-// whoever may write the folder may read it.
-TEST(TravaPasta, ALockTakesItsFoldersPermissions)
+// A new lock file gets its folder's permissions to read and write, whatever
+// the umask: whoever may write the folder may open it to lock it. A file
+// left there keeps its own: only the file a run makes is given them.
+TEST(TravaPasta, ItsFileTakesItsFoldersPermissions)
 {
-    const std::pair<mode_t, mode_t> casos[] = {{0700, 0600}, {0750, 0640}, {0770, 0660}, {0777, 0666}, {0755, 0644}};
+    struct Caso {
+        mode_t pasta;
+        std::optional<mode_t> deixado;   // the permissions of a file left there
+        mode_t trava;
+    };
+    const Caso casos[] = {{0700, {}, 0600},   {0750, {}, 0640},   {0770, {}, 0660},
+                          {0755, {}, 0644},   {01777, {}, 0666},  {0770, 0600, 0600}};
     const mode_t umask = ::umask(077);
-    for (const auto& [pasta, trava] : casos) {
-        SCOPED_TRACE(testing::Message() << std::oct << pasta);
-        QTemporaryDir d;
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(d.path()).constData(), pasta));
-        const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-        TravaPasta t(arquivo);
-        ASSERT_EQ(TravaPasta::Resultado::Tomada, t.tenta());
-        struct stat s {};
-        ASSERT_EQ(0, ::stat(QFile::encodeName(arquivo).constData(), &s));
-        EXPECT_EQ(trava, s.st_mode & 0777);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "folder " << std::oct << c.pasta << ", a file left " << c.deixado.value_or(0));
+        Pasta d;
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(d.dir.path()).constData(), c.pasta));
+        if (c.deixado) {
+            grava(d.arquivo(), "");
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(d.arquivo()).constData(), *c.deixado));
+        }
+        TravaPasta t;
+        ASSERT_EQ(R::Tomada, t.toma(d.aberta, Nome));
+        EXPECT_EQ(c.trava, estado(d.arquivo())->st_mode & 07777);
     }
     ::umask(umask);
 }
 
-// With the user's process limit reached, the lock's renewal cannot start:
-// the lock is not taken, and its file goes.
-TEST(TravaPasta, ALockWhoseRenewalCannotStartIsNotTaken)
+// A run's lock, in another process, holds while that run lives, even stopped
+// for seconds, also when it runs in a PID namespace of its own or on a FAT
+// disk of a driver in user space; once it is killed the lock is free at once,
+// its file left for the next run to take.
+struct CasoExecucao {
+    const char* nome;
+    bool outroNamespace;
+    bool fat;   // on a FAT disk mounted through FUSE
+};
+
+class TravaDeOutraExecucao : public testing::TestWithParam<CasoExecucao> {};
+
+TEST_P(TravaDeOutraExecucao, HoldsWhileItsRunLivesAndIsFreeAtOnceWhenItIsKilled)
 {
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
-    TravaPasta t(arquivo);
-    {
-        teste::FalhaSistema limite([](const teste::ChamadaSistema& c) { return c.nome == "pthread_create" ? EAGAIN : 0; });
-        EXPECT_EQ(TravaPasta::Resultado::Falhou, t.tenta());
+    const CasoExecucao& c = GetParam();
+    QTemporaryDir dir;
+    QString pasta = dir.path();
+    std::optional<teste::DiscoFuse> fat;
+    if (c.fat) {
+        fat.emplace(teste::DiscoFuse::Tipo::Fat);
+        if (!fat->motivo().isEmpty())
+            GTEST_SKIP() << "no FAT disk through FUSE: " << fat->motivo().toStdString();
+        pasta = fat->pasta();
     }
-    EXPECT_EQ(EAGAIN, t.erro());
-    EXPECT_FALSE(t.tomada());
-    EXPECT_EQ(QStringList(), itens(d.path()));
-    EXPECT_EQ(TravaPasta::Resultado::Tomada, t.tenta());
+    PastaAberta aberta(pasta);
+    ASSERT_TRUE(aberta.ok());
+    OutraExecucao outra(pasta, c.outroNamespace);
+    if (c.outroNamespace && outra.motivo().startsWith(QStringLiteral("no PID namespace")))
+        GTEST_SKIP() << outra.motivo().toStdString();
+    ASSERT_EQ(QString(), outra.motivo());
+    ASSERT_EQ(R::Tomada, outra.resultado());
+    if (c.outroNamespace) {
+        EXPECT_EQ(1, outra.pidProprio());
+    }
+    TravaPasta t;
+    EXPECT_EQ(R::Ocupada, t.toma(aberta, Nome));
+    outra.para();
+    EXPECT_EQ(R::Ocupada, t.toma(aberta, Nome, 1500));
+    ASSERT_TRUE(outra.mata());
+    EXPECT_TRUE(aberta.ehArquivo(Nome));
+    EXPECT_EQ(R::Tomada, t.toma(aberta, Nome));
+    t.solta();
+    EXPECT_FALSE(aberta.existe(Nome));
 }
 
-// Another user's lock that this one cannot read is judged by its time alone:
-// renewed a while ago, it holds until a time that can be told, and says
-// whose it is; not renewed for long, it is broken.
-TEST(TravaPasta, AnotherUsersUnreadableLockIsJudgedByItsTime)
+INSTANTIATE_TEST_SUITE_P(Casos, TravaDeOutraExecucao,
+                         testing::Values(CasoExecucao{"a child process", false, false},
+                                         CasoExecucao{"a process in another PID namespace", true, false},
+                                         CasoExecucao{"a child process on a FUSE FAT disk", false, true}),
+                         teste::nomePorTexto([](const CasoExecucao& c) { return c.nome; }));
+
+// Runs of several processes never hold the lock together: two that wait for
+// it, and two that try it again and again, each letting it go at once and
+// so removing its file, which the next one makes anew.
+TEST(TravaPasta, RunsOfSeveralProcessesNeverHoldItTogether)
+{
+    struct Placar {
+        std::atomic<int> dentro;
+        std::atomic<int> juntas;   // takes while another held it
+        std::atomic<int> tomadas;
+        std::atomic<int> falhas;
+    };
+    static_assert(std::atomic<int>::is_always_lock_free);
+    void* memoria = ::mmap(nullptr, sizeof(Placar), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, memoria);
+    Placar* placar = new (memoria) Placar{};
+    Pasta d;
+    struct Execucao {
+        bool espera;
+        int vezes;
+    };
+    const Execucao execucoes[] = {{true, 10}, {true, 10}, {false, 400}, {false, 400}, {false, 400}, {false, 400}};
+    int vezes = 0;
+    for (const Execucao& e : execucoes)
+        vezes += e.vezes;
+    std::vector<pid_t> filhos;
+    for (const Execucao& e : execucoes) {
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            PastaAberta p(d.dir.path());
+            QElapsedTimer relogio;
+            relogio.start();
+            for (int feitas = 0; feitas < e.vezes && relogio.elapsed() < 60000;) {
+                TravaPasta t;
+                const R r = t.toma(p, Nome, e.espera ? 30000 : 0);
+                if (r == R::Ocupada && !e.espera) {
+                    ::sched_yield();
+                    continue;
+                }
+                if (r != R::Tomada) {
+                    ++placar->falhas;
+                    ::_exit(1);
+                }
+                if (placar->dentro.fetch_add(1) != 0)
+                    ++placar->juntas;
+                ++placar->tomadas;
+                ::usleep(useconds_t(feitas % 5 * 20));
+                --placar->dentro;
+                t.solta();
+                ++feitas;
+                ::usleep(useconds_t(feitas % 3 * 100));
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(filho, 0);
+        filhos.push_back(filho);
+    }
+    for (const pid_t filho : filhos) {
+        int estado = -1;
+        if (!esperaFim(filho, 90000, &estado)) {
+            ::kill(filho, SIGKILL);
+            esperaFim(filho, 10000);
+            ADD_FAILURE() << "a run did not end";
+        }
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    }
+    EXPECT_EQ(0, placar->juntas.load());
+    EXPECT_EQ(0, placar->falhas.load());
+    EXPECT_EQ(vezes, placar->tomadas.load());
+    EXPECT_EQ(Retrato(), retrato(d.dir.path()));
+    ::munmap(memoria, sizeof(Placar));
+}
+
+// A name taken by what is not a lock file is not one: the lock is not
+// taken, and what is there, or what a link points to outside the folder, is
+// left as it was, never made, changed nor removed.
+TEST(TravaPasta, ANameTakenByWhatIsNotALockFileIsLeftAlone)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString& arquivo, const QString& fora)> cria;
+    };
+    const Caso casos[] = {
+        {"a folder", [](const QString& arquivo, const QString&) { QDir().mkdir(arquivo); }},
+        {"a named pipe", [](const QString& arquivo, const QString&) { ::mkfifo(QFile::encodeName(arquivo).constData(), 0666); }},
+        {"a socket",
+         [](const QString& arquivo, const QString&) {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             struct sockaddr_un endereco {};
+             endereco.sun_family = AF_UNIX;
+             ::strncpy(endereco.sun_path, QFile::encodeName(arquivo).constData(), sizeof endereco.sun_path - 1);
+             ::bind(s, reinterpret_cast<const struct sockaddr*>(&endereco), sizeof endereco);
+             ::close(s);
+         }},
+        {"a link to nothing",
+         [](const QString& arquivo, const QString& fora) {
+             ::symlink(QFile::encodeName(fora).constData(), QFile::encodeName(arquivo).constData());
+         }},
+        {"a link to a file outside the folder",
+         [](const QString& arquivo, const QString& fora) {
+             grava(fora, "");
+             ::symlink(QFile::encodeName(fora).constData(), QFile::encodeName(arquivo).constData());
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Pasta d;
+        QTemporaryDir outra;
+        const QString fora = outra.filePath(QStringLiteral("de-fora"));
+        c.cria(d.arquivo(), fora);
+        ASSERT_TRUE(estado(d.arquivo()));
+        const Retrato antes = retrato(d.dir.path());
+        const QString marcaAntes = marca(d.arquivo());
+        const QString foraAntes = marca(fora);
+        TravaPasta t;
+        EXPECT_EQ(R::NaoEhTrava, t.toma(d.aberta, Nome, 1000));
+        EXPECT_FALSE(t.tomada());
+        t.solta();
+        EXPECT_EQ(antes, retrato(d.dir.path()));
+        EXPECT_EQ(marcaAntes, marca(d.arquivo()));
+        EXPECT_EQ(foraAntes, marca(fora));
+    }
+}
+
+// A disk that refuses locks (a network share without its lock service, a
+// driver without them) gives no lock, and the lock file this run made goes:
+// nothing is left of a run that cannot lock. A lock call that fails for
+// another cause gives none either; its file stays, as a run elsewhere may
+// hold it.
+TEST(TravaPasta, ADiskThatRefusesLocksGivesNone)
+{
+    struct Caso {
+        const char* nome;
+        std::string_view chamada;   // the call that fails
+        int erro;
+        R esperado;
+        bool feito;   // whether the lock file made stays
+    };
+    const Caso casos[] = {
+        {"no lock service", "fcntl", ENOLCK, R::SemTravas, false},
+        {"a driver without locks", "fcntl", EOPNOTSUPP, R::SemTravas, false},
+        {"a lock that fails", "fcntl", EIO, R::Falhou, true},
+        {"a file that cannot be made", "openat", EROFS, R::Falhou, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Pasta d;
+        QStringList vistas;
+        TravaPasta t;
+        {
+            teste::FalhaSistema disco([&](const teste::ChamadaSistema& ch) {
+                if (ch.nome != c.chamada)
+                    return 0;
+                vistas << ch.de;
+                return c.erro;
+            });
+            EXPECT_EQ(c.esperado, t.toma(d.aberta, Nome, 1000));
+        }
+        EXPECT_EQ(QStringList{d.arquivo()}, vistas);
+        EXPECT_FALSE(t.tomada());
+        EXPECT_EQ(c.erro, t.erro());
+        EXPECT_EQ(c.feito ? (Retrato{{Nome, QStringLiteral("arquivo ")}}) : Retrato(), retrato(d.dir.path()));
+        EXPECT_EQ(R::Tomada, t.toma(d.aberta, Nome));
+        t.solta();
+        EXPECT_EQ(Retrato(), retrato(d.dir.path()));
+    }
+}
+
+// In a folder shared by users (sticky, open to all), a lock file made with
+// the folder's permissions serves any of them, whoever made it: held, it is
+// refused to the others; free, another takes it, and only its owner may
+// remove it. One that the other user cannot write is a failure that names
+// its owner.
+TEST(TravaPasta, InASharedFolderAnotherUsersLockFileServes)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to run as another user";
+    constexpr uid_t Ninguem = 65534;
     struct Caso {
         const char* nome;
-        qint64 segundos;   // since its last renewal
-        const char* visto;   // by the other user: result, owner, whether livreEm() is valid
+        uid_t dono;         // of the lock file there
+        mode_t modo;
+        bool seguraRoot;    // root holds it meanwhile
+        bool outroToma;     // the other user takes it, else root does
+        QString visto;
+        bool fica;          // whether the file is there after
     };
-    const Caso casos[] = {{"renewed 30 s ago", 30, "Ocupada root sim"}, {"not renewed for 3 min", 180, "Tomada  nao"}};
-    QTemporaryDir d;
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(d.path()).constData(), 0777));
-    const QString arquivo = d.filePath(QStringLiteral(".vivez-trava"));
+    const Caso casos[] = {
+        {"root's, with the folder's permissions", 0, 0666, false, true, QStringLiteral("Tomada"), true},
+        {"root's, held by root", 0, 0666, true, true, QStringLiteral("Ocupada"), false},
+        {"root's, that others may only read", 0, 0644, false, true, QStringLiteral("Falhou %1 root").arg(EACCES), true},
+        {"the other user's, with the folder's permissions, taken by root", Ninguem, 0666, false, false,
+         QStringLiteral("Tomada"), false},
+    };
+    const auto descreve = [](R r, const TravaPasta& t) {
+        switch (r) {
+        case R::Tomada: return QStringLiteral("Tomada");
+        case R::Ocupada: return QStringLiteral("Ocupada");
+        case R::Falhou: return QStringLiteral("Falhou %1 %2").arg(t.erro()).arg(t.dono());
+        default: return QStringLiteral("outro %1").arg(int(r));
+        }
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        grava(arquivo, travaDeFora());
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(arquivo).constData(), 0600));
-        defineAlterado(arquivo, *AgoraNoDisco(d.path()) - c.segundos * Segundo);
-        int canal[2];
-        ASSERT_EQ(0, ::pipe(canal));
-        const int fim = teste::ComoOutroUsuario([&] {
-            TravaPasta t(arquivo);
-            const TravaPasta::Resultado r = t.tenta();
-            const QByteArray visto = QStringLiteral("%1 %2 %3")
-                                         .arg(r == TravaPasta::Resultado::Tomada    ? QStringLiteral("Tomada")
-                                              : r == TravaPasta::Resultado::Ocupada ? QStringLiteral("Ocupada")
-                                                                                    : QStringLiteral("Falhou"),
-                                              t.dono(), t.livreEm().isValid() ? QStringLiteral("sim") : QStringLiteral("nao"))
-                                         .toUtf8();
-            t.solta();
-            return ::write(canal[1], visto.constData(), size_t(visto.size())) == visto.size() ? 0 : 4;
-        });
-        ::close(canal[1]);
-        char lido[256];
-        const ssize_t n = ::read(canal[0], lido, sizeof lido);
-        ::close(canal[0]);
-        EXPECT_EQ(0, fim);
-        EXPECT_EQ(QByteArray(c.visto), QByteArray(lido, int(std::max<ssize_t>(n, 0))));
-        QFile::remove(arquivo);
-        EXPECT_EQ(QStringList(), itens(d.path()));
+        QTemporaryDir dir;
+        const QString pasta = dir.path();
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(pasta).constData(), 01777));
+        PastaAberta aberta(pasta);
+        const int fd = ::openat(aberta.fd(), QFile::encodeName(Nome).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(0, ::fchmod(fd, c.modo));
+        ASSERT_EQ(0, ::fchown(fd, c.dono, c.dono));
+        ::close(fd);
+        TravaPasta deRoot;
+        if (c.seguraRoot) {
+            ASSERT_EQ(R::Tomada, deRoot.toma(aberta, Nome));
+        }
+        QString visto;
+        if (c.outroToma) {
+            int canal[2];
+            ASSERT_EQ(0, ::pipe(canal));
+            const int fim = teste::ComoOutroUsuario([&] {
+                PastaAberta p(pasta);
+                TravaPasta t;
+                const QByteArray texto = descreve(t.toma(p, Nome), t).toUtf8();
+                t.solta();
+                return ::write(canal[1], texto.constData(), size_t(texto.size())) == texto.size() ? 0 : 4;
+            });
+            ::close(canal[1]);
+            char lido[256];
+            const ssize_t n = ::read(canal[0], lido, sizeof lido);
+            ::close(canal[0]);
+            EXPECT_EQ(0, fim);
+            visto = QString::fromUtf8(lido, int(std::max<ssize_t>(n, 0)));
+        } else {
+            TravaPasta t;
+            visto = descreve(t.toma(aberta, Nome), t);
+        }
+        EXPECT_EQ(c.visto, visto);
+        deRoot.solta();
+        EXPECT_EQ(c.fica, aberta.existe(Nome));
+        // Nothing holds it: the next run takes it.
+        TravaPasta depois;
+        EXPECT_EQ(R::Tomada, depois.toma(aberta, Nome));
     }
 }
 
@@ -499,75 +737,54 @@ TEST(ChamadasSistema, ANestedHookGivesTheOuterOneBackAndQtsRenamesAndLinksReachT
     EXPECT_EQ((QStringList{QStringLiteral("rename ") + a, QStringLiteral("link ") + c}), fora);
 }
 
-// A hook on kill sees the process id and can make a live process look gone.
-TEST(ChamadasSistema, AHookOnKillMakesALiveProcessLookGone)
+// Hooks see the opens of entries of an open folder, the folders made there
+// and the locks set, by their paths, and can make them fail; a file or
+// folder made gets the mode asked for, and fcntl's other commands run as
+// usual, unseen.
+TEST(ChamadasSistema, HooksSeeOpensFoldersMadeAndLocksInAnOpenFolder)
 {
-    const QString pid = QString::number(::getpid());
-    QStringList vistos;
-    {
-        teste::FalhaSistema gone([&](const teste::ChamadaSistema& c) {
-            if (c.nome != "kill")
-                return 0;
-            vistos << c.de;
-            return ESRCH;
-        });
-        errno = 0;
-        EXPECT_EQ(-1, ::kill(::getpid(), 0));
-        EXPECT_EQ(ESRCH, errno);
-    }
-    EXPECT_EQ(QStringList{pid}, vistos);
-    EXPECT_EQ(0, ::kill(::getpid(), 0));
-}
-
-// A hook on pthread_create makes std::thread fail as the user's process
-// limit does; errno stays as it was.
-TEST(ChamadasSistema, AHookOnPthreadCreateMakesAThreadFailToStart)
-{
-    {
-        teste::FalhaSistema limite([](const teste::ChamadaSistema& c) { return c.nome == "pthread_create" ? EAGAIN : 0; });
-        errno = 0;
-        try {
-            std::thread t([] {});
-            t.join();
-            ADD_FAILURE() << "the thread started";
-        } catch (const std::system_error& e) {
-            EXPECT_EQ(EAGAIN, e.code().value());
-        }
-        EXPECT_EQ(0, errno);
-    }
-    bool rodou = false;
-    std::thread([&] { rodou = true; }).join();
-    EXPECT_TRUE(rodou);
-}
-
-// A shifted clock moves every time of day the process reads, and only while
-// it lives; a file written meanwhile gets the real time from the kernel.
-TEST(ChamadasSistema, AShiftedClockMovesTheTimeOfDayButNotTheTimesOfFiles)
-{
-    using namespace std::chrono;
-    const auto leituras = [] {
-        struct timeval tv {};
-        ::gettimeofday(&tv, nullptr);
-        return std::vector<qint64>{QDateTime::currentMSecsSinceEpoch(),
-                                   duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(),
-                                   qint64(::time(nullptr)) * 1000, qint64(tv.tv_sec) * 1000 + tv.tv_usec / 1000};
-    };
-    // Each reading less `real`, within the few seconds the reads take.
-    const auto desvios = [](const std::vector<qint64>& lidas, qint64 real) {
-        std::vector<qint64> d;
-        for (const qint64 l : lidas)
-            d.push_back(std::abs(l - real) <= 2000 ? 0 : l - real);
-        return d;
-    };
-    const qint64 dezMinutos = duration_cast<milliseconds>(minutes(10)).count();
-    QTemporaryDir d;
-    const QString arquivo = d.filePath(QStringLiteral("agora"));
-    {
-        const qint64 real = QDateTime::currentMSecsSinceEpoch();
-        teste::RelogioDeslocado r(minutes(10));
-        EXPECT_EQ(std::vector<qint64>(4, 0), desvios(leituras(), real + dezMinutos));
-        grava(arquivo, "a");
-        EXPECT_EQ(std::vector<qint64>{0}, desvios({QFileInfo(arquivo).lastModified().toMSecsSinceEpoch()}, real));
-    }
-    EXPECT_EQ(std::vector<qint64>(4, 0), desvios(leituras(), QFileInfo(arquivo).lastModified().toMSecsSinceEpoch()));
+    Pasta d;
+    const int pasta = d.aberta.fd();
+    QStringList vistas;
+    int erro = 0;
+    const mode_t umask = ::umask(0);
+    std::optional<teste::FalhaSistema> gancho(std::in_place, [&](const teste::ChamadaSistema& c) {
+        if (c.nome != "openat" && c.nome != "mkdirat" && c.nome != "fcntl")
+            return 0;
+        vistas << QString::fromLatin1(c.nome.data(), qsizetype(c.nome.size())) + QLatin1Char(' ')
+                      + QDir(d.dir.path()).relativeFilePath(c.de);
+        return erro;
+    });
+    const int fd = ::openat(pasta, "a", O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+    ASSERT_GE(fd, 0);
+    struct flock trava {};
+    trava.l_type = F_WRLCK;
+    EXPECT_EQ(0, ::fcntl(fd, F_OFD_SETLK, &trava));
+    EXPECT_EQ(FD_CLOEXEC, ::fcntl(fd, F_GETFD));
+    const int semNome = ::openat(pasta, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0604);
+    ASSERT_GE(semNome, 0);
+    EXPECT_EQ(0, ::mkdirat(pasta, "p", 0750));
+    erro = EACCES;
+    errno = 0;
+    EXPECT_EQ(-1, ::openat(pasta, "b", O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    EXPECT_EQ(EACCES, errno);
+    erro = ENOLCK;
+    errno = 0;
+    EXPECT_EQ(-1, ::fcntl(fd, F_OFD_SETLK, &trava));
+    EXPECT_EQ(ENOLCK, errno);
+    gancho.reset();
+    ::umask(umask);
+    struct stat a {}, p {}, t {};
+    ::fstat(fd, &a);
+    ::fstat(semNome, &t);
+    ::lstat(QFile::encodeName(d.arquivo(QStringLiteral("p"))).constData(), &p);
+    ::close(fd);
+    ::close(semNome);
+    EXPECT_EQ(0640u, a.st_mode & 07777);
+    EXPECT_EQ(0604u, t.st_mode & 07777);
+    EXPECT_EQ(0750u, p.st_mode & 07777);
+    EXPECT_EQ((QStringList{QStringLiteral("openat a"), QStringLiteral("fcntl a"), QStringLiteral("openat ."),
+                           QStringLiteral("mkdirat p"), QStringLiteral("openat b"), QStringLiteral("fcntl a")}),
+              vistas);
+    EXPECT_FALSE(QFileInfo::exists(d.arquivo(QStringLiteral("b"))));
 }

@@ -436,14 +436,15 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
          ResultadoGeracao::Falhou},
         {"database error", 2, [this] { executa(con, {"DROP TABLE TABUNIDADE"}); }, ResultadoGeracao::Falhou},
         // The run's own folder is taken away: the file in hand cannot be written.
-        {"file cannot be written", 5, [this] { QDir(ctx.pastaGravacao).removeRecursively(); }, ResultadoGeracao::Falhou},
+        {"file cannot be written", 5,
+         [this] { QDir(QFileInfo(QDir::cleanPath(ctx.pastaGravacao)).canonicalFilePath()).removeRecursively(); },
+         ResultadoGeracao::Falhou},
         {"cancelled", 3, [this] { ctx.Parar = true; }, ResultadoGeracao::Cancelada},
         {"cancelled during the last file", TotalArquivosSagres, [this] { ctx.Parar = true; }, ResultadoGeracao::Cancelada},
         // Every file is written, but one cannot take its place.
         {"a file cannot be moved in", 1, [] {}, ResultadoGeracao::Falhou, 7},
     };
     const QString base = QFileInfo(QDir::cleanPath(saida.path())).absolutePath();
-    const QString sobras = QStringLiteral(".vivez-") + QFileInfo(QDir::cleanPath(saida.path())).fileName();
     std::vector<std::unique_ptr<BancoTeste>> bancos;   // a fresh database for each case
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -462,15 +463,14 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QStringLiteral("arquivo %1 da execução anterior\r\n").arg(item.numero).toUtf8());
         }
-        // What a run killed earlier left beside the folder.
-        const QString morta = base + QLatin1Char('/') + sobras + QStringLiteral("-morta1");
+        const QMap<QString, QByteArray> antes = retrato(saida.path());
+        ASSERT_EQ(TotalArquivosSagres, antes.size());
+        // What a run killed earlier left in the folder.
+        const QString morta = saida.path() + QStringLiteral("/.vivez-morta1");
         ASSERT_TRUE(QDir().mkpath(morta));
         {
-            QFile trava(morta + QStringLiteral("/.trava"));
+            QFile trava(morta + QStringLiteral("/.trava"));   // no one holds it
             ASSERT_TRUE(trava.open(QIODevice::WriteOnly));
-            // a run of this machine from before its start
-            trava.write("vivez-trava\n0123456789abcdef0123456789abcdef\n2147483000\nvivez\n" + QSysInfo::machineHostName().toUtf8()
-                        + '\n' + QSysInfo::machineUniqueId() + "\nnao-e-este-boot\n");
             QFile meio(morta + QLatin1Char('/') + ctx.PREFIXO + ItemCatalogo(9).arquivo);
             ASSERT_TRUE(meio.open(QIODevice::WriteOnly));
             meio.write("meio arquivo");
@@ -480,8 +480,6 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
                          + QLatin1Char('\n') + ctx.PREFIXO + ItemCatalogo(9).arquivo)
                             .toUtf8());
         }
-        const QMap<QString, QByteArray> antes = retrato(saida.path());
-        ASSERT_EQ(TotalArquivosSagres, antes.size());
 
         log.recria();
         status.limpa();
@@ -507,8 +505,10 @@ TEST_F(ArquivosSagres, ARunThatStopsLeavesTheFolderAsItFoundIt)
         }
 
         EXPECT_EQ(antes, retrato(saida.path()));
-        QStringList restos = QDir(base).entryList({sobras + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden);
-        EXPECT_EQ(QStringList(), restos);
+        // Nothing of the run beside the folder either.
+        EXPECT_EQ(QStringList(), QDir(base).entryList({QStringLiteral(".vivez-") + QFileInfo(QDir::cleanPath(saida.path())).fileName()
+                                                       + QLatin1Char('*')},
+                                                      QDir::AllEntries | QDir::Hidden));
         for (const LinhaStatusSagres& l : status.linhas())
             EXPECT_TRUE(l.caminho.isEmpty()) << l.arquivo.toStdString();
 

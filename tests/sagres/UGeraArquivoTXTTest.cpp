@@ -1054,6 +1054,37 @@ TEST_F(TrabalhoSagres, RefusalsComeBeforeAnyWriteOfTheMonth)
         GTEST_SKIP() << "the folder that refuses this user a file: no folder here refuses this process a new file";
 }
 
+// A full disk right after a run was killed as it moved its files in: the
+// killed run's files go back before the folder's check, which takes room;
+// then the run says the disk is full.
+TEST_F(TrabalhoSagres, AFullDiskPutsAKilledRunBackBeforeItSaysSo)
+{
+    const QString morta = saida + QStringLiteral(".vivez-diario-morta1/");
+    ASSERT_TRUE(QDir().mkpath(morta));
+    const QByteArray novo = QCryptographicHash::hash("novo", QCryptographicHash::Sha256).toHex();
+    for (const auto& [arquivo, bytes] : {std::pair<QString, QByteArray>{morta + QStringLiteral("anterior.txt"), "anterior"},
+                                         {morta + QStringLiteral(".lista"), "vivez-movimentos\nanterior.txt\t" + novo + "\t1\n"},
+                                         {saida + QStringLiteral("anterior.txt"), "novo"}}) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    auto f = abre(1);
+    gravador.limpa();
+    {
+        teste::FalhaSistema cheio([this](const teste::ChamadaSistema& c) {
+            return c.nome == "write" && c.de.startsWith(saida) ? ENOSPC : 0;
+        });
+        f->btnGeraArqClick();
+    }
+    EXPECT_EQ(QStringList{QStringLiteral("Atenção | Não é Possível Gravar Arquivos no Caminho %1: não há espaço livre no disco!").arg(saida)},
+              gravador.textos());
+    QFile anterior(saida + QStringLiteral("anterior.txt"));
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("anterior"), anterior.readAll());
+    EXPECT_FALSE(QFileInfo::exists(morta));
+}
+
 // January sends every row not yet sent; a row whose send month is later in
 // the year keeps it when January is generated again, so the later month still
 // sends it.

@@ -1782,6 +1782,11 @@ TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackOnAFatOrExfatDisk)
             }
             QMap<QString, QByteArray> depois = antes;
             depois.insert(QStringLiteral("F.txt"), "F de fevereiro");
+            // A file removed while open (the lock's, removed as it is let go)
+            // stays a moment under a hidden name of the driver's, until the
+            // driver hears it was closed.
+            for (int i = 0; i < 100 && !QDir(alvo).entryList({QStringLiteral(".fuse_hidden*")}, QDir::Files | QDir::Hidden).isEmpty(); ++i)
+                QThread::msleep(50);
             EXPECT_EQ(depois, retrato(alvo));
             EXPECT_EQ(QStringList(), QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".vivez-")));
             for (const QString& nome : QDir(alvo).entryList(QDir::Files))

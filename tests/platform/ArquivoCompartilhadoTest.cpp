@@ -4,6 +4,7 @@
 #include "platform/ClientDataSetErro.h"
 #include "platform/PastaAberta.h"
 #include "platform/TravaPasta.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "platform/CampoTexto.h"
 #include "platform/DataSetModel.h"
 #include "platform/Mensagens.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "platform/TextoAnsi.h"
 #include "platform/report/Documento.h"
 #include "platform/report/PintorRelatorio.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "platform/ClientDataSetErro.h"
 #include "platform/LeituraValor.h"
 #include "platform/Locale.h"
+#include "common/ValoresLegiveis.h"
 
 #include <functional>
 

@@ -1072,6 +1072,9 @@ TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackByAnyPathThatLeadsToTheTarget)
     const bool montou = ::mount(QFile::encodeName(QDir::cleanPath(real)).constData(), QFile::encodeName(montagem).constData(),
                                 nullptr, MS_BIND, nullptr)
                         == 0;
+    // Unmounted however the test ends.
+    const std::unique_ptr<const QString, void (*)(const QString*)> desmonta(
+        montou ? &montagem : nullptr, [](const QString* m) { ::umount2(QFile::encodeName(*m).constData(), MNT_DETACH); });
     struct Caso {
         const char* nome;
         QString mata;     // the killed run's path
@@ -1119,9 +1122,7 @@ TEST_F(PastaProvisoriaTeste, AKilledRunIsPutBackByAnyPathThatLeadsToTheTarget)
         EXPECT_EQ(QStringList{QStringLiteral("saida")},
                   QDir(base.path() + QStringLiteral("/atalhos")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
-    if (montou)
-        ::umount2(QFile::encodeName(montagem).constData(), MNT_DETACH);
-    else
+    if (!montou)
         std::cout << "[  NOTE    ] no bind mount here: its rows were skipped\n";
 }
 

@@ -8,6 +8,7 @@
 #include "common/ChamadasSistema.h"
 #include "common/DiscoFuse.h"
 #include "common/NomeCaso.h"
+#include "common/ValoresLegiveis.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,6 +2,7 @@
 // a word, and what it costs to find.
 #include "common/NomeCaso.h"
 #include "platform/report/MedidorTexto.h"
+#include "common/ValoresLegiveis.h"
 
 #include <gtest/gtest.h>
 

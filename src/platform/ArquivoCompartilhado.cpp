@@ -3,6 +3,7 @@
 #include "platform/ClientDataSetErro.h"
 #include "platform/PastaAberta.h"
 #include "platform/TextoAnsi.h"
+#include "platform/TextosPasta.h"
 #include "platform/TravaPasta.h"
 
 #include <QCryptographicHash>
@@ -66,7 +67,7 @@ MarcaArquivo GravaSeInalterado(const QString& caminho, const QByteArray& dados, 
     case TravaPasta::Resultado::NaoEhTrava:
         throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser gravado: %2 não é a trava deste programa (%3). "
                                          "Nada foi gravado; remova-o ou dê outro nome a ele e tente novamente.")
-                              .arg(caminho, arquivoTrava, trava.oQueE()));
+                              .arg(caminho, arquivoTrava, TextoOQueE(trava.ocupante())));
     case TravaPasta::Resultado::SemTravas:
         throw ErroDataSet(QStringLiteral("O arquivo %1 não pôde ser gravado: o disco da pasta dele não permite travar "
                                          "o arquivo %2, e sem a trava outro usuário poderia gravá-lo ao mesmo tempo. "

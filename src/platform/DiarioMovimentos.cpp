@@ -168,21 +168,23 @@ enum class Volta {
 };
 
 // Whether the name `m`, set aside by its list but whose earlier file is not
-// in the journal `diario`, before any put-back, is as it was: the earlier
-// file was never set aside, and the target still holds it. `alcancado`: the
-// move went past it (a later name's earlier file is in the journal; each is
-// set aside in the list's order), so that the run's own file may be there:
-// a file with the run's bytes is then the run's. Else such a file is the
-// earlier one, as when a month is made again over an unchanged one.
-Volta semCopia(const PastaAberta& destino, const PastaAberta& diario, const Movimento& m, bool alcancado, QString* motivo)
+// in the journal `diario`, before any put-back, is not as it was (`motivo`
+// says why); else the earlier file was never set aside, and the target
+// still holds it. `alcancado`: the move went past it (a later name's earlier
+// file is in the journal; each is set aside in the list's order), so that
+// the run's own file may be there: a file with the run's bytes is then the
+// run's. Else such a file is the earlier one, as when a month is made again
+// over an unchanged one.
+bool anteriorPerdido(const PastaAberta& destino, const PastaAberta& diario, const Movimento& m, bool alcancado,
+                     QString* motivo)
 {
     const auto atual = destino.resumo(m.nome, motivo);
     if (!atual && !motivo->isEmpty())
-        return Volta::Falhou;
+        return true;
     if (atual && (*atual != m.resumo || !alcancado))
-        return Volta::Feita;
+        return false;
     *motivo = QStringLiteral("o arquivo que estava no lugar dele não está em %1").arg(diario.caminho());
-    return Volta::Falhou;
+    return true;
 }
 
 // The names of `movimentos` set aside by the list whose earlier file is not
@@ -293,7 +295,7 @@ Devolucao desfaz(const PastaAberta& destino, const PastaAberta& diario, const QS
     if (!emVolta) {
         const QSet<QString> alcancado = alcancados(diario, movimentos);
         for (const Movimento& m : movimentos)
-            if (m.anterior && !diario.existe(m.nome) && semCopia(destino, diario, m, alcancado.contains(m.nome), &motivo) == Volta::Falhou)
+            if (m.anterior && !diario.existe(m.nome) && anteriorPerdido(destino, diario, m, alcancado.contains(m.nome), &motivo))
                 d.falhas << QStringLiteral("%1: %2").arg(m.nome, motivo);
         if (!d.ok())
             return d;

@@ -225,7 +225,7 @@ QString PastaProvisoria::textoTrava(TravaPasta::Resultado r, const TravaPasta& t
     case TravaPasta::Resultado::Ocupada:
         return TextoPastaOcupada(m_destino);
     case TravaPasta::Resultado::NaoEhTrava:
-        return TextoNaoEhTrava(m_destino, trava.arquivo(), trava.oQueE());
+        return TextoNaoEhTrava(m_destino, trava.arquivo(), TextoOQueE(trava.ocupante()));
     case TravaPasta::Resultado::SemTravas:
         return TextoSemTravas(m_destino);
     case TravaPasta::Resultado::Falhou:

@@ -101,6 +101,15 @@ QString TextoPastaOcupada(const QString& destino)
         .arg(destino);
 }
 
+QString TextoOQueE(mode_t modo)
+{
+    if (S_ISDIR(modo))
+        return QStringLiteral("é uma pasta");
+    if (S_ISLNK(modo))
+        return QStringLiteral("é um atalho");
+    return QStringLiteral("não é um arquivo comum");
+}
+
 QString TextoNaoEhTrava(const QString& destino, const QString& trava, const QString& oQueE)
 {
     return QStringLiteral("Não foi possível gravar na pasta %1: %2 não é a trava deste programa (%3). Remova-o ou dê "

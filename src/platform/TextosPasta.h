@@ -35,6 +35,9 @@ QString TextoNaoArquivo(mode_t modo);
 
 // The target's lock of moves is held by another run, working now.
 QString TextoPastaOcupada(const QString& destino);
+// What stands under a lock's name, of the kind `modo` (stat's st_mode; 0:
+// not told), when it is not a lock file: "é uma pasta", ...
+QString TextoOQueE(mode_t modo);
 // The target's lock of moves `trava` is not a file (`oQueE` says what it is).
 QString TextoNaoEhTrava(const QString& destino, const QString& trava, const QString& oQueE);
 // The target's disk refuses locks.

@@ -44,9 +44,7 @@ TravaPasta::Resultado TravaPasta::tentaUmaVez(const PastaAberta& pasta, const QS
     }
     const auto naoEhTrava = [&] {
         const auto s = pasta.estado(nome);
-        m_oQueE = s && S_ISDIR(s->st_mode)   ? QStringLiteral("é uma pasta")
-                  : s && S_ISLNK(s->st_mode) ? QStringLiteral("é um atalho")
-                                             : QStringLiteral("não é um arquivo comum");
+        m_ocupante = s ? s->st_mode : 0;
         return Resultado::NaoEhTrava;
     };
     if (fd < 0) {
@@ -63,10 +61,8 @@ TravaPasta::Resultado TravaPasta::tentaUmaVez(const PastaAberta& pasta, const QS
         return r;
     };
     struct stat s {};
-    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
-        ::close(fd);
-        return naoEhTrava();
-    }
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))
+        return fecha(naoEhTrava());
     // Whoever may write the folder may take the lock.
     if (feita)
         ::fchmod(fd, (pasta.permissoes() & 0666) | 0600);
@@ -107,7 +103,7 @@ TravaPasta::Resultado TravaPasta::toma(const PastaAberta& pasta, const QString& 
     for (int seguidas = 0;;) {
         m_erro = 0;
         m_dono.clear();
-        m_oQueE.clear();
+        m_ocupante = 0;
         const Resultado r = tentaUmaVez(pasta, nome);
         if (r != Resultado::Ocupada)
             return r;

@@ -43,8 +43,9 @@ public:
     int erro() const { return m_erro; }
     // After a Falhou for want of permission: the user who owns the file.
     QString dono() const { return m_dono; }
-    // After a NaoEhTrava: what stands under its name ("é uma pasta", ...).
-    QString oQueE() const { return m_oQueE; }
+    // After a NaoEhTrava: the kind of what stands under its name (stat's
+    // st_mode), 0 when it could not be told.
+    mode_t ocupante() const { return m_ocupante; }
 
 private:
     Resultado tentaUmaVez(const PastaAberta& pasta, const QString& nome);
@@ -55,7 +56,7 @@ private:
     QString m_arquivo;
     int m_erro = 0;
     QString m_dono;
-    QString m_oQueE;
+    mode_t m_ocupante = 0;
 };
 
 } // namespace vivez

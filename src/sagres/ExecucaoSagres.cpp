@@ -4,8 +4,6 @@
 // Codes typed by the user or read from the settings reach SQL only as bound
 // values or as numbers checked here.
 #include "sagres/ExecucaoSagres.h"
-
-#include "platform/PastaProvisoria.h"
 #include "sagres/ArquivosFornecedores.h"
 #include "sagres/LeitorSagres.h"
 

@@ -180,72 +180,33 @@ int mkdirat(int dir, const char* c, mode_t modo)
     return comGancho() && falhou("mkdirat", caminho(dir, c)) ? -1 : real(dir, c, modo);
 }
 
-} // extern "C"
-
-namespace {
-
-using Openat = int (*)(int, const char*, int, ...);
-using Fcntl = int (*)(int, int, ...);
-
-// An open of an entry of an open folder, through `real`; the mode is there
-// only for a file the call makes.
-int abreNaPasta(Openat real, int dir, const char* c, int modo, va_list args)
+// The program's opens of an entry of an open folder; the mode is there only
+// for a file the call makes.
+int openat(int dir, const char* c, int modo, ...)
 {
+    static const auto real = original<int (*)(int, const char*, int, ...)>("openat");
+    va_list args;
+    va_start(args, modo);
     const mode_t permissoes = permissoesDoOpen(modo, args);
+    va_end(args);
     return comGancho() && falhou("openat", caminho(dir, c)) ? -1 : real(dir, c, modo, permissoes);
 }
 
-// A call on an open file through `real`: its third argument (none, a number
-// or a pointer) is passed on as a word, as the C library reads it itself.
-int controla(Fcntl real, int fd, int comando, va_list args)
+// Its third argument (none, a number or a pointer) is passed on as a word,
+// as the C library reads it itself.
+int fcntl(int fd, int comando, ...)
 {
+    static const auto real = original<int (*)(int, int, ...)>("fcntl");
+    va_list args;
+    va_start(args, comando);
     void* const argumento = va_arg(args, void*);
+    va_end(args);
     return comGancho() && ehTrava(comando) && falhou("fcntl", caminho(fd)) ? -1 : real(fd, comando, argumento);
 }
 
-} // namespace
-
-extern "C" {
-
-// Each under its name and under its name in a build with 64-bit file offsets.
-int openat(int dir, const char* c, int modo, ...)
-{
-    static const auto real = original<Openat>("openat");
-    va_list args;
-    va_start(args, modo);
-    const int r = abreNaPasta(real, dir, c, modo, args);
-    va_end(args);
-    return r;
-}
-
-int openat64(int dir, const char* c, int modo, ...)
-{
-    static const auto real = original<Openat>("openat64");
-    va_list args;
-    va_start(args, modo);
-    const int r = abreNaPasta(real, dir, c, modo, args);
-    va_end(args);
-    return r;
-}
-
-int fcntl(int fd, int comando, ...)
-{
-    static const auto real = original<Fcntl>("fcntl");
-    va_list args;
-    va_start(args, comando);
-    const int r = controla(real, fd, comando, args);
-    va_end(args);
-    return r;
-}
-
-int fcntl64(int fd, int comando, ...)
-{
-    static const auto real = original<Fcntl>("fcntl64");
-    va_list args;
-    va_start(args, comando);
-    const int r = controla(real, fd, comando, args);
-    va_end(args);
-    return r;
-}
+// The same calls under their names in a build with 64-bit file offsets,
+// which are the same calls on this system.
+int openat64(int dir, const char* c, int modo, ...) __attribute__((alias("openat")));
+int fcntl64(int fd, int comando, ...) __attribute__((alias("fcntl")));
 
 } // extern "C"
